@@ -1,0 +1,34 @@
+#include "PlatformHooks.h"
+
+#include <atomic>
+
+namespace platform {
+namespace {
+std::atomic<EscapeQueryFn> escapeQuery{nullptr};
+std::atomic<EscapeWaitFn> escapeWait{nullptr};
+std::atomic<ProgressPumpFn> progressPump{nullptr};
+}  // namespace
+
+void Install_EscapeHooks(EscapeQueryFn isPressed, EscapeWaitFn waitUp) {
+  escapeQuery = isPressed;
+  escapeWait = waitUp;
+}
+
+void Install_ProgressPump(ProgressPumpFn pump) { progressPump = pump; }
+
+bool Hook_IsEscapePressed() {
+  const EscapeQueryFn fn = escapeQuery.load(std::memory_order_relaxed);
+  return fn != nullptr && fn();
+}
+
+void Hook_Wait_EscapeUp() {
+  const EscapeWaitFn fn = escapeWait.load(std::memory_order_relaxed);
+  if (fn != nullptr) fn();
+}
+
+void Hook_PumpProgress() {
+  const ProgressPumpFn fn = progressPump.load(std::memory_order_relaxed);
+  if (fn != nullptr) fn();
+}
+
+}  // namespace platform

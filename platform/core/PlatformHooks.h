@@ -1,0 +1,23 @@
+#pragma once
+
+namespace platform {
+
+// Hooks through which Qt-free code reaches services that only the GUI can give.  Until the GUI installs
+// them they answer as a program without a keyboard would: Escape is never pressed, waiting returns at once.
+// Installing is done once at start-up (or by a test fixture) before any worker runs; the calls themselves
+// are a single atomic load, cheap enough for per-value loops.
+using EscapeQueryFn = bool (*)();
+using EscapeWaitFn = void (*)();
+using ProgressPumpFn = void (*)();
+
+void Install_EscapeHooks(EscapeQueryFn isPressed, EscapeWaitFn waitUp);
+void Install_ProgressPump(ProgressPumpFn pump);
+
+// The Escape key is down now or was pressed since the last query.
+bool Hook_IsEscapePressed();
+// Returns when the Escape key is up (at once when it is up already).
+void Hook_Wait_EscapeUp();
+// Lets the GUI process pending events during long work on its thread.
+void Hook_PumpProgress();
+
+}  // namespace platform
