@@ -1,0 +1,199 @@
+#include "SteeringFilterFiles.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <bit>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <stdexcept>
+
+namespace KolvarLib {
+
+namespace {
+
+static_assert(std::endian::native == std::endian::little, "the files are little-endian");
+
+[[noreturn]] void ThrowInvalidSet() { throw std::runtime_error("Invalid steering filter set."); }
+
+[[noreturn]] void ThrowNotWritten(const std::string& path) {
+  throw std::runtime_error("Could not write file " + path + ".");
+}
+
+// Writes bytes to a temporary file beside path, syncs it and renames it over path.  On any failure the
+// temporary is removed and an earlier file at path stays as it was.
+void ReplaceFile(const std::string& path, const std::string& bytes) {
+  struct stat st {};
+  mode_t mode = 0666;
+  if (::stat(path.c_str(), &st) == 0) {
+    // Refuse a target the user made read-only, also when running as root (access() would allow it).
+    if (!S_ISREG(st.st_mode) || (st.st_mode & S_IWUSR) == 0 || ::access(path.c_str(), W_OK) != 0) {
+      ThrowNotWritten(path);
+    }
+    mode = st.st_mode & 07777;
+  } else {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    mode = 0666 & ~mask;
+  }
+  std::string temporary = path + ".XXXXXX";
+  const int fd = ::mkstemp(temporary.data());
+  if (fd < 0) ThrowNotWritten(path);
+  bool ok = true;
+  const char* data = bytes.data();
+  std::size_t left = bytes.size();
+  while (ok && left > 0) {
+    const ssize_t n = ::write(fd, data, left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ok = false;
+      break;
+    }
+    data += n;
+    left -= static_cast<std::size_t>(n);
+  }
+  ok = ok && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
+  ok = (::close(fd) == 0) && ok;
+  ok = ok && ::rename(temporary.c_str(), path.c_str()) == 0;
+  if (!ok) {
+    ::unlink(temporary.c_str());
+    ThrowNotWritten(path);
+  }
+}
+
+// trunc(value) of a box-table entry, minus 1: a 0-based channel, -1 for none.
+int BoxChannel(double entry) {
+  if (!std::isfinite(entry) || std::abs(entry) > 1e9) ThrowInvalidSet();
+  return static_cast<int>(std::trunc(entry)) - 1;
+}
+
+struct BoxRow {
+  int firstWoofer = -1;
+  int lastWoofer = -1;
+  int firstTweeter = -1;
+  int lastTweeter = -1;
+  bool HasTweeters() const { return firstTweeter > -1; }
+};
+
+// The boxes of the set's array type, checked against the set's channel counts.
+std::vector<BoxRow> BoxesOf(const SteeringFilterSet& set, const EngineSettings& settings) {
+  const MatrixXd* found = settings.FindBoxTable(set.arraytype);
+  if (found == nullptr) ThrowInvalidSet();
+  // A table of one column is one box.
+  const MatrixXd table = found->cols() == 1 ? MatrixXd(found->transpose()) : *found;
+  if (table.cols() < 4 || table.rows() < 1) ThrowInvalidSet();
+  std::vector<BoxRow> boxes;
+  for (Eigen::Index r = 0; r < table.rows(); ++r) {
+    const BoxRow row{BoxChannel(table(r, 0)), BoxChannel(table(r, 1)), BoxChannel(table(r, 2)),
+                     BoxChannel(table(r, 3))};
+    const auto covers = [](int first, int last, const SteeringFilterWay& way) {
+      return first >= 0 && first <= last && last < way.ChannelCount();
+    };
+    if (!covers(row.firstWoofer, row.lastWoofer, set.wf)) ThrowInvalidSet();
+    if (row.HasTweeters() && !(set.twoway && covers(row.firstTweeter, row.lastTweeter, set.tw))) ThrowInvalidSet();
+    boxes.push_back(row);
+  }
+  return boxes;
+}
+
+// The way restricted to the channels first..last (inclusive, ascending).
+SteeringFilterWay BoxPart(const SteeringFilterWay& way, int first, int last) {
+  SteeringFilterWay part = way;
+  const Eigen::Index count = last - first + 1;
+  part.coefficients = way.coefficients.middleCols(first, count);
+  part.outputshifts = way.outputshifts.segment(first, count);
+  return part;
+}
+
+// trunc(gain * 65536 + 0.5) as an int32 word: 1.0 -> 65536, 0.7071 -> 46341, -1.5 -> -98303.
+std::int32_t GainWord(double gain) {
+  const double word = std::trunc(gain * 65536.0 + 0.5);
+  if (!(word >= std::numeric_limits<std::int32_t>::min() && word <= std::numeric_limits<std::int32_t>::max())) {
+    ThrowInvalidSet();
+  }
+  return static_cast<std::int32_t>(word);
+}
+
+}  // namespace
+
+void LeBuffer::PutInt32(std::int32_t value) {
+  char bytes[sizeof value];
+  std::memcpy(bytes, &value, sizeof value);
+  bytes_.append(bytes, sizeof value);
+}
+
+void LeBuffer::PutDouble(double value) {
+  char bytes[sizeof value];
+  std::memcpy(bytes, &value, sizeof value);
+  bytes_.append(bytes, sizeof value);
+}
+
+void WriteWayFilterRecord(LeBuffer& out, const SteeringFilterWay& way) {
+  const Eigen::Index taps = way.coefficients.rows();
+  const Eigen::Index channels = way.coefficients.cols();
+  if (!way.IsConsistent() || taps == 0) ThrowInvalidSet();
+  const std::int64_t length = static_cast<std::int64_t>(way.delaypick[taps - 1]) + 2;
+  if (length > std::numeric_limits<std::int32_t>::max()) ThrowInvalidSet();
+  const std::int32_t gain = GainWord(way.outputgain);
+  out.PutInt32(static_cast<std::int32_t>(length));
+  out.PutInt32(way.order);
+  out.PutInt32(static_cast<std::int32_t>(taps));
+  out.PutInt32(static_cast<std::int32_t>(channels));
+  for (Eigen::Index i = 0; i < taps; ++i) out.PutInt32(way.delaypick[i] + 1);  // 1-based tap positions
+  for (Eigen::Index j = 0; j < channels; ++j)
+    for (Eigen::Index i = 0; i < taps; ++i) out.PutInt32(way.coefficients(i, j));
+  for (Eigen::Index j = 0; j < channels; ++j) out.PutInt32(way.outputshifts[j]);
+  out.PutInt32(gain);
+}
+
+void WriteBoxFilterFiles(const std::string& base, const SteeringFilterSet& set, const EngineSettings& settings) {
+  const std::vector<BoxRow> boxes = BoxesOf(set, settings);
+  // Build every file first, so that an invalid set writes nothing.
+  std::vector<std::string> files;
+  for (const BoxRow& box : boxes) {
+    LeBuffer out;
+    out.PutInt32(2);
+    out.PutInt32(box.HasTweeters() ? 2 : 1);
+    WriteWayFilterRecord(out, BoxPart(set.wf, box.firstWoofer, box.lastWoofer));
+    if (box.HasTweeters()) WriteWayFilterRecord(out, BoxPart(set.tw, box.firstTweeter, box.lastTweeter));
+    files.push_back(out.Bytes());
+  }
+  for (size_t k = 0; k < files.size(); ++k) ReplaceFile(base + "_box" + std::to_string(k + 1) + ".bef", files[k]);
+}
+
+void WriteComplexMatrixBlock(const VectorXd& frequencies, const MatrixXcd& responses, LeBuffer& out, bool newFile) {
+  if (newFile) {
+    if (frequencies.size() < responses.rows()) ThrowInvalidSet();
+    out.PutDouble(static_cast<double>(responses.rows()));
+    out.PutDouble(static_cast<double>(responses.cols()));
+    for (Eigen::Index i = 0; i < responses.rows(); ++i) out.PutDouble(frequencies[i]);
+  } else {
+    out.PutDouble(static_cast<double>(responses.cols()));
+  }
+  for (Eigen::Index j = 0; j < responses.cols(); ++j) {
+    for (Eigen::Index i = 0; i < responses.rows(); ++i) {
+      out.PutDouble(responses(i, j).real());
+      out.PutDouble(responses(i, j).imag());
+    }
+  }
+}
+
+VectorXd SteeringResponseFrequencies() {
+  return VectorXd::LinSpaced(241, std::log(20.0), std::log(20000.0)).array().exp();
+}
+
+void WriteSteeringResponseFile(const std::string& base, const SteeringFilterSet& set, const EngineSettings& settings) {
+  const VectorXd frequencies = SteeringResponseFrequencies();
+  LeBuffer out;
+  WriteComplexMatrixBlock(frequencies, set.wf.ChannelResponses(frequencies, settings.sample_rate), out, true);
+  if (set.twoway) {
+    WriteComplexMatrixBlock(frequencies, set.tw.ChannelResponses(frequencies, settings.sample_rate), out, false);
+  }
+  // Both blocks go into one temporary file, renamed once.
+  ReplaceFile(base + "_SFR.bin", out.Bytes());
+}
+
+}  // namespace KolvarLib
