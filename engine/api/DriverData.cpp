@@ -1,0 +1,127 @@
+#include "DriverData.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+
+#include "CrossoverDesign.h"
+#include "Interpolation.h"
+#include "KolvarLibrary.h"
+
+namespace KolvarLib {
+namespace {
+
+// pi / 180 as the literal the unpacking has always used; it maps -90 degrees to -pi/2 exactly.
+constexpr double kDegToRad = 0.017453292519943295;
+
+// Largest deviation of an unpacked model's angle from the grid, in degrees.
+constexpr double kGridToleranceDeg = 1e-9;
+
+// The checks every way must pass before its angles are brought onto the grid, in the order they are made.
+// columns: the column count every H matrix must have (0: any, but the same for all).
+void CheckAngleData(const DriverData& way, Eigen::Index columns) {
+  const Eigen::Index nphi = way.phi.size();
+  bool ascending = nphi >= 2;
+  for (Eigen::Index i = 1; ascending && i < nphi; ++i) ascending = way.phi[i - 1] < way.phi[i];
+  if (!ascending) ThrowModelDataInconsistent("phi must ascend with at least two angles");
+
+  if (static_cast<Eigen::Index>(way.H.size()) != way.f.size()) {
+    ThrowModelDataInconsistent("H needs one matrix per frequency");
+  }
+  const Eigen::Index wanted = columns > 0 ? columns : (way.H.empty() ? 0 : way.H.front().cols());
+  for (const MatrixXcd& h : way.H) {
+    if (h.rows() != nphi || h.cols() != wanted) {
+      ThrowModelDataInconsistent("H matrices need one row per angle and equal column counts");
+    }
+  }
+  if (way.driver_delay.rows() != nphi || way.driver_delay.cols() != way.driverpos.size()) {
+    ThrowModelDataInconsistent("driver_delay needs one row per angle and one column per channel");
+  }
+}
+
+void CheckChannelMap(const DriverData& way) {
+  const Eigen::Index patterns = way.H.empty() ? 0 : way.H.front().cols();
+  bool valid = way.chp.size() >= way.driverpos.size();
+  for (Eigen::Index j = 0; valid && j < way.driverpos.size(); ++j) {
+    // Compared in 64 bits: the magnitude of the most negative int32 does not fit an int32.
+    const long long map = std::llabs(static_cast<long long>(way.chp[j]));
+    valid = map != 0 && map <= patterns;
+  }
+  if (!valid) ThrowModelDataInconsistent("chp needs a valid pattern for every channel");
+}
+
+}  // namespace
+
+void ThrowModelDataInconsistent(const char* what) {
+  throw std::runtime_error(std::string("Model data inconsistent: ") + what + ".");
+}
+
+DriverData::~DriverData() = default;
+WfData::~WfData() = default;
+TwData::~TwData() = default;
+
+void DriverData::DesignFilters(double fxHz, double fsHz, double bwx, int order) {
+  DesignCrossover(fxHz, fsHz, bwx, order);
+  TrimToWeightedFrequencies(f, band_weight, H);
+}
+
+void WfData::DesignCrossover(double fxHz, double fsHz, double bwx, int order) {
+  band_weight = CrossoverBandWeight(CrossoverWay::Woofer, f, fxHz, fsHz, bwx, order);
+}
+
+void TwData::DesignCrossover(double fxHz, double fsHz, double bwx, int order) {
+  band_weight = CrossoverBandWeight(CrossoverWay::Tweeter, f, fxHz, fsHz, bwx, order);
+}
+
+void DriverData::Precompute() { Precompute(LibrarySettings()); }
+
+void DriverData::Precompute(const EngineSettings& settings) {
+  CheckAngleData(*this, 0);
+  CheckChannelMap(*this);
+
+  const VectorXd measured = phi * kDegToRad;
+  const VectorXd grid = AngleGrid(settings);
+  const Eigen::Index n = grid.size();
+  const Eigen::Index channels = driverpos.size();
+
+  // Everything is computed aside first, so a failure (out of memory) leaves the way as it was.
+  MatrixXd delay = InterpolateTable(measured, driver_delay, grid, true);
+  ComplexMatrixList mapped;
+  mapped.reserve(H.size());
+  for (const MatrixXcd& patterns : H) {
+    const MatrixXcd onGrid = InterpolateMagnitudePhase(measured, patterns, grid);
+    MatrixXcd perChannel(n, channels);
+    for (Eigen::Index j = 0; j < channels; ++j) {
+      const std::int32_t map = chp[j];
+      const Eigen::Index column = std::abs(map) - 1;
+      if (map > 0) {
+        perChannel.col(j) = onGrid.col(column);
+      } else {
+        // The mirrored pattern: angle theta takes the value of -theta, the grid being symmetric about 0.
+        perChannel.col(j) = onGrid.col(column).reverse();
+      }
+    }
+    mapped.push_back(std::move(perChannel));
+  }
+
+  driver_delay = std::move(delay);
+  phi = grid;
+  H = std::move(mapped);
+}
+
+void DriverData::AdoptUnpackedGrid() { AdoptUnpackedGrid(LibrarySettings()); }
+
+void DriverData::AdoptUnpackedGrid(const EngineSettings& settings) {
+  CheckAngleData(*this, driverpos.size());
+  const int n = AngleCount(settings);
+  bool onGrid = phi.size() == n;
+  for (Eigen::Index i = 0; onGrid && i < n; ++i) {
+    onGrid = std::abs(phi[i] - (-90.0 + settings.angle_step * static_cast<double>(i))) <= kGridToleranceDeg;
+  }
+  if (!onGrid) ThrowModelDataInconsistent("an unpacked model needs the 721-angle grid");
+  // Element by element with the same constant as the unpacking of packed models.
+  phi *= kDegToRad;
+}
+
+}  // namespace KolvarLib
