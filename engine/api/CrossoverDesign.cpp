@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "ButterworthDesign.h"
+#include "MatrixSelect.h"
 #include "SosResponse.h"
 
 namespace KolvarLib {
@@ -43,8 +44,7 @@ Eigen::VectorXd CrossoverBandWeight(
   }
   const double wn = 2.0 * fx / fs;
   const Eigen::MatrixXd butterworth = tweeter ? ButterHighpassSos(half, wn) : ButterLowpassSos(half, wn);
-  Eigen::MatrixXd sections(2 * butterworth.rows(), butterworth.cols());
-  sections << butterworth, butterworth;
+  const Eigen::MatrixXd sections = StackRows({butterworth, butterworth});
   // half >= 2 gives at least two sections, so the cascade is an nf x 1 column.
   const Eigen::MatrixXcd hx = H_sos(sections, f, fs, 0);
   const Eigen::VectorXd share = BandWeight(f, fx, bwx, tweeter);
@@ -57,20 +57,13 @@ void TrimToWeightedFrequencies(Eigen::VectorXd& f, Eigen::VectorXd& bandWeight, 
   if (bandWeight.size() != f.size() || static_cast<Eigen::Index>(h.size()) != f.size()) {
     throw std::runtime_error("Driver data need one band weight and one H matrix per frequency.");
   }
-  std::vector<Eigen::Index> keep;
-  for (Eigen::Index i = 0; i < bandWeight.size(); ++i) {
-    if (bandWeight[i] != 0.0) keep.push_back(i);  // NaN != 0.0, so a NaN weight is kept
-  }
-  Eigen::VectorXd keptF(static_cast<Eigen::Index>(keep.size()));
-  Eigen::VectorXd keptWeight(static_cast<Eigen::Index>(keep.size()));
+  const IndexVector keep = FindNonzero(bandWeight);  // NaN != 0.0, so a NaN weight is kept
+  Eigen::VectorXd keptF = SelectElements(f, keep);
+  Eigen::VectorXd keptWeight = SelectElements(bandWeight, keep);
   std::vector<Eigen::MatrixXcd> keptH;
-  keptH.reserve(keep.size());
-  for (size_t k = 0; k < keep.size(); ++k) {
-    const Eigen::Index i = keep[k];
-    keptF[static_cast<Eigen::Index>(k)] = f[i];
-    keptWeight[static_cast<Eigen::Index>(k)] = bandWeight[i];
-    keptH.push_back(std::move(h[static_cast<size_t>(i)]));
-  }
+  keptH.reserve(static_cast<size_t>(keep.size()));
+  // Ascending distinct indices: each kept matrix is moved once, no copy of the bulk data is made.
+  for (Eigen::Index k = 0; k < keep.size(); ++k) keptH.push_back(std::move(h[static_cast<size_t>(keep[k])]));
   f = std::move(keptF);
   bandWeight = std::move(keptWeight);
   h = std::move(keptH);
