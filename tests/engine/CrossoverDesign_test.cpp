@@ -9,6 +9,10 @@
 #include <gtest/gtest.h>
 
 #include "ButterworthDesign.h"
+#include "DriverData.h"
+#include "ModelArchive.h"
+#include "ModelParameters.h"
+#include "ModelTestSupport.h"
 #include "SosResponse.h"
 
 namespace KolvarLib {
@@ -167,6 +171,38 @@ TEST(CrossoverDesign, TrimKeepsNaNWeightsAndRejectsMismatchedSizes) {
   EXPECT_EQ(f, Eigen::Vector2d(2.0, 4.0));
   EXPECT_TRUE(std::isnan(weight[0]));
   EXPECT_EQ(h.size(), 2u);
+}
+
+TEST(CrossoverDesign, GeneratedTwoWayModelsKeepTheServedFrequencies) {
+  struct Case {
+    const char* name;
+    size_t woofer;
+    size_t tweeter;
+  };
+  // fx 2000 Hz; bwx 0.5 (Vantu16, LR4; Vantu24, LR8) and 1.0 (Vantu32LS).
+  for (const Case& c : {Case{"Vantu16", 134, 93}, Case{"Vantu24", 134, 93}, Case{"Vantu32LS", 140, 99}}) {
+    const std::string json = ReadModelJson((modeltest::ProgramFolder() / (std::string(c.name) + ".bin")).string(),
+                                           std::string(c.name) + ".json");
+    const ModelParameters model(json.c_str());
+    ASSERT_TRUE(model.twoway);
+    ASSERT_EQ(model.fx, 2000.0);
+    WfData wf(*model.wf);
+    TwData tw(*model.tw);
+    wf.DesignFilters(model.fx, kFs, model.bwx, model.iir_xover_order);
+    tw.DesignFilters(model.fx, kFs, model.bwx, model.iir_xover_order);
+    EXPECT_EQ(static_cast<size_t>(wf.f.size()), c.woofer) << c.name;
+    EXPECT_EQ(static_cast<size_t>(tw.f.size()), c.tweeter) << c.name;
+    EXPECT_EQ(wf.H.size(), static_cast<size_t>(wf.f.size()));
+    EXPECT_EQ(tw.band_weight.size(), tw.f.size());
+    const double hi = model.fx * std::pow(2.0, model.bwx / 2.0);
+    const double lo = model.fx * std::pow(2.0, -model.bwx / 2.0);
+    EXPECT_LT(wf.f.maxCoeff(), hi);
+    EXPECT_GT(tw.f.minCoeff(), lo);
+    // H keeps the matrices of the kept frequencies, in their order.
+    const Eigen::Index last = wf.f.size() - 1;
+    EXPECT_EQ(wf.H.back(), model.wf->H[static_cast<size_t>(last)]);
+    EXPECT_EQ(model.wf->f.size(), 215);  // the loaded model is not changed
+  }
 }
 
 }  // namespace
