@@ -277,4 +277,25 @@ TEST(Kolvar_Dll, DesignAndResultExportsFailCleanlyBeforeADesign) {
   EXPECT_EQ(engine.ErrorText(), "You must call Kolvar_Setup_Speaker before loading up a Steering Filter set");
 }
 
+TEST(Kolvar_Dll, InitialCheckForgetsTheChosenModel) {
+  LoadedEngine engine;
+  ASSERT_TRUE(engine.Loaded());
+  ASSERT_EQ(engine.Bind<Kolvar_MatLabInit_Fn>("Kolvar_MatLabInit")(), 1);
+  TempFolder empty;
+  CurrentFolder inEmpty(empty.Path());
+  auto put = engine.Bind<Kolvar_Put_SFIO_and_design_SFs_Fn>("Kolvar_Put_SFIO_and_design_SFs");
+  const std::string noModel = "You must call Kolvar_Setup_Speaker before loading up a Steering Filter set";
+  SFIO record{};
+  record.arraytype = 1;
+
+  // The name is chosen before the model is loaded, and kept when loading fails.
+  EXPECT_EQ(engine.Bind<Kolvar_Setup_Speaker_Fn>("Kolvar_Setup_Speaker")(1.0), -1);
+  EXPECT_EQ(put(&record), -1);
+  EXPECT_NE(engine.ErrorText(), noModel);
+
+  EXPECT_EQ(engine.Bind<Kolvar_Initial_Check_Fn>("Kolvar_Initial_Check")(), -1);
+  EXPECT_EQ(put(&record), -1);
+  EXPECT_EQ(engine.ErrorText(), noModel);
+}
+
 }  // namespace
