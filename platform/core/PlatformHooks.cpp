@@ -1,12 +1,14 @@
 #include "PlatformHooks.h"
 
 #include <atomic>
+#include <cstdio>
 
 namespace platform {
 namespace {
 std::atomic<EscapeQueryFn> escapeQuery{nullptr};
 std::atomic<EscapeWaitFn> escapeWait{nullptr};
 std::atomic<ProgressPumpFn> progressPump{nullptr};
+std::atomic<ErrorMessageFn> errorMessage{nullptr};
 }  // namespace
 
 void Install_EscapeHooks(EscapeQueryFn isPressed, EscapeWaitFn waitUp) {
@@ -29,6 +31,17 @@ void Hook_Wait_EscapeUp() {
 void Hook_PumpProgress() {
   const ProgressPumpFn fn = progressPump.load(std::memory_order_relaxed);
   if (fn != nullptr) fn();
+}
+
+void Install_ErrorMessageHook(ErrorMessageFn show) { errorMessage = show; }
+
+void Hook_ShowErrorMessage(const char* utf8Text) {
+  const ErrorMessageFn fn = errorMessage.load(std::memory_order_relaxed);
+  if (fn != nullptr) {
+    fn(utf8Text);
+  } else {
+    std::fprintf(stderr, "%s\n", utf8Text);
+  }
 }
 
 }  // namespace platform

@@ -10,8 +10,12 @@ using EscapeQueryFn = bool (*)();
 using EscapeWaitFn = void (*)();
 using ProgressPumpFn = void (*)();
 
+using ErrorMessageFn = void (*)(const char* utf8Text);
+
 void Install_EscapeHooks(EscapeQueryFn isPressed, EscapeWaitFn waitUp);
 void Install_ProgressPump(ProgressPumpFn pump);
+// The GUI shows the text as an error box; without a hook the text goes to standard error.
+void Install_ErrorMessageHook(ErrorMessageFn show);
 
 // The Escape key is down now or was pressed since the last query.
 bool Hook_IsEscapePressed();
@@ -19,5 +23,7 @@ bool Hook_IsEscapePressed();
 void Hook_Wait_EscapeUp();
 // Lets the GUI process pending events during long work on its thread.
 void Hook_PumpProgress();
+// Shows an error message to the user (through the installed hook).
+void Hook_ShowErrorMessage(const char* utf8Text);
 
 }  // namespace platform

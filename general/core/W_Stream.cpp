@@ -1,0 +1,410 @@
+#include "W_Stream.h"
+
+#include <climits>
+
+#include "BuildVersion.h"
+#include "TextCodec.h"
+
+TWMemoryReadOnlyStream::TWMemoryReadOnlyStream(const MemoryByteStream& aSource)
+    : TWMemoryReadOnlyStream(aSource.Memory(), aSource.DataSize()) {}
+
+TWMemoryReadOnlyStream::TWMemoryReadOnlyStream(const uint8_t* data, std::size_t size) {
+  // The view never writes: the cast only lets it share the base's fields with the growable stream.
+  data_ = const_cast<uint8_t*>(data);
+  size_ = size;
+  pos_ = 0;
+}
+
+void TWMemoryReadOnlyStream::Write(const void* /*buffer*/, std::size_t /*count*/) {
+  throw EStreamError("Stream write error");
+}
+
+TWStreamer::TWStreamer(std::unique_ptr<ByteStream> stream) : FStream(std::move(stream)) {
+  FMemory = dynamic_cast<MemoryBackedStream*>(FStream.get());
+  FGrowable = dynamic_cast<MemoryByteStream*>(FStream.get());
+  FFile = dynamic_cast<FileByteStream*>(FStream.get());
+}
+
+TWStreamer::~TWStreamer() = default;
+
+std::unique_ptr<TWStreamer> TWStreamer::Create_OpenFile(const std::string& aFilename) {
+  std::unique_ptr<TWStreamer> s(new TWStreamer(FileByteStream::OpenRead(aFilename)));
+  s->FFilename = aFilename;
+  return s;
+}
+
+std::unique_ptr<TWStreamer> TWStreamer::Create_SaveFile(const std::string& aFilename) {
+  std::unique_ptr<TWStreamer> s(new TWStreamer(FileByteStream::CreateSave(aFilename)));
+  s->FFilename = aFilename;
+  return s;
+}
+
+std::unique_ptr<TWStreamer> TWStreamer::Create_Memory() {
+  return std::unique_ptr<TWStreamer>(new TWStreamer(std::make_unique<MemoryByteStream>()));
+}
+
+std::unique_ptr<TWStreamer> TWStreamer::Create_MemoryReadOnly(const TWStreamer& aSource) {
+  if (aSource.FGrowable == nullptr) throw EInvalidCast();
+  std::unique_ptr<TWStreamer> s(new TWStreamer(std::make_unique<TWMemoryReadOnlyStream>(*aSource.FGrowable)));
+  s->FFilename = aSource.FFilename;
+  s->FPrgVersionNumberStr = aSource.FPrgVersionNumberStr;
+  s->FIsNewerStream = aSource.FIsNewerStream;
+  s->FIsErrorPartialRead = aSource.FIsErrorPartialRead;
+  s->FCheckIndex = aSource.FCheckIndex;
+  s->FCurVersion = aSource.FCurVersion;
+  s->FStreamPosTagOffset = aSource.FStreamPosTagOffset;
+  s->FVersionCtrl = aSource.FVersionCtrl;
+  s->FLimit = aSource.FLimit;
+  s->FWarnings = aSource.FWarnings;
+  return s;
+}
+
+std::unique_ptr<TWStreamer> TWStreamer::Create_Counter() {
+  return std::unique_ptr<TWStreamer>(new TWStreamer(std::make_unique<TStream_WriteCounter>()));
+}
+
+std::unique_ptr<TWStreamer> TWStreamer::Create_OnStream(std::unique_ptr<ByteStream> aStream) {
+  if (aStream == nullptr) aStream = std::make_unique<MemoryByteStream>();
+  return std::unique_ptr<TWStreamer>(new TWStreamer(std::move(aStream)));
+}
+
+void TWStreamer::ThrowOutsideBlock() { throw EMTSystem(kCheckReadOutsideBlock); }
+
+void TWStreamer::ThrowBroken() { throw EBrokenStream(); }
+
+uint8_t* TWStreamer::Memory() const { return FGrowable != nullptr ? FGrowable->Memory() : nullptr; }
+
+int64_t TWStreamer::Size() const { return FStream->Size(); }
+
+void TWStreamer::SetSize(int64_t aSize) { FStream->SetSize(aSize); }
+
+int64_t TWStreamer::Position() const { return FStream->Position(); }
+
+void TWStreamer::Seek(int64_t aPosition) { FStream->Seek(aPosition); }
+
+int64_t TWStreamer::BytesLeft() const {
+  const int64_t left = ReadLimit() - FStream->Position();
+  return left < 0 ? 0 : left;
+}
+
+void TWStreamer::GetRawSlow(void* data, std::size_t n) {
+  if (n == 0) return;
+  if (static_cast<uint64_t>(BytesLeft()) < n) ThrowBroken();
+  if (FStream->Read(data, n) != n) ThrowBroken();
+}
+
+void TWStreamer::SkipRaw(int64_t n) {
+  if (n <= 0) return;
+  if (BytesLeft() < n) ThrowBroken();
+  FStream->Seek(FStream->Position() + n);
+}
+
+void TWStreamer::Reset() {
+  if (dynamic_cast<TStream_WriteCounter*>(FStream.get()) == nullptr) FStream->Seek(0);
+  FVersionCtrl.clear();
+  FIsNewerStream = false;
+  FCheckIndex = 0;
+  FCurVersion = 0;
+  FLimit = -1;
+}
+
+void TWStreamer::Clear() {
+  if (FGrowable != nullptr) FGrowable->Clear();
+  Reset();
+}
+
+void TWStreamer::Setup_SecondStream() {
+  FIsNewerStream = false;
+  FStreamPosTagOffset = FStream->Position();
+}
+
+bool TWStreamer::Eof() const { return FStream->Position() >= FStream->Size(); }
+
+void TWStreamer::AddWarning(const std::string& S) {
+  if (FWarnings.size() > 9) return;
+  if (!S.empty()) FWarnings.push_back(S);
+  if (FWarnings.size() > 9) FWarnings.emplace_back("...");
+}
+
+void TWStreamer::Commit_SaveFile() {
+  if (FFile != nullptr && FFile->IsSave()) FFile->Commit();
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Headers
+
+void TWStreamer::WritePrincipalFileVersion() { WriteString(kPrincipalFileVersion); }
+
+bool TWStreamer::ReadPrincipalFileVersion(bool DoReset) {
+  if (DoReset) Reset();
+  std::string text;
+  if (!GetString(text, 1000, true)) return false;
+  return platform::EqualsIgnoreAsciiCase(text, kPrincipalFileVersion);
+}
+
+void TWStreamer::WriteFileVersion(const std::string& FileVersionStr) { WriteString(FileVersionStr); }
+
+bool TWStreamer::ReadFileVersion(const std::string& FileVersionStr, bool DoReset) {
+  if (DoReset) Reset();
+  if (FileVersionStr.empty()) return false;
+  std::string text;
+  const int32_t maxLen = static_cast<int32_t>(FileVersionStr.size());
+  if (!GetString(text, maxLen, true)) return false;
+  return platform::EqualsIgnoreAsciiCase(text, FileVersionStr);
+}
+
+void TWStreamer::WritePrgVersion(const std::string& PrgVersionStr) {
+  FPrgVersionNumberStr = platform::IsBuildVersionMissing() ? std::string("Unknown") : platform::BuildVersionText(true);
+  WriteString(FPrgVersionNumberStr);
+  if (!PrgVersionStr.empty()) WriteString(PrgVersionStr);
+}
+
+bool TWStreamer::ReadPrgVersion(const std::string& PrgVersionStr, int32_t Vmin, int32_t Vmax) {
+  ReadString(FPrgVersionNumberStr, Vmin, Vmax);
+  if (PrgVersionStr.empty()) return true;
+  std::string stored;
+  if (!GetString(stored, static_cast<int32_t>(PrgVersionStr.size()), true)) return false;
+  return platform::EqualsIgnoreAsciiCase(stored, PrgVersionStr);
+}
+
+bool TWStreamer::ReadPrgVersion(const std::string& PrgVersionStr, TFileVersionRec& aVersion) {
+  GetString(FPrgVersionNumberStr, 0, false);
+  if (PrgVersionStr.empty()) return true;
+  std::string stored;
+  if (!GetString(stored, static_cast<int32_t>(PrgVersionStr.size()), true)) return false;
+  TFileVersionClass storedVersion;
+  TFileVersionClass wanted;
+  if (!Parse_FileVersionStr(stored, storedVersion) || !Parse_FileVersionStr(PrgVersionStr, wanted)) return false;
+  aVersion = storedVersion.Version;
+  return platform::EqualsIgnoreAsciiCase(storedVersion.Company, wanted.Company) &&
+         platform::EqualsIgnoreAsciiCase(storedVersion.Project, wanted.Project);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Blocks
+
+void TWStreamer::WriteBegin(int32_t Version) {
+  TWVersionCtrlObj entry;
+  entry.CheckIndex = FCheckIndex + 1;
+  entry.CurVersion = Version + 100;
+  WriteInt(entry.CurVersion);
+  entry.StreamPosTag = FStream->Position();
+  WriteInt64(entry.StreamPosTag);
+  FVersionCtrl.push_back(entry);
+  FCheckIndex = entry.CheckIndex;
+}
+
+void TWStreamer::WriteEnd() {
+  if (FVersionCtrl.empty()) throw EMTSystem(kCheckWriteEndNoBlock);
+  if (FVersionCtrl.back().CheckIndex != FCheckIndex) throw EMTSystem(kCheckWriteEndDepth);
+  const TWVersionCtrlObj entry = FVersionCtrl.back();
+  --FCheckIndex;
+  const int64_t end = FStream->Position();
+  FStream->Seek(entry.StreamPosTag);
+  WriteInt64(end);
+  FStream->Seek(end);
+  WriteInt(entry.CurVersion);
+  FVersionCtrl.pop_back();
+}
+
+int32_t TWStreamer::ReadBegin(int32_t Version) {
+  TWVersionCtrlObj entry;
+  entry.CheckIndex = FCheckIndex + 1;
+  int32_t word = 0;
+  GetRaw(&word, 4);
+  entry.CurVersion = word;
+  entry.EnclosingLimit = FLimit;
+  int32_t version = word;
+  int64_t end = -1;
+  if (word >= 100) {
+    int64_t endPos = 0;
+    GetRaw(&endPos, 8);
+    entry.StreamPosTag = endPos;
+    version = word - 100;
+    if (__builtin_add_overflow(endPos, FStreamPosTagOffset, &end)) ThrowBroken();
+  }
+  if (version > Version) FIsNewerStream = true;
+  Check_BlockVersion(version);
+  // The block must end inside what encloses it and not before its own content starts.
+  if (word >= 100 && (end < FStream->Position() || end > ReadLimit())) ThrowBroken();
+  FVersionCtrl.push_back(entry);
+  FCheckIndex = entry.CheckIndex;
+  FCurVersion = version;
+  if (word >= 100) FLimit = end;
+  return version;
+}
+
+void TWStreamer::ReadEnd() {
+  if (FIsErrorPartialRead) return;
+  if (FVersionCtrl.empty()) throw EMTSystem(kCheckReadEndNoBlock);
+  if (FVersionCtrl.back().CheckIndex != FCheckIndex) throw EMTSystem(kCheckReadEndDepth);
+  const TWVersionCtrlObj entry = FVersionCtrl.back();
+  FVersionCtrl.pop_back();
+  --FCheckIndex;
+  FLimit = entry.EnclosingLimit;
+  FCurVersion = FVersionCtrl.empty() ? 0
+                                     : (FVersionCtrl.back().CurVersion >= 100 ? FVersionCtrl.back().CurVersion - 100
+                                                                              : FVersionCtrl.back().CurVersion);
+  if (entry.CurVersion >= 100) {
+    const int64_t end = entry.StreamPosTag + FStreamPosTagOffset;
+    const int64_t pos = FStream->Position();
+    // Unread content is data of a newer program; reading past the end means the stream is damaged.
+    if (pos < end) FIsNewerStream = true;
+    if (pos > end) ThrowBroken();
+    FStream->Seek(end);
+  }
+  int32_t trailer = 0;
+  GetRaw(&trailer, 4);
+}
+
+int32_t TWStreamer::CurrentBlockVersion() const {
+  if (FVersionCtrl.empty()) ThrowOutsideBlock();
+  return FCurVersion;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Typed values
+
+void TWStreamer::WriteBoolean(bool Value) {
+  const uint8_t b = Value ? 1 : 0;
+  PutRaw(&b, 1);
+}
+
+void TWStreamer::ReadBoolean(bool& Value, int32_t Vmin, int32_t Vmax) {
+  if (!FieldRule(Vmin, Vmax)) return;
+  uint8_t b = 0;
+  GetRaw(&b, 1);
+  Value = b != 0;
+}
+
+void TWStreamer::WriteBytes(const void* Value, int32_t NumBytes) {
+  if (NumBytes > 0) PutRaw(Value, static_cast<std::size_t>(NumBytes));
+}
+
+void TWStreamer::ReadBytes(void* Value, int32_t NumBytes, int32_t Vmin, int32_t Vmax) {
+  if (!FieldRule(Vmin, Vmax) || NumBytes <= 0) return;
+  GetRaw(Value, static_cast<std::size_t>(NumBytes));
+}
+
+void TWStreamer::WriteDummyBytes(int32_t NumBytes) {
+  static const uint8_t zeros[256] = {};
+  int32_t left = NumBytes;
+  while (left > 0) {
+    const int32_t n = left < 256 ? left : 256;
+    PutRaw(zeros, static_cast<std::size_t>(n));
+    left -= n;
+  }
+}
+
+void TWStreamer::ReadDummyBytes(int32_t NumBytes, int32_t Vmin, int32_t Vmax) {
+  if (!FieldRule(Vmin, Vmax) || NumBytes <= 0) return;
+  SkipRaw(NumBytes);
+}
+
+void TWStreamer::WriteString(const std::string& Value) {
+  if (Value.size() > static_cast<std::size_t>(INT32_MAX)) throw ERangeError();
+  const int32_t n = static_cast<int32_t>(Value.size());
+  PutRaw(&n, 4);
+  if (n > 0) PutRaw(Value.data(), Value.size());
+}
+
+bool TWStreamer::GetString(std::string& out, int32_t maxLen, bool noError) {
+  out.clear();
+  int32_t n = 0;
+  if (noError) {
+    if (BytesLeft() < 4) return false;
+  }
+  GetRaw(&n, 4);
+  if (n == 0) return true;
+  if (!IsValidStreamStringLength(n, maxLen) || n > BytesLeft()) {
+    if (noError) return false;
+    ThrowBroken();
+  }
+  std::string bytes(static_cast<std::size_t>(n), '\0');
+  GetRaw(bytes.data(), bytes.size());
+  out = platform::DecodeText8(bytes);
+  return true;
+}
+
+void TWStreamer::ReadString(std::string& Value, int32_t Vmin, int32_t Vmax, int32_t MaxLen) {
+  if (!FieldRule(Vmin, Vmax)) {
+    Value.clear();
+    return;
+  }
+  GetString(Value, MaxLen, false);
+}
+
+std::string TWStreamer::ReadString(int32_t Vmin, int32_t Vmax, int32_t MaxLen) {
+  std::string s;
+  ReadString(s, Vmin, Vmax, MaxLen);
+  return s;
+}
+
+void TWStreamer::WriteDummyString() { WriteInt(0); }
+
+void TWStreamer::ReadDummyString(int32_t Vmin, int32_t Vmax, int32_t MaxLen) {
+  if (!FieldRule(Vmin, Vmax)) return;
+  int32_t n = 0;
+  GetRaw(&n, 4);
+  if (n == 0) return;
+  if (!IsValidStreamStringLength(n, MaxLen) || n > BytesLeft()) ThrowBroken();
+  SkipRaw(n);
+}
+
+void TWStreamer::WriteRect(const TRect& R) {
+  WriteBegin(1);
+  WriteInt(R.Left);
+  WriteInt(R.Top);
+  WriteInt(R.Right);
+  WriteInt(R.Bottom);
+  WriteEnd();
+}
+
+void TWStreamer::ReadRect(TRect& R) {
+  ReadBegin(1);
+  ReadInt(R.Left, 1, 0);
+  ReadInt(R.Top, 1, 0);
+  ReadInt(R.Right, 1, 0);
+  ReadInt(R.Bottom, 1, 0);
+  ReadEnd();
+}
+
+void TWStreamer::WriteRectRec(const TRectRec& R) {
+  WriteBegin(1);
+  WriteInt(R.X);
+  WriteInt(R.Y);
+  WriteInt(R.W);
+  WriteInt(R.H);
+  WriteEnd();
+}
+
+void TWStreamer::ReadRectRec(TRectRec& R) {
+  ReadBegin(1);
+  ReadInt(R.X, 1, 0);
+  ReadInt(R.Y, 1, 0);
+  ReadInt(R.W, 1, 0);
+  ReadInt(R.H, 1, 0);
+  ReadEnd();
+}
+
+void TWStreamer::WriteStreamer(TWStreamer& S) {
+  if (!S.IsMemoryStream()) throw EMTSystem(kCheckStreamerNotMemory);
+  S.Reset();
+  const int64_t size = S.Size();
+  if (size > INT32_MAX) throw ERangeError();
+  WriteBegin(1);
+  WriteInt(static_cast<int32_t>(size));
+  if (size > 0) PutRaw(S.Memory(), static_cast<std::size_t>(size));
+  WriteEnd();
+}
+
+void TWStreamer::ReadStreamer(TWStreamer& S) {
+  if (!S.IsMemoryStream()) throw EMTSystem(kCheckStreamerNotMemory);
+  ReadBegin(1);
+  int32_t size = 0;
+  ReadInt(size, 1, 0);
+  if (size < 0 || size > BytesLeft()) ThrowBroken();
+  S.SetSize(size);
+  if (size > 0) GetRaw(S.Memory(), static_cast<std::size_t>(size));
+  ReadEnd();
+}

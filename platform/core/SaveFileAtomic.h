@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdio>
+#include <functional>
+#include <stdexcept>
+#include <string>
+
+namespace platform {
+
+// A file could not be opened, created, written or renamed.  what() is the system's reason ("Permission denied").
+class FileError : public std::runtime_error {
+ public:
+  enum class Kind { Open, Create, Write, ReadOnlyTarget };
+  FileError(Kind kind, const std::string& path, const std::string& reason)
+      : std::runtime_error(reason), kind_(kind), path_(path) {}
+  Kind kind() const { return kind_; }
+  const std::string& path() const { return path_; }
+
+ private:
+  Kind kind_;
+  std::string path_;
+};
+
+// A save that never destroys the earlier file.  The constructor refuses a read-only target, resolves a symbolic
+// link and creates a temporary file in the folder of the resolved target; the writer writes to file() (buffered
+// with 64 KiB); Commit() flushes, syncs, gives the temporary the old file's mode (new files 0666 & ~umask) and
+// renames it over the target.  Destroying an uncommitted object closes and removes the temporary, so the target
+// stays byte-identical.  Not copyable; one thread at a time.
+class AtomicSaveFile {
+ public:
+  explicit AtomicSaveFile(const std::string& target);  // throws FileError
+  ~AtomicSaveFile();
+  AtomicSaveFile(const AtomicSaveFile&) = delete;
+  AtomicSaveFile& operator=(const AtomicSaveFile&) = delete;
+
+  std::FILE* file() const { return file_; }
+  const std::string& target() const { return target_; }
+  const std::string& temporaryPath() const { return tempPath_; }
+  bool committed() const { return committed_; }
+
+  void Commit();   // throws FileError; afterwards file() is null
+  void Discard();  // closes and removes the temporary (no-op after Commit)
+
+ private:
+  std::string target_;
+  std::string resolved_;
+  std::string tempPath_;
+  std::FILE* file_ = nullptr;
+  unsigned mode_ = 0666;
+  bool committed_ = false;
+};
+
+// Runs writer on a fresh temporary beside target and commits; any exception from the writer or the commit
+// leaves the target unchanged and is rethrown.
+void SaveFileAtomic(const std::string& target, const std::function<void(std::FILE*)>& writer);
+
+}  // namespace platform

@@ -1,0 +1,52 @@
+#include "SystemInfo.h"
+
+#include <malloc.h>
+#include <sys/sysinfo.h>
+#include <sys/utsname.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace platform {
+
+MemoryFigures QueryMemoryFigures() {
+  MemoryFigures m;
+  std::ifstream in("/proc/meminfo");
+  std::string line;
+  int64_t memTotalKb = -1;
+  int64_t memAvailableKb = -1;
+  int64_t swapFreeKb = 0;
+  while (std::getline(in, line)) {
+    std::istringstream fields(line);
+    std::string name;
+    int64_t kb = 0;
+    if (!(fields >> name >> kb)) continue;
+    if (name == "MemTotal:") memTotalKb = kb;
+    if (name == "MemAvailable:") memAvailableKb = kb;
+    if (name == "SwapFree:") swapFreeKb = kb;
+  }
+  if (memTotalKb >= 0 && memAvailableKb >= 0) {
+    m.totalPhysicalBytes = memTotalKb * 1024;
+    m.availableBytes = (memAvailableKb + swapFreeKb) * 1024;
+    return m;
+  }
+  struct sysinfo si {};
+  if (::sysinfo(&si) == 0) {
+    m.totalPhysicalBytes = static_cast<int64_t>(si.totalram) * si.mem_unit;
+    m.availableBytes = static_cast<int64_t>(si.freeram + si.bufferram + si.freeswap) * si.mem_unit;
+  }
+  return m;
+}
+
+int64_t HeapInUseBytes() {
+  const struct mallinfo2 mi = ::mallinfo2();
+  return static_cast<int64_t>(mi.uordblks + mi.hblkhd);
+}
+
+std::string OsVersionText() {
+  struct utsname u {};
+  if (::uname(&u) != 0) return "(unknown)";
+  return std::string("Linux ") + u.release + " (" + u.machine + ")";
+}
+
+}  // namespace platform

@@ -1,0 +1,61 @@
+#include "TextCodec.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+TEST(TextCodec, ValidUtf8IsKeptAndBrokenBytesAreWindows1252) {
+  struct Case {
+    std::string in, out;
+  };
+  const Case cases[] = {
+      {"plain", "plain"},
+      {"\xC3\xA9", "\xC3\xA9"},  // é as UTF-8
+      {"\xE9", "\xC3\xA9"},      // é as Windows-1252
+      {"\x80", "\xE2\x82\xAC"},  // euro sign
+      {"\xB0"
+       "C",
+       "\xC2\xB0"
+       "C"},                                             // degree sign
+      {"\xC0\xAF", "\xC3\x80\xC2\xAF"},                  // overlong form of '/'
+      {"\xED\xA0\x80", "\xC3\xAD\xC2\xA0\xE2\x82\xAC"},  // surrogate
+      {"a\xF0\x9F\x98\x80"
+       "b",
+       "a\xF0\x9F\x98\x80"
+       "b"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(platform::DecodeText8(c.in), c.out) << c.in;
+  EXPECT_TRUE(platform::IsValidUtf8("\xC3\xA9"));
+  EXPECT_FALSE(platform::IsValidUtf8("\xE9"));
+}
+
+TEST(TextCodec, Windows1252TableAgreesWithIconv) {
+  // glibc iconv leaves the five undefined bytes out; they map to the C1 code points of the same value.
+  for (int b = 0x80; b <= 0xFF; ++b) {
+    if (b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D) {
+      EXPECT_EQ(platform::Windows1252ToCodePoint(static_cast<unsigned char>(b)), static_cast<char32_t>(b));
+      continue;
+    }
+    const std::string cmd = "printf '\\" + std::to_string(b / 64) + std::to_string(b / 8 % 8) + std::to_string(b % 8) +
+                            "' | iconv -f CP1252 -t UTF-8";
+    FILE* p = ::popen(cmd.c_str(), "r");
+    if (p == nullptr) GTEST_SKIP() << "no iconv";
+    char buf[16] = {};
+    const std::size_t n = std::fread(buf, 1, sizeof buf, p);
+    ::pclose(p);
+    if (n == 0) GTEST_SKIP() << "iconv gave nothing";
+    EXPECT_EQ(platform::Windows1252ToUtf8(std::string(1, static_cast<char>(b))), std::string(buf, n)) << b;
+  }
+}
+
+TEST(TextCodec, Utf8ToWindows1252ReplacesWhatTheCodePageLacks) {
+  EXPECT_EQ(platform::Utf8ToWindows1252("\xC2\xB0 \xE2\x82\xAC \xE4\xB8\xAD"), "\xB0 \x80 ?");
+  EXPECT_EQ(platform::CodePointCount("a\xC3\xA9\xE9"), 3u);
+}
+
+TEST(TextCodec, CaseFoldingIsAsciiOnly) {
+  EXPECT_TRUE(platform::EqualsIgnoreAsciiCase("Hint Forms", "HINT forms"));
+  EXPECT_FALSE(platform::EqualsIgnoreAsciiCase("\xC3\xA9", "\xC3\x89"));
+  EXPECT_LT(platform::CompareIgnoreAsciiCase("abc", "ABD"), 0);
+  EXPECT_EQ(platform::CompareIgnoreAsciiCase("ABC", "abc"), 0);
+}
