@@ -5,6 +5,7 @@
 #include <string>
 
 #include "KolvarLibrary.h"
+#include "ModelCache.h"
 #include "kolvar_abi.h"
 
 using namespace KolvarLib;
@@ -51,7 +52,8 @@ int Kolvar_Setup_Speaker(double aSpeakerType) {
     }
     // The name is set before loading and keeps the new name when the load fails.
     SetLibraryModelName(SpeakerModelName(static_cast<int>(aSpeakerType)));
-    NotAvailable("Kolvar_Setup_Speaker");
+    LoadSpeakerModel(LibraryModelName());
+    return 1;
   });
 }
 

@@ -1,0 +1,328 @@
+#include "ModelCache.h"
+
+#include <dlfcn.h>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <numbers>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "EngineSettings.h"
+#include "ModelGenerator.h"
+#include "ModelTestSupport.h"
+#include "kolvar_abi.h"
+
+namespace KolvarLib {
+namespace {
+
+using modelgen::SyntheticModel;
+using modeltest::TempFolder;
+
+std::string LoadError(const std::string& name) {
+  try {
+    LoadSpeakerModel(name);
+  } catch (const std::exception& e) {
+    return e.what();
+  }
+  return "";
+}
+
+void Install(const SyntheticModel& model) {
+  modelgen::WriteZipArchive(model.name + ".bin", {{model.name + ".json", modelgen::ModelJson(model)}});
+}
+
+void InstallText(const std::string& name, const std::string& json) {
+  modelgen::WriteZipArchive(name + ".bin", {{name + ".json", json}});
+}
+
+// A failed request empties the cache, so the next request reads its archive.
+void EmptyCache() { LoadError(""); }
+
+std::string Inconsistent(const std::string& what) { return "Model data inconsistent: " + what + "."; }
+
+TEST(ModelCache, EveryShippedArchiveLoadsValidatesAndUnpacks) {
+  const TempFolder folder;
+  const EngineSettings settings;
+  EmptyCache();
+  for (const std::string& name : modelgen::ShippedModelNames()) {
+    SCOPED_TRACE(name);
+    folder.AddShipped(name);
+    const ModelParameters& model = LoadSpeakerModel(name);
+    EXPECT_EQ(model.arraytype, modelgen::ShippedArrayType(name));
+    EXPECT_TRUE(model.ispacked);
+    const Eigen::Index woofers = 8 * settings.FindBoxTable(model.arraytype)->rows();
+    ASSERT_TRUE(model.wf);
+    EXPECT_EQ(model.wf->driverpos.size(), woofers);
+    EXPECT_EQ(model.wf->phi.size(), 721);
+    EXPECT_EQ(model.wf->phi[360], 0.0);
+    ASSERT_EQ(model.wf->H.size(), 215u);
+    EXPECT_EQ(model.wf->H[0].rows(), 721);
+    EXPECT_EQ(model.wf->H[0].cols(), woofers);
+    EXPECT_EQ(model.wf->driver_delay.rows(), 721);
+    EXPECT_EQ(model.wf->rolloff_sosa.cols(), 6);
+    EXPECT_EQ(model.twoway, name != "Vantu8");
+    if (model.twoway) {
+      ASSERT_TRUE(model.tw);
+      EXPECT_EQ(model.tw->phi[720], std::numbers::pi / 2);
+      EXPECT_EQ(model.tw->H[214].cols(), model.tw->driverpos.size());
+      EXPECT_EQ(model.fx, 2000.0);
+    }
+  }
+}
+
+TEST(ModelCache, RequestsForTheHeldNameReadNothing) {
+  const TempFolder folder;
+  folder.AddShipped("Vantu8");
+  folder.AddShipped("Vantu16");
+  EmptyCache();
+  const std::uint64_t start = ModelArchiveReadCount();
+  const ModelParameters& first = LoadSpeakerModel("Vantu16");
+  const ModelParameters& second = LoadSpeakerModel("Vantu16");
+  EXPECT_EQ(&first, &second);
+  EXPECT_EQ(ModelArchiveReadCount(), start + 1);
+
+  // Alternating names reads on every change.
+  LoadSpeakerModel("Vantu8");
+  LoadSpeakerModel("Vantu16");
+  LoadSpeakerModel("Vantu8");
+  EXPECT_EQ(ModelArchiveReadCount(), start + 4);
+  EXPECT_EQ(LoadSpeakerModel("Vantu8").arraytype, 1);
+  EXPECT_EQ(ModelArchiveReadCount(), start + 4);
+}
+
+TEST(ModelCache, FailedRequestLeavesTheCacheEmpty) {
+  const TempFolder folder;
+  folder.AddShipped("Vantu8");
+  LoadSpeakerModel("Vantu8");
+  const std::uint64_t start = ModelArchiveReadCount();
+  // Names compare with case; the archive of another spelling is not there.
+  EXPECT_EQ(LoadError("vantu8"), "Unable to open zip file data.");
+  EXPECT_EQ(LoadError(""), "Unable to open zip file data.");
+  EXPECT_EQ(LoadError("Vantu8"), "");
+  EXPECT_EQ(ModelArchiveReadCount(), start + 3);
+  EXPECT_EQ(LoadError("Vantu8"), "");
+  EXPECT_EQ(ModelArchiveReadCount(), start + 3);
+
+  // A broken archive under the held name: the next request for that name reads again and fails again.
+  modeltest::WriteBytes("Vantu16.bin", "not a zip");
+  EXPECT_EQ(LoadError("Vantu16"), "Unable to open zip file data.");
+  EXPECT_EQ(LoadError("Vantu16"), "Unable to open zip file data.");
+  EXPECT_EQ(ModelArchiveReadCount(), start + 5);
+}
+
+TEST(ModelCache, GeneratedFixturesLoadOrFailWithTheirTexts) {
+  struct Case {
+    const char* fixture;
+    const char* as;
+    std::string error;  // empty: must load
+  };
+  const std::string json = "Error parsing JSON.";
+  const std::vector<Case> cases = {
+      {"unpacked8", "Vantu8", ""},
+      {"narrow60", "Vantu16", ""},
+      {"variants8", "Vantu8", ""},
+      {"order5", "Vantu16", ""},
+      {"order9", "Vantu24", ""},
+      {"hardstep", "Vantu16", ""},
+      {"itpars35", "Vantu8", ""},
+      {"itpars249", "Vantu8", ""},
+      {"deadamp", "Vantu16", ""},
+      {"identityroll", "Vantu24", ""},
+      {"caseentry", "Vantu8", ""},
+      {"lowflatten", "Vantu16", ""},  // fails only when a design normalises its peaks
+      {"no_tw", "Vantu16", json},
+      {"twoway_int", "Vantu16", json},
+      {"badjson", "Vantu8", json},
+      {"empty_entry", "Vantu8", json},
+      {"nboxes_frac", "Vantu8", json},
+      {"reim", "Vantu8", json},
+      {"deep", "Vantu8", json},
+      {"in_folder", "Vantu8", "Unable to locate data in zip stream."},
+      {"notzip", "Vantu8", "Unable to open zip file data."},
+      {"offgrid", "Vantu8", Inconsistent("f must lie on the engine's frequency grid")},
+      {"wrongtype", "Vantu16", Inconsistent("arraytype does not match the channel counts")},
+      {"badchp", "Vantu8", Inconsistent("chp needs a valid pattern for every channel")},
+      {"rowmismatch", "Vantu8", Inconsistent("H matrices need one row per angle and equal column counts")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fixture);
+    const TempFolder folder;
+    folder.AddFixture(c.fixture, c.as);
+    EmptyCache();
+    EXPECT_EQ(LoadError(c.as), c.error);
+  }
+}
+
+TEST(ModelCache, FixturesCarryTheirVariants) {
+  const TempFolder folder;
+  folder.AddFixture("unpacked8", "Vantu8");
+  folder.AddFixture("variants8", "Vantu16");  // a Vantu8 model under another name: its entry is not found
+  EmptyCache();
+  const ModelParameters& unpacked = LoadSpeakerModel("Vantu8");
+  EXPECT_FALSE(unpacked.ispacked);
+  EXPECT_EQ(unpacked.wf->chp.size(), 0);
+  ASSERT_EQ(unpacked.wf->phi.size(), 721);
+  // Unpacked models take radians as packed ones do.
+  EXPECT_EQ(unpacked.wf->phi[0], -std::numbers::pi / 2);
+  EXPECT_EQ(unpacked.wf->phi[1], (-90.0 + 0.25) * 0.017453292519943295);
+  EXPECT_EQ(unpacked.wf->f.size(), 20);
+  EXPECT_EQ(unpacked.wf->H.size(), 20u);
+  EXPECT_EQ(unpacked.wf->H[0].cols(), 8);
+  EXPECT_EQ(LoadError("Vantu16"), "Unable to locate data in zip stream.");
+
+  std::filesystem::remove("Vantu8.bin");
+  folder.AddFixture("variants8", "Vantu8");
+  const ModelParameters& variants = LoadSpeakerModel("Vantu8");
+  EXPECT_EQ(variants.flo, 50.0);
+  EXPECT_EQ(variants.f_timbre[2], 10000.0);
+  EXPECT_EQ(variants.wf->ChDacAmp.size(), 1);
+  EXPECT_FALSE(variants.tw);
+  EXPECT_EQ(variants.wf->rolloff_sosa.rows(), 1);
+  EXPECT_EQ(variants.wf->rolloff_sosa.cols(), 6);
+}
+
+// One broken model per check of the model data, in the order of the checks.
+TEST(ModelCache, InconsistentModelsFailWithTheCheckTheyBreak) {
+  struct Case {
+    const char* model;
+    std::string error;
+    std::function<void(SyntheticModel&)> breakIt;
+  };
+  const std::vector<Case> cases = {
+      {"Vantu8", "phi must ascend with at least two angles",
+       [](SyntheticModel& m) { std::swap(m.wf.phi[3], m.wf.phi[4]); }},
+      {"Vantu16", "H needs one matrix per frequency", [](SyntheticModel& m) { m.tw->H.pop_back(); }},
+      {"Vantu8", "H matrices need one row per angle and equal column counts",
+       [](SyntheticModel& m) { m.wf.H[9].conservativeResize(Eigen::NoChange, 1); }},
+      {"Vantu8", "driver_delay needs one row per angle and one column per channel",
+       [](SyntheticModel& m) { m.wf.driver_delay.conservativeResize(36, Eigen::NoChange); }},
+      {"Vantu16", "chp needs a valid pattern for every channel", [](SyntheticModel& m) { m.tw->chp.pop_back(); }},
+      {"Vantu8", "Hdacamp needs one row per channel and one column per frequency",
+       [](SyntheticModel& m) { m.wf.HdacampH.conservativeResize(Eigen::NoChange, 214); }},
+      {"Vantu16", "Vclip needs one positive entry per channel", [](SyntheticModel& m) { m.tw->Vclip[2] = 0.0; }},
+      {"Vantu16", "f must lie on the engine's frequency grid",
+       [](SyntheticModel& m) {
+         for (auto* way : {&m.wf, &*m.tw}) {
+           way->f.pop_back();
+           way->H.pop_back();
+           way->HdacampH.conservativeResize(Eigen::NoChange, 214);
+         }
+       }},
+      {"Vantu16", "both ways need the same frequencies", [](SyntheticModel& m) { m.tw->f[7] *= 1.0 + 1e-12; }},
+      {"Vantu8", "Nboxes does not match the channel count", [](SyntheticModel& m) { m.wf.Nboxes = 2; }},
+      {"Vantu24", "rolloff_sosa needs one section per box",
+       [](SyntheticModel& m) { m.wf.rolloff_sosa.conservativeResize(1, Eigen::NoChange); }},
+      {"Vantu40", "beta needs one value or one per box", [](SyntheticModel& m) { m.wf.beta.resize(2); }},
+      {"Vantu8", "itpars must give at least one iteration", [](SyntheticModel& m) { m.wf.itpars = {0.49}; }},
+      {"Vantu8", "itpars must give at least one iteration", [](SyntheticModel& m) { m.wf.itpars = {3e9}; }},
+      {"Vantu8", "itpars must give at least one iteration", [](SyntheticModel& m) { m.wf.itpars.clear(); }},
+      {"Vantu8", "arraytype does not match the channel counts", [](SyntheticModel& m) { m.arraytype = 2; }},
+      {"Vantu16", "arraytype does not match the channel counts", [](SyntheticModel& m) { m.arraytype = 11; }},
+      {"Vantu16", "f_timbre must ascend and be positive",
+       [](SyntheticModel& m) {
+         m.f_timbre = {0, 1000, 10000};
+       }},
+      {"Vantu16", "fx must lie between 0 Hz and half the sample rate", [](SyntheticModel& m) { m.fx = 48000.0; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.error);
+    const TempFolder folder;
+    SyntheticModel model = modelgen::MakeShippedModel(c.model);
+    c.breakIt(model);
+    Install(model);
+    EmptyCache();
+    EXPECT_EQ(LoadError(c.model), Inconsistent(c.error));
+  }
+  // An unpacked model off the grid.
+  const TempFolder folder;
+  SyntheticModel unpacked = modelgen::MakeUnpackedModel("Vantu8", 2);
+  unpacked.wf.phi[10] += 1e-7;
+  Install(unpacked);
+  EmptyCache();
+  EXPECT_EQ(LoadError("Vantu8"), Inconsistent("an unpacked model needs the 721-angle grid"));
+  // The JSON checks come first.
+  InstallText("Vantu8", "{\"flo\":50}");
+  EmptyCache();
+  EXPECT_EQ(LoadError("Vantu8"), "Error parsing JSON.");
+}
+
+// Export-level cases: the built library, loaded by full path.
+class Engine {
+ public:
+  Engine() {
+    copy_ = std::filesystem::temp_directory_path() / ("kolvar_model_" + std::to_string(getpid()) + ".so");
+    std::filesystem::copy_file(modeltest::ProgramFolder() / "libKolvar_Dll.so", copy_,
+                               std::filesystem::copy_options::overwrite_existing);
+    handle_ = dlopen(copy_.c_str(), RTLD_NOW | RTLD_LOCAL);
+  }
+  ~Engine() {
+    if (handle_ != nullptr) dlclose(handle_);
+    std::error_code ec;
+    std::filesystem::remove(copy_, ec);
+  }
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  template <class Fn>
+  Fn Bind(const char* name) const {
+    return reinterpret_cast<Fn>(handle_ != nullptr ? dlsym(handle_, name) : nullptr);
+  }
+  std::string ErrorText() const {
+    std::array<char, 1024> buffer{};
+    Bind<Kolvar_Get_Error_Fn>("Kolvar_Get_Error")(buffer.data(), 1023);
+    return buffer.data();
+  }
+  bool Loaded() const { return handle_ != nullptr; }
+
+ private:
+  std::filesystem::path copy_;
+  void* handle_ = nullptr;
+};
+
+TEST(ModelCache, ExportsChooseCheckAndCacheTheModels) {
+  const Engine engine;
+  ASSERT_TRUE(engine.Loaded());
+  ASSERT_EQ(engine.Bind<Kolvar_MatLabInit_Fn>("Kolvar_MatLabInit")(), 1);
+  const auto check = engine.Bind<Kolvar_Initial_Check_Fn>("Kolvar_Initial_Check");
+  const auto setup = engine.Bind<Kolvar_Setup_Speaker_Fn>("Kolvar_Setup_Speaker");
+  ASSERT_NE(check, nullptr);
+  ASSERT_NE(setup, nullptr);
+  const TempFolder folder;
+  for (const std::string& name : modelgen::ShippedModelNames()) {
+    if (name != "Vantu80") folder.AddShipped(name);
+  }
+  EXPECT_EQ(check(), 1);
+  folder.AddShipped("Vantu80");
+  EXPECT_EQ(check(), 1);
+  EXPECT_EQ(engine.ErrorText(), "");
+
+  EXPECT_EQ(setup(6.9), 1);  // Vantu48
+  // Served from the cache: the archive is not read again.
+  std::filesystem::rename("Vantu48.bin", "Vantu48.away");
+  EXPECT_EQ(setup(6.0), 1);
+  EXPECT_EQ(setup(1.0), 1);
+  EXPECT_EQ(setup(6.2), -1);
+  EXPECT_EQ(engine.ErrorText(), "Unable to open zip file data.");
+  std::filesystem::rename("Vantu48.away", "Vantu48.bin");
+  EXPECT_EQ(setup(-0.5), -1);  // Vantu0
+  EXPECT_EQ(engine.ErrorText(), "Unable to open zip file data.");
+  EXPECT_EQ(setup(10.0), 1);  // Vantu32LS
+  EXPECT_EQ(setup(std::nan("")), -1);
+  EXPECT_EQ(engine.ErrorText(), "Invalid speaker type.");
+  EXPECT_EQ(setup(1e300), -1);
+  EXPECT_EQ(engine.ErrorText(), "Invalid speaker type.");
+
+  std::filesystem::remove("Vantu24.bin");
+  std::filesystem::remove("Vantu64.bin");
+  EXPECT_EQ(check(), -1);
+  EXPECT_EQ(engine.ErrorText(), "Could not open file Vantu24.bin.");
+}
+
+}  // namespace
+}  // namespace KolvarLib
