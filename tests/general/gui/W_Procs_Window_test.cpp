@@ -1,0 +1,177 @@
+#include "W_Procs_Window.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QWidget>
+
+#include "../../platform/gui/GuiTestApp.h"
+#include "EscapeLatch.h"
+#include "FormPlacement.h"
+#include "MessageBoxes.h"
+#include "PrivateMessages.h"
+#include "W_Procs_Geometry.h"
+
+namespace {
+
+// A stand-in main form that keeps the project-modified flag the way the designer's main window does.
+class FakeMainForm : public QWidget {
+ public:
+  bool modified = false;
+  bool loading = false;
+  int modifiedMessages = 0;
+
+ protected:
+  bool event(QEvent* e) override {
+    if (platform::PrivateMessageEvent* m = platform::AsPrivateMessage(e)) {
+      if (m->Msg() == platform::kMsgProjectModified) {
+        ++modifiedMessages;
+        m->SetResult(platform::Apply_ProjectModifiedMessage(m->WParam(), loading, modified) ? 1 : 0);
+      }
+      return true;
+    }
+    return QWidget::event(e);
+  }
+};
+
+class WindowProcsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    GuiTestApp();
+    Init_GeneralGui();
+  }
+  void TearDown() override {
+    platform::Set_MainWindow(nullptr);
+    platform::Set_ModifierQuery(nullptr);
+  }
+};
+
+TEST_F(WindowProcsTest, ModifiedMessageMarksTheProjectUnlessLoading) {
+  FakeMainForm main;
+  platform::Set_MainWindow(&main);
+  EXPECT_FALSE(Send_MainFormModified(2));  // not shown yet: not ready
+  EXPECT_EQ(main.modifiedMessages, 0);
+  main.show();
+  ASSERT_TRUE(IsMainFormReady());
+  main.loading = true;
+  EXPECT_FALSE(Send_MainFormModified(2));
+  EXPECT_FALSE(main.modified);
+  main.loading = false;
+  EXPECT_TRUE(Send_MainFormModified(2));
+  EXPECT_TRUE(main.modified);
+  EXPECT_FALSE(Send_MainFormModified(-1));
+  EXPECT_FALSE(main.modified);
+}
+
+TEST_F(WindowProcsTest, ClearModifiedWinsOverPendingMarks) {
+  FakeMainForm main;
+  main.show();
+  platform::Set_MainWindow(&main);
+  Post_MainFormMessage(platform::kMsgProjectModified, 2, 0);
+  Post_MainFormMessage(platform::kMsgProjectModified, 2, 0);
+  Post_ClearModified();
+  QCoreApplication::sendPostedEvents(&main);
+  EXPECT_FALSE(main.modified);
+  EXPECT_EQ(main.modifiedMessages, 1);  // the two marks were taken out of the queue
+  Post_MainFormMessage(platform::kMsgProjectModified, 2, 0);
+  QCoreApplication::sendPostedEvents(&main);
+  EXPECT_TRUE(main.modified);
+}
+
+TEST_F(WindowProcsTest, MessagesToAMissingMainFormGoNowhere) {
+  EXPECT_FALSE(IsMainFormReady());
+  EXPECT_FALSE(Send_MainFormModified(2));
+  Post_MainFormMessage(platform::kMsgRedraw, 0, 0);
+  Post_ClearModified();
+  QCoreApplication::sendPostedEvents();
+}
+
+TEST_F(WindowProcsTest, DialogsShowTheirTextsAndReturnTheAnswer) {
+  platform::ScriptedResponder responder(
+      {platform::mrOk, platform::mrCancel, platform::mrYes, platform::mrNo, platform::mrNo, platform::mrNone});
+  platform::ScopedDialogResponder scope(&responder);
+  EXPECT_TRUE(Confirm_OkCancel("one"));
+  EXPECT_FALSE(Confirm_OkCancelFmt("Delete %d curves of %s? 100%%", {3, "graph"}));
+  EXPECT_TRUE(Confirm_YesNo("three"));
+  EXPECT_FALSE(Confirm_YesNo("four"));
+  EXPECT_EQ(Ask_YesNoCancel("five"), platform::mrNo);
+  EXPECT_EQ(Ask_YesNoCancel("six"), platform::mrCancel);  // closed without a button
+  Show_InfoMsg("seven");
+  Show_ErrorMsgFmt("Unable to open %s", {"x.vtl"});
+  const auto& seen = responder.Requests();
+  ASSERT_EQ(seen.size(), 8u);
+  EXPECT_EQ(seen[1].text, "Delete 3 curves of graph? 100%");
+  EXPECT_EQ(seen[1].buttons, unsigned{platform::mbOK | platform::mbCancel});
+  EXPECT_EQ(seen[2].buttons, unsigned{platform::mbYes | platform::mbNo});
+  EXPECT_EQ(seen[4].buttons, unsigned{platform::mbYes | platform::mbNo | platform::mbCancel});
+  EXPECT_EQ(seen[6].kind, platform::MessageKind::Information);
+  EXPECT_EQ(seen[7].kind, platform::MessageKind::Error);
+  EXPECT_EQ(seen[7].text, "Unable to open x.vtl");
+  EXPECT_EQ(Format_Message("%s and %s", {"a"}), "a and ");
+}
+
+TEST_F(WindowProcsTest, ClipboardRoutinesKeepExactBytes) {
+  const int format = RegisterClipboardFormat("MTLib Graph Items");
+  const std::vector<uint8_t> payload = {0x00, 0x01, 0xFF, 0x00, 'x', 0x80};
+  Open_Clipboard();
+  Put_ClipboardStream(format, payload);
+  Put_ClipboardText("graph items");
+  Close_Clipboard();
+  std::vector<uint8_t> back = {9, 9, 9};
+  ASSERT_TRUE(Read_ClipboardToStream(format, back));
+  EXPECT_EQ(back, payload);
+  EXPECT_EQ(Get_ClipboardText(), "graph items");
+
+  Put_ClipboardText("");  // changes nothing
+  Put_ClipboardStream(format, {});
+  EXPECT_TRUE(Read_ClipboardToStream(format, back));
+  EXPECT_EQ(Get_ClipboardText(), "graph items");
+  EXPECT_FALSE(Read_ClipboardToStream(RegisterClipboardFormat("MTLib Curves"), back));
+
+  Put_ClipboardText("x = 1.5\xC2\xB0");
+  EXPECT_EQ(Get_ClipboardText(), "x = 1.5\xC2\xB0");
+  EXPECT_FALSE(Read_ClipboardToStream(format, back));  // a new content replaced the old one
+}
+
+TEST_F(WindowProcsTest, ModifierKeysAreInjected) {
+  platform::Set_ModifierQuery([] { return Qt::KeyboardModifiers(Qt::ControlModifier); });
+  EXPECT_TRUE(IsCtrlDown());
+  EXPECT_FALSE(IsShiftDown());
+  EXPECT_FALSE(IsCtrlShiftDown());
+  EXPECT_TRUE(IsKeyDown(Qt::Key_Control));
+  platform::Set_ModifierQuery([] { return Qt::KeyboardModifiers(Qt::ControlModifier | Qt::ShiftModifier); });
+  EXPECT_TRUE(IsCtrlShiftDown());
+  platform::Set_ModifierQuery([] { return Qt::KeyboardModifiers(); });
+  EXPECT_FALSE(IsCtrlDown());
+  EXPECT_FALSE(IsEscapePressed());
+  Wait_EscapeUp();  // up: at once
+}
+
+TEST_F(WindowProcsTest, FormNextToAControlAndClientRects) {
+  QWidget main;
+  main.setGeometry(50, 50, 600, 400);
+  main.show();
+  platform::Set_MainWindow(&main);
+  QWidget* control = new QWidget(&main);
+  control->setGeometry(100, 80, 120, 40);
+  control->show();
+  QWidget form;
+  form.resize(60, 30);
+  Place_FormNextToControl(control, &form, 0);
+  EXPECT_EQ(form.pos(), control->mapToGlobal(QPoint(0, 30)));
+  Place_FormNextToControl(control, &form, 3);
+  EXPECT_EQ(form.pos(), control->mapToGlobal(QPoint(119, 0)));
+  EXPECT_EQ(ClientRectToParent(TRect{0, 0, 10, 5}, control), (TRect{100, 80, 110, 85}));
+  EXPECT_EQ(ClientRectToParent(TRect{0, 0, 10, 5}, &main), (TRect{}));
+}
+
+TEST_F(WindowProcsTest, StartUpRecordsTheScreenResolution) {
+  platform::Set_ScreenPpiForTests(96);
+  Init_GeneralGui();
+  EXPECT_EQ(Get_ScreenPixelsPerInch(), 96);
+  EXPECT_EQ(MarginUnitToPixels(mu_Millimeter, 25.4), 96);
+  EXPECT_DOUBLE_EQ(PixelsToMarginUnit(mu_Inch, 96), 1.0);
+  platform::Set_ScreenPpiForTests(0);
+}
+
+}  // namespace
