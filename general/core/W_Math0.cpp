@@ -248,7 +248,7 @@ long double Step_2SignifDigits(double x) { return std::pow(10.0L, std::trunc(Log
 double Round_2SignifDigits(double x, double Factor) {
   if (x == 0) return 0;
   const long double step = Factor * Step_2SignifDigits(x);
-  return static_cast<double>(step * Round_HalfAway(static_cast<double>(x / step)));
+  return static_cast<double>(step * static_cast<long double>(Round_HalfAway(static_cast<double>(x / step))));
 }
 
 double Ceil_2SignifDigits(double x) {
@@ -275,10 +275,6 @@ double Floor_Tol(double x) {
   const double i = std::trunc(x);
   return x < 0 && x - i < -1e-15 ? i - 1 : i;
 }
-
-// Trunc(x + Sign(x)*0.5) would round 0.49999999999999994 and odd integers above 2^52 up, because the sum itself
-// rounds; std::round gives the exact half-away result.
-double Round_HalfAway(double x) { return std::round(x); }
 
 double Combine_IntAndFrac(double A, double B) {
   const double frac = std::fabs(B - std::trunc(B));

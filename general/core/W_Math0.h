@@ -8,6 +8,7 @@
 #include <cstring>
 #include <span>
 
+#include "ColorCodec.h"
 #include "W_Utils.h"
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -101,8 +102,7 @@ double Round_2SignifDigitsBy5(double x);
 double Ceil_Tol(double x);
 // Trunc(x), minus 1 when x < 0 and x - Trunc(x) < -1e-15.
 double Floor_Tol(double x);
-// Nearest integer, halves away from zero (2.5 -> 3, -2.5 -> -3).
-double Round_HalfAway(double x);
+// Round_HalfAway (nearest integer, halves away from zero) is the platform's rounding helper.
 // Trunc(A) + abs(Frac(B)) when A >= 0, else Trunc(A) - abs(Frac(B)).
 double Combine_IntAndFrac(double A, double B);
 // The decade d and factor f of a span: step = Sign(Span) * 0.1 * d * f.
