@@ -1,15 +1,13 @@
 #include "SteeringFilterFiles.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <bit>
-#include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <stdexcept>
+
+#include "SaveFileAtomic.h"
 
 namespace KolvarLib {
 
@@ -23,43 +21,17 @@ static_assert(std::endian::native == std::endian::little, "the files are little-
   throw std::runtime_error("Could not write file " + path + ".");
 }
 
-// Writes bytes to a temporary file beside path, syncs it and renames it over path.  On any failure the
-// temporary is removed and an earlier file at path stays as it was.
+// Writes bytes through the platform's atomic save: a temporary file beside path, synced and renamed over path.
+// On any failure the temporary is removed and an earlier file at path stays byte-identical; a read-only target is
+// refused before anything is written.
 void ReplaceFile(const std::string& path, const std::string& bytes) {
-  struct stat st {};
-  mode_t mode = 0666;
-  if (::stat(path.c_str(), &st) == 0) {
-    // Refuse a target the user made read-only, also when running as root (access() would allow it).
-    if (!S_ISREG(st.st_mode) || (st.st_mode & S_IWUSR) == 0 || ::access(path.c_str(), W_OK) != 0) {
-      ThrowNotWritten(path);
-    }
-    mode = st.st_mode & 07777;
-  } else {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    mode = 0666 & ~mask;
-  }
-  std::string temporary = path + ".XXXXXX";
-  const int fd = ::mkstemp(temporary.data());
-  if (fd < 0) ThrowNotWritten(path);
-  bool ok = true;
-  const char* data = bytes.data();
-  std::size_t left = bytes.size();
-  while (ok && left > 0) {
-    const ssize_t n = ::write(fd, data, left);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      ok = false;
-      break;
-    }
-    data += n;
-    left -= static_cast<std::size_t>(n);
-  }
-  ok = ok && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
-  ok = ok && ::rename(temporary.c_str(), path.c_str()) == 0;
-  if (!ok) {
-    ::unlink(temporary.c_str());
+  try {
+    platform::SaveFileAtomic(path, [&](std::FILE* file) {
+      if (std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size()) {
+        throw platform::FileError(platform::FileError::Kind::Write, path, "short write");
+      }
+    });
+  } catch (const platform::FileError&) {
     ThrowNotWritten(path);
   }
 }
