@@ -71,25 +71,61 @@ std::vector<Complex> TwiddleTable(int n) {
   return table;
 }
 
+// One thrice-summed pulse: values on the taps first .. first + size - 1, zero elsewhere.
+struct Pulse {
+  int first = 0;
+  VectorXd values;
+  int Last() const { return first + static_cast<int>(values.size()) - 1; }
+};
+
+// The basis rows summed up `order` times over the taps 0 .. taps - 1, each trimmed to its non-zero run.
+std::vector<Pulse> SummedPulses(const MatrixXi& basis, int order) {
+  const int taps = static_cast<int>(basis.cols());
+  std::vector<Pulse> pulses(basis.rows());
+  std::vector<double> sequence(taps);
+  for (int r = 0; r < basis.rows(); ++r) {
+    for (int n = 0; n < taps; ++n) sequence[n] = basis(r, n);
+    for (int pass = 0; pass < order; ++pass) {
+      for (int n = 1; n < taps; ++n) sequence[n] += sequence[n - 1];
+    }
+    int first = 0;
+    int last = taps - 1;
+    while (first < taps && sequence[first] == 0.0) ++first;
+    while (last >= first && sequence[last] == 0.0) --last;
+    pulses[r].first = first;
+    pulses[r].values = Eigen::Map<const VectorXd>(sequence.data() + first, std::max(0, last - first + 1));
+  }
+  return pulses;
+}
+
 // M = least-squares inverse of the pulses, carried to the bins of the transform and interpolated onto the
 // design points (complex, rows x kFirTableColumns).
 //
-// The rule is S = Q F with Q = (P^T P)^-1 P^T (P: the pulses, taps x rows) and F the shifted transform of the
-// first 556 bins.  It is evaluated as S = (P^T P)^-1 (P^T F): each pulse is non-zero on at most 382 taps, so
-// P^T F costs a few million operations instead of the 118 million of Q F, and the numbers agree to rounding.
+// The rule is M = Q F L with Q = (P^T P)^-1 P^T (P: the pulses, taps x rows), F the shifted transform of the
+// first 556 bins and L the interpolation onto the design points.  It is evaluated as (P^T P)^-1 ((P^T F) L):
+// each pulse is non-zero on at most 382 taps, so P^T F costs a few million operations instead of the 118
+// million of Q F, and the numbers agree to rounding.
 MatrixXcd ComputeDesignTable(const MatrixXi& basis, int order) {
   const int rows = static_cast<int>(basis.rows());
   const int taps = static_cast<int>(basis.cols());
   const int bins = kLastBin + 1;
 
-  MatrixXd pulses = basis.transpose().cast<double>();
-  for (int pass = 0; pass < order; ++pass) {
-    for (int r = 0; r < rows; ++r) {
-      for (int n = 1; n < taps; ++n) pulses(n, r) += pulses(n - 1, r);
+  // Each pulse is non-zero on one short run of taps; it is kept as that run, and products and transforms only
+  // visit it.
+  const std::vector<Pulse> pulses = SummedPulses(basis, order);
+  MatrixXd gram = MatrixXd::Zero(rows, rows);
+  for (int i = 0; i < rows; ++i) {
+    for (int j = 0; j <= i; ++j) {
+      const int begin = std::max(pulses[i].first, pulses[j].first);
+      const int end = std::min(pulses[i].Last(), pulses[j].Last());
+      if (begin <= end) {
+        gram(i, j) = pulses[i]
+                         .values.segment(begin - pulses[i].first, end - begin + 1)
+                         .dot(pulses[j].values.segment(begin - pulses[j].first, end - begin + 1));
+      }
+      gram(j, i) = gram(i, j);
     }
   }
-
-  const MatrixXd gram = pulses.transpose() * pulses;
   const Eigen::LLT<MatrixXd> cholesky(gram);
   if (cholesky.info() != Eigen::Success) throw std::runtime_error("FIR design table: pulses are not independent.");
 
@@ -99,9 +135,8 @@ MatrixXcd ComputeDesignTable(const MatrixXi& basis, int order) {
   std::vector<Complex> accumulator(bins);
   for (int r = 0; r < rows; ++r) {
     std::fill(accumulator.begin(), accumulator.end(), Complex());
-    for (int n = 0; n < taps; ++n) {
-      const double value = pulses(n, r);
-      if (value == 0.0) continue;
+    for (int n = pulses[r].first; n <= pulses[r].Last(); ++n) {
+      const double value = pulses[r].values(n - pulses[r].first);
       const int step = ((n - kFirTableOrigin) % taps + taps) % taps;
       int index = 0;
       for (int b = 0; b < bins; ++b) {
@@ -115,13 +150,11 @@ MatrixXcd ComputeDesignTable(const MatrixXi& basis, int order) {
       transformIm(r, b) = accumulator[b].imag();
     }
   }
-  const MatrixXd spectrumRe = cholesky.solve(transformRe);
-  const MatrixXd spectrumIm = cholesky.solve(transformIm);
 
   const std::vector<InterpolationNode> nodes = InterpolationNodes();
   const int nodeCount = static_cast<int>(nodes.size());
-  MatrixXd tableRe = MatrixXd::Zero(rows, kFirTableColumns);
-  MatrixXd tableIm = MatrixXd::Zero(rows, kFirTableColumns);
+  MatrixXd pointsRe = MatrixXd::Zero(rows, kFirTableColumns);
+  MatrixXd pointsIm = MatrixXd::Zero(rows, kFirTableColumns);
   for (int b = 0; b < bins; ++b) {
     const double frequencyHz = b * kFirTableSampleRateHz / taps;
     // One-sided spectrum of a real impulse response: the 0 Hz bin once, every other bin twice.
@@ -140,13 +173,14 @@ MatrixXcd ComputeDesignTable(const MatrixXi& basis, int order) {
       const double factor = gain * weight;
       const double sign = nodes[m].mirrored ? -1.0 : 1.0;
       const int column = nodes[m].column;
-      tableRe.col(column) += factor * spectrumRe.col(b);
-      tableIm.col(column) += (sign * factor) * spectrumIm.col(b);
+      pointsRe.col(column) += factor * transformRe.col(b);
+      pointsIm.col(column) += (sign * factor) * transformIm.col(b);
     }
   }
+  // The Gram inverse is applied after the interpolation, which is linear: 216 right-hand sides instead of 556.
   MatrixXcd table(rows, kFirTableColumns);
-  table.real() = tableRe;
-  table.imag() = tableIm;
+  table.real() = cholesky.solve(pointsRe);
+  table.imag() = cholesky.solve(pointsIm);
   return table;
 }
 

@@ -27,45 +27,71 @@ FirMessageSink& MessageSink() {
   return sink;
 }
 
-// One non-zero entry of the basis: tap row `tap` receives value times the weight of basis row `row`.
-struct BasisEntry {
-  Eigen::Index row;
-  Eigen::Index tap;
-  double value;
+// The taps basis^T * x can be non-zero only where some basis row is: at most four positions per row.  The
+// taps are therefore held compactly, one row per such position; only the level norms need the full length.
+struct CompactBasis {
+  struct Entry {
+    Eigen::Index row;       // basis row
+    Eigen::Index position;  // index into positions
+    double value;
+  };
+  std::vector<Eigen::Index> positions;  // ascending tap rows
+  std::vector<Entry> entries;           // by position, then by basis row
 };
 
-std::vector<BasisEntry> BasisEntries(const MatrixXi& basis) {
-  std::vector<BasisEntry> entries;
+CompactBasis MakeCompactBasis(const MatrixXi& basis) {
+  CompactBasis compact;
   for (Eigen::Index tap = 0; tap < basis.cols(); ++tap) {
+    bool used = false;
     for (Eigen::Index row = 0; row < basis.rows(); ++row) {
-      if (basis(row, tap) != 0) entries.push_back({row, tap, static_cast<double>(basis(row, tap))});
+      if (basis(row, tap) == 0) continue;
+      if (!used) compact.positions.push_back(tap);
+      used = true;
+      const Eigen::Index position = static_cast<Eigen::Index>(compact.positions.size()) - 1;
+      compact.entries.push_back({row, position, static_cast<double>(basis(row, tap))});
     }
   }
-  return entries;
+  return compact;
 }
 
-// basis^T * x (taps x channels) over the non-zero entries only; the basis has four per row.
-MatrixXd TapsFromWeights(const std::vector<BasisEntry>& entries, Eigen::Index taps, const MatrixXd& x) {
-  MatrixXd result = MatrixXd::Zero(taps, x.cols());
-  for (const BasisEntry& e : entries) result.row(e.tap) += e.value * x.row(e.row);
-  return result;
+// basis^T * x at the compact positions (positions x channels); x is basis rows x channels.
+MatrixXd CompactTaps(const CompactBasis& compact, const MatrixXd& x) {
+  MatrixXd taps = MatrixXd::Zero(static_cast<Eigen::Index>(compact.positions.size()), x.cols());
+  for (const CompactBasis::Entry& e : compact.entries) taps.row(e.position) += e.value * x.row(e.row);
+  return taps;
 }
 
-void RunningSum(MatrixXd& x) {
-  for (Eigen::Index c = 0; c < x.cols(); ++c) {
-    for (Eigen::Index n = 1; n < x.rows(); ++n) x(n, c) += x(n - 1, c);
+struct ChannelLevel {
+  double norm = 0.0;     // L: the largest sum of absolute values over the taps and their running sums
+  double highest = 0.0;  // largest and smallest element of the count-fold running sum
+  double lowest = 0.0;
+};
+
+// Level of channel c: its compact taps placed at their rows of a full-length sequence (buffer, `length`
+// entries), then count running sums in place.
+ChannelLevel LevelOf(
+    const CompactBasis& compact, const MatrixXd& taps, Eigen::Index c, int count, std::vector<double>& buffer) {
+  std::fill(buffer.begin(), buffer.end(), 0.0);
+  for (size_t i = 0; i < compact.positions.size(); ++i) {
+    buffer[compact.positions[i]] = taps(static_cast<Eigen::Index>(i), c);
   }
-}
-
-// L(x)(c): the largest column sum of absolute values over x and its count running sums.  x is left holding
-// S^count(x).
-VectorXd LevelNormsInPlace(MatrixXd& x, int count) {
-  VectorXd norms = x.cwiseAbs().colwise().sum().transpose();
+  const auto absoluteSum = [&buffer] {
+    double sum = 0.0;
+    for (double v : buffer) sum += std::abs(v);
+    return sum;
+  };
+  ChannelLevel level;
+  level.norm = absoluteSum();
   for (int k = 0; k < count; ++k) {
-    RunningSum(x);
-    norms = norms.cwiseMax(x.cwiseAbs().colwise().sum().transpose());
+    for (size_t n = 1; n < buffer.size(); ++n) buffer[n] += buffer[n - 1];
+    level.norm = std::max(level.norm, absoluteSum());
   }
-  return norms;
+  if (!buffer.empty()) {
+    const auto [lowest, highest] = std::minmax_element(buffer.begin(), buffer.end());
+    level.lowest = *lowest;
+    level.highest = *highest;
+  }
+  return level;
 }
 
 }  // namespace
@@ -91,33 +117,37 @@ SteeringFilterWay QuantiseFirWeights(const MatrixXd& weights, const BuiltInTable
   }
   if (!weights.allFinite()) throw std::runtime_error(kNonFiniteText);
   const Eigen::Index channels = weights.cols();
-  const Eigen::Index taps = tables.basis.cols();
-  const std::vector<BasisEntry> entries = BasisEntries(tables.basis);
+  const CompactBasis compact = MakeCompactBasis(tables.basis);
+  std::vector<double> buffer(static_cast<size_t>(tables.basis.cols()));
 
-  // First exponents from the unrounded taps; `summed` keeps S^count(basis^T * W) for the clipping check.
-  MatrixXd summed = TapsFromWeights(entries, taps, weights);
-  const VectorXd norms = LevelNormsInPlace(summed, count);
+  // First exponents from the unrounded taps; their count-fold running sums are kept for the clipping check.
+  const MatrixXd unrounded = CompactTaps(compact, weights);
   VectorXi shifts(channels);
-  for (Eigen::Index c = 0; c < channels; ++c) shifts(c) = std::min(kMaxShift, QuantisationHeadroom(norms(c)));
+  double highest = -std::numeric_limits<double>::infinity();
+  double lowest = std::numeric_limits<double>::infinity();
+  for (Eigen::Index c = 0; c < channels; ++c) {
+    const ChannelLevel level = LevelOf(compact, unrounded, c, count, buffer);
+    shifts(c) = std::min(kMaxShift, QuantisationHeadroom(level.norm));
+    highest = std::max(highest, level.highest);
+    lowest = std::min(lowest, level.lowest);
+  }
 
   MatrixXd coefficients;
+  MatrixXd rounded(weights.rows(), channels);
+  VectorXi headroom(channels);
   for (int pass = 0;; ++pass) {
-    MatrixXd rounded(weights.rows(), channels);
     for (Eigen::Index c = 0; c < channels; ++c) {
       const double scale = std::ldexp(1.0, shifts(c));
       // Round half up, exactly floor(x + 0.5).
       for (Eigen::Index r = 0; r < weights.rows(); ++r) rounded(r, c) = std::floor(weights(r, c) * scale + 0.5);
     }
-    coefficients = TapsFromWeights(entries, taps, rounded);
+    coefficients = CompactTaps(compact, rounded);
     // Written as "not <= 0" so that an overflowed (non-finite) tap counts as fractional too.
     if (!((coefficients.array() - coefficients.array().floor()) <= 0.0).all()) throw FractionalCoefs();
 
-    MatrixXd level = coefficients;
-    const VectorXd roundedNorms = LevelNormsInPlace(level, count);
     bool inRange = true;
-    VectorXi headroom(channels);
     for (Eigen::Index c = 0; c < channels; ++c) {
-      headroom(c) = QuantisationHeadroom(roundedNorms(c));
+      headroom(c) = QuantisationHeadroom(LevelOf(compact, coefficients, c, count, buffer).norm);
       if (headroom(c) < 0) inRange = false;
     }
     if (inRange) break;
@@ -130,14 +160,15 @@ SteeringFilterWay QuantiseFirWeights(const MatrixXd& weights, const BuiltInTable
     }
   }
 
+  // Tap rows that are zero in every channel are dropped; the kept ones keep their absolute row numbers.
   std::vector<Eigen::Index> kept;
-  for (Eigen::Index n = 0; n < taps; ++n) {
-    if (coefficients.row(n).cwiseAbs().sum() > 0.0) kept.push_back(n);
+  for (Eigen::Index i = 0; i < coefficients.rows(); ++i) {
+    if (coefficients.row(i).cwiseAbs().sum() > 0.0) kept.push_back(i);
   }
 
   // The unscaled, unrounded thrice-summed pulses must stay within the level range the tables were made for.
   const double clipLimit = std::pow(31.0, 2);
-  if (summed.size() > 0 && (summed.maxCoeff() > clipLimit - 1.0 || summed.minCoeff() < -clipLimit)) {
+  if (channels > 0 && (highest > clipLimit - 1.0 || lowest < -clipLimit)) {
     throw std::runtime_error("Unexpected Coefficient Clipping in KolvarFIR design process!");
   }
 
@@ -148,7 +179,7 @@ SteeringFilterWay QuantiseFirWeights(const MatrixXd& weights, const BuiltInTable
   constexpr double kLowest = std::numeric_limits<std::int32_t>::min();
   constexpr double kHighest = std::numeric_limits<std::int32_t>::max();
   for (Eigen::Index i = 0; i < static_cast<Eigen::Index>(kept.size()); ++i) {
-    way.delaypick(i) = static_cast<std::int32_t>(kept[i]);
+    way.delaypick(i) = static_cast<std::int32_t>(compact.positions[kept[i]]);
     for (Eigen::Index c = 0; c < channels; ++c) {
       // The level bound keeps the sum of a channel's taps near 2^32, not every single tap below 2^31.
       const double value = coefficients(kept[i], c);
