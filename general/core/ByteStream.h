@@ -43,7 +43,7 @@ class MemoryBackedStream : public ByteStream {
 
   // Copies count bytes that the caller has checked to be there.
   void ReadChecked(void* buffer, std::size_t count) {
-    std::memcpy(buffer, data_ + pos_, count);
+    if (count != 0) std::memcpy(buffer, data_ + pos_, count);
     pos_ += count;
   }
   void SkipChecked(std::size_t count) { pos_ += count; }
@@ -69,6 +69,7 @@ class MemoryByteStream final : public MemoryBackedStream {
   const uint8_t* Memory() const { return data_; }
 
   void Write(const void* buffer, std::size_t count) override {
+    if (count == 0) return;
     const std::size_t end = pos_ + count;
     if (end > capacity_) Grow(end);
     if (pos_ > size_) std::memset(data_ + size_, 0, pos_ - size_);

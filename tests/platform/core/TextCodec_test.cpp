@@ -31,21 +31,33 @@ TEST(TextCodec, ValidUtf8IsKeptAndBrokenBytesAreWindows1252) {
 
 TEST(TextCodec, Windows1252TableAgreesWithIconv) {
   // glibc iconv leaves the five undefined bytes out; they map to the C1 code points of the same value.
+  std::string input;
+  std::string expected;
   for (int b = 0x80; b <= 0xFF; ++b) {
     if (b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D) {
       EXPECT_EQ(platform::Windows1252ToCodePoint(static_cast<unsigned char>(b)), static_cast<char32_t>(b));
       continue;
     }
-    const std::string cmd = "printf '\\" + std::to_string(b / 64) + std::to_string(b / 8 % 8) + std::to_string(b % 8) +
-                            "' | iconv -f CP1252 -t UTF-8";
-    FILE* p = ::popen(cmd.c_str(), "r");
-    if (p == nullptr) GTEST_SKIP() << "no iconv";
-    char buf[16] = {};
-    const std::size_t n = std::fread(buf, 1, sizeof buf, p);
-    ::pclose(p);
-    if (n == 0) GTEST_SKIP() << "iconv gave nothing";
-    EXPECT_EQ(platform::Windows1252ToUtf8(std::string(1, static_cast<char>(b))), std::string(buf, n)) << b;
+    input += static_cast<char>(b);
+    input += '\n';
   }
+  const std::string path = testing::TempDir() + "cp1252_bytes.txt";
+  {
+    FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(input.data(), 1, input.size(), f);
+    std::fclose(f);
+  }
+  FILE* p = ::popen(("iconv -f CP1252 -t UTF-8 " + path).c_str(), "r");
+  ASSERT_NE(p, nullptr);
+  std::string converted;
+  char buf[4096];
+  std::size_t n = 0;
+  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) converted.append(buf, n);
+  ::pclose(p);
+  std::remove(path.c_str());
+  if (converted.empty()) GTEST_SKIP() << "iconv is not available";
+  EXPECT_EQ(platform::Windows1252ToUtf8(input), converted);
 }
 
 TEST(TextCodec, Utf8ToWindows1252ReplacesWhatTheCodePageLacks) {
