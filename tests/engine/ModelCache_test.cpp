@@ -79,21 +79,20 @@ TEST(ModelCache, EveryShippedArchiveLoadsValidatesAndUnpacks) {
 TEST(ModelCache, RequestsForTheHeldNameReadNothing) {
   const TempFolder folder;
   folder.AddShipped("Vantu8");
-  folder.AddShipped("Vantu16");
+  folder.AddShipped("Vantu64");
   EmptyCache();
   const std::uint64_t start = ModelArchiveReadCount();
-  const ModelParameters& first = LoadSpeakerModel("Vantu16");
-  const ModelParameters& second = LoadSpeakerModel("Vantu16");
+  const ModelParameters& first = LoadSpeakerModel("Vantu8");
+  const ModelParameters& second = LoadSpeakerModel("Vantu8");
   EXPECT_EQ(&first, &second);
   EXPECT_EQ(ModelArchiveReadCount(), start + 1);
 
-  // Alternating names reads on every change.
-  LoadSpeakerModel("Vantu8");
-  LoadSpeakerModel("Vantu16");
-  LoadSpeakerModel("Vantu8");
-  EXPECT_EQ(ModelArchiveReadCount(), start + 4);
+  // Alternating names reads on every change: Vantu8, Vantu64, Vantu8 are three reads.
+  EXPECT_EQ(LoadSpeakerModel("Vantu64").arraytype, 7);
   EXPECT_EQ(LoadSpeakerModel("Vantu8").arraytype, 1);
-  EXPECT_EQ(ModelArchiveReadCount(), start + 4);
+  EXPECT_EQ(ModelArchiveReadCount(), start + 3);
+  LoadSpeakerModel("Vantu8");
+  EXPECT_EQ(ModelArchiveReadCount(), start + 3);
 }
 
 TEST(ModelCache, FailedRequestLeavesTheCacheEmpty) {
