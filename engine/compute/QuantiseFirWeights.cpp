@@ -190,6 +190,12 @@ SteeringFilterWay QuantiseFirWeights(const MatrixXd& weights, const BuiltInTable
     }
   }
   way.outputshifts = shifts;
+  if (kept.empty() && channels > 0) {
+    // Every tap rounded to zero: a silent filter.  A way with channels needs a tap, so one zero tap stands at
+    // position 0.
+    way.delaypick = VectorXi::Zero(1);
+    way.coefficients = MatrixXi::Zero(1, channels);
+  }
   return way;
 }
 

@@ -31,7 +31,8 @@ int QuantisationHeadroom(double levelNorm);
 // forms the integer taps basis^T * round(W * 2^e), lowers e by one for every channel whose rounded taps leave
 // that range (one line to the message sink per such pass, at most 64 passes), keeps the tap rows that are
 // non-zero in any channel and returns order = count, delaypick = their rows, coefficients = their values and
-// outputshifts = e.  outputgain stays 0; the design run sets it.
+// outputshifts = e.  outputgain stays 0; the design run sets it.  When every tap is zero, the way gets one zero
+// tap at position 0, so that a way with channels always has a tap.
 //
 // Throws, with these texts:
 // - FractionalCoefs when an integer tap is not a whole number (it overflowed);

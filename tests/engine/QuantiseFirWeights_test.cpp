@@ -238,6 +238,19 @@ TEST(QuantiseFirWeights, IntegerFilterReproducesTheWeights) {
   }
 }
 
+// Weights that round to zero everywhere give a silent but valid way: one zero tap.
+TEST(QuantiseFirWeights, AllZeroTapsKeepOneZeroTap) {
+  const BuiltInTables& tables = GetBuiltInTablePair().first;
+  SteeringFilterWay way = QuantiseFirWeights(MatrixXd::Zero(tables.basis.rows(), 2), tables, tables.order);
+  way.outputgain = 1.0;
+  EXPECT_TRUE(way.IsConsistent());
+  VectorXi shifts(2);
+  shifts << 32, 32;
+  EXPECT_EQ(way.outputshifts, shifts);
+  EXPECT_EQ(way.coefficients, MatrixXi::Zero(1, 2));
+  EXPECT_EQ(way.ChannelImpulse(1), VectorXd::Zero(1));
+}
+
 TEST(QuantiseFirWeights, NoChannelsGiveAnEmptyWay) {
   const SteeringFilterWay way = QuantiseFirWeights(MatrixXd(39, 0), GetBuiltInTablePair().first, 3);
   EXPECT_EQ(way.order, 3);
