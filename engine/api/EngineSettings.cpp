@@ -114,9 +114,21 @@ bool BuiltInResponseCurve::operator==(const BuiltInResponseCurve& other) const {
          levels == other.levels && frequencies == other.frequencies;
 }
 
+namespace {
+
+// Settings that give no usable count (a NaN or an unbounded quotient) yield 0 rather than an undefined
+// conversion to int.
+constexpr double kCountLimit = 1e9;
+
+}  // namespace
+
 int CountFrequencies(double flo, double fhi, double step) {
-  // static_cast truncates toward zero; adding 0.5 first rounds the quotient half up.
-  return static_cast<int>(std::log(fhi / flo) / (std::log(2.0) * step) + 0.5) + 1;
+  const double quotient = std::log(fhi / flo) / (std::log(2.0) * step) + 0.5;
+  if (!std::isfinite(quotient) || std::fabs(quotient) > kCountLimit) {
+    return 0;
+  }
+  // static_cast truncates toward zero; the 0.5 added above rounds the quotient half up.
+  return static_cast<int>(quotient) + 1;
 }
 
 VectorXd AnalysisFrequencies(const EngineSettings& settings) {
@@ -138,7 +150,11 @@ VectorXd AnalysisFrequencies(const EngineSettings& settings) {
 }
 
 int AngleCount(const EngineSettings& settings) {
-  return static_cast<int>(std::floor(180.0 / settings.angle_step + 0.5)) + 1;
+  const double steps = std::floor(180.0 / settings.angle_step + 0.5);
+  if (!std::isfinite(steps) || steps < 0.0 || steps > kCountLimit) {
+    return 0;
+  }
+  return static_cast<int>(steps) + 1;
 }
 
 VectorXd AngleGrid(const EngineSettings& settings) {

@@ -43,7 +43,7 @@ struct BuiltInResponseCurve {
 };
 
 // Number of analysis frequencies from flo to fhi at step octaves: trunc(ln(fhi/flo) / (ln 2 * step) + 0.5) + 1
-// (truncation toward zero).  215 for the default settings.
+// (truncation toward zero).  215 for the default settings; 0 when the quotient is NaN or unbounded.
 int CountFrequencies(double flo, double fhi, double step);
 
 // The analysis frequencies of the settings in Hz: element i = flo * (fhi/flo)^(i/(n-1)), each computed afresh,
@@ -51,7 +51,8 @@ int CountFrequencies(double flo, double fhi, double step);
 // single frequency is freq_low, a count below 1 gives an empty vector.
 VectorXd AnalysisFrequencies(const EngineSettings& settings);
 
-// Number of angles of the directivity grid: floor(180 / angle_step + 0.5) + 1 = 721 for the default step.
+// Number of angles of the directivity grid: floor(180 / angle_step + 0.5) + 1 = 721 for the default step; 0 for
+// a step that gives no finite, non-negative count.
 int AngleCount(const EngineSettings& settings);
 
 // The directivity grid in radians, Eigen LinSpaced(AngleCount, -pi/2, pi/2): element 0 is -pi/2, the middle

@@ -112,6 +112,14 @@ TEST(CountFrequencies, DefaultSettingsGive215) {
   // The quotient is rounded half up before 1 is added: 2.5 steps give 4 frequencies, 2.4 give 3.
   EXPECT_EQ(CountFrequencies(1.0, std::pow(2.0, 2.5), 1.0), 4);
   EXPECT_EQ(CountFrequencies(1.0, std::pow(2.0, 2.4), 1.0), 3);
+  // Settings without a usable count give 0, never an undefined conversion.
+  EXPECT_EQ(CountFrequencies(50.0, 0.0, 0.041667), 0);
+  EXPECT_EQ(CountFrequencies(50.0, std::nan(""), 0.041667), 0);
+  EXPECT_EQ(CountFrequencies(50.0, 24000.0, 0.0), 0);
+  EngineSettings noStep;
+  noStep.angle_step = 0.0;
+  EXPECT_EQ(AngleCount(noStep), 0);
+  EXPECT_EQ(AngleGrid(noStep).size(), 0);
 }
 
 TEST(AnalysisFrequencies, GridValuesAreExactAtTheEnds) {
