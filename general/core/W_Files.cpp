@@ -18,10 +18,9 @@ namespace {
 std::vector<std::string> SplitCommaText(const std::string& text) {
   std::vector<std::string> items;
   std::size_t p = 0;
-  const std::size_t n = text.size();
-  const auto isBlank = [&](std::size_t i) {
-    return i < n && text[i] != '\0' && static_cast<unsigned char>(text[i]) <= ' ';
-  };
+  // The text ends at its first NUL, as a zero-terminated text would.
+  const std::size_t n = std::min(text.size(), text.find('\0'));
+  const auto isBlank = [&](std::size_t i) { return i < n && static_cast<unsigned char>(text[i]) <= ' '; };
   while (isBlank(p)) ++p;
   while (p < n) {
     std::string item;

@@ -28,6 +28,9 @@ TEST(W_Files, ParseFileVersionStr) {
   EXPECT_EQ(v.Version, unchanged.Version);
   EXPECT_FALSE(Parse_FileVersionStr("Mertan File xyz 1.000", v));
   EXPECT_FALSE(Parse_FileVersionStr("Mertan File 000 1.x", v));
+  // A NUL ends the text (the fuzzer found an endless split here).
+  EXPECT_TRUE(Parse_FileVersionStr(std::string("4,74\0\0\0", 7), v));
+  EXPECT_EQ(v.Company, unchanged.Company);
 }
 
 TEST(W_Files, PathsOnSlashes) {
