@@ -1,5 +1,6 @@
 // Loading the largest shipped column model (Vantu64: 48 woofer and 16 tweeter channels, unpacked onto the
-// 721-angle grid at 215 frequencies): archive read, JSON parse, unpacking and validation.  The peak resident size
+// 721-angle grid at 215 frequencies) and the largest model text (an unpacked one-way model): archive read, JSON
+// parse, unpacking and validation.  The peak resident size
 // of the process is reported as the counter peak_rss_MB.  The plain reference reads the same archive entry only.
 
 #include <sys/resource.h>
@@ -27,6 +28,9 @@ class ModelFolder {
     std::filesystem::current_path(path_);
     const modelgen::SyntheticModel model = modelgen::MakeShippedModel("Vantu64");
     modelgen::WriteZipArchive("Vantu64.bin", {{"Vantu64.json", modelgen::ModelJson(model)}});
+    // The largest model text: an unpacked Vantu8 on the full grid at 20 frequencies (about 4.6 MB of JSON).
+    const modelgen::SyntheticModel unpacked = modelgen::MakeUnpackedModel("Vantu8", 20);
+    modelgen::WriteZipArchive("Vantu8.bin", {{"Vantu8.json", modelgen::ModelJson(unpacked)}});
   }
   ~ModelFolder() {
     std::error_code ec;
@@ -57,7 +61,7 @@ void BM_ReadModelJson_Vantu64(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadModelJson_Vantu64)->Unit(benchmark::kMillisecond);
 
-void BM_LoadSpeakerModel_Vantu64(benchmark::State& state) {
+void LoadAfresh(benchmark::State& state, const char* name) {
   Folder();
   for (auto _ : state) {
     // A failed request empties the cache, so every iteration reads, parses, unpacks and validates.
@@ -67,10 +71,15 @@ void BM_LoadSpeakerModel_Vantu64(benchmark::State& state) {
     } catch (const std::exception&) {
     }
     state.ResumeTiming();
-    benchmark::DoNotOptimize(&KolvarLib::LoadSpeakerModel("Vantu64"));
+    benchmark::DoNotOptimize(&KolvarLib::LoadSpeakerModel(name));
   }
   state.counters["peak_rss_MB"] = PeakRssMb();
 }
+
+void BM_LoadSpeakerModel_Vantu64(benchmark::State& state) { LoadAfresh(state, "Vantu64"); }
 BENCHMARK(BM_LoadSpeakerModel_Vantu64)->Unit(benchmark::kMillisecond);
+
+void BM_LoadSpeakerModel_Unpacked8(benchmark::State& state) { LoadAfresh(state, "Vantu8"); }
+BENCHMARK(BM_LoadSpeakerModel_Unpacked8)->Unit(benchmark::kMillisecond);
 
 }  // namespace
