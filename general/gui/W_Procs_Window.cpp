@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QWidget>
 
+#include "ByteStream.h"
 #include "ClipFormats.h"
 #include "CursorSet.h"
 #include "EscapeLatch.h"
@@ -191,6 +192,24 @@ void Put_ClipboardStream(int Format, const std::vector<uint8_t>& Bytes) {
   if (Bytes.empty()) return;
   platform::Clipboard_PutBytes(
       Format, QByteArray(reinterpret_cast<const char*>(Bytes.data()), static_cast<qsizetype>(Bytes.size())));
+}
+
+bool Read_ClipboardToStream(int Format, ByteStream& Stream) {
+  std::vector<uint8_t> bytes;
+  if (!Read_ClipboardToStream(Format, bytes)) return false;
+  if (!bytes.empty()) Stream.Write(bytes.data(), bytes.size());
+  Stream.Seek(0);
+  return true;
+}
+
+void Put_ClipboardStream(int Format, ByteStream& Stream) {
+  const int64_t size = Stream.Size();
+  if (size <= 0) return;
+  std::vector<uint8_t> bytes(static_cast<std::size_t>(size));
+  Stream.Seek(0);
+  const std::size_t got = Stream.Read(bytes.data(), bytes.size());
+  bytes.resize(got);
+  Put_ClipboardStream(Format, bytes);
 }
 
 std::string Get_ClipboardText() { return platform::Clipboard_ReadText(); }

@@ -14,6 +14,8 @@
 
 #include "W_Utils.h"
 
+class ByteStream;
+
 class QWidget;
 
 // Installs the GUI services the general library needs: the Escape latch and progress pump (and with them the
@@ -98,5 +100,9 @@ bool Read_ClipboardToStream(int Format, std::vector<uint8_t>& Bytes);
 void Put_ClipboardText(const std::string& Text);
 // Nothing for an empty buffer; otherwise exactly these bytes under Format.
 void Put_ClipboardStream(int Format, const std::vector<uint8_t>& Bytes);
+// The same on byte streams: the whole payload is written at the stream's position, which is then set to 0;
+// the put copies the whole stream from position 0 (nothing for an empty stream).
+bool Read_ClipboardToStream(int Format, ByteStream& Stream);
+void Put_ClipboardStream(int Format, ByteStream& Stream);
 // The clipboard's text as UTF-8 ("" when there is none).
 std::string Get_ClipboardText();

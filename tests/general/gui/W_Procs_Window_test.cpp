@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "../../platform/gui/GuiTestApp.h"
+#include "ByteStream.h"
 #include "EscapeLatch.h"
 #include "FormPlacement.h"
 #include "MessageBoxes.h"
@@ -131,6 +132,24 @@ TEST_F(WindowProcsTest, ClipboardRoutinesKeepExactBytes) {
   Put_ClipboardText("x = 1.5\xC2\xB0");
   EXPECT_EQ(Get_ClipboardText(), "x = 1.5\xC2\xB0");
   EXPECT_FALSE(Read_ClipboardToStream(format, back));  // a new content replaced the old one
+}
+
+TEST_F(WindowProcsTest, ClipboardStreamsRoundTripFromTheirStart) {
+  const int format = RegisterClipboardFormat("MTLib Curves");
+  MemoryByteStream out;
+  const uint8_t bytes[] = {1, 0, 2, 0, 3, 255};
+  out.Write(bytes, sizeof bytes);  // the position is at the end: the put still copies from the start
+  Put_ClipboardStream(format, out);
+  MemoryByteStream in;
+  ASSERT_TRUE(Read_ClipboardToStream(format, in));
+  EXPECT_EQ(in.Position(), 0);
+  ASSERT_EQ(in.Size(), 6);
+  uint8_t back[6] = {};
+  EXPECT_EQ(in.Read(back, 6), 6u);
+  EXPECT_TRUE(std::equal(std::begin(bytes), std::end(bytes), std::begin(back)));
+  MemoryByteStream empty;
+  Put_ClipboardStream(RegisterClipboardFormat("MTLib Graph Items"), empty);  // nothing
+  EXPECT_FALSE(Read_ClipboardToStream(RegisterClipboardFormat("MTLib Graph Items"), in));
 }
 
 TEST_F(WindowProcsTest, ModifierKeysAreInjected) {
