@@ -104,6 +104,33 @@ void BM_StreamZahlVector_MemoryRoundTrip(benchmark::State& state) {
 }
 BENCHMARK(BM_StreamZahlVector_MemoryRoundTrip)->Unit(benchmark::kMillisecond);
 
+// One vector into a reused streamer (its block keeps its capacity), the counterpart of BM_Memcpy_Block.
+void BM_StreamWriteZahlVector_Reused(benchmark::State& state) {
+  const TZahlVector values(kValues, 1.25);
+  auto s = TWStreamer::Create_Memory();
+  for (auto _ : state) {
+    s->Clear();
+    s->WriteBegin(1);
+    s->WriteZahlVector(values);
+    s->WriteEnd();
+    benchmark::DoNotOptimize(s->Memory());
+    benchmark::ClobberMemory();
+  }
+  SetBytes(state);
+}
+BENCHMARK(BM_StreamWriteZahlVector_Reused)->Unit(benchmark::kMillisecond);
+
+void BM_StreamWriteZahl_Reused(benchmark::State& state) {
+  auto s = TWStreamer::Create_Memory();
+  for (auto _ : state) {
+    s->Clear();
+    WriteNested(*s);
+    benchmark::DoNotOptimize(s->Memory());
+  }
+  SetBytes(state);
+}
+BENCHMARK(BM_StreamWriteZahl_Reused)->Unit(benchmark::kMillisecond);
+
 // Reference: the same bytes copied into a growing buffer value by value, and in one block.
 void BM_Memcpy_PerValue(benchmark::State& state) {
   for (auto _ : state) {
