@@ -772,3 +772,25 @@ TEST(W_Stream, CounterCountsFlatWritesOnly) {
   EXPECT_THROW(c->WriteBegin(1), EStreamError);
   EXPECT_EQ(c->Memory(), nullptr);
 }
+
+TEST(W_Stream, TruncatedFileIsABrokenStream) {
+  const std::string path = testing::TempDir() + "truncated.vtl";
+  {
+    auto s = TWStreamer::Create_SaveFile(path);
+    s->WritePrincipalFileVersion();
+    WriteAll(*s, AllValues{});
+    s->Commit_SaveFile();
+  }
+  const std::string full = ReadFile(path);
+  {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(full.data(), static_cast<std::streamsize>(full.size() - 7));
+  }
+  auto r = TWStreamer::Create_OpenFile(path);
+  ASSERT_TRUE(r->ReadPrincipalFileVersion(true));
+  EXPECT_THROW(ReadAll(*r), EBrokenStream);
+  r->Set_IsErrorPartialRead();
+  r->ReadEnd();
+  EXPECT_FALSE(r->IsNewerStream());
+  std::remove(path.c_str());
+}
