@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <string>
+
 #include <QCoreApplication>
+#include <QKeyEvent>
+#include <QThread>
 #include <QWidget>
 
 #include "../../platform/gui/GuiTestApp.h"
@@ -10,8 +15,10 @@
 #include "EscapeLatch.h"
 #include "FormPlacement.h"
 #include "MessageBoxes.h"
+#include "PlatformHooks.h"
 #include "PrivateMessages.h"
 #include "W_Procs_Geometry.h"
+#include "W_Procs_Thread.h"
 
 namespace {
 
@@ -191,6 +198,92 @@ TEST_F(WindowProcsTest, StartUpRecordsTheScreenResolution) {
   EXPECT_EQ(MarginUnitToPixels(mu_Millimeter, 25.4), 96);
   EXPECT_DOUBLE_EQ(PixelsToMarginUnit(mu_Inch, 96), 1.0);
   platform::Set_ScreenPpiForTests(0);
+}
+
+}  // namespace
+
+namespace {
+
+// A worker that counts to its total, reporting each step through Call_ProgressEvent with an event that asks
+// whether Escape was pressed (the Qt-free hook, as the library's long loops do).
+class CountingWorker : public TMyThread {
+ public:
+  explicit CountingWorker(int32_t total) : TMyThread(true), total_(total) {}
+  ~CountingWorker() override { WaitFor(); }
+
+  std::atomic<bool> aborted{false};
+  std::atomic<bool> otherError{false};
+  std::atomic<bool> release{false};
+
+ protected:
+  void Execute() override {
+    SetProcessTotal(total_);
+    const TProcNotifyEvent escape = [](int32_t, int32_t) { return platform::Hook_IsEscapePressed(); };
+    try {
+      for (int32_t step = 1; step <= total_; ++step) {
+        SetProcessStep(step);
+        Call_ProgressEvent(step, total_, escape);
+        // Wait at step 3 until the test has pressed Escape (or released the worker).
+        while (step == 3 && !release.load()) QThread::msleep(1);
+      }
+    } catch (const EMTAbort&) {
+      aborted = true;
+    } catch (...) {
+      otherError = true;
+    }
+  }
+
+ private:
+  const int32_t total_;
+};
+
+class ThreadGuiTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    GuiTestApp();
+    Init_GeneralGui();
+    platform::EscapeLatch::Reset();
+  }
+  void TearDown() override { platform::EscapeLatch::Reset(); }
+};
+
+TEST_F(ThreadGuiTest, WorkerRunsToItsTotalWithoutEscape) {
+  CountingWorker worker(10);
+  worker.release = true;
+  worker.Start();
+  worker.WaitFor();
+  EXPECT_FALSE(worker.aborted);
+  EXPECT_FALSE(worker.otherError);
+  EXPECT_EQ(worker.ProcessTotal(), 10);
+  EXPECT_EQ(worker.ProcessStep(), 10);
+}
+
+TEST_F(ThreadGuiTest, EscapeOnTheGuiAbortsTheWorkerWithEMTAbort) {
+  CountingWorker worker(1000);
+  worker.Start();
+  while (worker.ProcessStep() < 3) QThread::msleep(1);
+  QWidget w;
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QKeyEvent up(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+  QCoreApplication::sendEvent(&w, &press);
+  QCoreApplication::sendEvent(&w, &up);
+  worker.release = true;
+  worker.WaitFor();
+  EXPECT_TRUE(worker.aborted);
+  EXPECT_FALSE(worker.otherError);
+  EXPECT_EQ(worker.ProcessStep(), 4);  // the first step after the press reported the abort
+  EXPECT_FALSE(IsEscapePressed());     // the worker consumed the press
+}
+
+TEST(ProgressEvent, AbortTextAndTotals) {
+  try {
+    Call_ProgressEvent(1, 2, [](int32_t, int32_t) { return true; });
+    FAIL() << "no abort";
+  } catch (const EMTAbort& e) {
+    EXPECT_STREQ(e.what(), "The process has been aborted");
+  }
+  EXPECT_NO_THROW(Call_ProgressEvent(1, 2, [](int32_t, int32_t) { return false; }));
+  EXPECT_NO_THROW(Call_ProgressEvent(1, 2, TProcNotifyEvent()));
 }
 
 }  // namespace
