@@ -1,0 +1,115 @@
+#pragma once
+
+// Analog transfer functions H(s) = N(s)/D(s) in the normalised frequency variable s = j w: the standard lowpass
+// prototypes, the highpass, bandpass and allpass transforms, the complex response, the group delay and the impulse
+// and step responses.  A TTransferFun is filled once by a builder (and a transform) and then only evaluated; it is
+// used by one thread at a time.
+
+#include <cstdint>
+#include <string>
+
+#include "W_Procs.h"
+#include "W_Stream.h"
+#include "W_Utils.h"
+
+enum TFilterLowpassTypes : int32_t { flp_block, flp_BU, flp_BE, flp_LR, flp_CH, flp_BUTH };
+enum TFilterTransformTypes : int32_t { ftt_none, ftt_LPHP, ftt_LPBP, ftt_LPAP };
+
+// One half of a polynomial in s: the even powers (Typ 1: s^0, s^2, ...) or the odd ones (Typ -1: s^1, s^3, ...);
+// Typ 0 is a plain coefficient list.  Item i (a TZahl) holds the coefficient of s^(2i) or s^(2i+1).  Order is the
+// highest exponent held and follows every insert and free.
+class TPolynom2 : public TObjList {
+ public:
+  explicit TPolynom2(int32_t aTyp);
+  ~TPolynom2() override;
+
+  int32_t Typ = 1;
+  int32_t Order = -2;
+
+  void InsertCoeff(double Coeff);
+  void FreeItem(TObject* Obj) override;
+  double GetNum(int32_t Index) const;
+  void SetNum(int32_t Index, double x);
+  void ChangeTyp();
+  // At least one item and the last one above 1e-30 in magnitude.
+  bool CheckPoly() const;
+  // The real (even part) or imaginary (odd part) value of the polynomial at s = j x; 0 when Order < 0.
+  double FunVal(double x) const;
+  double DerivFunValOdd(double x) const;
+  // Minus the derivative of the even part.
+  double DerivFunValEven(double x) const;
+  double DerivFunVal(double x) const;
+  // Block of version 1: Typ, Order, count, coefficients.  A count beyond the bytes left raises EBrokenStream.
+  void StreamWriter(TWStreamer& S) const;
+  void StreamReader(TWStreamer& S);
+  void CopyFrom(const TPolynom2& Source);
+};
+
+// H(s) = N(s)/D(s) with the numerator and denominator each held as an even and an odd part.
+class TTransferFun {
+ public:
+  TTransferFun();
+  TTransferFun(const TTransferFun&) = delete;
+  TTransferFun& operator=(const TTransferFun&) = delete;
+
+  TPolynom2 NRe{1};
+  TPolynom2 NIm{-1};
+  TPolynom2 DRe{1};
+  TPolynom2 DIm{-1};
+  int32_t NumKind = 0;
+
+  void ClearAll();
+  void Assign(const TTransferFun& Source);
+  void InsertNumCoeff(int32_t Expo, double x);
+  void InsertDenomCoeff(int32_t Expo, double x);
+  double GetNumCoeff(int32_t Expo) const;
+  double GetDenomCoeff(int32_t Expo) const;
+  void SetNumCoeff(int32_t Expo, double x);
+  void SetDenomCoeff(int32_t Expo, double x);
+  int32_t GetNumOrder() const;
+  int32_t GetDenomOrder() const;
+  void Normalize_to_an();
+  void Normalize_to_bm();
+  void FrequScale(double ScaleFactor);
+  bool CheckNum();
+  bool CheckDenom(bool OnHurwitz);
+  bool IsFunEmpty() const;
+  bool IsAllpass() const;
+  bool IsFullLowpass() const;
+  bool IsFullHighpass() const;
+  std::string Num2String() const;
+  std::string Denom2String() const;
+  // H(j s_wo); N(j s_wo) alone without a denominator.  A zero denominator raises EMathError.
+  void GetResponse(Complex& Z, double s_wo) const;
+  // Z := Z H(j s_wo).
+  void Response(Complex& Z, double s_wo) const;
+  double SqrMagToZeroFun(double SqrMag, double s_wo) const;
+  double GetGroupDelayAtZero() const;
+  double GroupDelay(double s_wo) const;
+  // The first C.size() coefficients of the Laurent series of H in powers of 1/s.
+  void MakeLaurentForImpuls(TZahlVector& C) const;
+  static double ImpulsResponse(const TZahlVector& C, double t);
+  static double StepResponse(const TZahlVector& C, double t);
+  // Block of version 1: NumKind, then the blocks of NRe, NIm, DRe, DIm.
+  void StreamWriter(TWStreamer& S) const;
+  void StreamReader(TWStreamer& S);
+
+  // Numerator and denominator as plain ascending coefficient lists.
+  TZahlVector NumCoeffs() const;
+  TZahlVector DenomCoeffs() const;
+};
+
+// Builders; each appends to an empty TTransferFun.
+void Make_FirstOrderLP(TTransferFun& T);
+void Make_SecondOrderLP(TTransferFun& T, double d);
+void Make_ButterworthLP(TTransferFun& T, int32_t n);
+void Make_BesselLP(TTransferFun& T, int32_t n);
+// n even and >= 2, else Exception "The order of the Linkwitz Riley transfer function is always even numbered
+// (2, 4, 6, ...)".
+void Make_LinkwitzRileyLP(TTransferFun& T, int32_t n, double x);
+// R the pass-band ripple in dB (>= 0; a negative ripple raises Exception "Chebychev parameter should be >= 0dB").
+void Make_ChebyshevLP(TTransferFun& T, int32_t n, double R);
+void Make_ButterThomsonLP(TTransferFun& T, int32_t n, double m);
+void Transform_LPHP(TTransferFun& T);
+void Transform_LPBP(TTransferFun& T, double B);
+void Transform_LPAP(TTransferFun& T);
