@@ -1,0 +1,663 @@
+#include "W_NumParserBase.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "W_MathZ.h"
+#include "W_Strings.h"
+
+namespace {
+
+bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
+
+std::string Trim(const std::string& s) {
+  size_t a = 0, b = s.size();
+  while (a < b && IsBlank(s[a])) ++a;
+  while (b > a && IsBlank(s[b - 1])) --b;
+  return s.substr(a, b - a);
+}
+
+TOperatorTypes OpOf(char c) {
+  switch (c) {
+    case '(': return op_Subst;
+    case '*': return op_Mul;
+    case '+': return op_Add;
+    case ',': return op_List;
+    case '-': return op_Sub;
+    case '/': return op_Div;
+    case '^': return op_Pot;
+    default: return op_nix;
+  }
+}
+
+bool IsOpChar(char c) { return std::strchr("(*+,-/^", c) != nullptr && c != '\0'; }
+
+TSignumTypes TimesJ(TSignumTypes s) {
+  switch (s) {
+    case sig_PosRe: return sig_PosIm;
+    case sig_NegRe: return sig_NegIm;
+    case sig_PosIm: return sig_NegRe;
+    default: return sig_PosRe;
+  }
+}
+
+// Precedence of the operator terms; a prefix sign sits between * / and ^.
+int Precedence(TOperatorTypes op) {
+  switch (op) {
+    case op_Subst: return 50;
+    case op_Fun: return 40;
+    case op_Pot: return 30;
+    case op_Sign: return 25;
+    case op_Mul:
+    case op_Div: return 20;
+    case op_Add:
+    case op_Sub: return 10;
+    default: return 0;
+  }
+}
+
+int MaxNesting(const std::string& s) {
+  int depth = 0, worst = 0;
+  for (char c : s) {
+    if (c == '(') worst = std::max(worst, ++depth);
+    if (c == ')' && depth > 0) --depth;
+  }
+  return worst;
+}
+
+[[noreturn]] void ThrowFloat(const Complex& r, bool zeroDivide) {
+  if (zeroDivide) throw EMathError::ZeroDivide();
+  if (std::isnan(r.x) || std::isnan(r.y)) throw EMathError::Invalid();
+  throw EMathError::Overflow();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------------------------
+// Constants
+
+std::unique_ptr<TConstTerm> TConstTerm::Create_Assign(const TConstTerm& aSource) {
+  auto r = std::make_unique<TConstTerm>(aSource.FIndex, aSource.FValue, aSource.FNameStr);
+  r->FIsUsed = aSource.FIsUsed;
+  return r;
+}
+
+TConstTerm* TConstTermList::CreateConstTerm(const std::string& aNameStr) {
+  items_.push_back(std::make_unique<TConstTerm>(Count(), Complex{}, aNameStr));
+  return items_.back().get();
+}
+
+bool TConstTermList::GetConstTermByName(const std::string& aNameStr, TConstTerm*& aTerm) const {
+  for (const auto& t : items_)
+    if (IsEqualText(t->FNameStr, aNameStr)) {
+      aTerm = t.get();
+      return true;
+    }
+  aTerm = nullptr;
+  return false;
+}
+
+bool TConstTermList::GetConst(const std::string& aNameStr, Complex& aValue) const {
+  TConstTerm* t = nullptr;
+  if (!GetConstTermByName(aNameStr, t)) return false;
+  aValue = t->FValue;
+  return true;
+}
+
+bool TConstTermList::SetConstValue(const std::string& aNameStr, const Complex& aValue) {
+  TConstTerm* t = nullptr;
+  if (!GetConstTermByName(aNameStr, t)) return false;
+  t->FValue = aValue;
+  return true;
+}
+
+TConstTerm* TConstTermList::GetConstTermByIndex(int32_t aIndex) const {
+  for (const auto& t : items_)
+    if (t->FIndex == aIndex) return t.get();
+  return nullptr;
+}
+
+TConstTermList& Get_ConstCollection() {
+  static TConstTermList collection;
+  return collection;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Terms
+
+TFormulaTerm::TFormulaTerm(int32_t aIndex, TSignumTypes aSignum) : FIndex(aIndex) {
+  FSig = (aSignum == sig_NegRe || aSignum == sig_NegIm) ? -1.0 : 1.0;
+  FIsImag = aSignum == sig_PosIm || aSignum == sig_NegIm;
+}
+
+std::unique_ptr<TFormulaTerm> TFormulaTerm::Create_Num_Fun(int32_t aIndex, TTermTypes aTerm, double ax,
+                                                           TSignumTypes aSignum) {
+  auto t = std::make_unique<TFormulaTerm>(aIndex, aSignum);
+  t->FTermType = aTerm;
+  if (aTerm == ter_Number) {
+    t->FOpType = op_Number;
+    if (t->FIsImag)
+      t->FValue = Complex{0.0, ax * t->FSig};
+    else
+      t->FValue = Complex{ax * t->FSig, 0.0};
+  } else {
+    t->FOpType = op_Fun;
+  }
+  return t;
+}
+
+std::unique_ptr<TFormulaTerm> TFormulaTerm::Create_Op(int32_t aIndex, TOperatorTypes aOp, TSignumTypes aSignum) {
+  auto t = std::make_unique<TFormulaTerm>(aIndex, aSignum);
+  t->FOpType = aOp;
+  return t;
+}
+
+std::unique_ptr<TFormulaTerm> TFormulaTerm::Create_Const(int32_t aIndex, TFormulaTerms* aFormulaTerms,
+                                                         TSignumTypes aSignum) {
+  auto t = std::make_unique<TFormulaTerm>(aIndex, aSignum);
+  t->FTermType = ter_Const;
+  t->FOpType = op_Const;
+  t->FFormulaTerms_Ref = aFormulaTerms;
+  return t;
+}
+
+std::unique_ptr<TFormulaTerm> TFormulaTerm::Create_ExtConst(int32_t aIndex, const Complex& aValue,
+                                                            TSignumTypes aSignum) {
+  auto t = std::make_unique<TFormulaTerm>(aIndex, aSignum);
+  t->FTermType = ter_ExtConst;
+  t->FOpType = op_Const;
+  t->FValue = aValue;
+  return t;
+}
+
+std::unique_ptr<TFormulaTerm> TFormulaTerm::Create_Var(int32_t aIndex, TConstTerm* aVariable, TSignumTypes aSignum) {
+  auto t = std::make_unique<TFormulaTerm>(aIndex, aSignum);
+  t->FOpType = op_Var;
+  t->FConstTerm_Variable = aVariable;
+  return t;
+}
+
+std::unique_ptr<TFormulaTerm> TFormulaTerm::Create_Subst(int32_t aIndex, const std::string& aFStr,
+                                                         TSignumTypes aSignum, TNumParserBase* aNumParserBase,
+                                                         int32_t aDepth) {
+  if (Trim(aFStr).empty()) throw NumParserError("Argument missing (%s)", aFStr);
+  auto t = std::make_unique<TFormulaTerm>(aIndex, aSignum);
+  t->FTermType = ter_Subst;
+  t->FOpType = op_Subst;
+  // Split at the commas outside inner brackets.
+  int depth = 0;
+  size_t start = 0;
+  auto part = [&](size_t end) {
+    const std::string p = Trim(aFStr.substr(start, end - start));
+    if (!p.empty())
+      t->FFormulaTermsList.push_back(std::make_unique<TFormulaTerms>(
+          static_cast<int32_t>(t->FFormulaTermsList.size()), p, "", aNumParserBase, aDepth));
+  };
+  for (size_t i = 0; i < aFStr.size(); ++i) {
+    if (aFStr[i] == '(') ++depth;
+    if (aFStr[i] == ')') --depth;
+    if (aFStr[i] == ',' && depth == 0) {
+      part(i);
+      start = i + 1;
+    }
+  }
+  part(aFStr.size());
+  if (t->FFormulaTermsList.empty())
+    t->FFormulaTermsList.push_back(std::make_unique<TFormulaTerms>(0, aFStr, "", aNumParserBase, aDepth));
+  return t;
+}
+
+bool TFormulaTerm::GetConstant(Complex& aValue) const {
+  if (FTermType == ter_Const) {
+    if (FFormulaTerms_Ref == nullptr) return false;
+    aValue = FFormulaTerms_Ref->FValue;
+    return true;
+  }
+  aValue = FValue;
+  return true;
+}
+
+bool TFormulaTerm::GetVariable(Complex& aValue) const {
+  if (FConstTerm_Variable == nullptr) return false;
+  aValue = FConstTerm_Variable->FValue;
+  return true;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Formulas
+
+TFormulaTerms::TFormulaTerms(int32_t aIndex, const std::string& aFStr, const std::string& aFNameStr,
+                             TNumParserBase* aNumParserBase, int32_t aDepth)
+    : FIndex(aIndex), FNumParser(aNumParserBase) {
+  SetConstName(aFNameStr);
+  // Nesting is bounded before any recursion, so deep input cannot exhaust the stack.
+  if (aDepth == 0 && MaxNesting(aFStr) > kMaxNesting) throw NumParserError("Format error (%s)", FNameStr);
+  Parse(aFStr, aDepth);
+}
+
+void TFormulaTerms::SetConstName(const std::string& aNameStr) {
+  if (aNameStr.empty()) {
+    FNameStr.clear();
+    return;
+  }
+  double v = 0.0;
+  if (Classify_Token(aNameStr, v) != ter_Const) throw NumParserError("Reserved expression used as function name (%s)", aNameStr);
+  FNameStr = aNameStr;
+}
+
+void TFormulaTerms::AddOp(TOperatorTypes aOpType, TSignumTypes aSignum) {
+  if (aOpType == op_nix) return;
+  Append(TFormulaTerm::Create_Op(static_cast<int32_t>(FTerms.size()), aOpType, aSignum));
+}
+
+void TFormulaTerms::AppendSign(TSignumTypes aSignum) {
+  if (aSignum != sig_PosRe) AddOp(op_Sign, aSignum);
+}
+
+void TFormulaTerms::AddItem(const std::string& aTermStr, TOperatorTypes aOpType, TSignumTypes aSignum) {
+  const int32_t idx = static_cast<int32_t>(FTerms.size());
+  if (!aTermStr.empty()) {
+    double v = 0.0;
+    const int32_t kind = Classify_Token(aTermStr, v);
+    if (kind == ter_Number) {
+      Append(TFormulaTerm::Create_Num_Fun(idx, ter_Number, v, aSignum));
+    } else if (kind >= ter_Abs) {
+      Append(TFormulaTerm::Create_Num_Fun(idx, static_cast<TTermTypes>(kind), 0.0, aSignum));
+    } else if (kind != ter_Const) {
+      // "Number", "Subst" and "ExtConst" name term kinds, not values.
+      throw NumParserError("Reference not found (%s)", aTermStr);
+    } else if (TFormulaTerms* f = FNumParser->GetFormulaByName(aTermStr)) {
+      Append(TFormulaTerm::Create_Const(idx, f, aSignum));
+    } else {
+      const TConstTermList* ext = FNumParser->ExtConstants();
+      if (ext == nullptr || ext->Count() == 0) ext = Get_ConstCollection().Count() > 0 ? &Get_ConstCollection() : nullptr;
+      Complex c;
+      TConstTerm* var = nullptr;
+      if (ext != nullptr && ext->GetConst(aTermStr, c)) {
+        Append(TFormulaTerm::Create_ExtConst(idx, c, aSignum));
+      } else if (FNumParser->GetVariableByName(aTermStr, var)) {
+        Append(TFormulaTerm::Create_Var(idx, var, aSignum));
+      } else {
+        throw NumParserError("Reference not found (%s)", aTermStr);
+      }
+    }
+  } else if (aOpType == op_Mul) {
+    Append(TFormulaTerm::Create_Num_Fun(idx, ter_Number, 1.0, aSignum));
+  }
+  AddOp(aOpType, sig_PosRe);
+}
+
+void TFormulaTerms::Parse(const std::string& s, int32_t aDepth) {
+  const size_t end = s.size();
+  size_t pos = 0;
+  auto skipBlanks = [&] {
+    while (pos < end && IsBlank(s[pos])) ++pos;
+  };
+  for (;;) {
+    skipBlanks();
+    if (pos >= end) break;
+    TSignumTypes sig = sig_PosRe;
+    bool taken = false;
+    if (s[pos] == '+') {
+      ++pos;
+    } else if (s[pos] == '-') {
+      sig = sig_NegRe;
+      taken = true;
+      ++pos;
+    }
+    if (pos < end && s[pos] == 'j') {
+      sig = TimesJ(sig);
+      taken = true;
+      ++pos;
+      if (pos < end && s[pos] == 'j') {
+        sig = TimesJ(sig);
+        ++pos;
+      }
+    }
+    skipBlanks();
+    if (taken && pos < end && !IsOpChar(s[pos])) {
+      // A sign or j before an operand: a prefix operator of its own (-x, j2, 2^-3).
+      AppendSign(sig);
+      continue;
+    }
+    size_t q = pos;
+    while (q < end) {
+      const char c = s[q];
+      if ((c == '+' || c == '-') && q >= pos + 2 && (s[q - 1] == 'e' || s[q - 1] == 'E') &&
+          std::isdigit(static_cast<unsigned char>(s[q - 2]))) {
+        ++q;
+        continue;
+      }
+      if (IsOpChar(c)) break;
+      ++q;
+    }
+    const std::string text = Trim(s.substr(pos, q - pos));
+    const TOperatorTypes op = q < end ? OpOf(s[q]) : op_nix;
+    const bool imag = sig == sig_PosIm || sig == sig_NegIm;
+    if (op == op_Subst) {
+      AppendSign(sig);
+      if (!text.empty()) AddItem(text, op_nix, sig_PosRe);
+      // The bracket group runs to the matching ")".
+      int depth = 1;
+      size_t k = q + 1;
+      if (k >= end) throw NumParserError("Some brackets do not fit");
+      for (; k < end; ++k) {
+        if (s[k] == '(') ++depth;
+        if (s[k] == ')' && --depth == 0) break;
+      }
+      if (k >= end) throw NumParserError("Some brackets do not fit");
+      Append(TFormulaTerm::Create_Subst(static_cast<int32_t>(FTerms.size()), s.substr(q + 1, k - q - 1), sig_PosRe,
+                                        FNumParser, aDepth + 1));
+      pos = k + 1;
+      skipBlanks();
+      if (pos < end) {
+        const char c = s[pos];
+        if (c == '(' || !IsOpChar(c)) throw NumParserError("Missing operator after closing bracket");
+        AddOp(OpOf(c), sig_PosRe);
+        ++pos;
+      }
+      continue;
+    }
+    if (text.empty() && imag) {
+      // A lone j or -j.
+      Append(TFormulaTerm::Create_Num_Fun(static_cast<int32_t>(FTerms.size()), ter_Number, 1.0, sig));
+      AddOp(op, sig_PosRe);
+    } else {
+      AppendSign(sig);
+      AddItem(text, op, sig_PosRe);
+    }
+    pos = q < end ? q + 1 : end;
+  }
+}
+
+void TFormulaTerms::Evaluate() {
+  if (FTerms.empty()) throw NumParserError("Format error (%s)", FNameStr);
+  // Fixed stacks of kMaxStack entries, allocated once per formula: argument formulas recurse with small frames.
+  if (values_.empty()) {
+    values_.resize(kMaxStack);
+    ops_.resize(kMaxStack);
+  }
+  Complex* values = values_.data();
+  const TFormulaTerm** ops = ops_.data();
+  int32_t nv = 0, no = 0, pendingArgs = -1;
+  auto push = [&](Complex v, double sig, bool imag) {
+    if (nv >= kMaxStack) throw NumParserError("Format error (%s)", FNameStr);
+    v = Complex{v.x * sig + 0.0, v.y * sig + 0.0};
+    if (imag) v = Complex{0.0 - v.y, v.x};
+    values[nv++] = v;
+  };
+  auto apply = [&](const TFormulaTerm& t) {
+    switch (t.FOpType) {
+      case op_Subst: {
+        int32_t k = 0;
+        for (const auto& arg : t.FFormulaTermsList) {
+          arg->Evaluate();
+          push(arg->FValue, t.FSig, t.FIsImag);
+          ++k;
+        }
+        pendingArgs = k;
+        return;
+      }
+      case op_Fun: {
+        const int32_t args = pendingArgs >= 0 ? pendingArgs : 1;
+        pendingArgs = -1;
+        if (Is_MultiArgFunction(t.FTermType)) {
+          if (args > nv) throw NumParserError("Format error (%s)", FNameStr);
+          Apply_FunctionN(t.FTermType, t.FSig, t.FIsImag, values, nv, args, FNumParser->FFilters);
+        } else {
+          if (nv < 1) throw NumParserError("Format error (%s)", FNameStr);
+          Apply_Function1(t.FTermType, t.FSig, t.FIsImag, values, nv);
+        }
+        return;
+      }
+      case op_Sign: {
+        if (nv < 1) throw NumParserError("Operator error");
+        Complex& v = values[nv - 1];
+        v = Complex{v.x * t.FSig + 0.0, v.y * t.FSig + 0.0};  // + 0.0: no negative zero on a branch cut
+        if (t.FIsImag) v = Complex{0.0 - v.y, v.x};
+        return;
+      }
+      default: break;
+    }
+    if (nv < 2) throw NumParserError("Operator error");
+    const Complex b = values[--nv];
+    const Complex a = values[nv - 1];
+    Complex r;
+    switch (t.FOpType) {
+      case op_Add: r = Complex{a.x + b.x, a.y + b.y}; break;
+      case op_Sub: r = Complex{a.x - b.x, a.y - b.y}; break;
+      case op_Mul: r = Complex{a.x * b.x - a.y * b.y, a.x * b.y + a.y * b.x}; break;
+      case op_Div: r = Complex_Div(a, b); break;
+      case op_Pot:
+        if (b.y != 0.0) throw NumParserError("Exponent is complex");
+        if (std::fabs(a.x) > 1e300 || std::fabs(a.y) > 1e300) throw NumParserError("Numerical overflow (%s)", FNameStr);
+        r = Complex_PowerReal(a, b.x);
+        if (!(std::isfinite(r.x) && std::isfinite(r.y))) ThrowFloat(r, a.x == 0.0 && a.y == 0.0 && b.x < 0.0);
+        break;
+      default: throw NumParserError("Format error (%s)", FNameStr);
+    }
+    if (!(std::isfinite(r.x) && std::isfinite(r.y))) ThrowFloat(r, false);
+    values[nv - 1] = r;
+  };
+  for (const auto& term : FTerms) {
+    const TFormulaTerm& t = *term;
+    switch (t.FOpType) {
+      case op_Number: push(t.FValue, 1.0, false); continue;
+      case op_Const: {
+        Complex v;
+        if (!t.GetConstant(v)) throw NumParserError("Reference not found (%s)", FNameStr);
+        push(v, t.FSig, t.FIsImag);
+        continue;
+      }
+      case op_Var: {
+        Complex v;
+        if (!t.GetVariable(v)) throw NumParserError("Reference not found (%s)", FNameStr);
+        push(v, t.FSig, t.FIsImag);
+        continue;
+      }
+      case op_List:
+      case op_nix: continue;
+      default: break;
+    }
+    const int p = Precedence(t.FOpType);
+    if (t.FOpType != op_Sign) {
+      while (no > 0 && Precedence(ops[no - 1]->FOpType) >= p) apply(*ops[--no]);
+    }
+    if (no >= kMaxStack) throw NumParserError("Format error (%s)", FNameStr);
+    ops[no++] = &t;
+  }
+  while (no > 0) apply(*ops[--no]);
+  if (nv < 1) throw NumParserError("Format error (%s)", FNameStr);
+  FValue = values[0];
+}
+
+std::unique_ptr<TFormulaTerms> TFormulaTerms::Clone(TNumParserBase* aParser) const {
+  std::unique_ptr<TFormulaTerms> f(new TFormulaTerms());
+  f->FIndex = FIndex;
+  f->FNameStr = FNameStr;
+  f->FValue = FValue;
+  f->FNumParser = aParser;
+  for (const auto& t : FTerms) {
+    auto c = std::make_unique<TFormulaTerm>(t->FIndex, sig_PosRe);
+    c->FTermType = t->FTermType;
+    c->FValue = t->FValue;
+    c->FIsImag = t->FIsImag;
+    c->FSig = t->FSig;
+    c->FOpType = t->FOpType;
+    for (const auto& a : t->FFormulaTermsList) c->FFormulaTermsList.push_back(a->Clone(aParser));
+    // The references keep the source's objects until ResolveLinks swaps them for the copies with the same index.
+    c->FFormulaTerms_Ref = t->FFormulaTerms_Ref;
+    c->FConstTerm_Variable = t->FConstTerm_Variable;
+    f->FTerms.push_back(std::move(c));
+  }
+  return f;
+}
+
+void TFormulaTerms::ResolveLinks(TNumParserBase& aParser) {
+  for (auto& t : FTerms) {
+    if (t->FFormulaTerms_Ref != nullptr) t->FFormulaTerms_Ref = aParser.GetFormulaByIndex(t->FFormulaTerms_Ref->FIndex);
+    if (t->FConstTerm_Variable != nullptr)
+      t->FConstTerm_Variable = aParser.GetVariableByIndex(t->FConstTerm_Variable->FIndex);
+    for (auto& a : t->FFormulaTermsList) a->ResolveLinks(aParser);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Parser base
+
+void TNumParserBase::Clear() {
+  FConstTermList_Variables.Clear();
+  FFormulaTermsList.clear();
+  FFilters.Clear();
+}
+
+void TNumParserBase::AddFormulaList(const std::string&, const std::string&) {}
+
+void TNumParserBase::Interpret(const std::string& aFormulaStr, int32_t aCursorPos) {
+  // 1. Comments and control characters become blanks, line feeds statement ends.
+  std::string t = aFormulaStr;
+  bool inQuote = false, inLine = false, inBlock = false;
+  for (size_t i = 0; i < t.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(t[i]);
+    if (c == '\'') t[i] = '"', c = '"';
+    if (c == '\r' || c == '\n') {
+      inQuote = inLine = inBlock = false;
+      if (c == '\n') t[i] = ';';
+      continue;
+    }
+    if (!inLine && !inBlock && c == '"') {
+      inQuote = !inQuote;
+      continue;
+    }
+    if (!inQuote) {
+      if (!inLine && c == '|') {
+        t[i] = ' ';
+        inBlock = !inBlock;
+        continue;
+      }
+      if (!inBlock && !inLine && c == '/' && i + 1 < t.size() && t[i + 1] == '/') inLine = true;
+      if (inLine || inBlock) {
+        t[i] = ' ';
+        continue;
+      }
+    }
+    if (!inLine && !inBlock) {
+      if (c >= 1 && c <= 31) {
+        t[i] = ' ';
+      } else if ((c == 0xC2 || c == 0xC3) && i + 1 < t.size() && (static_cast<unsigned char>(t[i + 1]) & 0xC0) == 0x80) {
+        // U+0080 .. U+00FF
+        t[i] = ' ';
+        t[++i] = ' ';
+      }
+    }
+  }
+  // 2. The block around the cursor between lines of "___".
+  const int32_t L = static_cast<int32_t>(t.size());
+  std::string block = t;
+  if (L > 0) {
+    const int32_t P = std::clamp(aCursorPos, 1, L);
+    int32_t first = 1, last = L;  // 1-based, inclusive
+    for (int32_t e = P; e >= 3; --e)
+      if (t.compare(static_cast<size_t>(e - 3), 3, "___") == 0) {
+        first = e + 1;
+        break;
+      }
+    for (int32_t b = P; b <= L - 2; ++b)
+      if (t.compare(static_cast<size_t>(b - 1), 3, "___") == 0) {
+        last = b - 1;
+        break;
+      }
+    if (first <= last) block = t.substr(static_cast<size_t>(first - 1), static_cast<size_t>(last - first + 1));
+  }
+  // 3.-5. Statements.
+  std::vector<std::string> statements;
+  std::string cur;
+  for (char c : block) {
+    if (c == ';' || (static_cast<unsigned char>(c) < 32 && c != '\0')) {
+      statements.push_back(cur);
+      cur.clear();
+    } else {
+      cur += c;
+    }
+  }
+  statements.push_back(cur);
+  int32_t i = 0;
+  for (const std::string& raw : statements) {
+    const std::string st = Trim(raw);
+    if (st.empty()) continue;
+    std::string name, value;
+    const size_t eq = st.find('=');
+    if (eq == std::string::npos) {
+      name = "$_" + std::to_string(i);
+      value = st;
+    } else {
+      name = Trim(st.substr(0, eq));
+      value = Trim(st.substr(eq + 1));
+    }
+    if (value.empty()) throw NumParserError("Missing value of formula (%s)", name);
+    Add_FormulaStr(name, value);
+    ++i;
+  }
+}
+
+void TNumParserBase::Add_FormulaStr(const std::string& aIdent, const std::string& aValue) {
+  TConstTerm* v = nullptr;
+  if (FConstTermList_Variables.GetConstTermByName(aIdent, v)) return;
+  if (GetFormulaByName(aIdent) != nullptr) throw NumParserError("Identifier used twice (%s)", aIdent);
+  AddFormulaList(aValue, aIdent);
+}
+
+TFormulaTerms* TNumParserBase::GetFormulaByName(const std::string& aNameStr) const {
+  if (aNameStr.empty()) return nullptr;
+  for (const auto& f : FFormulaTermsList)
+    if (IsEqualText(f->FNameStr, aNameStr)) return f.get();
+  return nullptr;
+}
+
+TFormulaTerms* TNumParserBase::GetFormulaByIndex(int32_t aIndex) const {
+  for (const auto& f : FFormulaTermsList)
+    if (f->FIndex == aIndex) return f.get();
+  return nullptr;
+}
+
+bool TNumParserBase::Name2Value(const std::string& aNameStr, Complex& aValue) const {
+  const TFormulaTerms* f = GetFormulaByName(aNameStr);
+  aValue = f != nullptr ? f->FValue : Complex{};
+  return f != nullptr;
+}
+
+bool TNumParserBase::Index2FNameValue(int32_t aIndex, Complex& aValue, std::string& aNameStr) const {
+  if (aIndex < 0 || aIndex >= NumFormulae()) return false;
+  const TFormulaTerms& f = *FFormulaTermsList[static_cast<size_t>(aIndex)];
+  aValue = f.FValue;
+  if (!aNameStr.empty()) aNameStr = f.FNameStr;
+  return true;
+}
+
+std::string TNumParserBase::Get_Formula_Name(int32_t aIndex) const {
+  return (aIndex >= 0 && aIndex < NumFormulae()) ? FFormulaTermsList[static_cast<size_t>(aIndex)]->FNameStr : "";
+}
+
+Complex TNumParserBase::Get_Formula_Value(int32_t aIndex) const {
+  return (aIndex >= 0 && aIndex < NumFormulae()) ? FFormulaTermsList[static_cast<size_t>(aIndex)]->FValue : Complex{};
+}
+
+void TNumParserBase::MakeVariables(const std::string& aVariablesStr) {
+  std::string w;
+  for (size_t i = 0; i <= aVariablesStr.size(); ++i) {
+    if (i == aVariablesStr.size() || IsBlank(aVariablesStr[i])) {
+      if (!w.empty()) FConstTermList_Variables.CreateConstTerm(w);
+      w.clear();
+    } else {
+      w += aVariablesStr[i];
+    }
+  }
+}
+
+bool TNumParserBase::GetVariableByName(const std::string& aVarName, TConstTerm*& aVariable) {
+  aVariable = nullptr;
+  if (FConstTermList_Variables.Count() == 0) return false;
+  if (!FConstTermList_Variables.GetConstTermByName(aVarName, aVariable)) return false;
+  aVariable->FIsUsed = true;
+  return true;
+}

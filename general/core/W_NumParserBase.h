@@ -1,0 +1,146 @@
+#pragma once
+
+// The formula parser's data: named constants and variables, parsed formulas with their terms, and the parser base
+// that turns a formula text into formulas.  A parser is used from one thread; the process-wide constant collection
+// (Get_ConstCollection) is used from the window thread only.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "W_NumParserUtils.h"
+#include "W_Utils.h"
+
+// A named complex constant or variable.
+class TConstTerm {
+ public:
+  TConstTerm(int32_t aIndex, const Complex& aValue, const std::string& aNameStr)
+      : FIndex(aIndex), FNameStr(aNameStr), FValue(aValue) {}
+  static std::unique_ptr<TConstTerm> Create_Assign(const TConstTerm& aSource);
+
+  int32_t FIndex = 0;
+  std::string FNameStr;
+  Complex FValue;
+  bool FIsUsed = false;
+};
+
+// Owns its constants; names compare without regard to case.
+class TConstTermList {
+ public:
+  int32_t Count() const { return static_cast<int32_t>(items_.size()); }
+  TConstTerm* Items(int32_t i) const { return items_.at(static_cast<size_t>(i)).get(); }
+  void Clear() { items_.clear(); }
+  TConstTerm* CreateConstTerm(const std::string& aNameStr);
+  void Add(std::unique_ptr<TConstTerm> aTerm) { items_.push_back(std::move(aTerm)); }
+  bool GetConst(const std::string& aNameStr, Complex& aValue) const;
+  bool GetConstTermByName(const std::string& aNameStr, TConstTerm*& aTerm) const;
+  bool SetConstValue(const std::string& aNameStr, const Complex& aValue);
+  TConstTerm* GetConstTermByIndex(int32_t aIndex) const;
+
+ private:
+  std::vector<std::unique_ptr<TConstTerm>> items_;
+};
+
+// The process-wide constant collection, filled by TNumParser::EvalInConstCol.
+TConstTermList& Get_ConstCollection();
+
+class TNumParserBase;
+class TFormulaTerms;
+
+// One term of a formula: a number, an operator, a reference, a function or a bracket group with its argument
+// formulas.
+class TFormulaTerm {
+ public:
+  TFormulaTerm(int32_t aIndex, TSignumTypes aSignum);
+  static std::unique_ptr<TFormulaTerm> Create_Num_Fun(int32_t aIndex, TTermTypes aTerm, double ax,
+                                                      TSignumTypes aSignum);
+  static std::unique_ptr<TFormulaTerm> Create_Op(int32_t aIndex, TOperatorTypes aOp, TSignumTypes aSignum);
+  static std::unique_ptr<TFormulaTerm> Create_Const(int32_t aIndex, TFormulaTerms* aFormulaTerms,
+                                                    TSignumTypes aSignum);
+  static std::unique_ptr<TFormulaTerm> Create_ExtConst(int32_t aIndex, const Complex& aValue, TSignumTypes aSignum);
+  static std::unique_ptr<TFormulaTerm> Create_Var(int32_t aIndex, TConstTerm* aVariable, TSignumTypes aSignum);
+  static std::unique_ptr<TFormulaTerm> Create_Subst(int32_t aIndex, const std::string& aFStr, TSignumTypes aSignum,
+                                                    TNumParserBase* aNumParserBase, int32_t aDepth);
+
+  bool GetConstant(Complex& aValue) const;
+  bool GetVariable(Complex& aValue) const;
+
+  int32_t FIndex = 0;
+  TTermTypes FTermType = ter_nix;
+  Complex FValue;
+  bool FIsImag = false;
+  double FSig = 1.0;
+  TOperatorTypes FOpType = op_nix;
+  std::vector<std::unique_ptr<TFormulaTerms>> FFormulaTermsList;  // argument formulas of a bracket group
+  TFormulaTerms* FFormulaTerms_Ref = nullptr;                       // not owned
+  TConstTerm* FConstTerm_Variable = nullptr;                        // not owned
+};
+
+// One parsed formula with its last value.
+class TFormulaTerms {
+ public:
+  static constexpr int32_t kMaxStack = 1000;
+  static constexpr int32_t kMaxNesting = 200;
+
+  // Parses aFStr; raises ENumParser on a syntax error.  aDepth is the bracket nesting of an argument formula.
+  TFormulaTerms(int32_t aIndex, const std::string& aFStr, const std::string& aFNameStr,
+                TNumParserBase* aNumParserBase, int32_t aDepth = 0);
+  TFormulaTerms(const TFormulaTerms&) = delete;
+  TFormulaTerms& operator=(const TFormulaTerms&) = delete;
+
+  void SetConstName(const std::string& aNameStr);
+  void AddOp(TOperatorTypes aOpType, TSignumTypes aSignum);
+  void AddItem(const std::string& aTermStr, TOperatorTypes aOpType, TSignumTypes aSignum);
+  void Evaluate();
+  // A deep copy for aParser; references are re-linked by ResolveLinks.
+  std::unique_ptr<TFormulaTerms> Clone(TNumParserBase* aParser) const;
+  void ResolveLinks(TNumParserBase& aParser);
+
+  int32_t FIndex = 0;
+  std::string FNameStr;
+  Complex FValue;
+  TNumParserBase* FNumParser = nullptr;  // the owning parser, not owned
+  std::vector<std::unique_ptr<TFormulaTerm>> FTerms;
+
+ private:
+  TFormulaTerms() = default;
+  void Parse(const std::string& aFStr, int32_t aDepth);
+  void Append(std::unique_ptr<TFormulaTerm> t) { FTerms.push_back(std::move(t)); }
+  void AppendSign(TSignumTypes aSignum);
+  std::vector<Complex> values_;
+  std::vector<const TFormulaTerm*> ops_;
+};
+
+// The formulas, declared variables and filter cache of one parser.
+class TNumParserBase {
+ public:
+  TNumParserBase() = default;
+  virtual ~TNumParserBase() = default;
+  TNumParserBase(const TNumParserBase&) = delete;
+  TNumParserBase& operator=(const TNumParserBase&) = delete;
+
+  virtual void Clear();
+  // Adds the statements of the block around aCursorPos (1-based) of aFormulaStr.
+  void Interpret(const std::string& aFormulaStr, int32_t aCursorPos);
+  void Add_FormulaStr(const std::string& aIdent, const std::string& aValue);
+  virtual void AddFormulaList(const std::string& aFormulaStr, const std::string& aFormulaNameStr);
+  TFormulaTerms* GetFormulaByName(const std::string& aNameStr) const;
+  TFormulaTerms* GetFormulaByIndex(int32_t aIndex) const;
+  bool Name2Value(const std::string& aNameStr, Complex& aValue) const;
+  bool Index2FNameValue(int32_t aIndex, Complex& aValue, std::string& aNameStr) const;
+  std::string Get_Formula_Name(int32_t aIndex) const;
+  Complex Get_Formula_Value(int32_t aIndex) const;
+  int32_t NumFormulae() const { return static_cast<int32_t>(FFormulaTermsList.size()); }
+  bool Has_Formula() const { return !FFormulaTermsList.empty(); }
+  bool Has_Variables() const { return FConstTermList_Variables.Count() > 0; }
+  void MakeVariables(const std::string& aVariablesStr);
+  bool GetVariableByName(const std::string& aVarName, TConstTerm*& aVariable);
+  TConstTerm* GetVariableByIndex(int32_t aIndex) const { return FConstTermList_Variables.GetConstTermByIndex(aIndex); }
+  // The external constants a reference may name: the parser's own list (TNumParser), else nullptr.
+  virtual const TConstTermList* ExtConstants() const { return nullptr; }
+
+  std::vector<std::unique_ptr<TFormulaTerms>> FFormulaTermsList;
+  TConstTermList FConstTermList_Variables;
+  TTransferFunExList FFilters;
+};

@@ -1,0 +1,358 @@
+#include "W_NumParserUtils.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <numbers>
+
+#include "ColorCodec.h"
+#include "PistonFunctions.h"
+#include "W_Math0.h"
+#include "W_MathFFT.h"
+#include "W_MathZ.h"
+#include "W_Physics.h"
+#include "W_Strings.h"
+
+namespace {
+
+constexpr std::array<const char*, kFunctionCount> kNames{
+    "",        "Number",   "Subst",   "Const",    "ExtConst", "Abs",     "sign",   "signum",   "Exp",    "Ln",
+    "Log",     "Sinc",     "Cos",     "Sin",      "Sec",      "Csc",     "Tan",    "Cot",      "Cosh",   "Sinh",
+    "Tanh",    "Coth",     "ArcCos",  "ArcSin",   "ArcTan",   "ArcCot",  "ArcCosh", "ArcSinh", "ArcTanh", "ArcCoth",
+    "Sqr",     "Sqrt",     "Conj",    "Rad",      "Deg",      "Re",      "Im",     "Dirac",    "Pi",     "Frac",
+    "Int",     "Round",    "Ceil",    "Floor",    "Mantissa", "Expo",    "APToRI", "LPToRI",   "dB",     "dBA",
+    "dBB",     "dBC",      "PistonRadImp", "PistonDir", "ArcTan4", "Filter", "Window", "if", "Min", "Max"};
+
+constexpr double kRangeBound = 1e300;
+constexpr int32_t kMaxFilterOrder = 100;
+
+bool ExceedsRange(const Complex& z) { return std::fabs(z.x) > kRangeBound || std::fabs(z.y) > kRangeBound; }
+bool IsFinite(const Complex& z) { return std::isfinite(z.x) && std::isfinite(z.y); }
+
+std::string Name(int32_t index) {
+  std::string s;
+  Get_FunctionName(index, s);
+  return s;
+}
+
+[[noreturn]] void CalcError(int32_t index) { throw Exception("Calculation error (" + Name(index) + ")"); }
+
+Complex ApplySig(const Complex& z, double sig, bool isImag) {
+  Complex r{z.x * sig, z.y * sig};
+  if (isImag) r = Complex{-r.y, r.x};
+  return r;
+}
+
+// Round_HalfAway on values that fit the 64-bit range; larger doubles are integers already.
+double RoundAway(double x) { return std::fabs(x) < 4e18 ? static_cast<double>(Round_HalfAway(x)) : x; }
+
+Complex Function1(int32_t index, const Complex& z) {
+  const double x = z.x, y = z.y;
+  switch (index) {
+    case ter_Abs: return Complex{Complex_Abs(z), 0};
+    case ter_sign: return Complex{x > 0 ? 1.0 : (x < 0 ? -1.0 : 0.0), 0};
+    case ter_signum: return Complex_Unit(z);
+    case ter_Exp: return Complex_Exp(z);
+    case ter_Ln: return Complex_Ln(z);
+    case ter_Log: return Complex_Log10(z);
+    case ter_Sinc: return Complex_Sinc(z);
+    case ter_Cos: return Complex_Cos(z);
+    case ter_Sin: return Complex_Sin(z);
+    case ter_Sec: return Complex_Sec(z);
+    case ter_Csc: return Complex_Csc(z);
+    case ter_Tan: return Complex_Tan(z);
+    case ter_Cot: return Complex_Cot(z);
+    case ter_Cosh: return Complex_Cosh(z);
+    case ter_Sinh: return Complex_Sinh(z);
+    case ter_Tanh: return Complex_Tanh(z);
+    case ter_Coth: return Complex_Coth(z);
+    case ter_ArcCos: return Complex_ArcCos(z);
+    case ter_ArcSin: return Complex_ArcSin(z);
+    case ter_ArcTan: return Complex_ArcTan(z);
+    case ter_ArcCot: return Complex_ArcCot(z);
+    case ter_ArcCosh: return Complex_ArcCosh(z);
+    case ter_ArcSinh: return Complex_ArcSinh(z);
+    case ter_ArcTanh: return Complex_ArcTanh(z);
+    case ter_ArcCoth: return Complex_ArcCoth(z);
+    case ter_Sqr: return Complex_Sqr(z);
+    case ter_Sqrt: return Complex_Sqrt(z);
+    case ter_Conj: return Complex_Conj(z);
+    case ter_Rad: return Complex{x * std::numbers::pi / 180.0, 0};
+    case ter_Deg: return Complex{x * 180.0 / std::numbers::pi, 0};
+    case ter_Re: return Complex{x, 0};
+    case ter_Im: return Complex{y, 0};
+    case ter_Dirac: return Complex{x == 0.0 ? 1.0 : 0.0, 0};
+    case ter_Frac: return Complex{x - std::trunc(x), y - std::trunc(y)};
+    case ter_Int: return Complex{std::trunc(x), std::trunc(y)};
+    case ter_Round: return Complex{RoundAway(x), RoundAway(y)};
+    case ter_Ceil: return Complex{Ceil_Tol(x), Ceil_Tol(y)};
+    case ter_Floor: return Complex{Floor_Tol(x), Floor_Tol(y)};
+    case ter_Mantissa: return Complex{Get_DecimalMantissa(x), Get_DecimalMantissa(y)};
+    case ter_Expo:
+      return Complex{static_cast<double>(Get_DecimalExponent(x)), static_cast<double>(Get_DecimalExponent(y))};
+    case ter_APToRI: return Complex_FromPolarDeg(x, y);
+    case ter_LPToRI:
+    case ter_dB: return Complex_FromPolarDeg(std::pow(10.0, x / 20.0), y);
+    case ter_dBA: return Complex{Get_WeightingFactor(1, x), y};
+    case ter_dBB: return Complex{Get_WeightingFactor(2, x), y};
+    case ter_dBC: return Complex{Get_WeightingFactor(3, x), y};
+    case ter_PistonRadImp: return Calc_PistonRadImpedance(x);
+    case ter_PistonDir: return Complex{Calc_PistonDirectivity(x), y};
+    default: throw NumParserError("Format error (%s)", Name(index));
+  }
+}
+
+bool IsRealArgFunction(int32_t index) { return index >= ter_dBA && index <= ter_PistonDir; }
+
+}  // namespace
+
+ENumParser NumParserError(const std::string& Msg, const std::string& Info) {
+  if (Info.empty()) return ENumParser(Msg);
+  std::string s = Msg;
+  const size_t p = s.find("%s");
+  if (p != std::string::npos) s.replace(p, 2, Info);
+  return ENumParser(s);
+}
+
+int32_t Classify_Token(const std::string& Text, double& Value) {
+  Value = 0.0;
+  if (!Text.empty() && (std::isdigit(static_cast<unsigned char>(Text[0])) || Text[0] == '.')) {
+    double v = 0.0;
+    const char* end = Text.data() + Text.size();
+    const auto r = std::from_chars(Text.data(), end, v, std::chars_format::general);
+    if (r.ptr == end) {
+      if (r.ec == std::errc()) {
+        Value = v;
+        return ter_Number;
+      }
+      if (r.ec == std::errc::result_out_of_range) {
+        // Underflow reads as 0; an overflowing literal is refused.
+        if (Text.find("e-") != std::string::npos || Text.find("E-") != std::string::npos) return ter_Number;
+        throw NumParserError("Numerical overflow (%s)", Text);
+      }
+    }
+  }
+  if (IsEqualText(Text, "Pi")) {
+    Value = std::numbers::pi;
+    return ter_Number;
+  }
+  if (IsEqualText(Text, "dB")) return ter_LPToRI;
+  for (int32_t i = 1; i < kFunctionCount; ++i)
+    if (IsEqualText(Text, kNames[i])) return i;
+  return ter_Const;
+}
+
+void Get_FunctionName(int32_t Index, std::string& Name) {
+  Name = (Index >= 0 && Index < kFunctionCount) ? kNames[Index] : "";
+}
+
+bool Is_MultiArgFunction(int32_t Index) { return Index >= ter_ArcTan4 && Index <= ter_Max; }
+
+double Arg_Real(int32_t Index, const Complex& Z) {
+  if (!(std::fabs(Z.y) < 1e-100)) throw NumParserError("Argument should be real (%s)", Name(Index));
+  return Z.x;
+}
+
+int32_t Arg_Integer(int32_t Index, const Complex& Z) {
+  const double x = Arg_Real(Index, Z);
+  const double r = std::nearbyint(x);  // the default rounding mode: halves to even
+  if (!(std::fabs(r) <= 2147483647.0)) throw NumParserError("Numerical overflow (%s)", Name(Index));
+  return static_cast<int32_t>(r);
+}
+
+void Apply_Function1(int32_t Index, double Sig, bool IsImag, Complex* Stack, int32_t& Count) {
+  if (Count < 1) throw NumParserError("Format error (%s)", Name(Index));
+  const Complex z = Stack[Count - 1];
+  if (IsRealArgFunction(Index) && z.y != 0.0) throw NumParserError("Argument should be real (%s)", Name(Index));
+  if (ExceedsRange(z)) throw NumParserError("Numerical overflow (%s)", Name(Index));
+  Complex r;
+  try {
+    r = Function1(Index, z);
+  } catch (const ENumParser&) {
+    throw;
+  } catch (const std::exception&) {
+    CalcError(Index);
+  }
+  if (!IsFinite(r)) CalcError(Index);
+  Stack[Count - 1] = ApplySig(r, Sig, IsImag);
+}
+
+void Apply_FunctionN(int32_t Index, double Sig, bool IsImag, Complex* Stack, int32_t& Count, int32_t ArgCount,
+                     TTransferFunExList& Filters) {
+  if (ArgCount < 0 || ArgCount > Count) throw NumParserError("Format error (%s)", Name(Index));
+  Complex* a = Stack + (Count - ArgCount);
+  Complex r;
+  switch (Index) {
+    case ter_ArcTan4:
+      if (ArgCount == 1) {
+        r = Complex{ArcTan2_Safe(a[0].y, a[0].x), 0};
+      } else if (ArgCount == 2) {
+        r = Complex{ArcTan2_Safe(Arg_Real(Index, a[0]), Arg_Real(Index, a[1])), 0};
+      } else {
+        throw NumParserError("ArcTan4(,) number of arguments");
+      }
+      break;
+    case ter_Filter: {
+      if (ArgCount < 4) throw NumParserError("Filter(,,,,,) number of arguments");
+      TZahlVector v(static_cast<size_t>(std::max(ArgCount, 6)), 0.0);
+      for (int32_t i = 0; i < ArgCount; ++i) v[i] = Arg_Real(Index, a[i]);
+      const int32_t order = Arg_Integer(Index, a[1]);
+      const int32_t type = Arg_Integer(Index, a[2]);
+      if (type < 0) {
+        // Only the given coefficients count; the zero padding never becomes a coefficient.
+        TZahlVector c(v.begin() + 3, v.end());
+        Filters.Calculate(v[0], order, ArgCount - 3, c, r);
+      } else {
+        Filters.Calculate(v[0], order, type, Arg_Integer(Index, a[3]), v[4], v[5], r);
+      }
+      break;
+    }
+    case ter_Window: {
+      if (ArgCount == 0) throw NumParserError("Window(,) function should have two parameters.");
+      int32_t type = 0;
+      if (ArgCount == 2) {
+        type = Arg_Integer(Index, a[1]);
+        if (type < 0 || type > 3) throw NumParserError("Window Type parameter out of bounds.");
+      }
+      r = Complex{Window_Value(type, Arg_Real(Index, a[0])), 0};
+      break;
+    }
+    case ter_if:
+      if (ArgCount != 3) throw NumParserError("if(,,) number of arguments");
+      r = Complex_Abs(a[0]) < 1e-100 ? a[1] : a[2];
+      break;
+    case ter_Min:
+      if (ArgCount != 2) throw NumParserError("Min(,) number of arguments");
+      r = Complex_Abs(a[0]) >= Complex_Abs(a[1]) ? a[1] : a[0];
+      break;
+    case ter_Max:
+      if (ArgCount != 2) throw NumParserError("Max(,) number of arguments");
+      r = Complex_Abs(a[0]) > Complex_Abs(a[1]) ? a[0] : a[1];
+      break;
+    default: throw NumParserError("Format error (%s)", Name(Index));
+  }
+  if (!IsFinite(r)) CalcError(Index);
+  if (ArgCount == 0) {
+    Stack[Count] = ApplySig(r, Sig, IsImag);
+    ++Count;
+    return;
+  }
+  a[0] = ApplySig(r, Sig, IsImag);
+  Count -= ArgCount - 1;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Filter cache
+
+std::unique_ptr<TTransferFunEx> TTransferFunEx::Create_Assign(const TTransferFunEx& aSource) {
+  auto r = std::make_unique<TTransferFunEx>();
+  r->FTran.Assign(aSource.FTran);
+  r->FOrder = aSource.FOrder;
+  r->FParam1 = aSource.FParam1;
+  r->FParam2 = aSource.FParam2;
+  r->FLowpassType = aSource.FLowpassType;
+  r->FTransformType = aSource.FTransformType;
+  r->FCoeffs = aSource.FCoeffs;
+  return r;
+}
+
+void TTransferFunEx::Setup_Standard(int32_t aOrder, double aParam1, double aParam2, int32_t aLowpassType,
+                                    int32_t aTransformType) {
+  FOrder = aOrder;
+  FParam1 = aParam1;
+  FParam2 = aParam2;
+  FLowpassType = aLowpassType;
+  FTransformType = aTransformType;
+  FTran.ClearAll();
+  switch (aLowpassType) {
+    case flp_block:
+      if (aOrder == 0) FTran.InsertNumCoeff(0, 1.0);
+      if (aOrder == 1) Make_FirstOrderLP(FTran);
+      if (aOrder == 2) Make_SecondOrderLP(FTran, aParam1);
+      break;
+    case flp_BU: Make_ButterworthLP(FTran, aOrder); break;
+    case flp_BE: Make_BesselLP(FTran, aOrder); break;
+    case flp_LR: Make_LinkwitzRileyLP(FTran, aOrder, aParam1); break;
+    case flp_CH: Make_ChebyshevLP(FTran, aOrder, aParam1); break;
+    case flp_BUTH: Make_ButterThomsonLP(FTran, aOrder, aParam1); break;
+    default: break;
+  }
+  switch (aTransformType) {
+    case ftt_LPHP: Transform_LPHP(FTran); break;
+    case ftt_LPBP: Transform_LPBP(FTran, aParam2); break;
+    case ftt_LPAP: Transform_LPAP(FTran); break;
+    default: break;
+  }
+}
+
+void TTransferFunEx::Setup_Coeff(int32_t aOrder, int32_t aNumCoeffs, const TZahlVector& aCoeffs) {
+  FOrder = aOrder;
+  FCoeffs.assign(aCoeffs.begin(), aCoeffs.begin() + std::min<size_t>(aCoeffs.size(), std::max(aNumCoeffs, 0)));
+  FTran.ClearAll();
+  const int32_t n = aOrder, m = aNumCoeffs - aOrder - 2;
+  for (int32_t k = 0; k <= m; ++k) FTran.InsertNumCoeff(k, FCoeffs[k]);
+  for (int32_t k = 0; k <= n; ++k) FTran.InsertDenomCoeff(k, FCoeffs[m + 1 + k]);
+}
+
+void TTransferFunExList::Assign(const TTransferFunExList& aSource) {
+  for (const auto& item : aSource.FTrans) Keep(TTransferFunEx::Create_Assign(*item));
+}
+
+TTransferFunEx& TTransferFunExList::Keep(std::unique_ptr<TTransferFunEx> item) {
+  FTrans.push_front(std::move(item));
+  while (FTrans.size() > kMaxItems) FTrans.pop_back();
+  return *FTrans.front();
+}
+
+void TTransferFunExList::Calculate(double f_fo, int32_t Order, int32_t FilterType, int32_t TransformType,
+                                   double Param1, double Param2, Complex& Z) {
+  if (FilterType < 0 || FilterType > 5) throw NumParserError("Filter type index out of range");
+  if (Order < 0 || Order > kMaxFilterOrder) throw NumParserError("Filter order out of range (0 ... %s)", "100");
+  if (FilterType == flp_block && Order > 1 && Param1 == 0.0) throw NumParserError("Filter factor should be d > 0");
+  // A negative ripple is refused for every order that uses it (from 2 on).
+  if (FilterType == flp_CH && Order >= 2 && Param1 < 0.0) throw NumParserError("Chebychev parameter should be >= 0dB");
+  if (TransformType < 0 || TransformType > 3) throw NumParserError("Filter transformation index out of range");
+  if (TransformType == ftt_LPBP && Param2 == 0.0) throw NumParserError("Bandpass transformation parameter Param2 > 0");
+  TTransferFunEx* hit = nullptr;
+  for (auto it = FTrans.begin(); it != FTrans.end(); ++it) {
+    const TTransferFunEx& t = **it;
+    if (!t.IsCoeffFilter() && t.FOrder == Order && t.FLowpassType == FilterType && t.FTransformType == TransformType &&
+        t.FParam1 == Param1 && t.FParam2 == Param2) {
+      FTrans.splice(FTrans.begin(), FTrans, it);
+      hit = FTrans.front().get();
+      break;
+    }
+  }
+  if (hit == nullptr) {
+    auto item = std::make_unique<TTransferFunEx>();
+    item->Setup_Standard(Order, Param1, Param2, FilterType, TransformType);
+    hit = &Keep(std::move(item));
+  }
+  if (!(f_fo > 0.0 || hit->FTransformType == ftt_none || hit->FOrder <= 0))
+    throw NumParserError("Filter frequency should be > 0");
+  hit->FTran.GetResponse(Z, f_fo);
+}
+
+void TTransferFunExList::Calculate(double f_fo, int32_t Order, int32_t NumCoeffs, const TZahlVector& Coeffs,
+                                   Complex& Z) {
+  if (Order < 0 || Order > kMaxFilterOrder) throw NumParserError("Filter order out of range (0 ... %s)", "100");
+  if (NumCoeffs - 2 < Order || NumCoeffs > static_cast<int32_t>(Coeffs.size()))
+    throw NumParserError("Number of Filter coefficients should be larger than Order.");
+  if (!(f_fo > 0.0 || (NumCoeffs <= 2 && Order <= 0))) throw NumParserError("Filter frequency should be > 0");
+  TTransferFunEx* hit = nullptr;
+  for (auto it = FTrans.begin(); it != FTrans.end(); ++it) {
+    const TTransferFunEx& t = **it;
+    if (t.IsCoeffFilter() && t.FOrder == Order && static_cast<int32_t>(t.FCoeffs.size()) == NumCoeffs &&
+        std::equal(t.FCoeffs.begin(), t.FCoeffs.end(), Coeffs.begin())) {
+      FTrans.splice(FTrans.begin(), FTrans, it);
+      hit = FTrans.front().get();
+      break;
+    }
+  }
+  if (hit == nullptr) {
+    auto item = std::make_unique<TTransferFunEx>();
+    item->Setup_Coeff(Order, NumCoeffs, Coeffs);
+    hit = &Keep(std::move(item));
+  }
+  hit->FTran.GetResponse(Z, f_fo);
+}
