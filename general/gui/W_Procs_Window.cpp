@@ -1,6 +1,7 @@
 #include "W_Procs_Window.h"
 
 #include <QByteArray>
+#include <QPaintDevice>
 #include <QWidget>
 
 #include "ByteStream.h"
@@ -75,6 +76,16 @@ TRect ClientRectToParent(const TRect& R, QWidget* Control) {
   const QPoint tl = Control->mapToParent(QPoint(R.Left, R.Top));
   const QPoint br = Control->mapToParent(QPoint(R.Right, R.Bottom));
   return TRect{tl.x(), tl.y(), br.x(), br.y()};
+}
+
+TPoint Get_DeviceDPI(const QPaintDevice* Device) {
+  if (Device == nullptr) return Get_ScreenDPI();
+  return TPoint{Device->logicalDpiX(), Device->logicalDpiY()};
+}
+
+TPoint Get_ScreenDPI() {
+  const int ppi = platform::Get_ScreenPpi();
+  return TPoint{ppi, ppi};
 }
 
 bool IsKeyDown(int32_t Key) {

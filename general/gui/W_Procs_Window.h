@@ -16,6 +16,7 @@
 
 class ByteStream;
 
+class QPaintDevice;
 class QWidget;
 
 // Installs the GUI services the general library needs: the Escape latch and progress pump (and with them the
@@ -47,6 +48,11 @@ void Place_FormAtRect(const TRect& R, QWidget* Form);
 void Place_FormNextToControl(QWidget* Control, QWidget* Form, int32_t Position);
 // R converted from Control's client coordinates to its parent's; (0, 0, 0, 0) without a parent.
 TRect ClientRectToParent(const TRect& R, QWidget* Control);
+
+// Horizontal and vertical logical pixels per inch of a paint device (widget, image, printer), and of the
+// screen (the injectable screen resolution in both directions).
+TPoint Get_DeviceDPI(const QPaintDevice* Device);
+TPoint Get_ScreenDPI();
 
 // Key queries.  IsKeyDown takes a Qt::Key and answers from the key events the application has seen;
 // the modifier queries ask the platform (injectable for tests).

@@ -6,6 +6,7 @@
 #include <string>
 
 #include <QCoreApplication>
+#include <QImage>
 #include <QKeyEvent>
 #include <QThread>
 #include <QWidget>
@@ -197,6 +198,11 @@ TEST_F(WindowProcsTest, StartUpRecordsTheScreenResolution) {
   EXPECT_EQ(Get_ScreenPixelsPerInch(), 96);
   EXPECT_EQ(MarginUnitToPixels(mu_Millimeter, 25.4), 96);
   EXPECT_DOUBLE_EQ(PixelsToMarginUnit(mu_Inch, 96), 1.0);
+  EXPECT_EQ(Get_ScreenDPI(), (TPoint{96, 96}));
+  QImage image(10, 10, QImage::Format_RGB32);
+  image.setDotsPerMeterX(11811);  // 300 dpi
+  image.setDotsPerMeterY(11811);
+  EXPECT_EQ(Get_DeviceDPI(&image), (TPoint{300, 300}));
   platform::Set_ScreenPpiForTests(0);
 }
 
