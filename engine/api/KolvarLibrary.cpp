@@ -1,16 +1,30 @@
 #include "KolvarLibrary.h"
 
+#include "SfioOperations.h"
+
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 namespace KolvarLib {
 namespace {
 
 struct LibraryState {
+  // The block registry of the exchange record is made first, so it outlives the state and the record's arrays
+  // can be given back when the library is unloaded.
+  LibraryState() { (void)LibrarySfioBlockCount(); }
+  ~LibraryState() { ClearSfio(&exchange); }
+  LibraryState(const LibraryState&) = delete;
+  LibraryState& operator=(const LibraryState&) = delete;
+
   std::string errorText;
   std::string modelName;
   EngineSettings settings;
   BuiltInResponseCurve responseCurve;
+  SteeringFilterSet currentSet;
+  bool hasDesignedSet = false;
+  std::uint64_t setGeneration = 0;
+  SFIO exchange{};
 };
 
 // Created on first use, which is at the latest the first export call; lives until the library is unloaded.
@@ -44,6 +58,22 @@ void SetLibraryModelName(std::string name) { State().modelName = std::move(name)
 const EngineSettings& LibrarySettings() noexcept { return State().settings; }
 
 const BuiltInResponseCurve& LibraryResponseCurve() noexcept { return State().responseCurve; }
+
+const SteeringFilterSet& LibraryCurrentSet() noexcept { return State().currentSet; }
+
+bool LibraryHasDesignedSet() noexcept { return State().hasDesignedSet; }
+
+void StoreDesignedSet(const SteeringFilterSet& set) {
+  LibraryState& state = State();
+  SteeringFilterSet copy = set;  // may throw; the current set stays as it was
+  state.currentSet = std::move(copy);
+  state.hasDesignedSet = true;
+  ++state.setGeneration;
+}
+
+std::uint64_t LibrarySetGeneration() noexcept { return State().setGeneration; }
+
+SFIO& LibrarySfio() noexcept { return State().exchange; }
 
 bool InitLibrary() {
   LibraryState& state = State();

@@ -5,11 +5,14 @@
 // time from one thread.
 #pragma once
 
+#include <cstdint>
 #include <exception>
 #include <string>
 #include <string_view>
 
 #include "EngineSettings.h"
+#include "SteeringFilterSet.h"
+#include "kolvar_abi.h"
 
 namespace KolvarLib {
 
@@ -27,6 +30,21 @@ void SetLibraryModelName(std::string name);
 // objects of the same values.  References stay valid for the library's life.
 const EngineSettings& LibrarySettings() noexcept;
 const BuiltInResponseCurve& LibraryResponseCurve() noexcept;
+
+// The current steering-filter set: empty (every number 0, no channels) from load until the first successful
+// design; replaced as a whole by each successful design through StoreDesignedSet.
+const SteeringFilterSet& LibraryCurrentSet() noexcept;
+// True once a design has stored a set.
+bool LibraryHasDesignedSet() noexcept;
+// Makes set the current set (a deep copy; the set given is left as it was) and drops everything derived from the
+// previous set (the cached channel responses).
+void StoreDesignedSet(const SteeringFilterSet& set);
+// Increases whenever the current set changes; a derived value made for one generation is stale for any other.
+std::uint64_t LibrarySetGeneration() noexcept;
+
+// The library's exchange record: all zeros (array type 0) from load until a design fills it.  It stays at the
+// same address for the library's life.
+SFIO& LibrarySfio() noexcept;
 
 // Creates the response curve and the default settings and keeps them as the library's; returns true.
 bool InitLibrary();

@@ -1,0 +1,458 @@
+// The computation exports end to end, through the built libKolvar_Dll.so loaded by full path as the designer
+// loads it: model choice, design, field, exchange record, channel responses and files.  Each test loads its own
+// copy of the library, so it starts from the state right after loading.
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "ModelTestSupport.h"
+#include "kolvar_abi.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kLibraryPath = fs::path(VANTU_BIN_DIR) / "libKolvar_Dll.so";
+
+// A loaded private copy of the library with its exports bound, working in a temporary folder that holds the
+// shipped model archives.
+class Engine {
+ public:
+  Engine() {
+    for (const char* name : {"Vantu8", "Vantu16", "Vantu32", "Vantu64"}) folder_.AddShipped(name);
+    const fs::path copy = folder_.Path() / "libKolvar_Dll.so";
+    fs::copy_file(kLibraryPath, copy);
+    handle_ = dlopen(copy.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (handle_ == nullptr) return;
+    init = Bind<Kolvar_MatLabInit_Fn>("Kolvar_MatLabInit");
+    setupSpeaker = Bind<Kolvar_Setup_Speaker_Fn>("Kolvar_Setup_Speaker");
+    initialCheck = Bind<Kolvar_Initial_Check_Fn>("Kolvar_Initial_Check");
+    getError = Bind<Kolvar_Get_Error_Fn>("Kolvar_Get_Error");
+    getNchannels = Bind<Kolvar_Get_Nchannels_Fn>("Kolvar_Get_Nchannels");
+    optimizer = Bind<Kolvar_Optimizer_Fn>("Kolvar_Optimizer");
+    greens = Bind<Kolvar_Greens_Fn>("Kolvar_Greens");
+    getSfio = Bind<Kolvar_Get_SFIO_Fn>("Kolvar_Get_SFIO");
+    getSfioPointer = Bind<Kolvar_Get_SFIO_pointer_Fn>("Kolvar_Get_SFIO_pointer");
+    putSfio = Bind<Kolvar_Put_SFIO_and_design_SFs_Fn>("Kolvar_Put_SFIO_and_design_SFs");
+    sfResponse = Bind<Kolvar_SF_Response_Fn>("Kolvar_SF_Response");
+    writeFiles = Bind<Kolvar_Write_Files_Fn>("Kolvar_Write_Files");
+    init();
+  }
+  ~Engine() {
+    if (handle_ != nullptr) dlclose(handle_);
+  }
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  bool Loaded() const { return handle_ != nullptr; }
+  const fs::path& Folder() const { return folder_.Path(); }
+
+  std::string Error() const {
+    std::array<char, 1024> buffer{};
+    getError(buffer.data(), 1023);
+    return buffer.data();
+  }
+
+  // Field values of the points at the 1-based frequency positions i1..i2, point after point.
+  std::vector<double> Greens(const std::vector<double>& x, const std::vector<double>& y, double i1, double i2,
+                             double* headroom, int* status, double height = 1.0, double alpha = 0.0) const {
+    const auto rows = static_cast<std::size_t>(std::trunc(i2) - std::trunc(i1) + 1);
+    std::vector<double> h(std::max<std::size_t>(rows, 1) * x.size(), -1.0);
+    *status = greens(height, alpha, x.data(), y.data(), static_cast<int>(x.size()), i1, i2, h.data(), headroom);
+    return h;
+  }
+
+  Kolvar_MatLabInit_Fn init = nullptr;
+  Kolvar_Setup_Speaker_Fn setupSpeaker = nullptr;
+  Kolvar_Initial_Check_Fn initialCheck = nullptr;
+  Kolvar_Get_Error_Fn getError = nullptr;
+  Kolvar_Get_Nchannels_Fn getNchannels = nullptr;
+  Kolvar_Optimizer_Fn optimizer = nullptr;
+  Kolvar_Greens_Fn greens = nullptr;
+  Kolvar_Get_SFIO_Fn getSfio = nullptr;
+  Kolvar_Get_SFIO_pointer_Fn getSfioPointer = nullptr;
+  Kolvar_Put_SFIO_and_design_SFs_Fn putSfio = nullptr;
+  Kolvar_SF_Response_Fn sfResponse = nullptr;
+  Kolvar_Write_Files_Fn writeFiles = nullptr;
+
+ private:
+  template <class Fn>
+  Fn Bind(const char* name) const {
+    return reinterpret_cast<Fn>(dlsym(handle_, name));
+  }
+
+  modeltest::TempFolder folder_;
+  void* handle_ = nullptr;
+};
+
+// A caller's SFIO record.  Kolvar_Get_SFIO fills it with arrays of the library, which frees them itself when the
+// record is filled again; the interface has no call that gives them back otherwise, so the test frees the last
+// ones (they come from malloc).
+struct CallerRecord {
+  SFIO r{};
+  CallerRecord() = default;
+  CallerRecord(const CallerRecord&) = delete;
+  CallerRecord& operator=(const CallerRecord&) = delete;
+  ~CallerRecord() {
+    for (SfioWay* way : {&r.wf, &r.tw}) {
+      for (int c = 0; c < way->nchan; ++c) {
+        std::free(way->re[c]);
+        std::free(way->im[c]);
+      }
+      std::free(way->re);
+      std::free(way->im);
+      std::free(way->freq);
+    }
+  }
+};
+
+// One venue item: ends (x1, y1), (x2, y2), levels and role.
+struct Item {
+  double x1, y1, x2, y2, spl1, spl2;
+  bool primary;
+};
+
+// The venue in the field-major layout of the interface: all x1, all x2, all y1, all y2, all SPL1, all SPL2, all
+// IsPrimary.
+std::vector<double> Pack(const std::vector<Item>& items) {
+  const std::size_t n = items.size();
+  std::vector<double> v(7 * n);
+  for (std::size_t i = 0; i < n; ++i) {
+    v[i] = items[i].x1;
+    v[n + i] = items[i].x2;
+    v[2 * n + i] = items[i].y1;
+    v[3 * n + i] = items[i].y2;
+    v[4 * n + i] = items[i].spl1;
+    v[5 * n + i] = items[i].spl2;
+    v[6 * n + i] = items[i].primary ? 1.0 : 0.0;
+  }
+  return v;
+}
+
+// The audience: ear height 1.2 m from 2 m to 20 m, 86 dB falling to 74 dB.
+const Item kAudience{2.0, 1.2, 20.0, 1.2, 86.0, 74.0, true};
+// The silent item: the upper part of the back wall.
+const Item kSilentWall{20.0, 9.0, 20.0, 16.0, 0.0, 0.0, false};
+// A second audience area: a balcony.
+const Item kBalcony{10.0, 5.0, 18.0, 6.5, 80.0, 77.0, true};
+
+int Optimise(const Engine& e, const std::vector<Item>& items, double implicitDontCare, double height = 1.0,
+             double alpha = 0.0, double masterBeta = 1.0) {
+  const std::vector<double> packed = Pack(items);
+  return e.optimizer(height, alpha, static_cast<int>(items.size()), 7, packed.data(), 0.0, 0.0, implicitDontCare,
+                     masterBeta, 0.0);
+}
+
+// Broadband level in dB of every point: the field summed over all frequencies of the model.
+std::vector<double> BroadbandLevels(const Engine& e, const std::vector<double>& x, const std::vector<double>& y,
+                                    int nf, double* headroom) {
+  int status = 0;
+  const std::vector<double> h = e.Greens(x, y, 1, nf, headroom, &status);
+  EXPECT_EQ(status, 1) << e.Error();
+  std::vector<double> levels(x.size());
+  for (std::size_t j = 0; j < x.size(); ++j) {
+    double sum = 0.0;
+    for (int k = 0; k < nf; ++k) sum += h[j * static_cast<std::size_t>(nf) + static_cast<std::size_t>(k)];
+    levels[j] = 10.0 * std::log10(sum);
+  }
+  return levels;
+}
+
+struct ModelCase {
+  double type;       // argument of Kolvar_Setup_Speaker
+  int woofers;       // channel counts the model reports
+  int tweeters;
+  int nf;            // frequencies of the model
+  int boxes;         // box files written
+};
+
+class DesignedModel : public ::testing::TestWithParam<ModelCase> {};
+
+// On every reference model, a single audience item and a venue with a balcony and a silent wall both design;
+// the field then follows the targets along the audience (within 5 dB after the common offset; measured 1.3 to
+// 4.3 dB) and is lower on the silent wall than at the nearby end of the audience.
+TEST_P(DesignedModel, OptimiserSteersTheFieldOntoTheAudience) {
+  const ModelCase c = GetParam();
+  Engine e;
+  ASSERT_TRUE(e.Loaded()) << dlerror();
+  ASSERT_EQ(e.setupSpeaker(c.type), 1) << e.Error();
+  int woofers = -1;
+  int tweeters = -1;
+  ASSERT_EQ(e.getNchannels(&woofers, &tweeters), 1);
+  EXPECT_EQ(woofers, 0);  // nothing designed yet
+  EXPECT_EQ(tweeters, 0);
+
+  ASSERT_EQ(Optimise(e, {kAudience}, 0.0), 1) << e.Error();
+  ASSERT_EQ(e.getNchannels(&woofers, &tweeters), 1);
+  EXPECT_EQ(woofers, c.woofers);
+  EXPECT_EQ(tweeters, c.tweeters);
+
+  // Points along the audience, and their targets.
+  std::vector<double> x, y, target;
+  for (double px = 3.0; px <= 19.0; px += 2.0) {
+    x.push_back(px);
+    y.push_back(1.2);
+    target.push_back(86.0 + (74.0 - 86.0) * (px - 2.0) / 18.0);
+  }
+  double headroom = 0.0;
+  auto deviation = [&](const std::vector<double>& levels) {
+    double offset = 0.0;
+    for (std::size_t j = 0; j < x.size(); ++j) offset += (levels[j] - target[j]) / static_cast<double>(x.size());
+    double worst = 0.0;
+    for (std::size_t j = 0; j < x.size(); ++j) worst = std::max(worst, std::fabs(levels[j] - target[j] - offset));
+    return worst;
+  };
+  const double single = deviation(BroadbandLevels(e, x, y, c.nf, &headroom));
+  EXPECT_TRUE(std::isfinite(headroom));
+  EXPECT_LT(single, 5.0);
+
+  ASSERT_EQ(Optimise(e, {kAudience, kBalcony, kSilentWall}, 1.0), 1) << e.Error();
+  const double venue = deviation(BroadbandLevels(e, x, y, c.nf, &headroom));
+  EXPECT_TRUE(std::isfinite(headroom));
+  EXPECT_LT(venue, 5.0);
+  const std::vector<double> wall = BroadbandLevels(e, {20.0, 20.0, 20.0}, {10.0, 12.5, 15.0}, c.nf, &headroom);
+  const std::vector<double> audienceEnd = BroadbandLevels(e, {19.0}, {1.2}, c.nf, &headroom);
+  double loudestWall = -std::numeric_limits<double>::infinity();
+  for (const double level : wall) loudestWall = std::max(loudestWall, level);
+  // Measured 2.7 dB (Vantu8), 5.0 dB (Vantu32), 3.6 dB (Vantu64): the design suppresses the wall by 10 to 30 dB
+  // between about 500 Hz and 1.6 kHz, but not below (a column shorter than the wavelength) nor in the tweeter band.
+  EXPECT_GT(audienceEnd[0] - loudestWall, 2.0);
+  std::printf("[ measured ] type %g: audience deviation %.2f dB (single item), %.2f dB (venue); wall %.1f dB below "
+              "the audience end; headroom %.2f dB\n",
+              c.type, single, venue, audienceEnd[0] - loudestWall, headroom);
+
+  // The box files and the response file.
+  ASSERT_EQ(e.writeFiles((e.Folder().string() + "/").c_str(), "result"), 1) << e.Error();
+  for (int k = 1; k <= c.boxes; ++k) EXPECT_TRUE(fs::exists(e.Folder() / ("result_box" + std::to_string(k) + ".bef")));
+  EXPECT_FALSE(fs::exists(e.Folder() / ("result_box" + std::to_string(c.boxes + 1) + ".bef")));
+  const auto sfrSize = fs::file_size(e.Folder() / "result_SFR.bin");
+  const auto expected = c.tweeters == 0 ? 2 + 241 + 482 * c.woofers : 3 + 241 + 482 * (c.woofers + c.tweeters);
+  EXPECT_EQ(sfrSize, 8U * static_cast<unsigned>(expected));
+  EXPECT_FALSE(fs::exists(e.Folder() / "result.bef"));
+}
+
+INSTANTIATE_TEST_SUITE_P(ReferenceModels, DesignedModel,
+                         ::testing::Values(ModelCase{1, 8, 0, 215, 1}, ModelCase{4, 16, 16, 215, 2},
+                                           ModelCase{7, 48, 16, 215, 6}),
+                         [](const auto& info) { return "Type" + std::to_string(static_cast<int>(info.param.type)); });
+
+// A single designed Vantu16 library for the remaining cases.
+class DesignedEngine : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(e_.Loaded()) << dlerror();
+    ASSERT_EQ(e_.setupSpeaker(2), 1) << e_.Error();
+  }
+  void Design() { ASSERT_EQ(Optimise(e_, {kAudience}, 0.0), 1) << e_.Error(); }
+
+  Engine e_;
+};
+
+TEST_F(DesignedEngine, BeforeAnyDesignTheSetAndTheRecordAreRefused) {
+  double headroom = 0.0;
+  int status = 0;
+  (void)e_.Greens({5.0}, {1.0}, 1, 1, &headroom, &status);
+  EXPECT_EQ(status, -1);
+  const std::string noSet = "You must run at least one optimization before you can use the steering filter set";
+  EXPECT_EQ(e_.Error(), noSet);
+  EXPECT_EQ(e_.writeFiles("/tmp/", "x"), -1);
+  EXPECT_EQ(e_.Error(), noSet);
+
+  SFIO* pointer = reinterpret_cast<SFIO*>(0x1);
+  EXPECT_EQ(e_.getSfioPointer(&pointer), -1);
+  EXPECT_EQ(pointer, nullptr);
+  CallerRecord record;
+  EXPECT_EQ(e_.getSfio(&record.r), -1);
+  EXPECT_EQ(e_.Error(), "You must run at least one optimization before you can read a valid SFIO struct");
+  EXPECT_EQ(record.r.arraytype, 0);
+}
+
+TEST_F(DesignedEngine, AFailedOptimisationKeepsTheEarlierSet) {
+  Design();
+  double before = 0.0;
+  double after = 0.0;
+  int status = 0;
+  const std::vector<double> h1 = e_.Greens({5.0, 9.0}, {1.2, 2.0}, 1, 215, &before, &status);
+  ASSERT_EQ(status, 1);
+  EXPECT_EQ(Optimise(e_, {kAudience, Item{-4.0, 1.0, -2.0, 1.0, 80.0, 80.0, true}}, 0.0), -1);
+  EXPECT_EQ(e_.Error(), "At least one VI is out of sight.");
+  EXPECT_EQ(Optimise(e_, {Item{1.0, 1.0, 2.0, std::nan(""), 80.0, 80.0, true}}, 0.0), -1);
+  EXPECT_EQ(e_.Error(), "Invalid venue item list.");
+  const std::vector<double> h2 = e_.Greens({5.0, 9.0}, {1.2, 2.0}, 1, 215, &after, &status);
+  ASSERT_EQ(status, 1);
+  EXPECT_EQ(h1, h2);
+  EXPECT_EQ(before, after);
+}
+
+TEST_F(DesignedEngine, GreensChecksItsIndexRangeAndGivesOneRowForOneFrequency) {
+  Design();
+  double headroom = 0.0;
+  int status = 0;
+  const std::vector<double> all = e_.Greens({4.0, 8.0}, {1.2, 1.2}, 1, 215, &headroom, &status);
+  ASSERT_EQ(status, 1);
+  const std::vector<double> one = e_.Greens({4.0, 8.0}, {1.2, 1.2}, 3.9, 3.2, &headroom, &status);
+  ASSERT_EQ(status, 1);
+  EXPECT_EQ(one[0], all[2]);
+  EXPECT_EQ(one[1], all[215 + 2]);
+  for (const auto& [i1, i2] : std::vector<std::pair<double, double>>{
+           {0.0, 5.0}, {3.0, 216.0}, {5.0, 4.0}, {std::nan(""), 3.0}, {1.0, 1e300}}) {
+    std::vector<double> buffer(4, -1.0);
+    const double x[2] = {4.0, 8.0};
+    EXPECT_EQ(e_.greens(1.0, 0.0, x, x, 2, i1, i2, buffer.data(), &headroom), -1) << i1 << " " << i2;
+    EXPECT_EQ(e_.Error(), "Frequency index range out of bounds.");
+    EXPECT_EQ(buffer[0], -1.0);
+  }
+  // A set designed for another model is not evaluated with this one.
+  ASSERT_EQ(e_.setupSpeaker(1), 1);
+  (void)e_.Greens({4.0}, {1.2}, 1, 2, &headroom, &status);
+  EXPECT_EQ(status, -1);
+  EXPECT_EQ(e_.Error(), "Steering filter set does not match presently loaded Vantu model");
+}
+
+TEST_F(DesignedEngine, FreeFieldLawAndPointsBehindTheColumn) {
+  // A column tilted 5 degrees down, so that its main axis runs into the audience it covers.
+  const double alpha = -5.0;
+  ASSERT_EQ(Optimise(e_, {kAudience}, 0.0, 1.0, alpha), 1) << e_.Error();
+  double headroom = 0.0;
+  int status = 0;
+  // On the main axis far away (through the woofer way's reference point, 0.45 m up the column), each frequency
+  // on its own.
+  const double a = alpha * 3.141592653589793 / 180.0;
+  std::vector<double> x, y;
+  for (const double r : {5000.0, 10000.0}) {
+    x.push_back(-0.45 * std::sin(a) + r * std::cos(a));
+    y.push_back(1.0 + 0.45 * std::cos(a) + r * std::sin(a));
+  }
+  const std::vector<double> far = e_.Greens(x, y, 1, 215, &headroom, &status, 1.0, alpha);
+  ASSERT_EQ(status, 1);
+  double worst = 0.0;
+  std::size_t worstK = 0;
+  for (std::size_t k = 0; k < 215; ++k) {
+    const double error = std::fabs(10.0 * std::log10(far[k] / far[215 + k]) - 20.0 * std::log10(2.0));
+    if (error > worst) {
+      worst = error;
+      worstK = k;
+    }
+  }
+  EXPECT_LT(worst, 0.1) << "at frequency position " << worstK + 1;
+  std::printf("[ measured ] free-field law: largest deviation from 6.02 dB per doubling %.4f dB\n", worst);
+  const std::vector<double> behind = e_.Greens({-3.0, -0.5}, {1.0, 20.0}, 1, 215, &headroom, &status, 1.0, alpha);
+  ASSERT_EQ(status, 1);
+  for (const double value : behind) EXPECT_EQ(value, 0.0);
+}
+
+TEST_F(DesignedEngine, SfioRoundTripDesignsTheSameSetAndRefusedRecordsChangeNothing) {
+  SFIO* pointer = nullptr;
+  Design();
+  ASSERT_EQ(e_.getSfioPointer(&pointer), 1);
+  SFIO* again = nullptr;
+  ASSERT_EQ(e_.getSfioPointer(&again), 1);
+  EXPECT_EQ(pointer, again);
+  EXPECT_EQ(pointer->arraytype, 2);
+
+  CallerRecord holder;
+  SFIO& copy = holder.r;
+  ASSERT_EQ(e_.getSfio(&copy), 1);
+  EXPECT_EQ(copy.wf.nchan, 8);
+  EXPECT_EQ(copy.tw.nchan, 8);
+  double h1 = 0.0;
+  double h2 = 0.0;
+  int status = 0;
+  const std::vector<double> before = e_.Greens({3.0, 7.0, 15.0}, {1.2, 1.2, 4.0}, 1, 215, &h1, &status);
+  ASSERT_EQ(e_.putSfio(&copy), 1) << e_.Error();
+  const std::vector<double> after = e_.Greens({3.0, 7.0, 15.0}, {1.2, 1.2, 4.0}, 1, 215, &h2, &status);
+  EXPECT_EQ(before, after);
+  EXPECT_EQ(h1, h2);
+
+  // Refused records: another array type, a wrong channel count, frequencies out of order, a missing array.
+  const double saved = copy.wf.freq[1];
+  CallerRecord held;
+  auto refused = [&](const char* text) {
+    EXPECT_EQ(e_.putSfio(&copy), -1);
+    EXPECT_EQ(e_.Error(), text);
+    ASSERT_EQ(e_.getSfio(&held.r), 1);
+    EXPECT_EQ(held.r.arraytype, 2);
+    EXPECT_EQ(held.r.wf.freq[1], saved);
+    EXPECT_EQ(held.r.wf.nchan, 8);
+    const std::vector<double> now = e_.Greens({3.0, 7.0, 15.0}, {1.2, 1.2, 4.0}, 1, 215, &h2, &status);
+    EXPECT_EQ(now, before);
+  };
+  copy.arraytype = 3;
+  refused("New SFIO does not match presently loaded Vantu model");
+  copy.arraytype = 2;
+  copy.wf.nchan = 7;
+  refused("Invalid SFIO struct.");
+  copy.wf.nchan = 8;
+  copy.wf.freq[1] = copy.wf.freq[0];
+  refused("Invalid SFIO struct.");
+  copy.wf.freq[1] = saved;
+  double* keep = copy.tw.re[3];
+  copy.tw.re[3] = nullptr;
+  refused("Invalid SFIO struct.");
+  copy.tw.re[3] = keep;
+  EXPECT_EQ(e_.putSfio(&copy), 1);
+  ASSERT_EQ(e_.getSfio(&copy), 1);  // frees the copy's arrays before filling it again
+}
+
+TEST_F(DesignedEngine, PutSfioNeedsAModelAndARecordOfItsType) {
+  SFIO record{};
+  ASSERT_EQ(e_.initialCheck(), -1);  // empties the model name (not every archive is here)
+  EXPECT_EQ(e_.putSfio(&record), -1);
+  EXPECT_EQ(e_.Error(), "You must call Kolvar_Setup_Speaker before loading up a Steering Filter set");
+  ASSERT_EQ(e_.setupSpeaker(2), 1);
+  // With no record held, a record of the wrong type is refused and not kept either.
+  record.arraytype = 1;
+  EXPECT_EQ(e_.putSfio(&record), -1);
+  EXPECT_EQ(e_.Error(), "New SFIO does not match presently loaded Vantu model");
+  SFIO* pointer = nullptr;
+  EXPECT_EQ(e_.getSfioPointer(&pointer), -1);
+}
+
+TEST_F(DesignedEngine, ChannelResponsesOfTheSet) {
+  Design();
+  std::vector<double> freqs = {100.0, 1000.0, 5000.0};
+  std::vector<std::vector<double>> re(8, std::vector<double>(3, 0.0));
+  std::vector<std::vector<double>> im = re;
+  std::vector<double*> reP, imP;
+  for (int j = 0; j < 8; ++j) {
+    reP.push_back(re[static_cast<std::size_t>(j)].data());
+    imP.push_back(im[static_cast<std::size_t>(j)].data());
+  }
+  SfResponseRequest request{};
+  request.nfreq = 3;
+  request.wf_channels = 8;
+  request.tw_channels = 0;
+  request.freqs = freqs.data();
+  request.wf_re = reP.data();
+  request.wf_im = imP.data();
+  request.tw_re = reinterpret_cast<double**>(0x1);  // never read with a tweeter count of 0
+  request.tw_im = reinterpret_cast<double**>(0x1);
+  ASSERT_EQ(e_.sfResponse(&request), 1) << e_.Error();
+  double energy = 0.0;
+  for (int j = 0; j < 8; ++j) energy += re[static_cast<std::size_t>(j)][1] * re[static_cast<std::size_t>(j)][1];
+  EXPECT_GT(energy, 0.0);
+
+  request.wf_channels = 9;
+  EXPECT_EQ(e_.sfResponse(&request), -1);
+  EXPECT_EQ(e_.Error(), "Requested channel count exceeds the steering filter set.");
+  request.wf_channels = 8;
+  request.tw_channels = 9;
+  request.tw_re = reP.data();
+  request.tw_im = imP.data();
+  EXPECT_EQ(e_.sfResponse(&request), -1);
+  request.tw_channels = 8;
+  EXPECT_EQ(e_.sfResponse(&request), 1);
+}
+
+}  // namespace
