@@ -1,0 +1,138 @@
+// Eval_Complex of a level formula and of a Filter formula over a million points against hand-written
+// std::complex code of the same arithmetic, the cost of the Escape hook alone, and Poly_RootsMuller on Bessel
+// denominators with the largest root distance to Eigen's companion-matrix eigenvalues as a counter.
+
+#include <benchmark/benchmark.h>
+
+#include <Eigen/Eigenvalues>
+#include <algorithm>
+#include <cmath>
+#include <complex>
+#include <vector>
+
+#include "PlatformHooks.h"
+#include "W_Math0.h"
+#include "W_MathMuller.h"
+#include "W_NumParser.h"
+
+namespace {
+
+constexpr int kPoints = 1000000;
+
+void BM_EvalComplex_LevelFormula(benchmark::State& state) {
+  TNumParser p;
+  p.MakeVariables("x z");
+  p.Interpret("20*Log(Abs(z))+x*0.5", 1);
+  for (auto _ : state) {
+    double sum = 0;
+    for (int i = 0; i < kPoints; ++i) {
+      p.SetVariable("x", double(i));
+      p.SetVariable("z", Complex{1.0 + i * 1e-3, 0.5});
+      sum += p.Eval_Complex().x;
+    }
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetItemsProcessed(state.iterations() * kPoints);
+}
+BENCHMARK(BM_EvalComplex_LevelFormula)->Unit(benchmark::kMillisecond);
+
+void BM_StdComplex_LevelFormula(benchmark::State& state) {
+  for (auto _ : state) {
+    double sum = 0;
+    for (int i = 0; i < kPoints; ++i) {
+      const std::complex<double> z(1.0 + i * 1e-3, 0.5);
+      benchmark::DoNotOptimize(z);
+      sum += (20.0 * std::log10(std::complex<double>(std::abs(z), 0.0)) + double(i) * 0.5).real();
+    }
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetItemsProcessed(state.iterations() * kPoints);
+}
+BENCHMARK(BM_StdComplex_LevelFormula)->Unit(benchmark::kMillisecond);
+
+void BM_EvalComplex_FilterFormula(benchmark::State& state) {
+  TNumParser p;
+  p.MakeVariables("x");
+  p.Interpret("Filter(x, 4, 1, 1)", 1);
+  for (auto _ : state) {
+    double sum = 0;
+    for (int i = 0; i < kPoints; ++i) {
+      p.SetVariable("x", 0.01 + i * 1e-5);
+      sum += p.Eval_Complex().x;
+    }
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetItemsProcessed(state.iterations() * kPoints);
+}
+BENCHMARK(BM_EvalComplex_FilterFormula)->Unit(benchmark::kMillisecond);
+
+void BM_StdComplex_FilterFormula(benchmark::State& state) {
+  // Butterworth-4 highpass: s^4 / (1 + 2.6131 s + 3.4142 s^2 + 2.6131 s^3 + s^4) at s = j/x.
+  const double a[5] = {1, 2.6131259297527531, 3.4142135623730950, 2.6131259297527531, 1};
+  for (auto _ : state) {
+    double sum = 0;
+    for (int i = 0; i < kPoints; ++i) {
+      const double w = 0.01 + i * 1e-5;
+      benchmark::DoNotOptimize(w);
+      const std::complex<double> s(0.0, w);
+      std::complex<double> d = a[4];
+      for (int k = 3; k >= 0; --k) d = d * s + a[k];
+      const std::complex<double> s2 = s * s;
+      sum += (s2 * s2 / d).real();
+    }
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetItemsProcessed(state.iterations() * kPoints);
+}
+BENCHMARK(BM_StdComplex_FilterFormula)->Unit(benchmark::kMillisecond);
+
+void BM_EscapeHook(benchmark::State& state) {
+  for (auto _ : state) {
+    for (int i = 0; i < kPoints; ++i) platform::Hook_Wait_EscapeUp();
+  }
+  state.SetItemsProcessed(state.iterations() * kPoints);
+}
+BENCHMARK(BM_EscapeHook)->Unit(benchmark::kMillisecond);
+
+TZahlVector BesselDenominator(int n) {
+  TZahlVector a(n + 1);
+  for (int k = 0; k <= n; ++k)
+    a[k] = static_cast<double>(Factorial_Long(2 * n - k) /
+                               (Factorial_Long(k) * Factorial_Long(n - k) * std::pow(2.0L, (long double)(n - k))));
+  return a;
+}
+
+void BM_Muller_Bessel(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const TZahlVector a = BesselDenominator(n);
+  TZahlVector re(n + 1), im(n + 1);
+  for (auto _ : state) {
+    try {
+      Poly_RootsMuller(false, n, a, im, re);
+    } catch (const Exception& e) {
+      state.SkipWithError(e.what());
+      return;
+    }
+    benchmark::DoNotOptimize(re.data());
+  }
+  // Largest relative distance to the (balanced) companion-matrix eigenvalues.
+  const double s = std::pow(a[0], 1.0 / n);
+  Eigen::MatrixXd m = Eigen::MatrixXd::Zero(n, n);
+  for (int i = 1; i < n; ++i) m(i, i - 1) = 1.0;
+  for (int i = 0; i < n; ++i) m(i, n - 1) = -a[i] / std::pow(s, n - i);
+  Eigen::EigenSolver<Eigen::MatrixXd> es(m);
+  std::vector<std::complex<double>> ref;
+  for (int i = 0; i < n; ++i) ref.push_back(es.eigenvalues()[i] * s);
+  double worst = 0;
+  for (int i = 0; i < n; ++i) {
+    const std::complex<double> z(re[i], im[i]);
+    auto it = std::min_element(ref.begin(), ref.end(),
+                               [&](auto p, auto q) { return std::abs(p - z) < std::abs(q - z); });
+    worst = std::max(worst, std::abs(*it - z) / std::abs(z));
+    ref.erase(it);
+  }
+  state.counters["max_rel_err_vs_eigen"] = worst;
+}
+BENCHMARK(BM_Muller_Bessel)->Arg(10)->Arg(50)->Arg(100)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
