@@ -100,7 +100,7 @@ void ForBlocks(Eigen::Index count, double work, Body&& body) {
   const unsigned hardware = std::max(1U, std::thread::hardware_concurrency());
   const auto byWork = static_cast<Eigen::Index>(work / kWorkPerThread);
   const Eigen::Index threads =
-      std::min<Eigen::Index>({static_cast<Eigen::Index>(std::min(hardware, 4U)), byWork, count});
+      std::min<Eigen::Index>({static_cast<Eigen::Index>(std::min(hardware, 8U)), byWork, count});
   if (threads <= 1) {
     body(Eigen::Index{0}, count);
     return;
@@ -257,8 +257,10 @@ WayField ComputeWayField(const DriverData& d,
   }
   for (Eigen::Index j = 0; j < n; ++j) result.tooClose[j] = nearest[j] < kNearFieldLimit;
 
-  // Field sum, frequency by frequency: H(f, j) += D_f(g, i) e^(-j 2 pi f t) G(f, i) / r over the channels in
+  // Field sum, frequency by frequency: H(f, j) += (D_f(g, i) G(f, i)) e^(-j 2 pi f t) / r over the channels in
   // channel order.  The directivity matrix of one frequency stays in cache while all channels and points use it.
+  // The frequencies are shared out among a few threads; each value is summed by one thread in channel order, so
+  // the result does not depend on the thread count.
   result.H.resize(m, n);
   const UnitPhasor& phasor = Phasor();
   double terms = 0.0;
@@ -266,6 +268,8 @@ WayField ComputeWayField(const DriverData& d,
   ForBlocks(m, terms * static_cast<double>(m), [&](Eigen::Index begin, Eigen::Index end) {
     std::vector<double> accRe(static_cast<std::size_t>(n));
     std::vector<double> accIm(static_cast<std::size_t>(n));
+    std::vector<double> colRe(static_cast<std::size_t>(rows));
+    std::vector<double> colIm(static_cast<std::size_t>(rows));
     for (Eigen::Index k = begin; k < end; ++k) {
       std::fill(accRe.begin(), accRe.end(), 0.0);
       std::fill(accIm.begin(), accIm.end(), 0.0);
@@ -273,23 +277,29 @@ WayField ComputeWayField(const DriverData& d,
       const MatrixXcd& directivity = d.H[static_cast<std::size_t>(indices[k])];
       for (Eigen::Index i = 0; i < channels; ++i) {
         const ChannelPaths& p = paths[static_cast<std::size_t>(i)];
+        if (p.point.empty()) continue;
+        // The channel's directivity times its output G, once per grid row rather than once per point.
         const Complex* column = directivity.col(i).data();
         const double gr = G(k, i).real();
         const double gi = G(k, i).imag();
+        for (Eigen::Index g = 0; g < rows; ++g) {
+          colRe[static_cast<std::size_t>(g)] = column[g].real() * gr - column[g].imag() * gi;
+          colIm[static_cast<std::size_t>(g)] = column[g].real() * gi + column[g].imag() * gr;
+        }
         const std::size_t count = p.point.size();
         for (std::size_t e = 0; e < count; ++e) {
           double er;
           double ei;
           phasor.Of(f * p.delay[e], er, ei);
-          const Complex dir = column[p.row[e]];
-          // dir * e
-          const double de_r = dir.real() * er - dir.imag() * ei;
-          const double de_i = dir.real() * ei + dir.imag() * er;
-          // (dir * e) * G / r
           const double w = p.inverseR[e];
+          er *= w;
+          ei *= w;
+          const auto g = static_cast<std::size_t>(p.row[e]);
+          const double dr = colRe[g];
+          const double di = colIm[g];
           const auto j = static_cast<std::size_t>(p.point[e]);
-          accRe[j] += (de_r * gr - de_i * gi) * w;
-          accIm[j] += (de_r * gi + de_i * gr) * w;
+          accRe[j] += dr * er - di * ei;
+          accIm[j] += dr * ei + di * er;
         }
       }
       for (Eigen::Index j = 0; j < n; ++j) {
