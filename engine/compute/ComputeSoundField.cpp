@@ -10,6 +10,10 @@
 #include <thread>
 #include <typeinfo>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "Interpolation.h"
 #include "SosResponse.h"
 
@@ -37,10 +41,10 @@ class UnitPhasor {
     }
   }
 
-  // Writes the real and imaginary parts of e^(-j 2 pi u).
-  void Of(double u, double& re, double& im) const {
-    const double v = u * kTableSize;  // exact scaling by a power of two
+  // Writes the real and imaginary parts of e^(-j 2 pi u), given v = u * kTableSize.
+  void OfScaled(double v, double& re, double& im) const {
     if (!(std::fabs(v) < kRoundingLimit)) {
+      const double u = v / kTableSize;  // exact: a power of two
       re = std::cos(kTwoPi * u);
       im = -std::sin(kTwoPi * u);
       return;
@@ -59,6 +63,34 @@ class UnitPhasor {
     re = tr * c + ti * s;
     im = ti * c - tr * s;
   }
+
+ #if defined(__SSE2__)
+  // OfScaled for two phases at once, given as v = u * kTableSize; the same operations in the same order as Of, so the
+  // results are the same bit for bit.  Returns false (nothing written) when a phase is too large for the table
+  // path; the caller then uses OfScaled.
+  bool OfPair(__m128d v, __m128d& re, __m128d& im) const {
+    const __m128d magnitude = _mm_andnot_pd(_mm_set1_pd(-0.0), v);
+    if (_mm_movemask_pd(_mm_cmplt_pd(magnitude, _mm_set1_pd(kRoundingLimit))) != 3) return false;
+    const __m128d shift = _mm_set1_pd(kRoundingShift);
+    const __m128d shifted = _mm_add_pd(v, shift);
+    const __m128d whole = _mm_sub_pd(shifted, shift);
+    const __m128i bits = _mm_and_si128(_mm_castpd_si128(shifted), _mm_set1_epi64x(kTableSize - 1));
+    const auto i0 = static_cast<std::size_t>(_mm_cvtsi128_si64(bits));
+    const auto i1 = static_cast<std::size_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(bits, bits)));
+    const __m128d delta = _mm_mul_pd(_mm_sub_pd(v, whole), _mm_set1_pd(kTwoPi / kTableSize));
+    const __m128d d2 = _mm_mul_pd(delta, delta);
+    const __m128d one = _mm_set1_pd(1.0);
+    const __m128d c =
+        _mm_sub_pd(one, _mm_mul_pd(d2, _mm_sub_pd(_mm_set1_pd(0.5), _mm_mul_pd(d2, _mm_set1_pd(1.0 / 24.0)))));
+    const __m128d sn = _mm_mul_pd(
+        delta, _mm_sub_pd(one, _mm_mul_pd(d2, _mm_sub_pd(_mm_set1_pd(1.0 / 6.0), _mm_mul_pd(d2, _mm_set1_pd(1.0 / 120.0))))));
+    const __m128d tr = _mm_set_pd(re_[i1], re_[i0]);
+    const __m128d ti = _mm_set_pd(im_[i1], im_[i0]);
+    re = _mm_add_pd(_mm_mul_pd(tr, c), _mm_mul_pd(ti, sn));
+    im = _mm_sub_pd(_mm_mul_pd(ti, c), _mm_mul_pd(tr, sn));
+    return true;
+  }
+#endif
 
  private:
   static constexpr double kRoundingShift = 6755399441055744.0;  // 1.5 * 2^52
@@ -287,10 +319,39 @@ WayField ComputeWayField(const DriverData& d,
           colIm[static_cast<std::size_t>(g)] = column[g].real() * gi + column[g].imag() * gr;
         }
         const std::size_t count = p.point.size();
-        for (std::size_t e = 0; e < count; ++e) {
+        std::size_t e = 0;
+#if defined(__SSE2__)
+        // Two paths at a time; each path still adds to its own point, in channel order.
+        const __m128d fScaled = _mm_set1_pd(f * UnitPhasor::kTableSize);
+        for (; e + 1 < count; e += 2) {
+          __m128d er;
+          __m128d ei;
+          if (!phasor.OfPair(_mm_mul_pd(fScaled, _mm_loadu_pd(&p.delay[e])), er, ei)) break;
+          const __m128d w = _mm_loadu_pd(&p.inverseR[e]);
+          er = _mm_mul_pd(er, w);
+          ei = _mm_mul_pd(ei, w);
+          const auto g0 = static_cast<std::size_t>(p.row[e]);
+          const auto g1 = static_cast<std::size_t>(p.row[e + 1]);
+          const __m128d dr = _mm_set_pd(colRe[g1], colRe[g0]);
+          const __m128d di = _mm_set_pd(colIm[g1], colIm[g0]);
+          const __m128d cr = _mm_sub_pd(_mm_mul_pd(dr, er), _mm_mul_pd(di, ei));
+          const __m128d ci = _mm_add_pd(_mm_mul_pd(dr, ei), _mm_mul_pd(di, er));
+          alignas(16) double r[2];
+          alignas(16) double q[2];
+          _mm_store_pd(r, cr);
+          _mm_store_pd(q, ci);
+          const auto j0 = static_cast<std::size_t>(p.point[e]);
+          const auto j1 = static_cast<std::size_t>(p.point[e + 1]);
+          accRe[j0] += r[0];
+          accIm[j0] += q[0];
+          accRe[j1] += r[1];
+          accIm[j1] += q[1];
+        }
+#endif
+        for (; e < count; ++e) {
           double er;
           double ei;
-          phasor.Of(f * p.delay[e], er, ei);
+          phasor.OfScaled(f * UnitPhasor::kTableSize * p.delay[e], er, ei);
           const double w = p.inverseR[e];
           er *= w;
           ei *= w;
