@@ -40,6 +40,7 @@ class Engine {
     initialCheck = Bind<Kolvar_Initial_Check_Fn>("Kolvar_Initial_Check");
     getError = Bind<Kolvar_Get_Error_Fn>("Kolvar_Get_Error");
     getNchannels = Bind<Kolvar_Get_Nchannels_Fn>("Kolvar_Get_Nchannels");
+    getFrequencies = Bind<Kolvar_Get_Frequencies_Fn>("Kolvar_Get_Frequencies");
     optimizer = Bind<Kolvar_Optimizer_Fn>("Kolvar_Optimizer");
     greens = Bind<Kolvar_Greens_Fn>("Kolvar_Greens");
     getSfio = Bind<Kolvar_Get_SFIO_Fn>("Kolvar_Get_SFIO");
@@ -78,6 +79,7 @@ class Engine {
   Kolvar_Initial_Check_Fn initialCheck = nullptr;
   Kolvar_Get_Error_Fn getError = nullptr;
   Kolvar_Get_Nchannels_Fn getNchannels = nullptr;
+  Kolvar_Get_Frequencies_Fn getFrequencies = nullptr;
   Kolvar_Optimizer_Fn optimizer = nullptr;
   Kolvar_Greens_Fn greens = nullptr;
   Kolvar_Get_SFIO_Fn getSfio = nullptr;
@@ -142,10 +144,10 @@ std::vector<double> Pack(const std::vector<Item>& items) {
 
 // The audience: ear height 1.2 m from 2 m to 20 m, 86 dB falling to 74 dB.
 const Item kAudience{2.0, 1.2, 20.0, 1.2, 86.0, 74.0, true};
-// The silent item: the upper part of the back wall.
-const Item kSilentWall{20.0, 9.0, 20.0, 16.0, 0.0, 0.0, false};
-// A second audience area: a balcony.
-const Item kBalcony{10.0, 5.0, 18.0, 6.5, 80.0, 77.0, true};
+// A second audience area: a raked stand behind the stalls.
+const Item kStand{20.0, 1.2, 28.0, 4.0, 75.0, 72.0, true};
+// The silent item: a ceiling 12 m high over the front half of the stalls.
+const Item kSilentCeiling{2.0, 12.0, 10.0, 12.0, 0.0, 0.0, false};
 
 int Optimise(const Engine& e, const std::vector<Item>& items, double implicitDontCare, double height = 1.0,
              double alpha = 0.0, double masterBeta = 1.0) {
@@ -154,17 +156,40 @@ int Optimise(const Engine& e, const std::vector<Item>& items, double implicitDon
                      masterBeta, 0.0);
 }
 
-// Broadband level in dB of every point: the field summed over all frequencies of the model.
-std::vector<double> BroadbandLevels(const Engine& e, const std::vector<double>& x, const std::vector<double>& y,
-                                    int nf, double* headroom) {
+// A frequency band as the designer evaluates it: the 0-based positions of the first and last engine frequency
+// inside the band's limits.
+struct Band {
+  int first;
+  int last;
+};
+
+Band BandOf(const Engine& e, double fLow, double fHigh) {
+  std::vector<double> f(256);
+  int n = 0;
+  EXPECT_EQ(e.getFrequencies(static_cast<int>(f.size()), &n, f.data()), 1);
+  Band band{-1, -1};
+  for (int k = 0; k < n; ++k) {
+    if (f[k] >= fLow && f[k] <= fHigh) {
+      if (band.first < 0) band.first = k;
+      band.last = k;
+    }
+  }
+  return band;
+}
+
+// Band level in dB of every point, as the designer computes it: the mean of the field values over the band's
+// frequencies.
+std::vector<double> BandLevels(const Engine& e, const std::vector<double>& x, const std::vector<double>& y, Band band,
+                               double* headroom) {
   int status = 0;
-  const std::vector<double> h = e.Greens(x, y, 1, nf, headroom, &status);
+  const std::vector<double> h = e.Greens(x, y, band.first + 1, band.last + 1, headroom, &status);
   EXPECT_EQ(status, 1) << e.Error();
+  const auto n = static_cast<std::size_t>(band.last - band.first + 1);
   std::vector<double> levels(x.size());
   for (std::size_t j = 0; j < x.size(); ++j) {
     double sum = 0.0;
-    for (int k = 0; k < nf; ++k) sum += h[j * static_cast<std::size_t>(nf) + static_cast<std::size_t>(k)];
-    levels[j] = 10.0 * std::log10(sum);
+    for (std::size_t k = 0; k < n; ++k) sum += h[j * n + k];
+    levels[j] = 10.0 * std::log10(sum / static_cast<double>(n));
   }
   return levels;
 }
@@ -179,9 +204,16 @@ struct ModelCase {
 
 class DesignedModel : public ::testing::TestWithParam<ModelCase> {};
 
-// On every reference model, a single audience item and a venue with a balcony and a silent wall both design;
-// the field then follows the targets along the audience (within 5 dB after the common offset; measured 1.3 to
-// 4.3 dB) and is lower on the silent wall than at the nearby end of the audience.
+// On every reference model, a single audience item and a venue of stalls, a stand and a silent ceiling both
+// design.  Levels are band levels as the designer shows them: the broadband 125 Hz .. 8 kHz and the mid band
+// 250 Hz .. 2 kHz.  Along the stalls the broadband level follows the targets within 5 dB after the common offset
+// (measured 1.5 to 4.1 dB).  Each point of the ceiling is compared with the stalls at the same distance from the
+// column, so that the difference is the column's steering and not the distance law: in the mid band it is at
+// least 10 dB below (measured 13.3 dB Vantu8, 17.2 dB Vantu32, 14.7 dB Vantu64).  Over the whole broadband the
+// two-way columns reach much less (measured 11.9, 5.1 and 1.6 dB): their tweeters sit 0.1125 m apart, so from
+// about 2.4 kHz on the grating lobes of the beam that covers the stalls fall on the ceiling, where no choice of
+// channel responses can tell the two directions apart (the optimiser's own responses, before the FIR stage, do
+// no better there).
 TEST_P(DesignedModel, OptimiserSteersTheFieldOntoTheAudience) {
   const ModelCase c = GetParam();
   Engine e;
@@ -192,6 +224,10 @@ TEST_P(DesignedModel, OptimiserSteersTheFieldOntoTheAudience) {
   ASSERT_EQ(e.getNchannels(&woofers, &tweeters), 1);
   EXPECT_EQ(woofers, 0);  // nothing designed yet
   EXPECT_EQ(tweeters, 0);
+  const Band broadband = BandOf(e, 125.0, 8000.0);
+  const Band midBand = BandOf(e, 250.0, 2000.0);
+  ASSERT_EQ(broadband.first, 32);
+  ASSERT_EQ(broadband.last, 175);
 
   ASSERT_EQ(Optimise(e, {kAudience}, 0.0), 1) << e.Error();
   ASSERT_EQ(e.getNchannels(&woofers, &tweeters), 1);
@@ -213,24 +249,37 @@ TEST_P(DesignedModel, OptimiserSteersTheFieldOntoTheAudience) {
     for (std::size_t j = 0; j < x.size(); ++j) worst = std::max(worst, std::fabs(levels[j] - target[j] - offset));
     return worst;
   };
-  const double single = deviation(BroadbandLevels(e, x, y, c.nf, &headroom));
+  const double single = deviation(BandLevels(e, x, y, broadband, &headroom));
   EXPECT_TRUE(std::isfinite(headroom));
   EXPECT_LT(single, 5.0);
 
-  ASSERT_EQ(Optimise(e, {kAudience, kBalcony, kSilentWall}, 1.0), 1) << e.Error();
-  const double venue = deviation(BroadbandLevels(e, x, y, c.nf, &headroom));
+  ASSERT_EQ(Optimise(e, {kAudience, kStand, kSilentCeiling}, 1.0), 1) << e.Error();
+  const double venue = deviation(BandLevels(e, x, y, broadband, &headroom));
   EXPECT_TRUE(std::isfinite(headroom));
   EXPECT_LT(venue, 5.0);
-  const std::vector<double> wall = BroadbandLevels(e, {20.0, 20.0, 20.0}, {10.0, 12.5, 15.0}, c.nf, &headroom);
-  const std::vector<double> audienceEnd = BroadbandLevels(e, {19.0}, {1.2}, c.nf, &headroom);
-  double loudestWall = -std::numeric_limits<double>::infinity();
-  for (const double level : wall) loudestWall = std::max(loudestWall, level);
-  // Measured 2.7 dB (Vantu8), 5.0 dB (Vantu32), 3.6 dB (Vantu64): the design suppresses the wall by 10 to 30 dB
-  // between about 500 Hz and 1.6 kHz, but not below (a column shorter than the wavelength) nor in the tweeter band.
-  EXPECT_GT(audienceEnd[0] - loudestWall, 2.0);
-  std::printf("[ measured ] type %g: audience deviation %.2f dB (single item), %.2f dB (venue); wall %.1f dB below "
-              "the audience end; headroom %.2f dB\n",
-              c.type, single, venue, audienceEnd[0] - loudestWall, headroom);
+  // Ceiling points, then the stalls at the same distances from the column's foot (0, 1 m).
+  std::vector<double> px, py;
+  for (const double cx : {2.8, 4.4, 6.0, 7.6, 9.2}) {
+    px.push_back(cx);
+    py.push_back(12.0);
+  }
+  for (std::size_t j = 0; j < 5; ++j) {
+    const double d = std::hypot(px[j], py[j] - 1.0);
+    px.push_back(std::sqrt(d * d - 0.2 * 0.2));
+    py.push_back(1.2);
+  }
+  auto quietest = [&](Band band) {
+    const std::vector<double> levels = BandLevels(e, px, py, band, &headroom);
+    double worst = std::numeric_limits<double>::infinity();
+    for (std::size_t j = 0; j < 5; ++j) worst = std::min(worst, levels[5 + j] - levels[j]);
+    return worst;
+  };
+  const double midBelow = quietest(midBand);
+  const double broadBelow = quietest(broadband);
+  EXPECT_GT(midBelow, 10.0);
+  std::printf("[ measured ] type %g: audience deviation %.2f dB (single item), %.2f dB (venue); ceiling below the "
+              "stalls at the same distance by %.1f dB (mid band), %.1f dB (broadband); headroom %.2f dB\n",
+              c.type, single, venue, midBelow, broadBelow, headroom);
 
   // The box files and the response file.
   ASSERT_EQ(e.writeFiles((e.Folder().string() + "/").c_str(), "result"), 1) << e.Error();
