@@ -21,6 +21,7 @@ void Muller_QuadStep(const Complex& a, const Complex& b, const Complex& c, Compl
 // Roots of A[0] + A[1] x + ... + A[n] x^n into Re[0..n-1], Im[0..n-1] (Re[n] = Im[n] = 0 on return for n >= 3);
 // a complex pair takes two neighbouring elements, negative imaginary part first.  ScaleIt scales the polynomial to
 // roots of modulus about 1 first.  Raises Exception "Degree of polynom is zero" (n < 1), "Highest coefficient of
-// polynom is zero" (A[n] = 0) or "Cannot find zero" (more than 300 iterations for one root; the vectors are then
-// partly filled); ERangeError when A, Re or Im hold fewer than n + 1 elements.
+// polynom is zero" (A[n] = 0) or "Cannot find zero" (more than 300 iterations for one root, from the real start
+// and from each of three complex restarts; the vectors are then partly filled); ERangeError when A, Re or Im hold
+// fewer than n + 1 elements.
 void Poly_RootsMuller(bool ScaleIt, int32_t n, const TZahlVector& A, TZahlVector& Im, TZahlVector& Re);

@@ -4,11 +4,10 @@
 
 #include <Eigen/Eigenvalues>
 #include <algorithm>
+#include <cmath>
 #include <complex>
 #include <random>
 #include <string>
-
-#include "W_Math0.h"
 
 namespace {
 
@@ -48,11 +47,17 @@ double MaxRelMismatch(Roots a, Roots b) {
   return worst;
 }
 
+// a_k = (2n-k)!/(2^(n-k) k! (n-k)!) from a_n = 1 by the ratio a_(k-1)/a_k = (2n-k+1) k / (2 (n-k+1)) in long
+// double: the integers rounded to double, also above degree 32, where the quotient of factorials would carry the
+// error of Stirling's formula.
 TZahlVector BesselDenominator(int n) {
   TZahlVector a(n + 1);
-  for (int k = 0; k <= n; ++k)
-    a[k] = static_cast<double>(Factorial_Long(2 * n - k) /
-                               (Factorial_Long(k) * Factorial_Long(n - k) * std::pow(2.0L, (long double)(n - k))));
+  long double c = 1.0L;
+  a[n] = 1.0;
+  for (int k = n; k >= 1; --k) {
+    c = c * (2 * n - k + 1) * k / (2.0L * (n - k + 1));
+    a[k - 1] = static_cast<double>(c);
+  }
   return a;
 }
 
@@ -87,7 +92,8 @@ TEST(W_MathMuller, SpecialDegreesAndErrors) {
     TZahlVector a;
     std::string text;
   };
-  const Bad bad[] = {{0, {1}, "Degree of polynom is zero"}, {4, {1, 2, 3, 4, 0}, "Highest coefficient of polynom is zero"}};
+  const Bad bad[] = {{0, {1}, "Degree of polynom is zero"},
+                     {4, {1, 2, 3, 4, 0}, "Highest coefficient of polynom is zero"}};
   for (const auto& b : bad) {
     TZahlVector r(8), i(8);
     try {
@@ -110,8 +116,9 @@ TEST(W_MathMuller, AcceptedStartPointDeflatesLikeAnyRoot) {
 
 TEST(W_MathMuller, BesselDenominatorThree) {
   const Roots r = Solve({15, 15, 6, 1}, false);
-  EXPECT_LT(MaxRelMismatch(r, {{-2.32218535462608559, 0}, {-1.83890732268695721, 1.75438095978372166},
-                                {-1.83890732268695721, -1.75438095978372166}}),
+  EXPECT_LT(MaxRelMismatch(r, {{-2.32218535462608559, 0},
+                               {-1.83890732268695721, 1.75438095978372166},
+                               {-1.83890732268695721, -1.75438095978372166}}),
             1e-12);
 }
 
@@ -147,6 +154,39 @@ TEST(W_MathMuller, AgreesWithCompanionEigenvalues) {
       a = b;
     }
     EXPECT_LT(MaxRelMismatch(Solve(a, false), CompanionRoots(a)), 1e-6) << n;
+  }
+}
+
+TEST(W_MathMuller, HighDegreeBesselCompletes) {
+  // Beyond degree 20 the coefficient form is too ill-conditioned for accurate roots in double (rounding the
+  // coefficients alone moves roots of degree 30 by about half their spacing), so only the structure is checked:
+  // the run completes, every root is finite, complex roots come as conjugate pairs in neighbouring elements, the
+  // scaled run gives no false roots 0 (every true root has a modulus above n/2), and the roots stay in the left
+  // half plane up to degree 80.  At degree 100 the values near the roots are below the rounding level of their
+  // evaluation, and points in the right half plane are roots of the polynomial to that accuracy.
+  struct Case {
+    int n;
+    bool leftHalfPlane;
+  };
+  const Case cases[] = {{30, true}, {50, true}, {80, true}, {100, false}};
+  for (const Case& c : cases) {
+    const TZahlVector a = BesselDenominator(c.n);
+    for (bool scale : {false, true}) {
+      Roots r;
+      ASSERT_NO_THROW(r = Solve(a, scale)) << c.n << scale;
+      for (int i = 0; i < c.n; ++i) {
+        ASSERT_TRUE(std::isfinite(r[i].real()) && std::isfinite(r[i].imag())) << c.n << scale << i;
+        EXPECT_GT(std::abs(r[i]), 1e-3 * c.n / 2) << c.n << scale << i;
+        if (c.leftHalfPlane) {
+          EXPECT_LT(r[i].real(), 0.0) << c.n << scale << i;
+        }
+        if (r[i].imag() != 0.0) {
+          ASSERT_LT(i + 1, c.n);
+          EXPECT_EQ(r[i + 1], std::conj(r[i])) << c.n << scale << i;
+          ++i;
+        }
+      }
+    }
   }
 }
 
