@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "PlatformHooks.h"
-#include "W_Math0.h"
 #include "W_MathMuller.h"
 #include "W_NumParser.h"
 
@@ -94,21 +93,29 @@ void BM_EscapeHook(benchmark::State& state) {
 }
 BENCHMARK(BM_EscapeHook)->Unit(benchmark::kMillisecond);
 
+// a_k = (2n-k)!/(2^(n-k) k! (n-k)!) from a_n = 1 by the ratio a_(k-1)/a_k = (2n-k+1) k / (2 (n-k+1)) in long
+// double, so that degrees above 32 do not carry the error of Stirling's factorial.
 TZahlVector BesselDenominator(int n) {
   TZahlVector a(n + 1);
-  for (int k = 0; k <= n; ++k)
-    a[k] = static_cast<double>(Factorial_Long(2 * n - k) /
-                               (Factorial_Long(k) * Factorial_Long(n - k) * std::pow(2.0L, (long double)(n - k))));
+  long double c = 1.0L;
+  a[n] = 1.0;
+  for (int k = n; k >= 1; --k) {
+    c = c * (2 * n - k + 1) * k / (2.0L * (n - k + 1));
+    a[k - 1] = static_cast<double>(c);
+  }
   return a;
 }
 
+// Arguments: degree, scaling flag.  Beyond degree 20 the coefficient form is ill-conditioned, so the counter shows
+// the conditioning of the problem as much as the accuracy of the method.
 void BM_Muller_Bessel(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
+  const bool scale = state.range(1) != 0;
   const TZahlVector a = BesselDenominator(n);
   TZahlVector re(n + 1), im(n + 1);
   for (auto _ : state) {
     try {
-      Poly_RootsMuller(false, n, a, im, re);
+      Poly_RootsMuller(scale, n, a, im, re);
     } catch (const Exception& e) {
       state.SkipWithError(e.what());
       return;
@@ -126,13 +133,16 @@ void BM_Muller_Bessel(benchmark::State& state) {
   double worst = 0;
   for (int i = 0; i < n; ++i) {
     const std::complex<double> z(re[i], im[i]);
-    auto it = std::min_element(ref.begin(), ref.end(),
-                               [&](auto p, auto q) { return std::abs(p - z) < std::abs(q - z); });
+    auto it =
+        std::min_element(ref.begin(), ref.end(), [&](auto p, auto q) { return std::abs(p - z) < std::abs(q - z); });
     worst = std::max(worst, std::abs(*it - z) / std::abs(z));
     ref.erase(it);
   }
   state.counters["max_rel_err_vs_eigen"] = worst;
 }
-BENCHMARK(BM_Muller_Bessel)->Arg(10)->Arg(50)->Arg(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Muller_Bessel)
+    ->ArgsProduct({{10, 50, 100}, {0, 1}})
+    ->ArgNames({"n", "scaled"})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -158,12 +158,12 @@ TEST(W_MathMuller, AgreesWithCompanionEigenvalues) {
 }
 
 TEST(W_MathMuller, HighDegreeBesselCompletes) {
-  // Beyond degree 20 the coefficient form is too ill-conditioned for accurate roots in double (rounding the
-  // coefficients alone moves roots of degree 30 by about half their spacing), so only the structure is checked:
-  // the run completes, every root is finite, complex roots come as conjugate pairs in neighbouring elements, the
-  // scaled run gives no false roots 0 (every true root has a modulus above n/2), and the roots stay in the left
-  // half plane up to degree 80.  At degree 100 the values near the roots are below the rounding level of their
-  // evaluation, and points in the right half plane are roots of the polynomial to that accuracy.
+  // Beyond degree 20 the coefficient form is too ill-conditioned for accurate roots in double: rounding the
+  // coefficients to double alone moves the roots by up to 3% at degree 30 and by their own size at degree 50
+  // (mpmath).  So only the structure is checked: the run completes, every root is finite, complex roots come as
+  // conjugate pairs in neighbouring elements, the scaled run gives no false roots 0 (every true root has a modulus
+  // above n/2), and the roots stay in the left half plane up to degree 80.  The rounded coefficients of degree 100
+  // have 20 roots in the right half plane themselves.
   struct Case {
     int n;
     bool leftHalfPlane;
