@@ -85,6 +85,24 @@ void BM_StdComplex_FilterFormula(benchmark::State& state) {
 }
 BENCHMARK(BM_StdComplex_FilterFormula)->Unit(benchmark::kMillisecond);
 
+// A user's formula as the curve editor runs it: parsed once, then evaluated at 10^5 points of a frequency axis.
+void BM_ParseAndEvaluate_1e5Points(benchmark::State& state) {
+  constexpr int kCurvePoints = 100000;
+  for (auto _ : state) {
+    TNumParser p;
+    p.MakeVariables("x");
+    p.Interpret("20*Log(Abs(Filter(x, 4, 1, 1)))+Sqrt(x)*0.01", 1);
+    double sum = 0;
+    for (int i = 0; i < kCurvePoints; ++i) {
+      p.SetVariable("x", 20.0 + i * 0.2);
+      sum += p.Eval_Complex().x;
+    }
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetItemsProcessed(state.iterations() * kCurvePoints);
+}
+BENCHMARK(BM_ParseAndEvaluate_1e5Points)->Unit(benchmark::kMillisecond);
+
 void BM_EscapeHook(benchmark::State& state) {
   for (auto _ : state) {
     for (int i = 0; i < kPoints; ++i) platform::Hook_Wait_EscapeUp();

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "Filter.h"
+#include "WorkerPool.h"
 
 namespace KolvarLib {
 
@@ -49,7 +50,12 @@ VectorXcd SteeringFilterWay::ChannelResponse(Eigen::Index j, const VectorXd& fre
 MatrixXcd SteeringFilterWay::ChannelResponses(const VectorXd& freqs, double fs) const {
   if (!IsConsistent()) ThrowInvalidSet();
   MatrixXcd responses(freqs.size(), coefficients.cols());
-  for (Eigen::Index j = 0; j < ChannelCount(); ++j) responses.col(j) = ChannelResponse(j, freqs, fs);
+  // Each channel is a sum over its taps at every frequency, independent of the others: the channels are shared
+  // out among the library's threads when the sums are long enough to pay for them.
+  const double taps = delaypick.size() > 0 ? static_cast<double>(delaypick[delaypick.size() - 1]) + 1.0 : 0.0;
+  const bool useThreads = taps * static_cast<double>(freqs.size()) * static_cast<double>(ChannelCount()) > 1.0e6;
+  WorkerPool::Instance().Run(ChannelCount(), useThreads,
+                             [&](std::int64_t j) { responses.col(j) = ChannelResponse(j, freqs, fs); });
   return responses;
 }
 

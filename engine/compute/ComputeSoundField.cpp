@@ -4,10 +4,8 @@
 #include <array>
 #include <bit>
 #include <cmath>
-#include <exception>
 #include <limits>
 #include <stdexcept>
-#include <thread>
 #include <typeinfo>
 
 #if defined(__SSE2__)
@@ -16,6 +14,7 @@
 
 #include "Interpolation.h"
 #include "SosResponse.h"
+#include "WorkerPool.h"
 
 namespace KolvarLib {
 
@@ -64,9 +63,9 @@ class UnitPhasor {
     im = ti * c - tr * s;
   }
 
- #if defined(__SSE2__)
-  // OfScaled for two phases at once, given as v = u * kTableSize; the same operations in the same order as Of, so the
-  // results are the same bit for bit.  Returns false (nothing written) when a phase is too large for the table
+#if defined(__SSE2__)
+  // OfScaled for two phases at once, given as v = u * kTableSize; the same operations in the same order as OfScaled, so
+  // the results are the same bit for bit.  Returns false (nothing written) when a phase is too large for the table
   // path; the caller then uses OfScaled.
   bool OfPair(__m128d v, __m128d& re, __m128d& im) const {
     const __m128d magnitude = _mm_andnot_pd(_mm_set1_pd(-0.0), v);
@@ -83,7 +82,8 @@ class UnitPhasor {
     const __m128d c =
         _mm_sub_pd(one, _mm_mul_pd(d2, _mm_sub_pd(_mm_set1_pd(0.5), _mm_mul_pd(d2, _mm_set1_pd(1.0 / 24.0)))));
     const __m128d sn = _mm_mul_pd(
-        delta, _mm_sub_pd(one, _mm_mul_pd(d2, _mm_sub_pd(_mm_set1_pd(1.0 / 6.0), _mm_mul_pd(d2, _mm_set1_pd(1.0 / 120.0))))));
+        delta,
+        _mm_sub_pd(one, _mm_mul_pd(d2, _mm_sub_pd(_mm_set1_pd(1.0 / 6.0), _mm_mul_pd(d2, _mm_set1_pd(1.0 / 120.0))))));
     const __m128d tr = _mm_set_pd(re_[i1], re_[i0]);
     const __m128d ti = _mm_set_pd(im_[i1], im_[i0]);
     re = _mm_add_pd(_mm_mul_pd(tr, c), _mm_mul_pd(ti, sn));
@@ -122,50 +122,18 @@ struct ChannelPaths {
   std::vector<double> inverseR;  // 1/m
 };
 
-// Runs body(begin, end) over [0, count) in contiguous blocks, on a few threads when the work is large.  Every
-// index is handled by exactly one call in a fixed order, so the results do not depend on the thread count.  An
-// exception of any block is rethrown on the caller's thread after every thread has ended; a thread that cannot
-// be started leaves its block to the caller's thread.
-template <class Body>
-void ForBlocks(Eigen::Index count, double work, Body&& body) {
-  constexpr double kWorkPerThread = 2.0e6;
-  const unsigned hardware = std::max(1U, std::thread::hardware_concurrency());
-  const auto byWork = static_cast<Eigen::Index>(work / kWorkPerThread);
-  const Eigen::Index threads =
-      std::min<Eigen::Index>({static_cast<Eigen::Index>(std::min(hardware, 8U)), byWork, count});
-  if (threads <= 1) {
-    body(Eigen::Index{0}, count);
-    return;
-  }
-  const Eigen::Index block = (count + threads - 1) / threads;
-  std::vector<std::exception_ptr> errors(static_cast<std::size_t>(threads));
-  auto run = [&](Eigen::Index t) {
-    try {
-      const Eigen::Index begin = std::min(count, t * block);
-      body(begin, std::min(count, begin + block));
-    } catch (...) {
-      errors[static_cast<std::size_t>(t)] = std::current_exception();
-    }
-  };
-  std::vector<std::thread> workers;
-  std::vector<Eigen::Index> leftOver;
-  try {
-    workers.reserve(static_cast<std::size_t>(threads - 1));
-  } catch (...) {
-  }
-  for (Eigen::Index t = 1; t < threads; ++t) {
-    try {
-      workers.emplace_back(run, t);
-    } catch (...) {
-      leftOver.push_back(t);
-    }
-  }
-  run(0);
-  for (const Eigen::Index t : leftOver) run(t);
-  for (std::thread& worker : workers) worker.join();
-  for (const std::exception_ptr& error : errors) {
-    if (error) std::rethrow_exception(error);
-  }
+// Work buffers of the field sum, one set per thread, kept between calls so that a call does not fault their
+// pages in again.
+struct FieldScratch {
+  std::vector<double> accRe;
+  std::vector<double> accIm;
+  std::vector<double> colRe;
+  std::vector<double> colIm;
+};
+
+FieldScratch& ThreadScratch() {
+  thread_local FieldScratch scratch;
+  return scratch;
 }
 
 }  // namespace
@@ -191,16 +159,27 @@ void ChannelResponseCache::Clear() {
   for (Entry& entry : entries_) entry = Entry();
 }
 
-WayField ComputeWayField(const DriverData& d,
-                         double height,
-                         double alpha,
-                         const SteeringFilterSet& set,
-                         const VectorXd& x,
-                         const VectorXd& y,
-                         const IndexVector& indices,
-                         const BuiltInResponseCurve& curve,
-                         const EngineSettings& settings,
-                         ChannelResponseCache* cache) {
+namespace {
+
+// One way made ready for the field sum: its channel outputs, its headroom and the paths of its channels.
+struct PreparedWay {
+  const DriverData* d = nullptr;
+  MatrixXcd G;  // crossover x steering filter (x box roll-off), one row per selected frequency, one column per channel
+  double headroom = std::numeric_limits<double>::infinity();
+  std::vector<ChannelPaths> paths;
+  VectorXd nearest;  // per point: the distance to the nearest channel of the way
+};
+
+PreparedWay PrepareWay(const DriverData& d,
+                       double height,
+                       double alpha,
+                       const SteeringFilterSet& set,
+                       const VectorXd& x,
+                       const VectorXd& y,
+                       const IndexVector& indices,
+                       const BuiltInResponseCurve& curve,
+                       const EngineSettings& settings,
+                       ChannelResponseCache* cache) {
   const bool woofer = typeid(d) == typeid(WfData);
   const SteeringFilterWay& way = woofer ? set.wf : set.tw;
   const MatrixXd& sos = woofer ? set.sos_xover_wf : set.sos_xover_tw;
@@ -212,10 +191,16 @@ WayField ComputeWayField(const DriverData& d,
   VectorXd fq(m);
   for (Eigen::Index k = 0; k < m; ++k) fq[k] = d.f[indices[k]];
 
+  PreparedWay result;
+  result.d = &d;
   // G(f, i) = X(f) S(f, i): crossover times steering filter, one row per selected frequency.
-  MatrixXcd G(m, channels);
+  MatrixXcd& G = result.G;
+  G.resize(m, channels);
   if (cache != nullptr) {
     const MatrixXcd& all = cache->Responses(woofer ? 0 : 1, way, d.f, fs);
+    if (all.cols() != channels) {
+      throw std::runtime_error("Steering filter set does not match presently loaded Vantu model");
+    }
     for (Eigen::Index k = 0; k < m; ++k) G.row(k) = all.row(indices[k]);
   } else {
     G = way.ChannelResponses(fq, fs);
@@ -225,8 +210,6 @@ WayField ComputeWayField(const DriverData& d,
   for (Eigen::Index i = 0; i < channels; ++i) G.col(i) = G.col(i).cwiseProduct(X);
 
   // Headroom, before the box roll-off: the chain's output at the peak of a signal shaped like the curve.
-  WayField result;
-  result.headroom = std::numeric_limits<double>::infinity();
   {
     const VectorXd levels = InterpolateLogAxis(curve.frequencies, curve.levels, fq, true);
     VectorXd weight(m);
@@ -257,14 +240,13 @@ WayField ComputeWayField(const DriverData& d,
   const double ca = std::cos(a);
   const double sa = std::sin(a);
   const Eigen::Index rows = d.driver_delay.rows();
-  result.tooClose = VectorXb::Zero(n);
-  VectorXd nearest = VectorXd::Constant(n, std::numeric_limits<double>::infinity());
-  std::vector<ChannelPaths> paths(static_cast<std::size_t>(channels));
+  result.nearest = VectorXd::Constant(n, std::numeric_limits<double>::infinity());
+  result.paths.resize(static_cast<std::size_t>(channels));
   for (Eigen::Index i = 0; i < channels; ++i) {
     const double s = d.driverpos[i] + d.yshift;
     const double cx = -s * sa;
     const double cy = height + s * ca;
-    ChannelPaths& p = paths[static_cast<std::size_t>(i)];
+    ChannelPaths& p = result.paths[static_cast<std::size_t>(i)];
     p.point.reserve(static_cast<std::size_t>(n));
     p.row.reserve(static_cast<std::size_t>(n));
     p.delay.reserve(static_cast<std::size_t>(n));
@@ -273,7 +255,7 @@ WayField ComputeWayField(const DriverData& d,
       const double dx = x[j] - cx;
       const double dy = y[j] - cy;
       const double r = std::sqrt(dx * dx + dy * dy);
-      nearest[j] = std::min(nearest[j], r);
+      result.nearest[j] = std::min(result.nearest[j], r);
       const double axial = dx * ca + dy * sa;
       // Behind the axial plane, or at the channel itself (no direction, no finite amplitude): no contribution.
       if (!(axial >= 0.0) || !(r > 0.0)) continue;
@@ -287,87 +269,137 @@ WayField ComputeWayField(const DriverData& d,
       p.inverseR.push_back(1.0 / r);
     }
   }
-  for (Eigen::Index j = 0; j < n; ++j) result.tooClose[j] = nearest[j] < kNearFieldLimit;
+  return result;
+}
 
-  // Field sum, frequency by frequency: H(f, j) += (D_f(g, i) G(f, i)) e^(-j 2 pi f t) / r over the channels in
-  // channel order.  The directivity matrix of one frequency stays in cache while all channels and points use it.
-  // The frequencies are shared out among a few threads; each value is summed by one thread in channel order, so
-  // the result does not depend on the thread count.
-  result.H.resize(m, n);
+// The field sum: H(f, j) = sum over the ways and their channels, in that order, of (D_f(g, i) G(f, i))
+// e^(-j 2 pi f t) / r.  store(k, j, re, im) receives every value once, k the position in indices, j the point.
+//
+// The frequencies are taken kBlock at a time: one pass over a channel's paths serves every frequency of the
+// block, so the path data is read once per block instead of once per frequency, and the block's accumulators and
+// directivity values lie side by side (point-major), which lets the innermost loop run over frequencies in SIMD
+// pairs without gathers or scatters.  Blocks are shared out among the library's worker threads; each value is
+// summed by one thread in channel order with the same operations as the scalar path, so the result does not
+// depend on the thread count or on the vector path.  store is called from several threads at once, for
+// different values.
+template <class Store>
+void SumField(const std::vector<const PreparedWay*>& ways,
+              const IndexVector& indices,
+              Eigen::Index n,
+              const Store& store) {
+  const Eigen::Index m = indices.size();
   const UnitPhasor& phasor = Phasor();
   double terms = 0.0;
-  for (const ChannelPaths& p : paths) terms += static_cast<double>(p.point.size());
-  ForBlocks(m, terms * static_cast<double>(m), [&](Eigen::Index begin, Eigen::Index end) {
-    std::vector<double> accRe(static_cast<std::size_t>(n));
-    std::vector<double> accIm(static_cast<std::size_t>(n));
-    std::vector<double> colRe(static_cast<std::size_t>(rows));
-    std::vector<double> colIm(static_cast<std::size_t>(rows));
-    for (Eigen::Index k = begin; k < end; ++k) {
-      std::fill(accRe.begin(), accRe.end(), 0.0);
-      std::fill(accIm.begin(), accIm.end(), 0.0);
-      const double f = fq[k];
-      const MatrixXcd& directivity = d.H[static_cast<std::size_t>(indices[k])];
-      for (Eigen::Index i = 0; i < channels; ++i) {
-        const ChannelPaths& p = paths[static_cast<std::size_t>(i)];
+  for (const PreparedWay* way : ways) {
+    for (const ChannelPaths& p : way->paths) terms += static_cast<double>(p.point.size());
+  }
+  constexpr Eigen::Index kBlock = 8;
+  constexpr auto kB = static_cast<std::size_t>(kBlock);
+  const Eigen::Index blocks = (m + kBlock - 1) / kBlock;
+  // Below about a million terms threads cost more than they save.
+  const bool useThreads = terms * static_cast<double>(m) > 1.0e6;
+  WorkerPool::Instance().Run(blocks, useThreads, [&](std::int64_t blockIndex) {
+    FieldScratch& scratch = ThreadScratch();
+    scratch.accRe.assign(static_cast<std::size_t>(n) * kB, 0.0);
+    scratch.accIm.assign(static_cast<std::size_t>(n) * kB, 0.0);
+    double* const accRe = scratch.accRe.data();
+    double* const accIm = scratch.accIm.data();
+    const Eigen::Index k0 = blockIndex * kBlock;
+    const auto width = static_cast<std::size_t>(std::min(kBlock, m - k0));
+    for (const PreparedWay* way : ways) {
+      const DriverData& d = *way->d;
+      const Eigen::Index rows = d.driver_delay.rows();
+      // Unused lanes of a short last block compute with frequency 0 and are never stored.
+      alignas(16) double fScaled[kBlock];
+      for (std::size_t q = 0; q < kB; ++q) {
+        fScaled[q] = q < width ? d.f[indices[k0 + static_cast<Eigen::Index>(q)]] * UnitPhasor::kTableSize : 0.0;
+      }
+      scratch.colRe.assign(static_cast<std::size_t>(rows) * kB, 0.0);
+      scratch.colIm.assign(static_cast<std::size_t>(rows) * kB, 0.0);
+      double* const colRe = scratch.colRe.data();
+      double* const colIm = scratch.colIm.data();
+      for (std::size_t i = 0; i < way->paths.size(); ++i) {
+        const ChannelPaths& p = way->paths[i];
         if (p.point.empty()) continue;
-        // The channel's directivity times its output G, once per grid row rather than once per point.
-        const Complex* column = directivity.col(i).data();
-        const double gr = G(k, i).real();
-        const double gi = G(k, i).imag();
-        for (Eigen::Index g = 0; g < rows; ++g) {
-          colRe[static_cast<std::size_t>(g)] = column[g].real() * gr - column[g].imag() * gi;
-          colIm[static_cast<std::size_t>(g)] = column[g].real() * gi + column[g].imag() * gr;
+        // The channel's directivity times its output G, once per grid row and frequency rather than per point.
+        const auto channel = static_cast<Eigen::Index>(i);
+        for (std::size_t q = 0; q < width; ++q) {
+          const Eigen::Index k = k0 + static_cast<Eigen::Index>(q);
+          const Complex* column = d.H[static_cast<std::size_t>(indices[k])].col(channel).data();
+          const double gr = way->G(k, channel).real();
+          const double gi = way->G(k, channel).imag();
+          for (Eigen::Index g = 0; g < rows; ++g) {
+            const std::size_t at = static_cast<std::size_t>(g) * kB + q;
+            colRe[at] = column[g].real() * gr - column[g].imag() * gi;
+            colIm[at] = column[g].real() * gi + column[g].imag() * gr;
+          }
         }
         const std::size_t count = p.point.size();
-        std::size_t e = 0;
-#if defined(__SSE2__)
-        // Two paths at a time; each path still adds to its own point, in channel order.
-        const __m128d fScaled = _mm_set1_pd(f * UnitPhasor::kTableSize);
-        for (; e + 1 < count; e += 2) {
-          __m128d er;
-          __m128d ei;
-          if (!phasor.OfPair(_mm_mul_pd(fScaled, _mm_loadu_pd(&p.delay[e])), er, ei)) break;
-          const __m128d w = _mm_loadu_pd(&p.inverseR[e]);
-          er = _mm_mul_pd(er, w);
-          ei = _mm_mul_pd(ei, w);
-          const auto g0 = static_cast<std::size_t>(p.row[e]);
-          const auto g1 = static_cast<std::size_t>(p.row[e + 1]);
-          const __m128d dr = _mm_set_pd(colRe[g1], colRe[g0]);
-          const __m128d di = _mm_set_pd(colIm[g1], colIm[g0]);
-          const __m128d cr = _mm_sub_pd(_mm_mul_pd(dr, er), _mm_mul_pd(di, ei));
-          const __m128d ci = _mm_add_pd(_mm_mul_pd(dr, ei), _mm_mul_pd(di, er));
-          alignas(16) double r[2];
-          alignas(16) double q[2];
-          _mm_store_pd(r, cr);
-          _mm_store_pd(q, ci);
-          const auto j0 = static_cast<std::size_t>(p.point[e]);
-          const auto j1 = static_cast<std::size_t>(p.point[e + 1]);
-          accRe[j0] += r[0];
-          accIm[j0] += q[0];
-          accRe[j1] += r[1];
-          accIm[j1] += q[1];
-        }
-#endif
-        for (; e < count; ++e) {
-          double er;
-          double ei;
-          phasor.OfScaled(f * UnitPhasor::kTableSize * p.delay[e], er, ei);
+        for (std::size_t e = 0; e < count; ++e) {
+          const double t = p.delay[e];
           const double w = p.inverseR[e];
-          er *= w;
-          ei *= w;
-          const auto g = static_cast<std::size_t>(p.row[e]);
-          const double dr = colRe[g];
-          const double di = colIm[g];
-          const auto j = static_cast<std::size_t>(p.point[e]);
-          accRe[j] += dr * er - di * ei;
-          accIm[j] += dr * ei + di * er;
+          const double* dRe = colRe + static_cast<std::size_t>(p.row[e]) * kB;
+          const double* dIm = colIm + static_cast<std::size_t>(p.row[e]) * kB;
+          double* aRe = accRe + static_cast<std::size_t>(p.point[e]) * kB;
+          double* aIm = accIm + static_cast<std::size_t>(p.point[e]) * kB;
+          std::size_t q = 0;
+#if defined(__SSE2__)
+          const __m128d tt = _mm_set1_pd(t);
+          const __m128d ww = _mm_set1_pd(w);
+          for (; q + 1 < width; q += 2) {
+            __m128d er;
+            __m128d ei;
+            if (!phasor.OfPair(_mm_mul_pd(_mm_load_pd(&fScaled[q]), tt), er, ei)) break;
+            er = _mm_mul_pd(er, ww);
+            ei = _mm_mul_pd(ei, ww);
+            const __m128d dr = _mm_loadu_pd(dRe + q);
+            const __m128d di = _mm_loadu_pd(dIm + q);
+            const __m128d cr = _mm_sub_pd(_mm_mul_pd(dr, er), _mm_mul_pd(di, ei));
+            const __m128d ci = _mm_add_pd(_mm_mul_pd(dr, ei), _mm_mul_pd(di, er));
+            _mm_storeu_pd(aRe + q, _mm_add_pd(_mm_loadu_pd(aRe + q), cr));
+            _mm_storeu_pd(aIm + q, _mm_add_pd(_mm_loadu_pd(aIm + q), ci));
+          }
+#endif
+          for (; q < width; ++q) {
+            double er;
+            double ei;
+            phasor.OfScaled(fScaled[q] * t, er, ei);
+            er *= w;
+            ei *= w;
+            aRe[q] += dRe[q] * er - dIm[q] * ei;
+            aIm[q] += dRe[q] * ei + dIm[q] * er;
+          }
         }
       }
-      for (Eigen::Index j = 0; j < n; ++j) {
-        result.H(k, j) = Complex(accRe[static_cast<std::size_t>(j)], accIm[static_cast<std::size_t>(j)]);
+    }
+    for (Eigen::Index j = 0; j < n; ++j) {
+      for (std::size_t q = 0; q < width; ++q) {
+        const std::size_t at = static_cast<std::size_t>(j) * kB + q;
+        store(k0 + static_cast<Eigen::Index>(q), j, accRe[at], accIm[at]);
       }
     }
   });
+}
+
+}  // namespace
+
+WayField ComputeWayField(const DriverData& d,
+                         double height,
+                         double alpha,
+                         const SteeringFilterSet& set,
+                         const VectorXd& x,
+                         const VectorXd& y,
+                         const IndexVector& indices,
+                         const BuiltInResponseCurve& curve,
+                         const EngineSettings& settings,
+                         ChannelResponseCache* cache) {
+  const PreparedWay way = PrepareWay(d, height, alpha, set, x, y, indices, curve, settings, cache);
+  WayField result;
+  result.headroom = way.headroom;
+  result.tooClose = (way.nearest.array() < kNearFieldLimit).matrix();
+  result.H.resize(indices.size(), x.size());
+  SumField({&way}, indices, x.size(),
+           [&](Eigen::Index k, Eigen::Index j, double re, double im) { result.H(k, j) = Complex(re, im); });
   return result;
 }
 
@@ -399,25 +431,33 @@ SoundFieldResult ComputeSoundField(const ModelParameters& model,
   IndexVector indices(m);
   for (Eigen::Index k = 0; k < m; ++k) indices[k] = static_cast<std::int32_t>(first + k);
 
-  WayField sum = ComputeWayField(*model.wf, height, alpha, set, x, y, indices, curve, settings, cache);
-  double h = sum.headroom;
-  if (twoway) {
-    const WayField t = ComputeWayField(*model.tw, height, alpha, set, x, y, indices, curve, settings, cache);
-    sum.H += t.H;
-    h = std::min(h, t.headroom);
-    sum.tooClose = sum.tooClose.array() || t.tooClose.array();
+  std::vector<PreparedWay> ways;
+  ways.push_back(PrepareWay(*model.wf, height, alpha, set, x, y, indices, curve, settings, cache));
+  if (twoway) ways.push_back(PrepareWay(*model.tw, height, alpha, set, x, y, indices, curve, settings, cache));
+  double h = std::numeric_limits<double>::infinity();
+  VectorXb tooClose = VectorXb::Zero(x.size());
+  std::vector<const PreparedWay*> sum;
+  for (const PreparedWay& way : ways) {
+    h = std::min(h, way.headroom);
+    tooClose = tooClose.array() || (way.nearest.array() < kNearFieldLimit);
+    sum.push_back(&way);
   }
   if (!std::isfinite(h)) throw std::runtime_error("Headroom is not defined: no channel carries a signal.");
 
+  // The field is written straight from the sum's accumulators: peakscale^2 |H|^2.
   SoundFieldResult result;
-  result.field = (set.peakscale * sum.H.array().abs()).square().matrix();
+  result.field.resize(m, x.size());
+  const double scale2 = set.peakscale * set.peakscale;
+  SumField(sum, indices, x.size(), [&](Eigen::Index k, Eigen::Index j, double re, double im) {
+    result.field(k, j) = scale2 * (re * re + im * im);
+  });
   // Near-field limit: a point closer than 0.5 m to a channel is never louder than the loudest other point.
   double vmax = 0.0;
   for (Eigen::Index j = 0; j < result.field.cols(); ++j) {
-    if (!sum.tooClose[j]) vmax = std::max(vmax, result.field.col(j).maxCoeff());
+    if (!tooClose[j]) vmax = std::max(vmax, result.field.col(j).maxCoeff());
   }
   for (Eigen::Index j = 0; j < result.field.cols(); ++j) {
-    if (sum.tooClose[j]) result.field.col(j) = result.field.col(j).cwiseMin(vmax);
+    if (tooClose[j]) result.field.col(j) = result.field.col(j).cwiseMin(vmax);
   }
   const double ratio = h / set.peakscale;
   result.headroom = 10.0 * std::log10(ratio * ratio);

@@ -53,9 +53,12 @@ EIntOverflow::EIntOverflow() : Exception("Integer overflow") {}
 ERangeError::ERangeError() : Exception("Range check error") {}
 EInvalidCast::EInvalidCast() : Exception("Invalid class typecast") {}
 
+// Only the three flags that raise are saved, cleared and restored: the inexact and underflow flags are set by
+// almost every calculation, and restoring them on every scope exit (feraiseexcept) cost more than the checked
+// arithmetic itself.
 FpCheck::FpCheck() noexcept {
-  saved_ = std::fetestexcept(FE_ALL_EXCEPT);
-  std::feclearexcept(FE_ALL_EXCEPT);
+  saved_ = std::fetestexcept(kFpErrorFlags);
+  if (saved_ != 0) std::feclearexcept(saved_);
 }
 
 FpCheck::~FpCheck() {

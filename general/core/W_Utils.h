@@ -773,8 +773,8 @@ class ESilentAbort : public std::exception {
 
 // Floating-point results that must raise.  Nothing traps: a routine that has to fail on a zero divisor, a log of
 // zero or an overflow opens an FpCheck before its arithmetic and calls Raise_IfFlagged on its result; the
-// EMathError text follows the IEEE flag the arithmetic set.  The flags raised before the scope are restored when it
-// closes.  Not thread-safe across a thread switch inside the scope (the flags are per thread).
+// EMathError text follows the IEEE flag the arithmetic set.  The division-by-zero, invalid and overflow flags raised
+// before the scope are restored when it closes; the inexact and underflow flags are left alone.  Not thread-safe across a thread switch inside the scope (the flags are per thread).
 class FpCheck {
  public:
   FpCheck() noexcept;

@@ -1,11 +1,14 @@
 #include "SystemInfo.h"
 
 #include <malloc.h>
+#include <sched.h>
 #include <sys/sysinfo.h>
 #include <sys/utsname.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 namespace platform {
 
@@ -47,6 +50,16 @@ std::string OsVersionText() {
   struct utsname u {};
   if (::uname(&u) != 0) return "(unknown)";
   return std::string("Linux ") + u.release + " (" + u.machine + ")";
+}
+
+int UsableProcessorCount() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof(set), &set) == 0) {
+    const int count = CPU_COUNT(&set);
+    if (count > 0) return count;
+  }
+  return static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
 }
 
 }  // namespace platform

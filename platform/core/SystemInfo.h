@@ -16,6 +16,10 @@ MemoryFigures QueryMemoryFigures();
 // Bytes the heap of this process holds now (mallinfo2: uordblks + hblkhd).
 int64_t HeapInUseBytes();
 
+// Processors this process may run on: the CPUs of its affinity mask (sched_getaffinity), else the online count,
+// at least 1.
+int UsableProcessorCount();
+
 // "Linux <release> (<machine>)" from uname; "(unknown)" when uname fails.
 std::string OsVersionText();
 

@@ -151,6 +151,25 @@ TEST_F(SoundFieldTest, AgreesWithThePlainFormulaForBothWaysAndAnyTilt) {
   }
 }
 
+// A grid large enough to be shared out among the worker threads gives every point the very values that point
+// gets when it is computed alone (one task, no threads), including the short last block of frequencies.
+TEST_F(SoundFieldTest, ThreadedGridEqualsEachPointComputedAlone) {
+  const ModelParameters& model = Load("Vantu16");
+  VectorXi weights(8);
+  weights << 3, -1, 2, 0, 5, 1, -4, 2;
+  const SteeringFilterSet set = TapSet(model, weights);
+  VectorXd x(400), y(400);
+  for (Eigen::Index j = 0; j < 400; ++j) {
+    x[j] = 0.5 + 0.1 * static_cast<double>(j);
+    y[j] = -3.0 + 0.037 * static_cast<double>(j % 97);
+  }
+  const SoundFieldResult grid = Field(model, set, x, y, 0, 214);
+  for (const Eigen::Index j : {0, 1, 133, 398, 399}) {
+    const SoundFieldResult alone = Field(model, set, x.segment(j, 1), y.segment(j, 1), 210, 214);
+    for (Eigen::Index k = 0; k < 5; ++k) EXPECT_EQ(alone.field(k, 0), grid.field(210 + k, j)) << j << " " << k;
+  }
+}
+
 TEST_F(SoundFieldTest, OneChannelFallsWithDistanceAndKeepsItsPhase) {
   const ModelParameters& model = Load("Vantu8");
   VectorXi weights = VectorXi::Zero(8);

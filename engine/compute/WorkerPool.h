@@ -1,0 +1,62 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace KolvarLib {
+
+// A few worker threads kept for the library's lifetime and shared by the computations that split their work into
+// independent tasks (the field sum).  Starting threads for every call costs more than the work of a small call
+// on this platform, and every new thread also brings a new heap arena whose pages are faulted in again.
+//
+// Threads start on the first Run that can use them and end when the pool is destroyed (at library unload or
+// process exit), after the job in progress has finished.  Run may be called from any thread; one job runs at a
+// time, and a call that finds the pool busy runs its tasks on its own thread.
+class WorkerPool {
+ public:
+  // The pool of the library.
+  static WorkerPool& Instance();
+
+  explicit WorkerPool(int workers);
+  ~WorkerPool();
+  WorkerPool(const WorkerPool&) = delete;
+  WorkerPool& operator=(const WorkerPool&) = delete;
+
+  // Runs task(index) exactly once for every index in [0, count), on the caller's thread and, when useThreads is
+  // set, on the workers too.  Which thread runs which index is left open, so a task must write only outputs of
+  // its own index; results then do not depend on the thread count.  After a task has thrown, tasks not yet
+  // started are skipped and the first exception is rethrown here once every running task has ended.
+  void Run(std::int64_t count, bool useThreads, const std::function<void(std::int64_t)>& task);
+
+  // Number of worker threads besides the caller (0 when none could be started yet).
+  int WorkerCount() const;
+
+ private:
+  void StartWorkers();
+  void WorkerLoop();
+  // Claims and runs tasks of the current job until none are left.
+  void Drain();
+
+  const int wanted_ = 0;
+  std::mutex runMutex_;  // held by the caller whose job uses the workers
+  mutable std::mutex mutex_;
+  std::condition_variable wake_;
+  std::condition_variable done_;
+  std::vector<std::thread> threads_;
+  bool started_ = false;
+  bool stop_ = false;
+  // The current job, guarded by mutex_ (next_ by it too: claims are short next to a task).
+  const std::function<void(std::int64_t)>* task_ = nullptr;
+  std::int64_t count_ = 0;
+  std::int64_t next_ = 0;
+  std::uint64_t generation_ = 0;
+  int busy_ = 0;  // workers inside the current job
+  std::exception_ptr error_;
+};
+
+}  // namespace KolvarLib
