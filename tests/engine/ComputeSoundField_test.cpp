@@ -95,6 +95,13 @@ MatrixXcd ReferenceWayField(const DriverData& d,
   return H;
 }
 
+// Woofer weights of both signs, one channel silent.
+VectorXi MixedWooferWeights() {
+  VectorXi weights(8);
+  weights << 3, -1, 2, 0, 5, 1, -4, 2;
+  return weights;
+}
+
 double MaxRelativeDifference(const MatrixXcd& a, const MatrixXcd& b) {
   return (a - b).cwiseAbs().maxCoeff() / b.cwiseAbs().maxCoeff();
 }
@@ -132,9 +139,7 @@ class SoundFieldTest : public ::testing::Test {
 
 TEST_F(SoundFieldTest, AgreesWithThePlainFormulaForBothWaysAndAnyTilt) {
   const ModelParameters& model = Load("Vantu16");
-  VectorXi weights(8);
-  weights << 3, -1, 2, 0, 5, 1, -4, 2;
-  const SteeringFilterSet set = TapSet(model, weights);
+  const SteeringFilterSet set = TapSet(model, MixedWooferWeights());
   VectorXd x(7), y(7);
   x << 2.0, 5.0, 12.0, 30.0, 0.3, 8.0, 80.0;
   y << 0.0, 1.7, -3.0, 9.0, 1.5, 14.0, 1.0;
@@ -155,9 +160,7 @@ TEST_F(SoundFieldTest, AgreesWithThePlainFormulaForBothWaysAndAnyTilt) {
 // gets when it is computed alone (one task, no threads), including the short last block of frequencies.
 TEST_F(SoundFieldTest, ThreadedGridEqualsEachPointComputedAlone) {
   const ModelParameters& model = Load("Vantu16");
-  VectorXi weights(8);
-  weights << 3, -1, 2, 0, 5, 1, -4, 2;
-  const SteeringFilterSet set = TapSet(model, weights);
+  const SteeringFilterSet set = TapSet(model, MixedWooferWeights());
   VectorXd x(400), y(400);
   for (Eigen::Index j = 0; j < 400; ++j) {
     x[j] = 0.5 + 0.1 * static_cast<double>(j);
