@@ -13,6 +13,7 @@
 #include "RunOptimiserCore.h"
 #include "SolveSteeringWeights.h"
 #include "VenueItem.h"
+#include "VenueItemBuilder.h"
 
 namespace KolvarLib {
 namespace {
@@ -52,17 +53,7 @@ WfData SyntheticWay(int channels, int frequencies) {
   return d;
 }
 
-VenueItem Item(double x1, double y1, double x2, double y2, double spl1, double spl2, bool primary) {
-  VenueItem item;
-  item.x1 = x1;
-  item.x2 = x2;
-  item.y1 = y1;
-  item.y2 = y2;
-  item.SPL1 = spl1;
-  item.SPL2 = spl2;
-  item.IsPrimary = primary;
-  return item;
-}
+using testsupport::Item;
 
 // Floor, balcony and a silent stage in front of a column whose pivot stands at 2 m.
 std::list<VenueItem> ThreeItems() {

@@ -10,6 +10,7 @@
 #include <complex>
 #include <vector>
 
+#include "BesselCoefficients.h"
 #include "PlatformHooks.h"
 #include "W_MathMuller.h"
 #include "W_NumParser.h"
@@ -111,18 +112,7 @@ void BM_EscapeHook(benchmark::State& state) {
 }
 BENCHMARK(BM_EscapeHook)->Unit(benchmark::kMillisecond);
 
-// a_k = (2n-k)!/(2^(n-k) k! (n-k)!) from a_n = 1 by the ratio a_(k-1)/a_k = (2n-k+1) k / (2 (n-k+1)) in long
-// double, so that degrees above 32 do not carry the error of Stirling's factorial.
-TZahlVector BesselDenominator(int n) {
-  TZahlVector a(n + 1);
-  long double c = 1.0L;
-  a[n] = 1.0;
-  for (int k = n; k >= 1; --k) {
-    c = c * (2 * n - k + 1) * k / (2.0L * (n - k + 1));
-    a[k - 1] = static_cast<double>(c);
-  }
-  return a;
-}
+using testsupport::BesselDenominator;
 
 // Arguments: degree, scaling flag.  Beyond degree 20 the coefficient form is ill-conditioned, so the counter shows
 // the conditioning of the problem as much as the accuracy of the method.

@@ -15,6 +15,7 @@
 #include "KolvarLibrary.h"
 #include "ModelArchive.h"
 #include "ModelParameters.h"
+#include "VenueItemBuilder.h"
 
 namespace KolvarLib {
 namespace {
@@ -28,17 +29,7 @@ VectorXd Vec(std::initializer_list<double> values) {
   return v;
 }
 
-VenueItem Item(double x1, double y1, double x2, double y2, double spl1, double spl2, bool primary) {
-  VenueItem item;
-  item.x1 = x1;
-  item.x2 = x2;
-  item.y1 = y1;
-  item.y2 = y2;
-  item.SPL1 = spl1;
-  item.SPL2 = spl2;
-  item.IsPrimary = primary;
-  return item;
-}
+using testsupport::Item;
 
 // A small way on the engine's 721-angle grid: eight channels 0.1125 m apart, a smooth directivity, no extra
 // delays, three frequencies, one box.

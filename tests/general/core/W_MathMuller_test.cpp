@@ -9,6 +9,8 @@
 #include <random>
 #include <string>
 
+#include "BesselCoefficients.h"
+
 namespace {
 
 using Roots = std::vector<std::complex<double>>;
@@ -47,19 +49,7 @@ double MaxRelMismatch(Roots a, Roots b) {
   return worst;
 }
 
-// a_k = (2n-k)!/(2^(n-k) k! (n-k)!) from a_n = 1 by the ratio a_(k-1)/a_k = (2n-k+1) k / (2 (n-k+1)) in long
-// double: the integers rounded to double, also above degree 32, where the quotient of factorials would carry the
-// error of Stirling's formula.
-TZahlVector BesselDenominator(int n) {
-  TZahlVector a(n + 1);
-  long double c = 1.0L;
-  a[n] = 1.0;
-  for (int k = n; k >= 1; --k) {
-    c = c * (2 * n - k + 1) * k / (2.0L * (n - k + 1));
-    a[k - 1] = static_cast<double>(c);
-  }
-  return a;
-}
+using testsupport::BesselDenominator;
 
 TEST(W_MathMuller, CubeRootsOfUnityAsNeighbouringConjugatePair) {
   const Roots r = Solve({-1, 0, 0, 1}, false);
