@@ -55,7 +55,7 @@ MatrixXcd SteeringFilterWay::ChannelResponses(const VectorXd& freqs, double fs) 
   const double taps = delaypick.size() > 0 ? static_cast<double>(delaypick[delaypick.size() - 1]) + 1.0 : 0.0;
   const bool useThreads = taps * static_cast<double>(freqs.size()) * static_cast<double>(ChannelCount()) > 1.0e6;
   WorkerPool::Instance().Run(ChannelCount(), useThreads,
-                             [&](std::int64_t j) { responses.col(j) = ChannelResponse(j, freqs, fs); });
+                             [&](std::int64_t j, int) { responses.col(j) = ChannelResponse(j, freqs, fs); });
   return responses;
 }
 

@@ -122,19 +122,13 @@ struct ChannelPaths {
   std::vector<double> inverseR;  // 1/m
 };
 
-// Work buffers of the field sum, one set per thread, kept between calls so that a call does not fault their
-// pages in again.
+// Work buffers of the field sum for the tasks of one worker slot.
 struct FieldScratch {
   std::vector<double> accRe;
   std::vector<double> accIm;
   std::vector<double> colRe;
   std::vector<double> colIm;
 };
-
-FieldScratch& ThreadScratch() {
-  thread_local FieldScratch scratch;
-  return scratch;
-}
 
 }  // namespace
 
@@ -298,8 +292,10 @@ void SumField(const std::vector<const PreparedWay*>& ways,
   const Eigen::Index blocks = (m + kBlock - 1) / kBlock;
   // Below about a million terms threads cost more than they save.
   const bool useThreads = terms * static_cast<double>(m) > 1.0e6;
-  WorkerPool::Instance().Run(blocks, useThreads, [&](std::int64_t blockIndex) {
-    FieldScratch& scratch = ThreadScratch();
+  WorkerPool& pool = WorkerPool::Instance();
+  std::vector<FieldScratch> scratchOfSlot(static_cast<std::size_t>(pool.SlotCount()));
+  pool.Run(blocks, useThreads, [&](std::int64_t blockIndex, int slot) {
+    FieldScratch& scratch = scratchOfSlot[static_cast<std::size_t>(slot)];
     scratch.accRe.assign(static_cast<std::size_t>(n) * kB, 0.0);
     scratch.accIm.assign(static_cast<std::size_t>(n) * kB, 0.0);
     double* const accRe = scratch.accRe.data();

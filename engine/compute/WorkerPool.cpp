@@ -33,14 +33,14 @@ void WorkerPool::StartWorkers() {
   started_ = true;
   for (int i = 0; i < wanted_; ++i) {
     try {
-      threads_.emplace_back([this] { WorkerLoop(); });
+      threads_.emplace_back([this, i] { WorkerLoop(i + 1); });
     } catch (...) {
       break;  // fewer workers; the caller's thread takes what they would have done
     }
   }
 }
 
-void WorkerPool::WorkerLoop() {
+void WorkerPool::WorkerLoop(int slot) {
   std::uint64_t seen = 0;
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
@@ -49,16 +49,16 @@ void WorkerPool::WorkerLoop() {
     seen = generation_;
     ++busy_;
     lock.unlock();
-    Drain();
+    Drain(slot);
     lock.lock();
     if (--busy_ == 0) done_.notify_all();
   }
 }
 
-void WorkerPool::Drain() {
+void WorkerPool::Drain(int slot) {
   for (;;) {
     std::int64_t index = 0;
-    const std::function<void(std::int64_t)>* task = nullptr;
+    const Task* task = nullptr;
     {
       std::lock_guard<std::mutex> lock(mutex_);
       if (task_ == nullptr || next_ >= count_ || error_) return;
@@ -66,7 +66,7 @@ void WorkerPool::Drain() {
       task = task_;
     }
     try {
-      (*task)(index);
+      (*task)(index, slot);
     } catch (...) {
       std::lock_guard<std::mutex> lock(mutex_);
       if (!error_) error_ = std::current_exception();
@@ -74,11 +74,11 @@ void WorkerPool::Drain() {
   }
 }
 
-void WorkerPool::Run(std::int64_t count, bool useThreads, const std::function<void(std::int64_t)>& task) {
+void WorkerPool::Run(std::int64_t count, bool useThreads, const Task& task) {
   if (count <= 0) return;
   std::unique_lock<std::mutex> owner(runMutex_, std::defer_lock);
   if (!useThreads || count == 1 || wanted_ == 0 || !owner.try_lock()) {
-    for (std::int64_t index = 0; index < count; ++index) task(index);
+    for (std::int64_t index = 0; index < count; ++index) task(index, 0);
     return;
   }
   std::exception_ptr error;
@@ -92,7 +92,7 @@ void WorkerPool::Run(std::int64_t count, bool useThreads, const std::function<vo
     ++generation_;
   }
   wake_.notify_all();
-  Drain();
+  Drain(0);
   {
     std::unique_lock<std::mutex> lock(mutex_);
     // Workers that have not woken for this job yet find it finished (task_ cleared) and go back to sleep.

@@ -15,8 +15,9 @@ namespace KolvarLib {
 // on this platform, and every new thread also brings a new heap arena whose pages are faulted in again.
 //
 // Threads start on the first Run that can use them and end when the pool is destroyed (at library unload or
-// process exit), after the job in progress has finished.  Run may be called from any thread; one job runs at a
-// time, and a call that finds the pool busy runs its tasks on its own thread.
+// process exit), after the job in progress has finished.  Work buffers belong to the caller (see Task), never to
+// the threads: per-thread objects with destructors would keep the library from being unloaded.  Run may be called from
+// any thread; one job runs at a time, and a call that finds the pool busy runs its tasks on its own thread.
 class WorkerPool {
  public:
   // The pool of the library.
@@ -27,20 +28,28 @@ class WorkerPool {
   WorkerPool(const WorkerPool&) = delete;
   WorkerPool& operator=(const WorkerPool&) = delete;
 
-  // Runs task(index) exactly once for every index in [0, count), on the caller's thread and, when useThreads is
-  // set, on the workers too.  Which thread runs which index is left open, so a task must write only outputs of
-  // its own index; results then do not depend on the thread count.  After a task has thrown, tasks not yet
-  // started are skipped and the first exception is rethrown here once every running task has ended.
-  void Run(std::int64_t count, bool useThreads, const std::function<void(std::int64_t)>& task);
+  // A task gets its index and the slot of the thread that runs it: 0 for the caller's thread, 1 .. for the
+  // workers, always below SlotCount().  Tasks of one Run with the same slot run one after another, so a caller
+  // can keep one set of work buffers per slot for the duration of its Run.
+  using Task = std::function<void(std::int64_t index, int slot)>;
 
-  // Number of worker threads besides the caller (0 when none could be started yet).
+  // Runs task exactly once for every index in [0, count), on the caller's thread and, when useThreads is set, on
+  // the workers too.  Which thread runs which index is left open, so a task must write only outputs of its own
+  // index; results then do not depend on the thread count.  After a task has thrown, tasks not yet started are
+  // skipped and the first exception is rethrown here once every running task has ended.
+  void Run(std::int64_t count, bool useThreads, const Task& task);
+
+  // Number of slots a task may be given: the workers the pool may start, plus the caller's thread.
+  int SlotCount() const { return wanted_ + 1; }
+
+  // Number of worker threads started so far besides the caller.
   int WorkerCount() const;
 
  private:
   void StartWorkers();
-  void WorkerLoop();
+  void WorkerLoop(int slot);
   // Claims and runs tasks of the current job until none are left.
-  void Drain();
+  void Drain(int slot);
 
   const int wanted_ = 0;
   std::mutex runMutex_;  // held by the caller whose job uses the workers
@@ -51,7 +60,7 @@ class WorkerPool {
   bool started_ = false;
   bool stop_ = false;
   // The current job, guarded by mutex_ (next_ by it too: claims are short next to a task).
-  const std::function<void(std::int64_t)>* task_ = nullptr;
+  const Task* task_ = nullptr;
   std::int64_t count_ = 0;
   std::int64_t next_ = 0;
   std::uint64_t generation_ = 0;

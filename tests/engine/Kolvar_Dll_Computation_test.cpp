@@ -308,6 +308,40 @@ class DesignedEngine : public ::testing::Test {
   Engine e_;
 };
 
+// Whether a file is mapped into this process.
+bool IsMapped(const fs::path& file) {
+  std::ifstream maps("/proc/self/maps");
+  std::string line;
+  while (std::getline(maps, line)) {
+    if (line.find(file.string()) != std::string::npos) return true;
+  }
+  return false;
+}
+
+// A library that has run its worker threads unloads completely: the threads end and no per-thread state keeps
+// the file mapped (the designer may load and unload the engine more than once).
+TEST(LoadedEngine, UnloadsAfterAThreadedFieldComputation) {
+  fs::path library;
+  {
+    Engine e;
+    ASSERT_TRUE(e.Loaded()) << dlerror();
+    library = e.Folder() / "libKolvar_Dll.so";
+    ASSERT_EQ(e.setupSpeaker(7), 1) << e.Error();
+    ASSERT_EQ(Optimise(e, {kAudience}, 0.0), 1) << e.Error();
+    std::vector<double> x, y;
+    for (int j = 0; j < 400; ++j) {
+      x.push_back(1.0 + 0.1 * j);
+      y.push_back(1.2);
+    }
+    double headroom = 0.0;
+    int status = 0;
+    (void)e.Greens(x, y, 1, 215, &headroom, &status);
+    ASSERT_EQ(status, 1) << e.Error();
+    EXPECT_TRUE(IsMapped(library));
+  }
+  EXPECT_FALSE(IsMapped(library));
+}
+
 TEST_F(DesignedEngine, BeforeAnyDesignTheSetAndTheRecordAreRefused) {
   double headroom = 0.0;
   int status = 0;
