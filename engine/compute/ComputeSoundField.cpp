@@ -104,15 +104,6 @@ const UnitPhasor& Phasor() {
   return phasor;
 }
 
-// The response of a section cascade as one value per frequency, whatever shape H_sos gives for its section
-// count; no sections is the identity.
-VectorXcd CascadeValues(const MatrixXd& sos, const VectorXd& freqs, double fs) {
-  if (sos.rows() == 0) return VectorXcd::Ones(freqs.size());
-  const MatrixXcd h = H_sos(sos, freqs, fs, 0);
-  if (h.cols() == 1 && h.rows() == freqs.size()) return h.col(0);
-  return h.row(0).transpose();
-}
-
 // The contributions of one channel: every point that is neither behind its axial plane nor at its position,
 // with the directivity row, the delay and the distance factor of the pair.
 struct ChannelPaths {
@@ -200,7 +191,7 @@ PreparedWay PrepareWay(const DriverData& d,
     G = way.ChannelResponses(fq, fs);
   }
   if (G.cols() != channels) throw std::runtime_error("Steering filter set does not match presently loaded Vantu model");
-  const VectorXcd X = CascadeValues(sos, fq, fs);
+  const VectorXcd X = CascadeResponse(sos, fq, fs);
   for (Eigen::Index i = 0; i < channels; ++i) G.col(i) = G.col(i).cwiseProduct(X);
 
   // Headroom, before the box roll-off: the chain's output at the peak of a signal shaped like the curve.

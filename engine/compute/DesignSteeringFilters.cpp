@@ -18,14 +18,6 @@ void CheckPeak(double peak) {
   if (!(peak > 0.0) || !std::isfinite(peak)) ThrowAllZero();
 }
 
-// The cascade response as one value per frequency, whatever shape H_sos gives for the section count.
-VectorXcd CascadeValues(const MatrixXd& sos, const VectorXd& freqs, double fs) {
-  if (sos.rows() == 0) return VectorXcd::Ones(freqs.size());
-  const MatrixXcd h = H_sos(sos, freqs, fs, 0);
-  if (h.cols() == 1 && h.rows() == freqs.size()) return h.col(0);
-  return h.row(0).transpose();
-}
-
 // Largest |R(c, k) C(k)| over all channels and frequencies.
 double FilteredPeak(const FrequencyResponseSet& r, const VectorXcd& cascade) {
   double peak = 0.0;
@@ -94,8 +86,8 @@ TwoWayScaledResponses BuildTwoWayScaling(const FrequencyResponseSet& tweeterResp
                                          const MatrixXd& wooferSections,
                                          const MatrixXd& tweeterSections,
                                          double fs) {
-  const double peakT = FilteredPeak(tweeterResponses, CascadeValues(tweeterSections, tweeterResponses.freq, fs));
-  const double peakW = FilteredPeak(wooferResponses, CascadeValues(wooferSections, wooferResponses.freq, fs));
+  const double peakT = FilteredPeak(tweeterResponses, CascadeResponse(tweeterSections, tweeterResponses.freq, fs));
+  const double peakW = FilteredPeak(wooferResponses, CascadeResponse(wooferSections, wooferResponses.freq, fs));
   CheckPeak(peakT);
   CheckPeak(peakW);
   TwoWayScaledResponses result;

@@ -70,4 +70,11 @@ Eigen::MatrixXcd H_sos_s(const Eigen::MatrixXd& sos, const Eigen::VectorXd& freq
   return CascadeResponse(sos, frequencies, 0.0, showstep, SectionDomain::Analog);
 }
 
+Eigen::VectorXcd CascadeResponse(const Eigen::MatrixXd& sos, const Eigen::VectorXd& frequencies, double sampleRate) {
+  if (sos.rows() == 0) return Eigen::VectorXcd::Ones(frequencies.size());
+  const Eigen::MatrixXcd h = H_sos(sos, frequencies, sampleRate, 0);
+  if (h.cols() == 1 && h.rows() == frequencies.size()) return h.col(0);
+  return h.row(0).transpose();
+}
+
 }  // namespace KolvarLib

@@ -19,6 +19,10 @@ namespace KolvarLib {
 // Digital sections evaluated at z = e^(jw), w = 2 pi f / sampleRate.
 Eigen::MatrixXcd H_sos(const Eigen::MatrixXd& sos, const Eigen::VectorXd& frequencies, double sampleRate, int showstep);
 
+// The digital cascade as one value per frequency, whatever shape H_sos gives for the section count; no sections
+// is the identity.
+Eigen::VectorXcd CascadeResponse(const Eigen::MatrixXd& sos, const Eigen::VectorXd& frequencies, double sampleRate);
+
 // Analog sections evaluated at s = j 2 pi f.
 Eigen::MatrixXcd H_sos_s(const Eigen::MatrixXd& sos, const Eigen::VectorXd& frequencies, int showstep);
 

@@ -131,5 +131,29 @@ TEST(H_sos_s, EvaluatesAnalogSections) {
   for (Eigen::Index j = 0; j < f.size(); ++j) ExpectNear(cascade(j, 0), rows(0, j) * rows(1, j));
 }
 
+// One value per frequency for every section count: none is the identity, one section its own response, two the
+// product of theirs.
+TEST(CascadeResponse, OneValuePerFrequencyForAnySectionCount) {
+  Eigen::VectorXd f(3);
+  f << 100.0, 1000.0, 10000.0;
+  Eigen::MatrixXd a(1, 6), b(1, 6);
+  a << 0.5, 0.2, 0.1, 1.0, -0.3, 0.1;
+  b << 1.0, -0.4, 0.2, 1.0, 0.1, 0.05;
+  Eigen::MatrixXd both(2, 6);
+  both << a, b;
+  const Eigen::VectorXcd none = CascadeResponse(Eigen::MatrixXd(0, 6), f, 48000.0);
+  const Eigen::VectorXcd one = CascadeResponse(a, f, 48000.0);
+  const Eigen::VectorXcd two = CascadeResponse(both, f, 48000.0);
+  const Eigen::VectorXcd second = CascadeResponse(b, f, 48000.0);
+  ASSERT_EQ(none.size(), 3);
+  ASSERT_EQ(one.size(), 3);
+  ASSERT_EQ(two.size(), 3);
+  for (Eigen::Index k = 0; k < 3; ++k) {
+    EXPECT_EQ(none[k], std::complex<double>(1.0, 0.0));
+    EXPECT_EQ(one[k], H_sos(a, f, 48000.0, 0)(0, k));
+    EXPECT_LT(std::abs(two[k] - one[k] * second[k]), 1e-14 * std::abs(two[k]));
+  }
+}
+
 }  // namespace
 }  // namespace KolvarLib
