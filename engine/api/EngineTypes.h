@@ -28,4 +28,7 @@ using MatrixList = std::vector<MatrixXd>;
 using ComplexMatrixList = std::vector<MatrixXcd>;
 using IntMatrixList = std::vector<MatrixXi>;
 
+// Speed of sound of the free-field model and of the steering delays, m/s.
+inline constexpr double kSpeedOfSound = 343.0;
+
 }  // namespace KolvarLib

@@ -15,8 +15,6 @@ namespace {
 
 static_assert(std::endian::native == std::endian::little, "the files are little-endian");
 
-[[noreturn]] void ThrowInvalidSet() { throw std::runtime_error("Invalid steering filter set."); }
-
 [[noreturn]] void ThrowNotWritten(const std::string& path) {
   throw std::runtime_error("Could not write file " + path + ".");
 }

@@ -8,9 +8,9 @@
 
 namespace KolvarLib {
 
-namespace {
+void ThrowInvalidSet() { throw std::runtime_error("Invalid steering filter set."); }
 
-[[noreturn]] void ThrowInvalidSet() { throw std::runtime_error("Invalid steering filter set."); }
+namespace {
 
 // Eigen compares only equally sized matrices.
 template <typename Matrix>

@@ -56,4 +56,7 @@ struct SteeringFilterSet {
   bool operator==(const SteeringFilterSet& other) const;
 };
 
+// Raises the engine's "Invalid steering filter set." error (a set whose parts do not fit together).
+[[noreturn]] void ThrowInvalidSet();
+
 }  // namespace KolvarLib

@@ -20,7 +20,6 @@ namespace KolvarLib {
 
 namespace {
 
-constexpr double kSpeedOfSound = 343.0;  // m/s
 constexpr double kNearFieldLimit = 0.5;  // m
 constexpr double kTwoPi = 6.283185307179586;
 

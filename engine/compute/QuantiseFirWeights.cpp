@@ -57,6 +57,7 @@ CompactBasis MakeCompactBasis(const MatrixXi& basis) {
 // basis^T * x at the compact positions (positions x channels); x is basis rows x channels.
 MatrixXd CompactTaps(const CompactBasis& compact, const MatrixXd& x) {
   MatrixXd taps = MatrixXd::Zero(static_cast<Eigen::Index>(compact.positions.size()), x.cols());
+  if (x.cols() == 0) return taps;  // no channel: no row blocks of empty storage
   for (const CompactBasis::Entry& e : compact.entries) taps.row(e.position) += e.value * x.row(e.row);
   return taps;
 }
@@ -162,7 +163,7 @@ SteeringFilterWay QuantiseFirWeights(const MatrixXd& weights, const BuiltInTable
 
   // Tap rows that are zero in every channel are dropped; the kept ones keep their absolute row numbers.
   std::vector<Eigen::Index> kept;
-  for (Eigen::Index i = 0; i < coefficients.rows(); ++i) {
+  for (Eigen::Index i = 0; channels > 0 && i < coefficients.rows(); ++i) {
     if (coefficients.row(i).cwiseAbs().sum() > 0.0) kept.push_back(i);
   }
 

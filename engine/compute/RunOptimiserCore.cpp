@@ -19,7 +19,6 @@ namespace {
 
 // Degrees to radians as the optimiser has always converted the tilt; a different double than pi/180.
 constexpr double kTiltDegToRad = 0.0174532925199433;
-constexpr double kSpeedOfSound = 343.0;  // m/s
 constexpr int kChannelsPerBox = 8;
 
 [[noreturn]] void Inconsistent(const char* what) {

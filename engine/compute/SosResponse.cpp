@@ -31,7 +31,8 @@ Eigen::MatrixXcd CascadeResponse(const Eigen::MatrixXd& sosIn,
   Eigen::VectorXd w;
   if (domain == SectionDomain::Analog) w = 6.283185307179586 * frequencies.array();
   Eigen::MatrixXcd perSection(nsec, nf);
-  for (Eigen::Index k = 0; k < nsec; ++k) {
+  // Without frequencies there is nothing to evaluate (and Eigen must not form row blocks of empty storage).
+  for (Eigen::Index k = 0; nf > 0 && k < nsec; ++k) {
     Eigen::VectorXd b = sos.row(k).segment(0, 3).transpose();
     Eigen::VectorXd a = sos.row(k).segment(last, 3).transpose();
     if (domain == SectionDomain::Digital) {
