@@ -17,9 +17,6 @@ constexpr double kStepTol = 2e-16;   // stop when the step is at most this times
 constexpr int kRestarts = 3;         // complex restarts of one root after its iterations ran out
 
 double Abs1(const Complex& z) { return Complex_Abs1(z.x, z.y); }
-Complex Sub(const Complex& a, const Complex& b) { return Complex{a.x - b.x, a.y - b.y}; }
-Complex Add(const Complex& a, const Complex& b) { return Complex{a.x + b.x, a.y + b.y}; }
-Complex Mul(const Complex& a, const Complex& b) { return Complex{a.x * b.x - a.y * b.y, a.x * b.y + a.y * b.x}; }
 Complex Div(const Complex& a, const Complex& b) {
   // Smith's division: no overflow of the squared modulus for the large and small values of an iteration.
   if (std::fabs(b.x) >= std::fabs(b.y)) {
@@ -66,7 +63,7 @@ void Poly_EvalDeflated(int32_t n, int32_t iu, const TZahlVector& C, Complex& F, 
   if (x.y != 0.0) {
     Complex f{C[n], 0.0};
     for (int32_t i = n - 1; i >= iu; --i) {
-      f = Mul(f, x);
+      f = Complex_Mul(f, x);
       f.x += C[i];
     }
     F = f;
@@ -81,7 +78,7 @@ void Muller_QuadStep(const Complex& a, const Complex& b, const Complex& c, Compl
   Complex sa = a, sb = b, sc = c;
   for (int pass = 0;; ++pass) {
     // d = b^2 - 4ac; S = Sqrt(d) from the modulus t of d.
-    const Complex bb = Mul(sb, sb), ac = Mul(sa, sc);
+    const Complex bb = Complex_Mul(sb, sb), ac = Complex_Mul(sa, sc);
     const Complex d{bb.x - 4.0 * ac.x, bb.y - 4.0 * ac.y};
     const double t = std::hypot(d.x, d.y);
     if (!std::isfinite(t) && pass == 0) {
@@ -101,7 +98,7 @@ void Muller_QuadStep(const Complex& a, const Complex& b, const Complex& c, Compl
     // Re(b conj S) <= 0 makes abs(b - S) the larger of abs(b -+ S).
     if (sb.x * s.x + sb.y * s.y > 0.0) s = Complex{-s.x, -s.y};
     const Complex num{-2.0 * sc.x, -2.0 * sc.y};
-    h = Div(num, Sub(sb, s));
+    h = Div(num, Complex_Sub(sb, s));
     return;
   }
 }
@@ -207,8 +204,8 @@ void Poly_RootsMuller(bool ScaleIt, int32_t n, const TZahlVector& A, TZahlVector
         double rg = std::pow(std::fabs(Re[iu] / Re[n]), 1.0 / (n - iu));
         if (!std::isfinite(rg) || rg == 0.0) rg = h;
         x2 = Complex{rg * w.x, rg * w.y};
-        x1 = Mul(x2, Complex{std::cos(0.2), std::sin(0.2)});
-        x0 = Mul(x2, Complex{std::cos(0.2), -std::sin(0.2)});
+        x1 = Complex_Mul(x2, Complex{std::cos(0.2), std::sin(0.2)});
+        x0 = Complex_Mul(x2, Complex{std::cos(0.2), -std::sin(0.2)});
         Poly_EvalDeflated(n, iu, Re, f0, x0);
         Poly_EvalDeflated(n, iu, Re, f1, x1);
         Poly_EvalDeflated(n, iu, Re, f2, x2);
@@ -216,27 +213,27 @@ void Poly_RootsMuller(bool ScaleIt, int32_t n, const TZahlVector& A, TZahlVector
       // The first run lets a value grow up to n times per step.  A restarted search halves every step that does not
       // decrease the value, so that it cannot cycle between points as the first run may.
       const double grow = attempt > 0 ? 1.0 : static_cast<double>(n);
-      Complex h1 = Sub(x1, x0), h2 = Sub(x2, x1);
-      Complex q = Div(Sub(f1, f0), h1);
+      Complex h1 = Complex_Sub(x1, x0), h2 = Complex_Sub(x2, x1);
+      Complex q = Div(Complex_Sub(f1, f0), h1);
       int iterations = 0;
       bool found = true;
       for (;;) {
-        const Complex d1 = Div(Sub(f2, f1), h2);
-        const Complex d2 = Div(Sub(d1, q), Add(h1, h2));
-        const Complex b = Add(d1, Mul(h2, d2));
+        const Complex d1 = Div(Complex_Sub(f2, f1), h2);
+        const Complex d2 = Div(Complex_Sub(d1, q), Complex_Add(h1, h2));
+        const Complex b = Complex_Add(d1, Complex_Mul(h2, d2));
         h1 = h2;
         if (d2.x == 0.0 && d2.y == 0.0 && b.x == 0.0 && b.y == 0.0)
           h2 = Complex{0.5, 0.0};
         else
           Muller_QuadStep(d2, b, f2, h2);
         x1 = x2;
-        x2 = Add(x2, h2);
+        x2 = Complex_Add(x2, h2);
         f1 = f2;
         q = d1;
         Poly_EvalDeflated(n, iu, Re, f2, x2);
         for (int k = 0; k < kMaxHalvings && Abs1(f2) > grow * Abs1(f1); ++k) {
           h2 = Complex{h2.x / 2.0, h2.y / 2.0};
-          x2 = Sub(x2, h2);
+          x2 = Complex_Sub(x2, h2);
           Poly_EvalDeflated(n, iu, Re, f2, x2);
         }
         if (++iterations > kMaxIterations) {
