@@ -9,13 +9,14 @@
 #include <gtest/gtest.h>
 
 #include "SosResponse.h"
+#include "EngineTestConstants.h"
 
 namespace KolvarLib {
 namespace {
 
 using Complex = std::complex<double>;
-constexpr double kEps = std::numeric_limits<double>::epsilon();
-constexpr double kFs = 96000.0;
+using enginetest::kEps;
+using enginetest::kFs;
 
 struct ReferenceDesign {
   int order;

@@ -14,11 +14,12 @@
 #include "ModelParameters.h"
 #include "ModelTestSupport.h"
 #include "SosResponse.h"
+#include "EngineTestConstants.h"
 
 namespace KolvarLib {
 namespace {
 
-constexpr double kFs = 96000.0;
+using enginetest::kFs;
 
 // The engine's 215 analysis frequencies, 50 Hz to 24 kHz.
 Eigen::VectorXd AnalysisGrid() {

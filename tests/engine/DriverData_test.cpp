@@ -12,11 +12,12 @@
 
 #include "EngineSettings.h"
 #include "ModelGenerator.h"
+#include "EngineTestConstants.h"
 
 namespace KolvarLib {
 namespace {
 
-constexpr double kEps = std::numeric_limits<double>::epsilon();
+using enginetest::kEps;
 
 VectorXd ToVector(const std::vector<double>& v) { return Eigen::Map<const VectorXd>(v.data(), v.size()); }
 

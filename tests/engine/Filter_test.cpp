@@ -5,13 +5,14 @@
 #include <limits>
 
 #include <gtest/gtest.h>
+#include "EngineTestConstants.h"
 
 namespace KolvarLib {
 namespace {
 
 using Complex = std::complex<double>;
-constexpr double kEps = std::numeric_limits<double>::epsilon();
-constexpr double kFs = 96000.0;
+using enginetest::kEps;
+using enginetest::kFs;
 
 Eigen::VectorXd Vec(std::initializer_list<double> values) {
   Eigen::VectorXd v(static_cast<Eigen::Index>(values.size()));

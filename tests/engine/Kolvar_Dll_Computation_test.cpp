@@ -18,12 +18,13 @@
 
 #include "ModelTestSupport.h"
 #include "kolvar_abi.h"
+#include "EngineTestConstants.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kLibraryPath = fs::path(VANTU_BIN_DIR) / "libKolvar_Dll.so";
+using enginetest::kLibraryPath;
 
 // A loaded private copy of the library with its exports bound, working in a temporary folder that holds the
 // shipped model archives.

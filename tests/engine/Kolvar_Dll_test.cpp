@@ -17,12 +17,13 @@
 #include <gtest/gtest.h>
 
 #include "kolvar_abi.h"
+#include "EngineTestConstants.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kLibraryPath = fs::path(VANTU_BIN_DIR) / "libKolvar_Dll.so";
+using enginetest::kLibraryPath;
 
 // A temporary folder, removed with everything in it.
 class TempFolder {

@@ -10,11 +10,12 @@
 
 #include "EngineSettings.h"
 #include "ModelTestSupport.h"
+#include "EngineTestConstants.h"
 
 namespace modelgen {
 namespace {
 
-constexpr double kEps = std::numeric_limits<double>::epsilon();
+using enginetest::kEps;
 
 TEST(ModelGenerator, ClosedFormsMeetTheirReferencePoints) {
   // The first zero of J1, 3.8317059702075125, is the first zero of the piston's directivity.

@@ -6,13 +6,14 @@
 #include <string>
 
 #include <gtest/gtest.h>
+#include "EngineTestConstants.h"
 
 namespace KolvarLib {
 namespace {
 
 using Complex = std::complex<double>;
-constexpr double kEps = std::numeric_limits<double>::epsilon();
-constexpr double kFs = 96000.0;
+using enginetest::kEps;
+using enginetest::kFs;
 
 Eigen::MatrixXd TwoSections() {
   Eigen::MatrixXd sos(2, 6);

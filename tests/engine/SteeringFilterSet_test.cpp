@@ -7,11 +7,12 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include "EngineTestConstants.h"
 
 namespace KolvarLib {
 namespace {
 
-constexpr double kFs = 96000.0;
+using enginetest::kFs;
 
 SteeringFilterWay MakeWay(std::int32_t order,
                           double gain,
