@@ -1,11 +1,19 @@
 # The two commands of the README:
 #   make run   - install what is missing, build the designer and start it
 #   make test  - install what is missing, build with the sanitizers and run every test and fuzzer
-# Further targets: make release (optimised build only), make bench (benchmarks), make fuzz.
+# Further targets: make release (optimised build only), make check (tests only), make fuzz (fuzzers only),
+# make bench (benchmarks).
 JOBS ?= $(shell nproc)
+# Wall-clock budget of one fuzzing run: every fuzz target runs side by side for this long.
 FUZZ_SECONDS ?= 60
 
-.PHONY: run release test check fuzz bench setup clean
+# The test build: clang, ASan + UBSan (no recover), -O1 with line tables, unity units; the fuzz targets link
+# from the same objects.
+TEST_BUILD := build/test
+TEST_CONFIG := -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Check \
+               -DVANTU_SANITIZE=ON -DVANTU_FUZZ=ON -DVANTU_UNITY=ON -DVANTU_BENCH=OFF
+
+.PHONY: run release test check fuzz bench setup configure-test clean
 
 setup:
 	@scripts/setup.sh
@@ -17,16 +25,19 @@ release: setup
 run: release
 	build/release/bin/Vantu
 
-# Debug information, optimisation and AddressSanitizer + UndefinedBehaviorSanitizer in one build.
-check: setup
-	cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTU_SANITIZE=ON -DVANTU_BENCH=OFF
-	cmake --build build/test -j $(JOBS)
-	cd build/test && xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j $(JOBS)
+configure-test: setup
+	cmake -S . -B $(TEST_BUILD) $(TEST_CONFIG)
 
-test: check fuzz
+check: configure-test
+	cmake --build $(TEST_BUILD) -j $(JOBS)
+	cd $(TEST_BUILD) && xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j $(JOBS)
 
-fuzz: setup
-	scripts/run_fuzzers.sh $(FUZZ_SECONDS)
+fuzz: configure-test
+	cmake --build $(TEST_BUILD) -j $(JOBS) --target fuzzers
+	scripts/run_fuzzers.sh $(TEST_BUILD) $(FUZZ_SECONDS)
+
+test: check
+	scripts/run_fuzzers.sh $(TEST_BUILD) $(FUZZ_SECONDS)
 
 bench: setup
 	cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DVANTU_TESTS=OFF -DVANTU_BENCH=ON

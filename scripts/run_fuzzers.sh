@@ -1,16 +1,16 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang (build/fuzz) and runs each for a fixed time, all in parallel.
-# Usage: run_fuzzers.sh [seconds per fuzzer, default 60]
+# Runs every libFuzzer target of a build side by side for one shared wall-clock budget, so the run's length does
+# not grow with the number of targets.  Each starts from its committed seeds (tests/fuzz/seeds/<name>/) and a
+# corpus folder kept in the build tree.
+# Usage: run_fuzzers.sh <build folder> [seconds, default 60]
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-seconds=${1:-${VANTU_FUZZ_SECONDS:-60}}
-build="$top/build/fuzz"
-CC=clang CXX=clang++ cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTU_FUZZ=ON >/dev/null
-cmake --build "$build" --target fuzzers
+build=$(cd "${1:?usage: run_fuzzers.sh <build folder> [seconds]}" && pwd)
+seconds=${2:-${VANTU_FUZZ_SECONDS:-60}}
 shopt -s nullglob
 fuzzers=("$build"/fuzz/fuzz_*)
 if [ ${#fuzzers[@]} -eq 0 ]; then
-  echo "fuzz: no fuzz targets yet"
+  echo "fuzz: no fuzz targets in $build (configure with VANTU_FUZZ=ON)"
   exit 0
 fi
 pids=()
