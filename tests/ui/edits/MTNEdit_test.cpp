@@ -214,6 +214,11 @@ TEST_F(NumEditTest, ErrorPanelShowsTheTextInsteadOfTheDialog) {
   EXPECT_EQ(window.focusWidget(), edit);
   EXPECT_TRUE(closer.Forms().empty());
 
+  edit->Set_Range(0, 10);
+  edit->setText(QStringLiteral("5"));
+  EXPECT_TRUE(edit->CanClose(false));
+  EXPECT_EQ(panel->text().toStdString(), "Range problem  --> Range is zero") << "a valid value leaves the panel";
+
   delete panel;
   edit->setText(QStringLiteral("abc"));
   EXPECT_FALSE(edit->CanClose(true)) << "a destroyed panel is forgotten";
