@@ -2,7 +2,14 @@
 
 #include <QAbstractButton>
 #include <QButtonGroup>
+#include <QDate>
+#include <QLocale>
+#include <QTime>
 #include <QWidget>
+
+#include "DateTime.h"
+#include "XG_Graph_Axis_Utils.h"
+#include "XG_Utils_Records.h"
 
 void Update_GroupButtonFonts(QWidget* aGroupBox) {
   if (aGroupBox == nullptr) return;
@@ -16,4 +23,26 @@ void Update_GroupButtonFonts(QWidget* aGroupBox) {
     font.setBold(button->isChecked());
     button->setFont(font);
   }
+}
+
+namespace xg_utils_gui {
+
+std::string LocaleShortMonthName(int32_t aMonth) {
+  if (aMonth < 1 || aMonth > 12) return {};
+  return QLocale().monthName(aMonth, QLocale::ShortFormat).toStdString();
+}
+
+std::string LocaleDateTimeText(TDateTime aValue) {
+  const DateTimeParts p = DecodeDateTime(aValue);
+  const QLocale locale;
+  const QString date = locale.toString(QDate(p.Year, p.Month, p.Day), QLocale::ShortFormat);
+  const QString time = locale.toString(QTime(p.Hour, p.Minute, p.Second, p.Millisecond), QLocale::LongFormat);
+  return (date + QLatin1Char(' ') + time).trimmed().toStdString();
+}
+
+}  // namespace xg_utils_gui
+
+void Install_GraphLocaleHooks() {
+  Install_ShortMonthNameHook(xg_utils_gui::LocaleShortMonthName);
+  Install_DateTimeTextHook(xg_utils_gui::LocaleDateTimeText);
 }

@@ -6,10 +6,13 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QImage>
+#include <QLocale>
 #include <QPushButton>
 #include <QToolButton>
 
 #include "../../../platform/gui/GuiTestApp.h"
+#include "XG_Graph_Axis_Utils.h"
+#include "XG_Utils_Records.h"
 
 namespace {
 
@@ -66,6 +69,28 @@ TEST(GroupButtonFonts, AutoExclusiveButtonsCountAsAGroup) {
   Update_GroupButtonFonts(&box);
   EXPECT_TRUE(a->font().bold());
   EXPECT_FALSE(b->font().bold());
+}
+
+TEST(GraphLocaleHooks, DateLegendsAndParameterDatesFollowTheLocale) {
+  GuiTestApp();
+  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+  Install_GraphLocaleHooks();
+  DateTimeParts p;
+  p.Year = 2025;
+  p.Month = 3;
+  p.Day = 7;
+  p.Hour = 12;
+  const TDateTime date = EncodeDateTime(p);
+  EXPECT_EQ(Get_DateLegendPart(1, date), QLocale().monthName(3, QLocale::ShortFormat).toStdString());
+  EXPECT_NE(Get_DateLegendPart(1, date), "Mar");
+  EXPECT_EQ(Hook_ShortMonthName(0), "");
+  const std::string text = Hook_DateTimeText(date);
+  EXPECT_NE(text.find("12:00:00"), std::string::npos) << text;
+  EXPECT_NE(text.find("07"), std::string::npos) << text;
+  Install_ShortMonthNameHook(nullptr);
+  Install_DateTimeTextHook(nullptr);
+  QLocale::setDefault(QLocale::c());
+  EXPECT_EQ(Get_DateLegendPart(1, date), "Mar");
 }
 
 }  // namespace
