@@ -3,7 +3,8 @@
 // XG_Utils sorting: curves ordered by ascending abscissa, the value arrays following their abscissae.  Equal
 // abscissae keep no defined order; NaN abscissae go to the end.  The sorts work on an index permutation
 // (introsort: O(n log n) in every case and no deep recursion) and then move every array once into its new order,
-// so the cost is O(n log n + n C) for C curves.  An input that is already in order is left untouched.
+// so the cost is O(n log n + n C) for C curves.  An input that is already in order is left untouched, one in
+// descending order is reversed.
 
 #include <cstdint>
 #include <span>

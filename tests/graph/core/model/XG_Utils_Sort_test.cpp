@@ -120,6 +120,14 @@ TEST(SharedAbscissaSort, SortedInputIsLeftAlone) {
   EXPECT_EQ(Values(f.shared), before.original);
 }
 
+TEST(SharedAbscissaSort, DescendingInputIsReversed) {
+  SharedFixture f({9, 5, 5, 0, -2});
+  f.Sort(5);
+  EXPECT_EQ(Values(f.shared), (std::vector<double>{-2, 0, 5, 5, 9}));
+  f.ExpectConsistent(5);
+  EXPECT_EQ(f.c1[0], 40);  // the last one came first
+}
+
 TEST(CurvePointsSort, RealAndComplexValuesFollowTheAbscissa) {
   std::vector<double> absc{3, 1, 2};
   TCurvePointsRec real = RealPoints({30, 10, 20});
