@@ -84,6 +84,11 @@ TEST(AxisGrid, DegenerateWalksStayBounded) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   EXPECT_EQ(Calc_LinAxisGridValues(dat_lin, {1, 2}, {nan, 2}, 0.1, 0, 500, 0, b.Spans()).Count, 0);
   EXPECT_EQ(Calc_LinAxisGridValues(dat_lin, {1, 2}, {1, 2}, nan, 0, 500, 0, b.Spans()).Count, 1);  // RR.min only
+  EXPECT_EQ(Calc_RatioAxisGridValues(dat_rat, {2, 20}, {2, 20}, nan, 0, 500, 0, b.Spans()).Count, 1);
+  EXPECT_EQ(Calc_RatioAxisGridValues(dat_rat, {0.5, 20}, {0.5, 20}, 0, 0, 500, 0, b.Spans()).Count, 1);  // only 1
+  EXPECT_EQ(Calc_DecadeAxisGridValues(dat_log, TGraphStepLogTypes::gsl_Dec01, {nan, 2}, 2, 0, 500, 0, b.Spans(), {}, {})
+                .Count,
+            0);
   // A zero step repeats RR.min until the walk limit: bounded, and reported as a full grid only when it fills.
   const GridValueResult r = Calc_LinAxisGridValues(dat_lin, {1, 2}, {1, 2}, 0, 0, 500, 0, b.Spans());
   EXPECT_EQ(r.Count, 10000);

@@ -241,6 +241,10 @@ TEST(GraphHitTests, AxisAreasOfTheGraphRectangle) {
   EXPECT_EQ(Get_AxisTypeAtPoint({430, 50}, TGraphTypes::gt_Cartesian, graph, level), gar_zRAxis);
   EXPECT_EQ(Get_AxisTypeAtPoint({440, 50}, TGraphTypes::gt_Contour, graph, level), gar_yAxis);  // right edge out
 
+  // yb = MulDiv(6, 3, 4) = 4.5 rounded half away from zero to 5 (half to even would give 4).
+  EXPECT_EQ(Get_AxisTypeAtPoint({10, 5}, TGraphTypes::gt_Cartesian, {0, 0, 100, 6}, level), gar_zLAxis);
+  EXPECT_EQ(Get_AxisTypeAtPoint({10, 6}, TGraphTypes::gt_Cartesian, {0, 0, 100, 6}, level), gar_xAxis);
+
   EXPECT_EQ(Get_PointClickRect({10, 20}), (TRect{8, 18, 13, 23}));
   const SizingStrips s = Get_SizingStrips({10, 20, 110, 220}, {0, 5, 130, 230}, 4);
   EXPECT_EQ(s.Bottom, (TRect{10, 220, 110, 224}));
