@@ -176,13 +176,15 @@ std::string Format_AxisNumber(int32_t D, bool aIsEng, TAxisTypes aAxisType, doub
   std::string text = FloatToStr_FixedTrim(D, false, x);
   if (aIsEng) {
     if (m > 12 || m < -12) {
-      text += "e" + xg_axis_utils::IntText(m);
+      text += 'e';
+      text += xg_axis_utils::IntText(m);
     } else if (m != 0) {
       static constexpr char kPrefixes[] = "pnum kMGT";
       text += kPrefixes[m / 3 + 4];
     }
   } else if (m != 0) {
-    text += "e" + xg_axis_utils::IntText(m);
+    text += 'e';
+    text += xg_axis_utils::IntText(m);
   }
   return text;
 }
