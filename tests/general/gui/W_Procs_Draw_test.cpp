@@ -2,43 +2,36 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
 #include <QImage>
-#include <QPainter>
 
-#include <random>
+#include <cmath>
+#include <functional>
 
 #include "../../platform/gui/GuiTestApp.h"
+#include "CanvasTestSupport.h"
+#include "QtCanvas.h"
+#include "RecordingCanvas.h"
 #include "W_Procs_Geometry.h"
 
 namespace {
 
+using canvastest::InkBox;
+using canvastest::NoisyImage;
+using canvastest::WhiteImage;
+using platform::QtCanvas;
+
 class DrawTest : public ::testing::Test {
  protected:
-  void SetUp() override { GuiTestApp(); }
-
-  // An opaque picture of random pixels (fixed seed), so that any change shows.
-  static QImage NoisyImage(int w, int h) {
-    QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
-    std::mt19937 rng(12345);
-    for (int y = 0; y < h; ++y) {
-      for (int x = 0; x < w; ++x) img.setPixel(x, y, 0xFF000000u | (rng() & 0xFFFFFFu));
-    }
-    return img;
+  void SetUp() override {
+    GuiTestApp();
+    ASSERT_TRUE(canvastest::RegisterTestFonts());
   }
-  static QImage WhiteImage(int w, int h) {
-    QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
-    img.fill(Qt::white);
-    return img;
-  }
-  // Bounding box of the pixels that differ from white.
-  static QRect InkBox(const QImage& img) {
-    QRect box;
-    for (int y = 0; y < img.height(); ++y) {
-      for (int x = 0; x < img.width(); ++x) {
-        if ((img.pixel(x, y) & 0xFFFFFFu) != 0xFFFFFFu) box |= QRect(x, y, 1, 1);
-      }
-    }
-    return box;
+  static platform::FontSpec PixelFont(int32_t pixels) {
+    platform::FontSpec f;
+    f.face = "DejaVu Sans";
+    f.height = pixels;
+    return f;
   }
 };
 
@@ -47,8 +40,8 @@ TEST_F(DrawTest, InvertingTwiceRestoresTheImageExactly) {
   QImage img = original;
   const TRect r{15, 30, 5, 10};  // not normalised on purpose
   {
-    QPainter p(&img);
-    Invert_RectPixels(p, r);
+    QtCanvas c(img);
+    Invert_RectPixels(c, r);
   }
   for (int y = 0; y < img.height(); ++y) {
     for (int x = 0; x < img.width(); ++x) {
@@ -58,9 +51,9 @@ TEST_F(DrawTest, InvertingTwiceRestoresTheImageExactly) {
     }
   }
   {
-    QPainter p(&img);
-    Invert_RectPixels(p, r);
-    Invert_RectPixels(p, TRect{3, 3, 3, 9});  // empty: nothing
+    QtCanvas c(img);
+    Invert_RectPixels(c, r);
+    Invert_RectPixels(c, TRect{3, 3, 3, 9});  // empty: nothing
   }
   EXPECT_EQ(img, original);
 }
@@ -70,11 +63,12 @@ TEST_F(DrawTest, FocusFrameTwiceRestoresTheImageAndTouchesOnlyTheBorder) {
   QImage img = original;
   const TRect r{10, 5, 50, 30};
   {
-    QPainter p(&img);
-    Draw_FocusFrame(p, r, clRed);
-    EXPECT_EQ(p.pen().color(), QColor(Qt::red));
-    EXPECT_EQ(p.pen().width(), 0);
-    EXPECT_EQ(p.brush().style(), Qt::SolidPattern);
+    QtCanvas c(img);
+    Draw_FocusFrame(c, r, clRed);
+    EXPECT_EQ(c.pen().color, clRed);
+    EXPECT_EQ(c.pen().width, 0);
+    EXPECT_EQ(c.pen().style, platform::PenStyle::Solid);
+    EXPECT_EQ(c.brush().style, platform::BrushStyle::Solid);
   }
   int changed = 0;
   for (int y = 0; y < img.height(); ++y) {
@@ -87,8 +81,8 @@ TEST_F(DrawTest, FocusFrameTwiceRestoresTheImageAndTouchesOnlyTheBorder) {
   }
   EXPECT_GT(changed, 40);  // a dotted frame: every other border pixel
   {
-    QPainter p(&img);
-    Draw_FocusFrame(p, r, clRed);
+    QtCanvas c(img);
+    Draw_FocusFrame(c, r, clRed);
   }
   EXPECT_EQ(img, original);
 }
@@ -98,10 +92,10 @@ TEST_F(DrawTest, SizeHandlesAreWhereHitTestFindsThem) {
   const TRect r{40, 30, 160, 130};
   const int size = 6;
   {
-    QPainter p(&img);
-    Draw_SizeHandles(p, r, size, clBlue);
-    EXPECT_EQ(p.brush().style(), Qt::SolidPattern);
-    EXPECT_EQ(p.brush().color(), QColor(Qt::blue));
+    QtCanvas c(img);
+    Draw_SizeHandles(c, r, size, clBlue);
+    EXPECT_EQ(c.brush().style, platform::BrushStyle::Solid);
+    EXPECT_EQ(c.brush().color, clBlue);
   }
   int blue = 0;
   for (int y = 0; y < img.height(); ++y) {
@@ -119,13 +113,10 @@ TEST_F(DrawTest, SizeHandlesAreWhereHitTestFindsThem) {
 TEST_F(DrawTest, RotatedTextIsRotated) {
   auto inkOf = [](int direction) {
     QImage img = WhiteImage(200, 200);
-    QPainter p(&img);
-    QFont f(QStringLiteral("DejaVu Sans"));
-    f.setPixelSize(16);
-    p.setFont(f);
-    p.setPen(Qt::black);
-    Draw_RotatedText(p, 100, 100, "Vantu rotated", direction);
-    p.end();
+    QtCanvas c(img);
+    c.setFont(PixelFont(16));
+    Draw_RotatedText(c, 100, 100, "Vantu rotated", direction);
+    EXPECT_EQ(c.font().escapement, 0);  // the canvas font is given back
     return InkBox(img);
   };
   const QRect plain = inkOf(2);
@@ -147,35 +138,41 @@ TEST_F(DrawTest, RotatedTextIsRotated) {
 TEST_F(DrawTest, FrameShapeCoversTheRectangleExtendedByOnePixel) {
   QImage img = WhiteImage(40, 40);
   {
-    QPainter p(&img);
-    p.setPen(QPen(Qt::black, 0));
-    Draw_FrameShape(p, TRect{5, 5, 20, 15}, rst_Rectangle);
+    QtCanvas c(img);
+    Draw_FrameShape(c, TRect{5, 5, 20, 15}, rst_Rectangle);
+    EXPECT_EQ(c.brush().style, platform::BrushStyle::Solid);  // given back
   }
   EXPECT_EQ(InkBox(img), QRect(QPoint(5, 5), QPoint(20, 15)));
   EXPECT_EQ(img.pixel(10, 10), QColor(Qt::white).rgb());  // clear brush
   QImage filled = WhiteImage(40, 40);
   {
-    QPainter p(&filled);
-    Fill_FrameShape(p, clRed, TRect{5, 5, 20, 15}, rst_Rectangle);
+    QtCanvas c(filled);
+    Fill_FrameShape(c, clRed, TRect{5, 5, 20, 15}, rst_Rectangle);
   }
   EXPECT_EQ(InkBox(filled), QRect(QPoint(5, 5), QPoint(20, 15)));
   EXPECT_EQ(filled.pixel(10, 10), QColor(Qt::red).rgb());
   QImage circle = WhiteImage(40, 40);
+  QImage filledCircle = WhiteImage(40, 40);
   {
-    QPainter p(&circle);
-    p.setPen(QPen(Qt::black, 0));
-    Draw_FrameShape(p, TRect{5, 5, 25, 15}, rst_Circle);  // diameter (21 + 11) div 2 = 16
+    QtCanvas c(circle);
+    Draw_FrameShape(c, TRect{5, 5, 25, 15}, rst_Circle);  // diameter (21 + 11) div 2 = 16
+    QtCanvas f(filledCircle);
+    Fill_FrameShape(f, clRed, TRect{5, 5, 25, 15}, rst_Circle);
+    EXPECT_EQ(f.pen().style, platform::PenStyle::Solid);  // given back
   }
   EXPECT_EQ(InkBox(circle), QRect(5, 5, 16, 16));
+  // The fill lies within the outline's box (the rasteriser may leave an edge row of the disc).
+  EXPECT_TRUE(QRect(5, 5, 16, 16).contains(InkBox(filledCircle)));
+  EXPECT_GE(InkBox(filledCircle).height(), 15);
+  EXPECT_EQ(filledCircle.pixel(13, 13), QColor(Qt::red).rgb());
 }
 
 TEST_F(DrawTest, LinesLeaveTheirEndPixelUnpainted) {
   QImage img = WhiteImage(30, 30);
   {
-    QPainter p(&img);
-    p.setPen(QPen(Qt::black, 0));
-    Draw_LineXY(p, 2, 5, 12, 5);
-    Draw_LinePts(p, TPoint{20, 2}, TPoint{20, 12});
+    QtCanvas c(img);
+    Draw_LineXY(c, 2, 5, 12, 5);
+    Draw_LinePts(c, TPoint{20, 2}, TPoint{20, 12});
   }
   EXPECT_NE(img.pixel(2, 5), QColor(Qt::white).rgb());
   EXPECT_NE(img.pixel(11, 5), QColor(Qt::white).rgb());
@@ -186,28 +183,60 @@ TEST_F(DrawTest, LinesLeaveTheirEndPixelUnpainted) {
 
 TEST_F(DrawTest, TextMeasuresAndLineHeights) {
   QImage img = WhiteImage(300, 100);
-  QPainter p(&img);
-  QFont f(QStringLiteral("DejaVu Sans"));
-  f.setPixelSize(20);
-  p.setFont(f);
-  const QFontMetrics fm(f);
+  QtCanvas c(img);
+  c.setFont(PixelFont(20));
+  const QFontMetrics fm(platform::MakeQFont(PixelFont(20), 20));
   const int h = fm.ascent() + fm.descent();
-  EXPECT_EQ(Get_TextLineHeight(p, 0), h);
-  EXPECT_EQ(Get_TextLineHeight(p, 20), static_cast<int>(std::nearbyint(1.2 * h)));
+  EXPECT_EQ(Get_TextLineHeight(c, 0), h);
+  EXPECT_EQ(Get_TextLineHeight(c, 20), static_cast<int>(std::nearbyint(1.2 * h)));
   TRect r{10, 20, 0, 0};
-  Calc_TextRect(p, "Wg", r);
+  Calc_TextRect(c, "Wg", r);
   EXPECT_EQ(r.Left, 10);
   EXPECT_EQ(r.Top, 20);
   EXPECT_EQ(r.Right, 10 + fm.horizontalAdvance(QStringLiteral("Wg")));
   EXPECT_EQ(r.Bottom, 20 + h);
 
   // Tab stops every 4 average character widths: the second part starts on a stop.
-  p.setPen(Qt::black);
-  TextOut_Tabbed(p, 0, 0, "a\tb", 4);
-  Draw_TextEllipsis(p, TRect{0, 50, 40, 80}, "A very long text that cannot fit");
-  p.end();
+  TextOut_Tabbed(c, 0, 0, "a\tb", 4);
+  const int stop = 4 * fm.averageCharWidth();
+  const QRect b = InkBox(img.copy(stop - 1, 0, 40, 30)).translated(stop - 1, 0);
+  EXPECT_NEAR(b.left(), stop, 2);
+  Draw_TextEllipsis(c, TRect{0, 50, 40, 80}, "A very long text that cannot fit");
   const QRect ink = InkBox(img.copy(0, 50, 300, 50));
-  EXPECT_LE(ink.right(), 40);  // cut at the rectangle
+  EXPECT_LE(ink.right(), 39);  // cut at the rectangle
+  EXPECT_GT(ink.width(), 20);
+}
+
+// The helpers that record (all but the inverting ones) replay from a picture exactly as drawn directly.
+TEST_F(DrawTest, HelpersRecordIntoAPictureThatReplaysIdentically) {
+  const auto scene = [](platform::Canvas& c) {
+    c.setFont(PixelFont(14));
+    c.setBkMode(platform::BkMode::Transparent);
+    Draw_FrameShape(c, TRect{5, 5, 60, 40}, rst_Rounded);
+    Fill_FrameShape(c, clYellow, TRect{70, 5, 120, 40}, rst_Ellipse);
+    Fill_FrameShape(c, clLime, TRect{130, 5, 170, 40}, rst_Circle);
+    Draw_LineXY(c, 5, 50, 190, 60);
+    Draw_RotatedText(c, 185, 100, "up", 0);
+    Draw_RotatedText(c, 10, 100, "down", 1);
+    Draw_TextPair(c, 30, 100, 70, "left", "right");
+    TextOut_Tabbed(c, 30, 90, "a\tb\tc", 3);
+    Draw_TextEllipsis(c, TRect{30, 110, 90, 130}, "an ellipsis text");
+    Draw_SizeHandles(c, TRect{120, 100, 170, 140}, 4, clBlue);
+  };
+  QImage direct = WhiteImage(200, 150);
+  {
+    QtCanvas c(direct);
+    scene(c);
+  }
+  platform::RecordingCanvas rec(200, 150);
+  scene(rec);
+  QImage played = WhiteImage(200, 150);
+  {
+    QtCanvas c(played);
+    c.stretchDraw(rec.metafile(), platform::GdiRect{0, 0, 200, 150});
+  }
+  EXPECT_EQ(played, direct);
+  played.save(ScreenshotFolder() + QStringLiteral("/draw_helpers.png"));
 }
 
 }  // namespace
