@@ -69,6 +69,26 @@ bool Bitmap32StepRange(double p0, double d, int64_t n, double lo0, double hi0, i
   return lo <= hi;
 }
 
+// Straight-alpha 0xAARRGGBB as the premultiplied pixel value of the image.
+uint32_t Bitmap32Premultiplied(TColor32 c) { return qPremultiply(static_cast<QRgb>(c)); }
+
+// Source-over of a premultiplied pixel onto a premultiplied destination.
+void Bitmap32Blend(uint32_t& dst, uint32_t src) {
+  const uint32_t a = src >> 24;
+  if (a == 255) {
+    dst = src;
+  } else if (a != 0) {
+    const uint32_t inv = 255 - a;
+    uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+      const uint32_t s = (src >> shift) & 0xFFu;
+      const uint32_t d = (dst >> shift) & 0xFFu;
+      out |= std::min<uint32_t>(255u, s + (d * inv + 127u) / 255u) << shift;
+    }
+    dst = out;
+  }
+}
+
 }  // namespace
 
 TColor32 Color32Of(TColor color) {
@@ -83,6 +103,17 @@ std::unique_ptr<Bitmap32> Bitmap32::Create(QtCanvas& canvas) {
 }
 
 Bitmap32::Bitmap32(QtCanvas& canvas) : canvas_(canvas) { clip_ = GdiRect{0, 0, width(), height()}; }
+
+uint32_t* Bitmap32::directPixels() const {
+  // The image's own memory is the painter's as long as nobody shares the image; then the pixels of a line are
+  // written straight into it (the raster painter draws at once, so both stay in order).
+  QImage* image = canvas_.image();
+  if (!image->isDetached() || image->format() != QImage::Format_ARGB32_Premultiplied ||
+      image->devicePixelRatio() != 1.0) {
+    return nullptr;
+  }
+  return reinterpret_cast<uint32_t*>(image->bits());
+}
 
 int32_t Bitmap32::width() const { return canvas_.image()->width(); }
 
@@ -159,6 +190,13 @@ int64_t Bitmap32::walkLine(double x1, double y1, double x2, double y2, bool last
 }
 
 void Bitmap32::lineFS(double x1, double y1, double x2, double y2, TColor32 value, bool lastPixel) {
+  if ((value >> 24) == 0) return;
+  if (uint32_t* pixels = directPixels()) {
+    const uint32_t src = Bitmap32Premultiplied(value);
+    const ptrdiff_t stride = canvas_.image()->bytesPerLine() / 4;
+    walkLine(x1, y1, x2, y2, lastPixel, [&](int64_t, int x, int y) { Bitmap32Blend(pixels[y * stride + x], src); });
+    return;
+  }
   std::vector<QPoint>& points = solid_;
   points.clear();
   walkLine(x1, y1, x2, y2, lastPixel, [&](int64_t, int x, int y) { points.emplace_back(x, y); });
@@ -172,11 +210,22 @@ void Bitmap32::lineStippled(double x1, double y1, double x2, double y2, bool las
   if (stipple_.empty()) return;
   const int64_t size = static_cast<int64_t>(stipple_.size());
   const double start = stippleCounter_;
-  const int64_t total = walkLine(x1, y1, x2, y2, lastPixel, [&](int64_t i, int x, int y) {
+  const auto entryAt = [&](int64_t i) {
     const int64_t k = static_cast<int64_t>(std::floor(start + stippleStep_ * static_cast<double>(i)));
-    const size_t entry = static_cast<size_t>(((k % size) + size) % size);
-    buckets_[stippleBucket_[entry]].emplace_back(x, y);
-  });
+    return static_cast<size_t>(((k % size) + size) % size);
+  };
+  int64_t total = 0;
+  if (uint32_t* pixels = directPixels()) {
+    premultiplied_.resize(stipple_.size());
+    for (size_t k = 0; k < stipple_.size(); ++k) premultiplied_[k] = Bitmap32Premultiplied(stipple_[k]);
+    const ptrdiff_t stride = canvas_.image()->bytesPerLine() / 4;
+    total = walkLine(x1, y1, x2, y2, lastPixel, [&](int64_t i, int x, int y) {
+      Bitmap32Blend(pixels[y * stride + x], premultiplied_[entryAt(i)]);
+    });
+  } else {
+    total = walkLine(x1, y1, x2, y2, lastPixel,
+                     [&](int64_t i, int x, int y) { buckets_[stippleBucket_[entryAt(i)]].emplace_back(x, y); });
+  }
   // The counter runs on into the next line; it is kept within one pattern length so that it never loses
   // precision.
   double next = std::fmod(start + stippleStep_ * static_cast<double>(total), static_cast<double>(size));

@@ -4,6 +4,8 @@
 // drawn into): floating-point and fixed-point lines clipped to the bitmap, stippled lines whose pattern paints
 // every entry (both colours of a two-colour pattern, no gaps) and antialiased lines that include their end point.
 // It shares the image and the painter of its canvas; coordinates are image pixels, whatever the canvas mapping.
+// Lines are a DDA of our own; their pixels are written into the image (or, while the image is shared with a
+// copy, bucketed per colour and drawn as points through the painter).
 // Metafile and printer targets have no Bitmap32 (Create answers nullptr) and draw with the canvas pen styles.
 
 #include <QPoint>
@@ -77,6 +79,8 @@ class Bitmap32 {
   void lineStippled(double x1, double y1, double x2, double y2, bool lastPixel);
   // Draws the collected point buckets with their colours and empties them.
   void flushBuckets();
+  // The image memory when lines may be written into it directly, else nullptr (points go through the painter).
+  uint32_t* directPixels() const;
 
   QtCanvas& canvas_;
   TColor32 penColor_ = Color32(0, 0, 0);
@@ -86,6 +90,7 @@ class Bitmap32 {
   std::vector<TColor32> bucketColor_;
   std::vector<std::vector<QPoint>> buckets_;
   std::vector<QPoint> solid_;
+  std::vector<uint32_t> premultiplied_;
   double stippleStep_ = 0.5;
   double stippleCounter_ = 0.0;
 };

@@ -65,13 +65,19 @@ TEST_F(Bitmap32Test, LinePatternsOfTheGridStyles) {
       {"dash-dot", {kP, kP, kP, kB, kP, kB}, "PPPPPPBBPPBBPPPPPPBB"},
       {"dash-dot-dot", {kP, kP, kP, kB, kP, kB, kP, kB}, "PPPPPPBBPPBBPPBBPPPP"},
   };
-  for (const Case& tc : cases) {
-    QImage img = WhiteImage(30, 3);
-    QtCanvas canvas(img);
-    auto bmp = Bitmap32::Create(canvas);
-    bmp->setStipple(tc.pattern);
-    bmp->lineFSP(0, 1, 20, 1);
-    EXPECT_EQ(Row(img, 1, 0, 20), tc.row) << tc.name;
+  // Pixels go straight into the image, or through the painter while a copy shares the image.
+  for (const bool shared : {false, true}) {
+    for (const Case& tc : cases) {
+      QImage img = WhiteImage(30, 3);
+      QtCanvas canvas(img);
+      const QImage copy = shared ? img : QImage();
+      auto bmp = Bitmap32::Create(canvas);
+      bmp->setStipple(tc.pattern);
+      bmp->lineFSP(0, 1, 20, 1);
+      bmp->lineFS(0, 2, 20, 2, kB, true);
+      EXPECT_EQ(Row(img, 1, 0, 20), tc.row) << tc.name << (shared ? " shared" : "");
+      EXPECT_EQ(Row(img, 2, 0, 22), std::string(21, 'B') + ".") << tc.name << (shared ? " shared" : "");
+    }
   }
 }
 
