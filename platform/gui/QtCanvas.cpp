@@ -277,6 +277,21 @@ bool QtCanvas::shapeRect(const GdiRect& box, QRectF& rect) const {
   return true;
 }
 
+void QtCanvas::fillPenPixels(const GdiRect& rect) {
+  if (pen().style == PenStyle::Null) return;
+  painter_->fillRect(QtCanvasRect(rect), ColorToQColor(pen().color));
+}
+
+bool QtCanvas::fillThinShape(const GdiRect& box) {
+  // Qt outlines nothing for a box one pixel wide or high; the Windows canvas paints that column or row.
+  const int32_t w = std::abs(box.R - box.L);
+  const int32_t h = std::abs(box.B - box.T);
+  if (!unitScale() || (w != 1 && h != 1)) return false;
+  fillPenPixels(
+      GdiRect{std::min(box.L, box.R), std::min(box.T, box.B), std::max(box.L, box.R), std::max(box.T, box.B)});
+  return true;
+}
+
 const QPoint* QtCanvas::toQPoints(std::span<const GdiPoint> points) {
   scratch_.resize(points.size());
   for (size_t i = 0; i < points.size(); ++i) scratch_[i] = QPoint(points[i].X, points[i].Y);
@@ -298,6 +313,10 @@ void QtCanvas::polyline(std::span<const GdiPoint> points) {
 void QtCanvas::polygon(std::span<const GdiPoint> points) {
   if (points.size() < 2) return;
   prepareShape();
+  if (std::all_of(points.begin(), points.end(), [&](const GdiPoint& p) { return p == points[0]; })) {
+    fillPenPixels(GdiRect{points[0].X, points[0].Y, points[0].X + 1, points[0].Y + 1});
+    return;
+  }
   painter_->drawPolygon(toQPoints(points), static_cast<int>(points.size()), Qt::OddEvenFill);
 }
 
@@ -316,6 +335,7 @@ void QtCanvas::rectangle(const GdiRect& box) {
   QRectF r;
   if (!shapeRect(box, r)) return;
   prepareShape();
+  if (fillThinShape(box)) return;
   if (unitScale()) {
     painter_->drawRect(r.toRect());
   } else {
@@ -327,6 +347,7 @@ void QtCanvas::roundRect(const GdiRect& box, int32_t cornerWidth, int32_t corner
   QRectF r;
   if (!shapeRect(box, r)) return;
   prepareShape();
+  if (fillThinShape(box)) return;
   painter_->drawRoundedRect(r, std::abs(cornerWidth) / 2.0, std::abs(cornerHeight) / 2.0);
 }
 
@@ -334,6 +355,7 @@ void QtCanvas::ellipse(const GdiRect& box) {
   QRectF r;
   if (!shapeRect(box, r)) return;
   prepareShape();
+  if (fillThinShape(box)) return;
   if (unitScale()) {
     painter_->drawEllipse(r.toRect());
   } else {

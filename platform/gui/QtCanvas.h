@@ -95,6 +95,11 @@ class QtCanvas final : public Canvas {
   double unitY() const;
   bool unitScale() const { return unitX() == 1.0 && unitY() == 1.0; }
   const QPoint* toQPoints(std::span<const GdiPoint> points);
+  // The pixels of rect in the pen colour, combined by the pen mode (the shape has been prepared); nothing for the
+  // null pen.
+  void fillPenPixels(const GdiRect& rect);
+  // A box one pixel wide or high, which the pen covers completely: filled and true; false for other boxes.
+  bool fillThinShape(const GdiRect& box);
 
   std::unique_ptr<QPainter> ownedPainter_;
   QPainter* painter_ = nullptr;

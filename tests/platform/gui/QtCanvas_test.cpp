@@ -46,6 +46,9 @@ TEST_F(QtCanvasTest, ShapesAndLinesKeepTheWindowsPixelRules) {
     c.lineTo(40, 20);  // 45 degrees
     c.ellipse(GdiRect{50, 10, 61, 21});
     c.rectangle(GdiRect{70, 70, 70, 90});  // no area: nothing
+    c.ellipse(GdiRect{80, 80, 81, 81});    // one pixel, as the pen covers it
+    c.rectangle(GdiRect{85, 80, 86, 84});  // one column
+    c.polygon(std::vector<GdiPoint>{{90, 80}, {90, 80}, {90, 80}});
     EXPECT_EQ(c.penPos(), (GdiPoint{40, 20}));
   }
   // Outline on x = 10 and 19, y = 10 and 19; nothing at 20.
@@ -65,7 +68,10 @@ TEST_F(QtCanvasTest, ShapesAndLinesKeepTheWindowsPixelRules) {
   EXPECT_EQ(img.pixel(39, 19), kBlack);
   EXPECT_TRUE(IsWhite(img, 40, 20));
   EXPECT_EQ(InkBox(img.copy(45, 0, 55, 40)).translated(45, 0), QRect(QPoint(50, 10), QPoint(60, 20)));
-  EXPECT_EQ(InkBox(img.copy(60, 60, 40, 40)), QRect());
+  EXPECT_EQ(InkBox(img.copy(60, 60, 20, 40)), QRect());
+  EXPECT_EQ(InkBox(img.copy(80, 80, 1, 20)), QRect(0, 0, 1, 1));
+  EXPECT_EQ(InkBox(img.copy(85, 76, 1, 20)), QRect(0, 4, 1, 4));
+  EXPECT_EQ(img.pixel(90, 80), kBlack);
 }
 
 TEST_F(QtCanvasTest, FillsCoverTheirRectangle) {
