@@ -175,14 +175,17 @@ void QtCanvas::ensurePen() {
   const PenSpec& p = pen();
   QPen q(Qt::NoPen);
   bool styled = false;
+  bool cosmetic = false;
   if (p.style != PenStyle::Null) {
     const QColor color = ColorToQColor(p.color);
     const double deviceWidth = p.width / std::min(unitX(), unitY());
     if (p.width == 0 || deviceWidth < 1.5) {
-      // The cosmetic pen: flat caps leave the end pixel of a line and paint each joint of a polyline once.
+      // The cosmetic pen: square caps paint both ends of what Qt is given (lines are shortened by one pixel
+      // before, see drawCosmeticLine), and Qt paints each joint of a polyline once.
       q = QPen(color, 0);
       q.setCosmetic(true);
-      q.setCapStyle(Qt::FlatCap);
+      q.setCapStyle(Qt::SquareCap);
+      cosmetic = true;
       q.setJoinStyle(Qt::MiterJoin);
       const QList<qreal> dashes = QtCanvasDashes(p.style);
       if (!dashes.isEmpty()) {
@@ -195,6 +198,7 @@ void QtCanvas::ensurePen() {
     }
   }
   painter_->setPen(q);
+  penCosmetic_ = cosmetic;
   const bool opaque = styled && bkMode() == BkMode::Opaque && bkColor() != clNone;
   painter_->setBackgroundMode(opaque ? Qt::OpaqueMode : Qt::TransparentMode);
   if (opaque) painter_->setBackground(ColorToQColor(bkColor()));
@@ -298,16 +302,44 @@ const QPoint* QtCanvas::toQPoints(std::span<const GdiPoint> points) {
   return scratch_.data();
 }
 
+void QtCanvas::drawCosmeticLine(GdiPoint from, GdiPoint to, bool withStart) {
+  // Qt's own end-pixel rule depends on the direction of the line; so the line is made one device pixel shorter
+  // along its major axis (and, without its start, one pixel shorter at the start too) and drawn with both ends.
+  const double dx = to.X - from.X;
+  const double dy = to.Y - from.Y;
+  const double steps = std::max(std::abs(dx) / unitX(), std::abs(dy) / unitY());
+  const double first = withStart ? 0.0 : 1.0;
+  if (steps - 1.0 < first) {
+    if (withStart && steps > 0.0) painter_->drawPoint(QPointF(from.X, from.Y));
+    return;
+  }
+  const double a = first / steps;
+  const double b = (steps - 1.0) / steps;
+  painter_->drawLine(QPointF(from.X + dx * a, from.Y + dy * a), QPointF(from.X + dx * b, from.Y + dy * b));
+}
+
 void QtCanvas::drawLineTo(GdiPoint from, GdiPoint to) {
   if (from == to) return;
   prepareShape();
-  painter_->drawLine(QPoint(from.X, from.Y), QPoint(to.X, to.Y));
+  if (penCosmetic_) {
+    drawCosmeticLine(from, to, true);
+  } else {
+    painter_->drawLine(QPoint(from.X, from.Y), QPoint(to.X, to.Y));
+  }
 }
 
 void QtCanvas::polyline(std::span<const GdiPoint> points) {
   if (points.size() < 2) return;
   prepareShape();
-  painter_->drawPolyline(toQPoints(points), static_cast<int>(points.size()));
+  if (!penCosmetic_) {
+    painter_->drawPolyline(toQPoints(points), static_cast<int>(points.size()));
+    return;
+  }
+  // All but the last segment as one polyline (both its ends painted), then the last segment without its first
+  // pixel (the polyline's end) and without its end pixel.
+  const size_t n = points.size();
+  if (n > 2) painter_->drawPolyline(toQPoints(points.first(n - 1)), static_cast<int>(n - 1));
+  drawCosmeticLine(points[n - 2], points[n - 1], n == 2);
 }
 
 void QtCanvas::polygon(std::span<const GdiPoint> points) {

@@ -1,9 +1,9 @@
 #pragma once
 
 // The canvas on a QPainter: images and widget back buffers (raster targets), PDF writers and printers, SVG
-// generators.  It keeps the pixel rules of the Windows canvas (see Canvas.h): cosmetic lines are drawn with flat
-// caps, which leaves the end pixel and paints the joints of a polyline once; rectangles and ellipses are drawn
-// one pixel smaller than their box; arcs run counter-clockwise between radials.  Pen modes other than copy,
+// generators.  It keeps the pixel rules of the Windows canvas (see Canvas.h): cosmetic lines leave their end pixel
+// in every direction and paint each joint of a polyline once; rectangles and ellipses are drawn one pixel smaller
+// than their box; arcs run counter-clockwise between radials.  Pen modes other than copy,
 // focus frames and pixel inversion take effect on raster targets only.
 
 #include <QFont>
@@ -95,6 +95,8 @@ class QtCanvas final : public Canvas {
   double unitY() const;
   bool unitScale() const { return unitX() == 1.0 && unitY() == 1.0; }
   const QPoint* toQPoints(std::span<const GdiPoint> points);
+  // A line with the cosmetic pen that leaves its end pixel, and with withStart false its start pixel too.
+  void drawCosmeticLine(GdiPoint from, GdiPoint to, bool withStart);
   // The pixels of rect in the pen colour, combined by the pen mode (the shape has been prepared); nothing for the
   // null pen.
   void fillPenPixels(const GdiRect& rect);
@@ -110,6 +112,7 @@ class QtCanvas final : public Canvas {
 
   bool transformValid_ = false;
   bool penValid_ = false;
+  bool penCosmetic_ = false;
   bool brushValid_ = false;
   bool fontValid_ = false;
   bool compositionValid_ = false;

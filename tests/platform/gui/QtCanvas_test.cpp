@@ -95,6 +95,32 @@ TEST_F(QtCanvasTest, FillsCoverTheirRectangle) {
   EXPECT_TRUE(IsWhite(img, 65, 15));  // a frame, not a fill
 }
 
+TEST_F(QtCanvasTest, LinesLeaveTheirEndPixelInEveryDirection) {
+  struct Case {
+    GdiPoint from;
+    GdiPoint to;
+    int pixels;
+  };
+  const std::vector<Case> cases{
+      {{5, 2}, {5, 10}, 8}, {{5, 10}, {5, 2}, 8}, {{2, 5}, {10, 5}, 8}, {{10, 5}, {2, 5}, 8},
+      {{2, 2}, {8, 8}, 6},  {{8, 8}, {2, 2}, 6},  {{8, 2}, {2, 8}, 6},  {{2, 8}, {8, 2}, 6},
+      {{5, 5}, {5, 4}, 1},  {{5, 5}, {4, 5}, 1},  {{3, 3}, {9, 5}, 6},  {{9, 5}, {3, 3}, 6},
+  };
+  for (const Case& tc : cases) {
+    QImage img = WhiteImage(14, 14);
+    {
+      QtCanvas c(img);
+      c.moveTo(tc.from.X, tc.from.Y);
+      c.lineTo(tc.to.X, tc.to.Y);
+    }
+    const std::string what = std::to_string(tc.from.X) + "," + std::to_string(tc.from.Y) + " -> " +
+                             std::to_string(tc.to.X) + "," + std::to_string(tc.to.Y);
+    EXPECT_EQ(img.pixel(tc.from.X, tc.from.Y), kBlack) << what;
+    EXPECT_TRUE(IsWhite(img, tc.to.X, tc.to.Y)) << what;
+    EXPECT_EQ(canvastest::CountPixels(img, kBlack), tc.pixels) << what;
+  }
+}
+
 TEST_F(QtCanvasTest, PolylineJointsArePaintedOnceAndItsLastPointIsLeft) {
   QImage img = WhiteImage(40, 40);
   {
@@ -109,6 +135,19 @@ TEST_F(QtCanvasTest, PolylineJointsArePaintedOnceAndItsLastPointIsLeft) {
   }
   EXPECT_TRUE(IsWhite(img, 14, 14));
   EXPECT_EQ(img.pixel(13, 13), kBlack);
+  // Ending upwards and to the left, and with a last segment of one pixel.
+  for (const std::vector<GdiPoint>& pts :
+       {std::vector<GdiPoint>{{30, 30}, {30, 25}, {22, 25}}, std::vector<GdiPoint>{{30, 35}, {36, 35}, {36, 36}}}) {
+    QImage end = WhiteImage(40, 40);
+    {
+      QtCanvas c(end);
+      c.setPen(PenSpec{clWhite, 0, PenStyle::Solid, PenMode::Xor});
+      c.polyline(pts);
+    }
+    const GdiPoint last = pts.back();
+    EXPECT_TRUE(IsWhite(end, last.X, last.Y)) << last.X;
+    for (size_t i = 0; i + 1 < pts.size(); ++i) EXPECT_EQ(end.pixel(pts[i].X, pts[i].Y), kBlack) << i;
+  }
 }
 
 TEST_F(QtCanvasTest, ArcsRunCounterClockwiseFromStartToEnd) {
