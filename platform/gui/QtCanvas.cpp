@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "SystemPalette.h"
 
@@ -42,7 +43,7 @@ double QtCanvasArcAngle(const QRectF& rect, GdiPoint p) {
   const double theta = std::atan2(c.y() - p.Y, p.X - c.x());
   const double a = std::max(rect.width() / 2.0, 1e-9);
   const double b = std::max(rect.height() / 2.0, 1e-9);
-  return std::atan2(a * std::sin(theta), b * std::cos(theta)) * 180.0 / M_PI;
+  return std::atan2(a * std::sin(theta), b * std::cos(theta)) * 180.0 / std::numbers::pi;
 }
 
 // Start and span (1/16 degree, span positive: counter-clockwise) of the arc from the radial through start to the
