@@ -237,10 +237,11 @@ struct ContourLevelResult {
 // step of 0 or a non-finite range or step.  Two or more levels come out ascending.
 ContourLevelResult Calc_ContourLevelValues(
     TAxisTypes aAxisType, const TMinMaxRec& R, const TMinMaxRec& RR, double aStep, std::span<double> aLevels);
-// Which contour levels are rendered.
-struct ContourRenderLevelRec {
-  TContourRenderLevelTypes Type = TContourRenderLevelTypes::crl_All;
+// Which contour levels are rendered: all, those below Value, or those below the maximum minus |Value|.
+struct TContourRenderLevelRec {
+  TContourRenderLevelTypes RenderLevelType = TContourRenderLevelTypes::crl_All;
   double Value = 0.0;
+  friend bool operator==(const TContourRenderLevelRec&, const TContourRenderLevelRec&) = default;
 };
 // Calc_ContourLevelValues below the top T (R.max, the value, or R.max - |value|): R.max := T, and RR.max := T for
 // every type but crl_All.
@@ -248,5 +249,5 @@ ContourLevelResult Calc_RenderedContourLevels(TAxisTypes aAxisType,
                                               const TMinMaxRec& R,
                                               const TMinMaxRec& RR,
                                               double aStep,
-                                              const ContourRenderLevelRec& aRender,
+                                              const TContourRenderLevelRec& aRender,
                                               std::span<double> aLevels);

@@ -108,13 +108,13 @@ ContourLevelResult Calc_RenderedContourLevels(TAxisTypes aAxisType,
                                               const TMinMaxRec& R,
                                               const TMinMaxRec& RR,
                                               double aStep,
-                                              const ContourRenderLevelRec& aRender,
+                                              const TContourRenderLevelRec& aRender,
                                               std::span<double> aLevels) {
   double top = R.max;
-  if (aRender.Type == TContourRenderLevelTypes::crl_BelowValue) top = aRender.Value;
-  if (aRender.Type == TContourRenderLevelTypes::crl_BelowRelValue) top = R.max - std::fabs(aRender.Value);
+  if (aRender.RenderLevelType == TContourRenderLevelTypes::crl_BelowValue) top = aRender.Value;
+  if (aRender.RenderLevelType == TContourRenderLevelTypes::crl_BelowRelValue) top = R.max - std::fabs(aRender.Value);
   TMinMaxRec r = R, rr = RR;
   r.max = top;
-  if (aRender.Type != TContourRenderLevelTypes::crl_All) rr.max = top;
+  if (aRender.RenderLevelType != TContourRenderLevelTypes::crl_All) rr.max = top;
   return Calc_ContourLevelValues(aAxisType, r, rr, aStep, aLevels);
 }

@@ -473,7 +473,7 @@ TEST(ContourLevels, WalkedLevelsLieHalfAStepOffZero) {
 
 TEST(ContourLevels, RenderedLevelsStayBelowTheTop) {
   std::vector<double> levels(100);
-  ContourRenderLevelRec render{TContourRenderLevelTypes::crl_BelowRelValue, 20};
+  TContourRenderLevelRec render{TContourRenderLevelTypes::crl_BelowRelValue, 20};
   ContourLevelResult r = Calc_RenderedContourLevels(dat_lin, {-60, 0}, {-60, 0}, 10, render, levels);
   ASSERT_GT(r.Count, 0);
   for (int32_t i = 0; i < r.Count; ++i) EXPECT_LE(levels[static_cast<std::size_t>(i)], -20);
