@@ -326,19 +326,18 @@ void Align_RangeToLimitsByStep(const TMinMaxRec& L, TMinMaxRec& G, double s) {
 // ---------------------------------------------------------------------------------------------------------------
 // Isotropic ordinate
 
-namespace xg_range {
-
-double& IsoRatio(TIsoGridRec& iso, TAxisTypes xType, TAxisTypes yType) {
-  const bool xLog = IsLogAxisType(xType), yLog = IsLogAxisType(yType);
-  if (yLog) return xLog ? iso.yLog_xLog : iso.yLog_xLin;
-  return xLog ? iso.yLin_xLog : iso.yLin_xLin;
+double& IsoGrid_PairRatio(TIsoGridRec& aIso, TAxisTypes aXType, TAxisTypes aYType) {
+  const bool xLog = IsLogAxisType(aXType), yLog = IsLogAxisType(aYType);
+  if (yLog) return xLog ? aIso.yLog_xLog : aIso.yLog_xLin;
+  return xLog ? aIso.yLin_xLog : aIso.yLin_xLin;
 }
 
-}  // namespace xg_range
+double IsoGrid_PairRatio(const TIsoGridRec& aIso, TAxisTypes aXType, TAxisTypes aYType) {
+  return IsoGrid_PairRatio(const_cast<TIsoGridRec&>(aIso), aXType, aYType);
+}
 
 bool Is_IsoRatioSet(TAxisTypes aXType, TAxisTypes aYType, const TIsoGridRec& aIso) {
-  TIsoGridRec iso = aIso;
-  return xg_range::IsoRatio(iso, aXType, aYType) > 0;
+  return IsoGrid_PairRatio(aIso, aXType, aYType) > 0;
 }
 
 TMinMaxRec Calc_IsoRange(TAxisTypes aXType,
@@ -350,8 +349,7 @@ TMinMaxRec Calc_IsoRange(TAxisTypes aXType,
   using enum TGraphIsoModeTypes;
   if (aSize.W < 1 || aSize.H <= 0 || aIso.Mode == ism_off) return {};
   const double m = static_cast<double>(aSize.H) / aSize.W;
-  TIsoGridRec iso = aIso;
-  const double r = xg_range::IsoRatio(iso, aXType, aYType);
+  const double r = IsoGrid_PairRatio(aIso, aXType, aYType);
   const double d = IsLogAxisType(aXType) ? r * Get_RangeDecades(aXType, x) * m : r * std::fabs(m * (x.max - x.min));
   TMinMaxRec out;
   if (!IsLogAxisType(aYType)) {
@@ -393,5 +391,5 @@ void Calc_IsoRatios(TAxisTypes aXType,
   const double xSpan = IsLogAxisType(aXType) ? Get_RangeDecades(aXType, x) : x.max - x.min;
   const double ratio = std::fabs(e * ySpan / xSpan);
   // A zero abscissa span has no ratio: the stored one stays.
-  if (std::isfinite(ratio)) xg_range::IsoRatio(aIso, aXType, aYType) = ratio;
+  if (std::isfinite(ratio)) IsoGrid_PairRatio(aIso, aXType, aYType) = ratio;
 }

@@ -79,6 +79,10 @@ void Limit_RangeToDecades(TAxisTypes aAxisType, TMinMaxRec& aRange, double n);
 // finite leaves G unchanged.
 void Align_RangeToLimitsByStep(const TMinMaxRec& L, TMinMaxRec& G, double s);
 
+// The ratio of aIso that belongs to the pair of a linear or logarithmic ordinate type and abscissa type: yLin_xLin,
+// yLin_xLog, yLog_xLin or yLog_xLog.
+double& IsoGrid_PairRatio(TIsoGridRec& aIso, TAxisTypes aXType, TAxisTypes aYType);
+double IsoGrid_PairRatio(const TIsoGridRec& aIso, TAxisTypes aXType, TAxisTypes aYType);
 // The iso ratio of the pair of a linear or logarithmic ordinate and abscissa is above 0.
 bool Is_IsoRatioSet(TAxisTypes aXType, TAxisTypes aYType, const TIsoGridRec& aIso);
 // The ordinate range that makes the graph isotropic with the abscissa range x on a graph of aSize pixels, keeping
