@@ -1,7 +1,7 @@
 #pragma once
 
-// Shared set-up of the edit tests: the application with DejaVu Sans at 96 dpi, scripted message boxes, and a
-// closer that answers every modal dialog the code under test opens and records what it showed.
+// Shared set-up of the edit tests: the application with DejaVu Sans at 96 dpi (DejaVuTestApp.h), scripted message
+// boxes, and a closer that answers every modal dialog the code under test opens and records what it showed.
 
 #include <gtest/gtest.h>
 
@@ -17,28 +17,11 @@
 #include <string>
 #include <vector>
 
-#include "../../platform/gui/GuiTestApp.h"
+#include "DejaVuTestApp.h"
 #include "EscapeLatch.h"
 #include "FormPlacement.h"
 #include "Form_EditProp.h"
 #include "MessageBoxes.h"
-
-// The test application: DejaVu Sans 9 pt registered from the system's font file and used as the application
-// font, the screen's resolution fixed at 96 dpi.
-inline QApplication& EditsTestApp() {
-  static const bool ready = [] {
-    qputenv("QT_FONT_DPI", "96");
-    GuiTestApp();
-    const int id = QFontDatabase::addApplicationFont(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
-    EXPECT_GE(id, 0) << "DejaVu Sans is missing (Debian package fonts-dejavu-core)";
-    QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 9));
-    platform::Set_ScreenPpiForTests(96);
-    EXPECT_EQ(qRound(QGuiApplication::primaryScreen()->logicalDotsPerInchY()), 96);
-    return true;
-  }();
-  (void)ready;
-  return GuiTestApp();
-}
 
 // What one modal property dialog showed when the closer met it.
 struct SeenPropertyForm {
@@ -107,7 +90,7 @@ class ModalCloser {
 class EditsTest : public ::testing::Test {
   // Declared first: the application exists before the closer's timer starts.
   struct AppReady {
-    AppReady() { EditsTestApp(); }
+    AppReady() { DejaVuTestApp(); }
   } ready_;
 
  protected:
