@@ -107,6 +107,8 @@ std::atomic<bool> settingsFolderReported{false};
 
 }  // namespace
 
+std::vector<std::string> Split_CommaText(const std::string& Text) { return SplitCommaText(Text); }
+
 bool Parse_FileVersionStr(const std::string& Value, TFileVersionClass& Version) {
   const std::vector<std::string> words = SplitCommaText(Value);
   if (words.size() < 4) return true;

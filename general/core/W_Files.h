@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "ByteStream.h"
 #include "DateTime.h"
@@ -31,6 +32,11 @@ class TFileVersionClass : public TObject {
 
 // ---------------------------------------------------------------------------------------------------------------
 // File version and stream codec
+
+// Comma text: items end at a comma or at a character 1..32 (outside double quotes); double quotes group an item
+// ("" inside is one quote); a comma directly behind another (or at the end) gives an empty item; the text ends at
+// its first NUL.
+std::vector<std::string> Split_CommaText(const std::string& Text);
 
 // Splits Value into words as a comma text (blanks and commas separate, double quotes group).  With at least four
 // words fills Version and returns true; fewer than four words leave Version unchanged and return true; a number
