@@ -1,0 +1,526 @@
+#include "DT_LineStrings.h"
+
+#include <cmath>
+#include <limits>
+
+#include "TextCodec.h"
+#include "W_Strings.h"
+
+namespace dt_linestrings {
+
+std::string Trimmed(std::string_view s) {
+  std::size_t b = 0;
+  std::size_t e = s.size();
+  while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
+  while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
+  return std::string(s.substr(b, e - b));
+}
+
+// Keywords whose one quoted value is a list ("Param_Coord_x1='0,10,20'").
+bool IsListToken(TDatIntTokenTypes t) {
+  return t == it_Log_DateTime_Range || (t >= it_Param_Coord_x1 && t <= it_Param_Date) || t == it_Param_Identifier ||
+         t == it_Graph_xAxis_Range || t == it_Graph_yAxis_Range || t == it_Graph_zAxis_Range;
+}
+
+bool AllowsFormula(TDatIntTokenTypes t) { return t >= it_Param_Coord_x1 && t <= it_Param_Date; }
+
+// Comment and blank lines neither end a block nor a run of number lines.
+bool IsGapLine(const TDatLineStrings& line) {
+  return line.IsBlank() || line.FLineTypes.Contains(dlt_Comment) || line.FLineTypes.Contains(dlt_CommentFirst);
+}
+
+// The date comparison of log-file ranges: values within a millisecond are equal.
+int CompareDates(double a, double b) {
+  constexpr double kOneMillisecond = 1.0 / 86400000.0;
+  if (std::fabs(a - b) < kOneMillisecond) return 0;
+  return a < b ? -1 : 1;
+}
+
+TDatLineTypes FirstVariant(TDatLineTypes t) {
+  switch (t) {
+    case dlt_Date:
+      return dlt_DateFirst;
+    case dlt_Time:
+      return dlt_TimeFirst;
+    case dlt_DateTime:
+      return dlt_DateTimeFirst;
+    case dlt_Unknown:
+      return dlt_UnknownFirst;
+    default:
+      return dlt_NumberFirst;
+  }
+}
+
+}  // namespace dt_linestrings
+
+DatLineItems Attach_ItemIndices(const TStringVector& Items) {
+  DatLineItems out;
+  out.reserve(Items.size());
+  for (std::size_t i = 0; i < Items.size(); ++i) {
+    std::string text = dt_linestrings::Trimmed(Items[i]);
+    if (!text.empty()) out.push_back({std::move(text), {dlt_Unknown, static_cast<int32_t>(i)}});
+  }
+  return out;
+}
+
+void TDatLineStrings::Set_IdentModifiers(const std::string& aDatasetDesc,
+                                         const TDatBlockIndentStrs& aBlockIdentifiers,
+                                         TDatBlockIndentSet aDoneBlockIdentifiers) {
+  FDatasetDesc = aDatasetDesc;
+  FRegBlockIdentifiers = aBlockIdentifiers;
+  FDoneBlockIdentifiers = aDoneBlockIdentifiers;
+}
+
+void TDatLineStrings::Get_IdentModifiers(std::string& aDatasetDesc, TDatBlockIndentStrs& aBlockIdentifiers) const {
+  aDatasetDesc = FDatasetDesc;
+  aBlockIdentifiers = FRegBlockIdentifiers;
+}
+
+void TDatLineStrings::Add_NumValue(TDatLineTypes aLineType, int32_t aItemIndex, bool aIsNaN, double aValue) {
+  FNumValues.push_back({aIsNaN ? 0.0 : aValue, aLineType, aItemIndex, aIsNaN});
+}
+
+void TDatLineStrings::FindBlockIdentifiers(std::string& line) {
+  static constexpr TDatBlockIndentTypes kOrder[] = {dbi_AbscStart, dbi_AbscEnd, dbi_DataStart, dbi_DataEnd};
+  for (const TDatBlockIndentTypes k : kOrder) {
+    const std::string& ident = FRegBlockIdentifiers[static_cast<std::size_t>(k)];
+    if (ident.empty() || FDoneBlockIdentifiers.Contains(k)) continue;
+    const bool isEnd = k == dbi_AbscEnd || k == dbi_DataEnd;
+    const bool found =
+        isEnd ? Strip_TrailingIdentifier(ident, line) : Strip_LeadingIdentifier(ident, FDatasetDesc, line);
+    if (!found) continue;
+    FLineTypes.Include(dlt_BlockIdent);
+    FBlockIdentifiers.Include(k);
+    line = dt_linestrings::Trimmed(line);
+    if (isEnd) break;
+  }
+}
+
+bool TDatLineStrings::TakeStateKeyword() {
+  const std::string first = FStrings.empty() ? std::string() : FStrings[0].Text;
+  switch (FIntTokenType) {
+    case it_DatasetDesc:
+      FDatasetDesc = first;
+      return true;
+    case it_StartString_Absc:
+      FRegBlockIdentifiers[dbi_AbscStart] = first;
+      return true;
+    case it_EndString_Absc:
+      FRegBlockIdentifiers[dbi_AbscEnd] = first;
+      return true;
+    case it_StartString_Data:
+      FRegBlockIdentifiers[dbi_DataStart] = first;
+      return true;
+    case it_EndString_Data:
+      FRegBlockIdentifiers[dbi_DataEnd] = first;
+      return true;
+    case it_DateSeparator:
+      FDateTimeFormat.DateSeparator = Get_DateSeparatorChar(first);
+      return true;
+    case it_TimeSeparator:
+      FDateTimeFormat.TimeSeparator = Get_TimeSeparatorChar(first);
+      return true;
+    case it_DateFormat:
+      FDateTimeFormat.DateFormat = StrToDatDateType(first, false);
+      return true;
+    default:
+      return false;
+  }
+}
+
+void TDatLineStrings::InterpretLine(const std::string& aLineStr, const TDatIntTokenTypeStrs& aIntTokens) {
+  FLineTypes = {};
+  FIntTokenType = it_None;
+  FStrings.clear();
+  FNumValues.clear();
+  FBlockIdentifiers = {};
+  FOrgNumItems = 0;
+
+  std::string line = dt_linestrings::Trimmed(aLineStr);
+  if (line.empty()) {
+    FLineTypes.Include(dlt_Blank);
+    return;
+  }
+  if (line[0] == '/' || line[0] == ';' || line[0] == '|') {
+    FLineTypes.Include(dlt_Comment);
+    return;
+  }
+  // A line that starts like a number holds neither a keyword nor a block identifier.
+  const bool startsLikeNumber = IsNumberText(line);
+  if (!startsLikeNumber) {
+    FindBlockIdentifiers(line);
+    if (line.empty()) return;
+  }
+
+  Normalize_DataLine(line, false);
+  TStringVector raw;
+  bool hasFormula = false;
+  if (ContainsTab(line)) {
+    Split_TabItems(line, raw, hasFormula);
+  } else {
+    Split_LineItems(line, raw, hasFormula);
+  }
+  FOrgNumItems = static_cast<int32_t>(raw.size());
+  FStrings = Attach_ItemIndices(raw);
+  if (FStrings.empty()) {
+    FLineTypes.Include(dlt_Blank);
+    return;
+  }
+
+  if (!startsLikeNumber) {
+    TStringVector texts;
+    texts.reserve(FStrings.size());
+    for (const DatLineItem& item : FStrings) texts.push_back(item.Text);
+    FIntTokenType = Find_IntToken(texts, aIntTokens, FDatasetDesc);
+    if (FIntTokenType != it_None) {
+      FLineTypes.Include(dlt_IntToken);
+      FStrings.erase(FStrings.begin());
+      if (TakeStateKeyword()) return;
+      if (!hasFormula && FStrings.size() == 1 && dt_linestrings::IsListToken(FIntTokenType)) {
+        TStringVector parts;
+        bool partFormula = false;
+        Split_LineItems(FStrings[0].Text, parts, partFormula);
+        FStrings = Attach_ItemIndices(parts);
+      }
+      if (hasFormula && !dt_linestrings::AllowsFormula(FIntTokenType)) {
+        throw Exception("Formula is not permissible with this parameter (" +
+                        std::string(aIntTokens[static_cast<std::size_t>(FIntTokenType)]) + ")");
+      }
+    }
+  }
+  ClassifyItems(hasFormula);
+  MergeDatesAndTimes();
+}
+
+void TDatLineStrings::ClassifyItems(bool hasFormula) {
+  DatFormatSettings fs;
+  DateTimeFormatToFormatSettings(FDateTimeFormat, fs);
+  const bool keywordLine = IsIntToken();
+  for (std::size_t i = 0; i < FStrings.size(); ++i) {
+    DatLineItem& item = FStrings[i];
+    const bool first = i == 0 && !keywordLine;
+    const int32_t index = item.Attachment.FItemIndex;
+    const auto mark = [&](TDatLineTypes t) {
+      item.Attachment.FLineType = t;
+      FLineTypes.Include(t);
+      if (first) FLineTypes.Include(dt_linestrings::FirstVariant(t));
+    };
+    if (hasFormula) {
+      item.Attachment.FLineType = dlt_Formula;
+      FLineTypes.Include(dlt_Formula);
+      continue;
+    }
+    const std::string part = Extract_NumberPart(item.Text);
+    double v = 0.0;
+    if (!part.empty() && (TryStrToDatFloat(part, '.', v) || TryStrToDatFloat(part, ',', v))) {
+      Add_NumValue(dlt_Number, index, false, v);
+      mark(dlt_Number);
+      continue;
+    }
+    if (platform::EqualsIgnoreAsciiCase(item.Text, "NAN") || platform::EqualsIgnoreAsciiCase(item.Text, "INF")) {
+      Add_NumValue(dlt_Number, index, true, 0.0);
+      mark(dlt_Number);
+      FLineTypes.Include(dlt_NAN);
+      if (first) FLineTypes.Include(dlt_NANFirst);
+      continue;
+    }
+    TDateTime dt = 0.0;
+    TDatLineTypes kind = dlt_Unknown;
+    if (TryStrToDatDateTime(item.Text, fs, dt)) {
+      kind = dlt_DateTime;
+    } else if (TryStrToDatDate(item.Text, fs, dt)) {
+      kind = dlt_Date;
+    } else if (TryStrToDatTime(item.Text, fs, dt)) {
+      kind = dlt_Time;
+    }
+    if (kind != dlt_Unknown) {
+      Add_NumValue(kind, index, false, dt);
+      mark(kind);
+    } else if (keywordLine) {
+      item.Attachment.FLineType = dlt_IntToken;
+    } else {
+      mark(dlt_Unknown);
+    }
+  }
+}
+
+void TDatLineStrings::MergeDatesAndTimes() {
+  if (!(FLineTypes.Contains(dlt_Date) && FLineTypes.Contains(dlt_Time))) return;
+  bool merged = false;
+  for (std::size_t i = FNumValues.size(); i-- > 1;) {
+    TDatNumValue& earlier = FNumValues[i - 1];
+    TDatNumValue& later = FNumValues[i];
+    const bool dateTime = earlier.FLineType == dlt_Date && later.FLineType == dlt_Time;
+    const bool timeDate = earlier.FLineType == dlt_Time && later.FLineType == dlt_Date;
+    if (!dateTime && !timeDate) continue;
+    later.FValue = dateTime ? Combine_DatDateAndTime(earlier.FValue, later.FValue)
+                            : Combine_DatDateAndTime(later.FValue, earlier.FValue);
+    later.FLineType = dlt_DateTime;
+    later.FItemIndex = earlier.FItemIndex;
+    FNumValues.erase(FNumValues.begin() + static_cast<std::ptrdiff_t>(i) - 1);
+    merged = true;
+    // The merged value stands at i - 1 now and pairs with nothing; the next pair to look at ends at i - 2.
+    if (i > 1) --i;
+  }
+  if (!merged) return;
+  FLineTypes.Exclude(dlt_Date);
+  FLineTypes.Exclude(dlt_Time);
+  FLineTypes.Include(dlt_DateTime);
+  if (FLineTypes.Contains(dlt_DateFirst) || FLineTypes.Contains(dlt_TimeFirst)) {
+    FLineTypes.Exclude(dlt_DateFirst);
+    FLineTypes.Exclude(dlt_TimeFirst);
+    FLineTypes.Include(dlt_DateTimeFirst);
+  }
+}
+
+bool TDatLineStrings::Has_DateValues() const {
+  return (FLineTypes.Contains(dlt_Date) || FLineTypes.Contains(dlt_Time) || FLineTypes.Contains(dlt_DateTime)) &&
+         !FNumValues.empty();
+}
+
+bool TDatLineStrings::IsJustNumValues() const {
+  return FLineTypes.Contains(dlt_NumberFirst) || (FLineTypes.Contains(dlt_DateTime) && !FNumValues.empty());
+}
+
+bool TDatLineStrings::IsItemDateValue(int32_t aItemIndex) const {
+  if (!Has_DateValues()) return false;
+  for (const TDatNumValue& v : FNumValues) {
+    if (v.FLineType == dlt_DateTime && v.FItemIndex == aItemIndex) return true;
+  }
+  return false;
+}
+
+bool TDatLineStrings::AreItemsNumValue(int32_t aStartIndex, int32_t aNumValues) const {
+  if (aNumValues < 1 || !Has_NumValues()) return false;
+  for (int64_t k = aStartIndex; k < int64_t{aStartIndex} + aNumValues; ++k) {
+    bool found = false;
+    for (const TDatNumValue& v : FNumValues) {
+      if (v.FLineType == dlt_Number && v.FItemIndex == k) {
+        found = true;
+        break;
+      }
+    }
+    if (!found) return false;
+  }
+  return true;
+}
+
+double TDatLineStrings::Get_NumValue(int32_t Index, bool AsNaNValue) const {
+  if (Index < 0 || Index >= NumberOfValues()) throw EMTSystem(kCheckNumValueIndex);
+  const TDatNumValue& v = FNumValues[static_cast<std::size_t>(Index)];
+  if (v.FIsNaN) return AsNaNValue ? std::numeric_limits<double>::quiet_NaN() : 0.0;
+  return v.FValue;
+}
+
+double TDatLineStrings::Get_NumValue_ItemIndex(int32_t aItemIndex, bool AsNaNValue) const {
+  for (int32_t i = 0; i < NumberOfValues(); ++i) {
+    if (FNumValues[static_cast<std::size_t>(i)].FItemIndex == aItemIndex) return Get_NumValue(i, AsNaNValue);
+  }
+  return 0.0;
+}
+
+const std::string& TDatLineStrings::Get_StringValue(int32_t Index) const {
+  if (Index < 0 || Index >= NumberOfStrings()) throw EMTSystem(kCheckStringValueIndex);
+  return FStrings[static_cast<std::size_t>(Index)].Text;
+}
+
+std::string TDatLineStrings::Get_AllUnknown() const {
+  std::string s;
+  for (const DatLineItem& item : FStrings) {
+    if (item.Attachment.FLineType != dlt_Unknown) continue;
+    if (!s.empty()) s += ", ";
+    s += item.Text;
+  }
+  return s;
+}
+
+bool TDatLineStrings::LogFileQuery(int32_t aColNo_Query, const std::string& aQueryStr) const {
+  if (aQueryStr.empty()) return true;
+  for (const DatLineItem& item : FStrings) {
+    if (item.Attachment.FItemIndex == aColNo_Query) return platform::EqualsIgnoreAsciiCase(item.Text, aQueryStr);
+  }
+  return false;
+}
+
+bool TDatLineStrings::LogFileParamRange(int32_t aColNo_Date, const TMinMaxRec& aParamRange) const {
+  if (!MinMaxRec_IsValidForAxis(aParamRange, dat_lin)) return true;
+  const double v = Get_NumValue_ItemIndex(aColNo_Date, false);
+  return dt_linestrings::CompareDates(v, aParamRange.min) >= 0 && dt_linestrings::CompareDates(v, aParamRange.max) <= 0;
+}
+
+TDatCommandSet TDatLineStrings::Get_CommandSet() const {
+  TDatCommandSet set;
+  if (!IsIntToken() || FIntTokenType != it_Command) return set;
+  for (const DatLineItem& item : FStrings) set.Include(StrToDatCommandType(item.Text, true));
+  return set;
+}
+
+std::string TDatLineStrings::Get_IntTokenString() const { return FStrings.empty() ? std::string() : FStrings[0].Text; }
+
+std::string TDatLineStrings::Get_IntTokenFormula() const { return Remove_CharSet(Get_IntTokenString(), "{}"); }
+
+double TDatLineStrings::Get_IntTokenZahl() const { return FNumValues.empty() ? 0.0 : Get_NumValue(0, false); }
+
+int32_t TDatLineStrings::Get_IntTokenInt() const {
+  const double r = std::nearbyint(Get_IntTokenZahl());
+  if (!(r >= std::numeric_limits<int32_t>::min() && r <= std::numeric_limits<int32_t>::max())) throw EIntOverflow();
+  return static_cast<int32_t>(r);
+}
+
+TMinMaxRec TDatLineStrings::Get_IntTokenRange() const {
+  if (NumberOfValues() < 2) return {};
+  TMinMaxRec r{Get_NumValue(0, false), Get_NumValue(1, false)};
+  MinMaxRec_Order(r);
+  return r;
+}
+
+bool TDatLineStrings::Get_IntTokenBoolean() const { return TextToBool(Get_IntTokenString(), true); }
+
+TAngularTypes TDatLineStrings::Get_IntTokenAngular() const { return StrToAngularType(Get_IntTokenString(), true); }
+
+TUnitTypes TDatLineStrings::Get_IntTokenUnits() const { return StrToUnitType(Get_IntTokenString(), true); }
+
+TAxisTypes TDatLineStrings::Get_IntTokenAxisType() const { return StrToAxisType(Get_IntTokenString(), true); }
+
+TBodeTypes TDatLineStrings::Get_IntTokenBodeType(bool ForData) const {
+  TBodeTypes t = StrToBodeType(Get_IntTokenString(), true);
+  if (t == btMag) t = btAmpl;
+  if (t == btMagPhase) t = btAmplPhase;
+  if (ForData && (t == btAmpl || t == btImag)) t = btReal;
+  return t;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Line lists
+
+TDatLineStrings* Find_LineStrings(const TDatLineStringsList& Lines, int32_t LineNumber) {
+  for (const auto& line : Lines) {
+    if (line && line->FOrgLineNumber == LineNumber) return line.get();
+  }
+  return nullptr;
+}
+
+void Normalize_BlockIndentSet(TDatBlockIndentSet& Set) {
+  if (Set.Contains(dbi_AbscEnd)) {
+    Set.Exclude(dbi_AbscStart);
+    Set.Exclude(dbi_AbscEnd);
+  }
+  if (Set.Contains(dbi_DataEnd)) {
+    Set.Exclude(dbi_DataStart);
+    Set.Exclude(dbi_DataEnd);
+  }
+}
+
+void Find_BlockRange(TDatBlockIndentSet Set, const TDatLineStringsList& Lines, int32_t& First, int32_t& Last) {
+  First = -1;
+  Last = -1;
+  if (!Set.Contains(dbi_AbscStart) && !Set.Contains(dbi_DataStart)) return;
+  const bool abscissa = Set.Contains(dbi_AbscStart);
+  const TDatBlockIndentTypes start = abscissa ? dbi_AbscStart : dbi_DataStart;
+  const TDatBlockIndentTypes end = abscissa ? dbi_AbscEnd : dbi_DataEnd;
+  const bool bounded = Set.Contains(end);
+  for (std::size_t i = 0; i < Lines.size(); ++i) {
+    const TDatLineStrings& line = *Lines[i];
+    const int32_t index = static_cast<int32_t>(i);
+    if (First < 0) {
+      if (line.IsBlockIndentifier(start)) {
+        First = index;
+        if (line.IsBlockIndentifier(end)) {
+          Last = index;
+          return;
+        }
+      }
+      continue;
+    }
+    if (bounded) {
+      if (line.IsBlockIndentifier(end)) {
+        Last = index;
+        return;
+      }
+      continue;
+    }
+    if (dt_linestrings::IsGapLine(line)) continue;
+    if (!line.IsJustNumValues()) {
+      Last = index - 1;
+      return;
+    }
+  }
+  if (First >= 0 && !bounded) Last = static_cast<int32_t>(Lines.size()) - 1;
+}
+
+void Mark_DataSeparators(TDatLineStringsList& Lines) {
+  bool inAbscissa = false;
+  bool abscissaIdents = false;
+  bool afterDataEnd = false;
+  bool inData = false;
+  bool inRun = false;
+  const TDatLineStrings* previous = nullptr;
+  double previousDiff = 0.0;
+  TDatLineStrings* gap = nullptr;
+  TDatLineStrings* lastSeparator = nullptr;
+  const auto markSeparator = [&](TDatLineStrings& line) {
+    line.FLineTypes.Include(dlt_Separator);
+    lastSeparator = &line;
+  };
+
+  for (const auto& owned : Lines) {
+    TDatLineStrings& line = *owned;
+    if (line.IsBlockIndentifier(dbi_AbscStart)) {
+      abscissaIdents = true;
+      if (!line.IsBlockIndentifier(dbi_AbscEnd)) inAbscissa = true;
+      continue;
+    }
+    if (inAbscissa) {
+      if (!line.IsBlockIndentifier(dbi_AbscEnd) && !line.IsBlockIndentifier(dbi_DataStart)) continue;
+      inAbscissa = false;
+    }
+    if (afterDataEnd) {
+      // The line behind a data end line opens the next data set.
+      markSeparator(line);
+      afterDataEnd = false;
+      gap = nullptr;
+      previous = nullptr;
+      inRun = false;
+    }
+    if (line.IsBlockIndentifier(dbi_DataEnd)) {
+      // The end line still belongs to its data set.
+      afterDataEnd = true;
+      inData = false;
+      continue;
+    }
+    if (line.IsBlockIndentifier(dbi_DataStart)) inData = true;
+
+    if (line.FLineTypes.Contains(dlt_NumberFirst)) {
+      inRun = true;
+      double diff = previousDiff;
+      if (!inData && !abscissaIdents) {
+        inRun = previous != nullptr;
+        if (previous != nullptr) diff = previous->Get_NumValue(0, false) - line.Get_NumValue(0, false);
+      }
+      bool countsAsPrevious = true;
+      if (gap != nullptr) {
+        // A gap between two runs whose abscissa steps differ in sign starts a new data set.
+        if (inRun && !(diff * previousDiff >= 0)) {
+          markSeparator(*gap);
+          inRun = false;
+          countsAsPrevious = false;
+        }
+        gap = nullptr;
+      }
+      if (countsAsPrevious) previous = &line;
+      previousDiff = diff;
+    } else if (inRun) {
+      if (dt_linestrings::IsGapLine(line)) {
+        if (gap == nullptr) gap = &line;
+      } else {
+        markSeparator(line);
+        inRun = false;
+        inData = line.IsBlockIndentifier(dbi_DataStart);
+        gap = nullptr;
+        previous = nullptr;
+      }
+    }
+  }
+  // A separator behind the last run would open an empty data set.
+  if (!inRun && lastSeparator != nullptr) lastSeparator->FLineTypes.Exclude(dlt_Separator);
+}

@@ -1,0 +1,277 @@
+// The line-level text routines: texts into lines, lines into items, comments out of lines, keywords and block
+// identifiers at the ends of lines.
+
+#include <string>
+
+#include "DT_Utils.h"
+#include "TextCodec.h"
+#include "W_Files.h"
+
+namespace dt_utils_text {
+
+// Blanks and control characters, the NUL included (a line never ends at one here).
+inline bool IsBlankOrControl(char c) { return static_cast<unsigned char>(c) <= ' '; }
+
+std::string TrimBlanks(std::string_view s) {
+  std::size_t b = 0;
+  std::size_t e = s.size();
+  while (b < e && IsBlankOrControl(s[b])) ++b;
+  while (e > b && IsBlankOrControl(s[e - 1])) --e;
+  return std::string(s.substr(b, e - b));
+}
+
+// Reads a quoted item starting at the quote at p; a doubled quote inside is one; p ends behind the closing
+// quote (at the end when it is missing).
+std::string ReadQuoted(std::string_view s, std::size_t& p) {
+  const char quote = s[p++];
+  std::string item;
+  while (p < s.size()) {
+    if (s[p] == quote) {
+      if (p + 1 < s.size() && s[p + 1] == quote) {
+        item.push_back(quote);
+        p += 2;
+        continue;
+      }
+      ++p;
+      break;
+    }
+    item.push_back(s[p++]);
+  }
+  return item;
+}
+
+// Reads the text between the opening bracket at p and the next closing one; p ends behind it (at the end when it
+// is missing).
+std::string ReadBracketed(std::string_view s, std::size_t& p, char closing) {
+  ++p;
+  const std::size_t end = s.find(closing, p);
+  std::string item(s.substr(p, end == std::string_view::npos ? std::string_view::npos : end - p));
+  p = end == std::string_view::npos ? s.size() : end + 1;
+  return item;
+}
+
+// A quoted, bracketed or braced item at p; false when s[p] opens none.
+bool ReadEnclosed(std::string_view s, std::size_t& p, std::string& item, bool& hasFormula) {
+  switch (s[p]) {
+    case '"':
+    case '\'':
+      item = ReadQuoted(s, p);
+      return true;
+    case '[':
+      item = ReadBracketed(s, p, ']');
+      return true;
+    case '{':
+      item = ReadBracketed(s, p, '}');
+      hasFormula = true;
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The end of the word that starts a text: the first character 1..32, ',' or the NUL.
+bool EndsWord(char c) { return IsBlankOrControl(c) || c == ','; }
+
+bool EndsWithIgnoreCase(std::string_view text, std::string_view tail) {
+  return text.size() >= tail.size() && platform::EqualsIgnoreAsciiCase(text.substr(text.size() - tail.size()), tail);
+}
+
+}  // namespace dt_utils_text
+
+DatTextLines Split_TextLines(std::string_view Text) {
+  DatTextLines lines;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < Text.size(); ++i) {
+    const char c = Text[i];
+    if (c != '\r' && c != '\n') continue;
+    lines.push_back({std::string(Text.substr(start, i - start)), static_cast<int32_t>(lines.size())});
+    if (c == '\r' && i + 1 < Text.size() && Text[i + 1] == '\n') ++i;
+    start = i + 1;
+  }
+  if (start < Text.size()) lines.push_back({std::string(Text.substr(start)), static_cast<int32_t>(lines.size())});
+  return lines;
+}
+
+void Split_SingleLineCommaText(DatTextLines& List) {
+  if (List.size() != 1) return;
+  const DatTextLine line = List[0];
+  List.clear();
+  for (std::string& entry : Split_CommaText(line.Text)) List.push_back({std::move(entry), line.Number});
+}
+
+void Split_LinesAtSemicolon(DatTextLines& List) {
+  for (std::size_t i = 0; i < List.size(); ++i) {
+    const std::string& s = List[i].Text;
+    const std::size_t first = s.find_first_not_of(' ');
+    if (first != std::string::npos && s[first] == ';') continue;
+    bool inSingle = false;
+    bool inDouble = false;
+    bool inBracket = false;
+    std::size_t cut = std::string::npos;
+    for (std::size_t k = 0; k < s.size() && cut == std::string::npos; ++k) {
+      const char c = s[k];
+      if (c == '\'' && !inDouble) {
+        inSingle = !inSingle;
+      } else if (c == '"' && !inSingle) {
+        inDouble = !inDouble;
+      } else if (!inSingle && !inDouble) {
+        if (c == '[') {
+          inBracket = true;
+        } else if (c == ']') {
+          inBracket = false;
+        } else if (c == ';' && !inBracket) {
+          cut = k;
+        }
+      }
+    }
+    if (cut == std::string::npos) continue;
+    DatTextLine rest{s.substr(cut + 1), List[i].Number};
+    List[i].Text.erase(cut);
+    List.insert(List.begin() + static_cast<std::ptrdiff_t>(i) + 1, std::move(rest));
+  }
+}
+
+void Set_LineIndexObjects(DatTextLines& List) {
+  for (std::size_t i = 0; i < List.size(); ++i) List[i].Number = static_cast<int32_t>(i);
+}
+
+std::string Get_FirstLines(const DatTextLines& List, int32_t N) {
+  std::string s;
+  const std::size_t n = N < 0 ? 0 : std::min(List.size(), static_cast<std::size_t>(N));
+  for (std::size_t i = 0; i < n; ++i) s.append(List[i].Text).append("\r\n");
+  return s + "...";
+}
+
+void Normalize_DataLine(std::string& Line, bool TabToBlank) {
+  std::u32string s = platform::Utf8ToCodePoints(Line);
+  bool inQuote = false;
+  bool inBar = false;
+  bool inLineComment = false;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const char32_t c = s[i];
+    if (c == U'\r' || c == U'\n') {
+      inQuote = inBar = inLineComment = false;
+      s[i] = c == U'\n' ? U';' : U' ';
+      continue;
+    }
+    if (c == U'"' && !inBar && !inLineComment) {
+      inQuote = !inQuote;
+      continue;
+    }
+    if (inQuote) continue;
+    bool blank = false;
+    if (c == U'|' && !inLineComment) {
+      // Both bars of a bar comment become blanks: a closing bar left in the line would be read as an item.
+      inBar = !inBar;
+      blank = true;
+    } else if (c == U'/' && !inBar && i + 1 < s.size() && s[i + 1] == U'/') {
+      inLineComment = true;
+    }
+    if (blank || inBar || inLineComment) {
+      s[i] = U' ';
+    } else if ((c >= 1 && c <= 8) || (c >= 10 && c <= 31) || (c >= 128 && c <= 255) || (c == U'\t' && TabToBlank)) {
+      s[i] = U' ';
+    }
+  }
+  Line = dt_utils_text::TrimBlanks(platform::CodePointsToUtf8(s));
+}
+
+void Split_LineItems(std::string_view Line, TStringVector& Items, bool& HasFormula) {
+  using dt_utils_text::IsBlankOrControl;
+  Items.clear();
+  const std::string_view s = Line;
+  std::size_t p = 0;
+  while (p < s.size() && IsBlankOrControl(s[p])) ++p;
+  while (p < s.size()) {
+    const std::size_t before = p;
+    std::string item;
+    if (!dt_utils_text::ReadEnclosed(s, p, item, HasFormula)) {
+      while (p < s.size() && !IsBlankOrControl(s[p]) && s[p] != ',' && s[p] != '=') item.push_back(s[p++]);
+    }
+    if (!item.empty()) Items.push_back(std::move(item));
+    while (p < s.size() && s[p] != '\t' && IsBlankOrControl(s[p])) ++p;
+    if (p < s.size() && (s[p] == '\t' || s[p] == ',' || s[p] == '=')) {
+      ++p;
+      while (p < s.size() && IsBlankOrControl(s[p])) ++p;
+    }
+    if (p == before) ++p;  // a character no rule takes (never happens for cleaned lines)
+  }
+}
+
+void Split_TabItems(std::string_view Line, TStringVector& Items, bool& HasFormula) {
+  Items.clear();
+  const std::string_view s = Line;
+  std::size_t p = 0;
+  while (p < s.size() && s[p] == ' ') ++p;
+  while (p < s.size()) {
+    std::string item;
+    if (!dt_utils_text::ReadEnclosed(s, p, item, HasFormula)) {
+      while (p < s.size() && static_cast<unsigned char>(s[p]) >= ' ') item.push_back(s[p++]);
+    }
+    Items.push_back(std::move(item));
+    while (p < s.size() && s[p] != '\t' && dt_utils_text::IsBlankOrControl(s[p])) ++p;
+    if (p < s.size() && s[p] == '\t') ++p;
+  }
+}
+
+std::string Extract_NumberPart(std::string_view Item) {
+  std::size_t b = 0;
+  while (b < Item.size() && Item[b] == ' ') ++b;
+  const std::string_view s = Item.substr(b);
+  const auto digitOrPoint = [](char c) { return (c >= '0' && c <= '9') || c == '.'; };
+  if (s.empty()) return {};
+  if (!digitOrPoint(s[0]) && !((s[0] == '+' || s[0] == '-') && s.size() > 1 && digitOrPoint(s[1]))) return {};
+  const std::size_t last = s.find_last_of("0123456789");
+  if (last == std::string_view::npos) return {};
+  return std::string(s.substr(0, last + 1));
+}
+
+bool Strip_LeadingIdentifier(std::string_view Ident, std::string_view Prefix, std::string& Line) {
+  if (Ident.empty()) return false;
+  std::size_t end = 0;
+  while (end < Line.size() && !dt_utils_text::EndsWord(Line[end])) ++end;
+  const std::string_view word = std::string_view(Line).substr(0, end);
+  const bool match =
+      Prefix.empty() ? platform::EqualsIgnoreAsciiCase(word, Ident) : dt_utils_text::EndsWithIgnoreCase(word, Ident);
+  if (!match) return false;
+  Line.erase(0, end);
+  return true;
+}
+
+bool Strip_TrailingIdentifier(std::string_view Ident, std::string& Line) {
+  if (Ident.empty()) return false;
+  std::size_t begin = Line.size();
+  while (begin > 0 && !dt_utils_text::EndsWord(Line[begin - 1])) --begin;
+  if (!platform::EqualsIgnoreAsciiCase(std::string_view(Line).substr(begin), Ident)) return false;
+  Line.erase(begin);
+  return true;
+}
+
+TDatIntTokenTypes Find_IntToken(const TStringVector& Items,
+                                const TDatIntTokenTypeStrs& Tokens,
+                                std::string_view Prefix) {
+  if (!IsIntTokenCandidate(Items)) return it_None;
+  const std::string& first = Items[0];
+  for (std::size_t t = 0; t < Tokens.size(); ++t) {
+    if (!Tokens[t].empty() && platform::EqualsIgnoreAsciiCase(first, Tokens[t])) {
+      return static_cast<TDatIntTokenTypes>(t);
+    }
+  }
+  if (Prefix.empty() || first.size() < Prefix.size() ||
+      !platform::EqualsIgnoreAsciiCase(std::string_view(first).substr(0, Prefix.size()), Prefix)) {
+    return it_None;
+  }
+  // Only the settings keywords carry the data-set prefix; matching the header keywords by their ends would take
+  // "LastLine" for "Line".
+  for (int t = kFirstSettingsIntToken; t <= it_Param_Identifier; ++t) {
+    const std::string_view key = Tokens[static_cast<std::size_t>(t)];
+    if (!key.empty() && dt_utils_text::EndsWithIgnoreCase(first, key)) return static_cast<TDatIntTokenTypes>(t);
+  }
+  return it_None;
+}
+
+std::string Unquote_Str(std::string_view Text) {
+  if (Text.empty() || (Text[0] != '\'' && Text[0] != '"')) return std::string(Text);
+  std::size_t p = 0;
+  return dt_utils_text::ReadQuoted(Text, p);
+}
