@@ -159,9 +159,17 @@ void QtCanvas::onEnterPictureFrame(const GdiRect&, const GdiRect&) {
   penValid_ = false;
 }
 
-double QtCanvas::unitX() const { return 1.0 / std::max(std::abs(mapping_.scaleX * base_.m11()), 1e-9); }
+// The units follow the current mapping also before the next drawing call brings the painter's transform up to
+// date (shape boxes are measured first).
+double QtCanvas::unitX() const {
+  const double scale = transformValid_ ? mapping_.scaleX : MappingOf(state()).scaleX;
+  return 1.0 / std::max(std::abs(scale * base_.m11()), 1e-9);
+}
 
-double QtCanvas::unitY() const { return 1.0 / std::max(std::abs(mapping_.scaleY * base_.m22()), 1e-9); }
+double QtCanvas::unitY() const {
+  const double scale = transformValid_ ? mapping_.scaleY : MappingOf(state()).scaleY;
+  return 1.0 / std::max(std::abs(scale * base_.m22()), 1e-9);
+}
 
 void QtCanvas::ensureTransform() {
   if (transformValid_) return;

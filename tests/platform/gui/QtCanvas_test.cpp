@@ -392,6 +392,19 @@ TEST_F(QtCanvasTest, WindowAndViewportMapLikeTheAnisotropicMode) {
   EXPECT_EQ(InkBox(img), QRect(50, 40, 500, 375));
 }
 
+TEST_F(QtCanvasTest, TheFirstShapeAfterAMappingChangeCoversItsWholeMappedBox) {
+  QImage img = WhiteImage(600, 500);
+  {
+    QtCanvas c(img);
+    c.setBrushColor(clBlack);
+    EXPECT_TRUE(c.setWindowExt(80, 60));
+    EXPECT_TRUE(c.setViewportExt(500, 375));
+    c.setViewportOrg(50, 40);
+    c.rectangle(GdiRect{0, 0, 80, 60});  // device pixels 50..549 and 40..414
+  }
+  EXPECT_EQ(InkBox(img), QRect(50, 40, 500, 375));
+}
+
 TEST_F(QtCanvasTest, RestoreDcBringsBackPenBrushFontMappingAndClip) {
   QImage img = WhiteImage(50, 50);
   QtCanvas c(img);
