@@ -10,6 +10,7 @@
 #include "EscapeLatch.h"
 #include "FormPlacement.h"
 #include "MessageBoxes.h"
+#include "PrintDevice.h"
 #include "PrivateMessages.h"
 #include "SystemPalette.h"
 #include "W_Procs_Geometry.h"
@@ -86,6 +87,11 @@ TPoint Get_DeviceDPI(const QPaintDevice* Device) {
 TPoint Get_ScreenDPI() {
   const int ppi = platform::Get_ScreenPpi();
   return TPoint{ppi, ppi};
+}
+
+TPoint Get_PrinterDPI() {
+  const platform::PrintDevice& device = platform::CurrentPrintDevice();
+  return TPoint{device.dpiX(), device.dpiY()};
 }
 
 bool IsKeyDown(int32_t Key) {

@@ -53,6 +53,8 @@ TRect ClientRectToParent(const TRect& R, QWidget* Control);
 // screen (the injectable screen resolution in both directions).
 TPoint Get_DeviceDPI(const QPaintDevice* Device);
 TPoint Get_ScreenDPI();
+// Pixels per inch of the current printer (300 in both directions without a usable printer).
+TPoint Get_PrinterDPI();
 
 // Key queries.  IsKeyDown takes a Qt::Key and answers from the key events the application has seen;
 // the modifier queries ask the platform (injectable for tests).
