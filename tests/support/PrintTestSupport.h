@@ -50,6 +50,13 @@ class ScopedPrinterNames {
   ScopedPrinterNames& operator=(const ScopedPrinterNames&) = delete;
 };
 
+// Names of the entries of a folder.
+inline std::vector<std::string> FolderEntries(const std::string& path) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(path)) names.push_back(entry.path().filename());
+  return names;
+}
+
 // A fresh folder of this process under the test temp folder, removed with the object.
 class TempFolder {
  public:
@@ -63,12 +70,7 @@ class TempFolder {
   TempFolder& operator=(const TempFolder&) = delete;
   std::string file(const std::string& name) const { return path_ + name; }
   const std::string& path() const { return path_; }
-  // Names of the entries in the folder.
-  std::vector<std::string> entries() const {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(path_)) names.push_back(entry.path().filename());
-    return names;
-  }
+  std::vector<std::string> entries() const { return FolderEntries(path_); }
 
  private:
   std::string path_;
