@@ -111,6 +111,10 @@ TEST_F(PrintBaseTest, FormsHaveTheirCaptionsAndSizes) {
   abort->Button_Esc->click();
   EXPECT_TRUE(abort->IsAborted());
   EXPECT_EQ(abort->result(), platform::mrAbort);
+  abort->Reset_Abort();
+  EXPECT_FALSE(abort->IsAborted());
+  abort->reject();  // Escape and closing the window cancel the job too
+  EXPECT_TRUE(abort->IsAborted());
 
   form.show();
   EXPECT_TRUE(form.grab().save(ScreenshotFolder() + QStringLiteral("/print_dialog.png")));
