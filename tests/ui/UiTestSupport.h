@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "DejaVuTestApp.h"
 #include "FileInfo.h"
 #include "MessageBoxes.h"
 #include "PdfPrintDevice.h"
@@ -25,7 +26,6 @@
 #include "W_Files.h"
 #include "W_IniFiles.h"
 #include "W_Utils.h"
-#include "edits/EditsTestSupport.h"
 
 namespace uitest {
 
@@ -64,7 +64,7 @@ inline platform::DriveKind FixedDrive(const std::string&) { return platform::Dri
 class UiTest : public ::testing::Test {
  protected:
   UiTest() : responder_(&boxes) {
-    EditsTestApp();
+    DejaVuTestApp();
     config_ = folder.file("config/");
     std::filesystem::create_directories(config_);
     std::filesystem::create_directories(folder.file("out"));
