@@ -198,12 +198,14 @@ void TForm_PrintBase::Button_SetupClick() {
 
 void TForm_PrintBase::Button_Print_Click() {
   platform::PrintDevice& device = platform::CurrentPrintDevice();
+  FPrinting = true;
   Set_ControlsEnabled(false);
   FForm_Abort->Reset_Abort();
   FForm_Abort->SetParam(kPrintingInfo);
   FForm_Abort->show();
   FForm_Abort->repaint();
   const auto finish = [this] {
+    FPrinting = false;
     Set_ControlsEnabled(true);
     FForm_Abort->hide();
   };
@@ -249,7 +251,9 @@ bool TForm_PrintBase::IsAborted() const { return FForm_Abort != nullptr && FForm
 
 void TForm_PrintBase::Button_HelpClick() { ShowHelp(); }
 
-void TForm_PrintBase::reject() { done(platform::mrCancel); }
+void TForm_PrintBase::reject() {
+  if (!FPrinting) done(platform::mrCancel);
+}
 
 bool TForm_PrintBase::NextPage() {
   platform::Hook_PumpProgress();

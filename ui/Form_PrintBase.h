@@ -81,7 +81,8 @@ class TForm_PrintBase : public TForm_HelpBase {
   // The user cancelled the running job in the abort form.
   bool IsAborted() const;
   void Button_HelpClick();
-  // Cancel, Escape and closing the window: modal result Cancel.
+  // Cancel, Escape and closing the window: modal result Cancel (ignored while a job runs: its Cancel is in the
+  // abort form).
   void reject() override;
 
   TForm_PrintAbort* Form_Abort() const { return FForm_Abort; }
@@ -99,6 +100,7 @@ class TForm_PrintBase : public TForm_HelpBase {
 
   TForm_PrintAbort* FForm_Abort = nullptr;
   std::string FProjectName;
+  bool FPrinting = false;
 };
 
 // The page layout of a print job on the current printer, fixed when the job object is made.  Margins in printer

@@ -132,6 +132,7 @@ class TwoPageForm : public TForm_PrintBase {
   int pumps = 0;
 
   void Print() override {
+    reject();  // Escape on the dialog during the job: the job's Cancel is in the abort form
     DrawText("First page of Hall");
     if (page2_ == Page2::CancelBefore) QTimer::singleShot(0, Form_Abort()->Button_Esc, &QPushButton::click);
     if (!NextPage()) return;
