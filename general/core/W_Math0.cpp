@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -58,8 +61,6 @@ bool Int_IsEven(int32_t x) { return x % 2 == 0; }
 bool Int_IsOdd(int32_t x) { return x % 2 != 0; }
 int32_t Int_MakeOdd(int32_t x) { return Int_IsOdd(x) ? x : x + 1; }
 bool Fits_IntRange(double x) { return std::fabs(x) < 2147473647.0; }
-bool IsNearZero(double x) { return std::fabs(x) < 1e-100; }
-
 bool Equal_SignifDigits(int32_t Digits, double A, double B) {
   const long double s = std::pow(10.0L, static_cast<long double>(Digits) - Get_DecimalExponent(A));
   return std::trunc(A * s) == std::trunc(B * s);
@@ -248,7 +249,7 @@ long double Step_2SignifDigits(double x) { return std::pow(10.0L, std::trunc(Log
 double Round_2SignifDigits(double x, double Factor) {
   if (x == 0) return 0;
   const long double step = Factor * Step_2SignifDigits(x);
-  return static_cast<double>(step * static_cast<long double>(Round_HalfAway(static_cast<double>(x / step))));
+  return static_cast<double>(step * Round_HalfAway(static_cast<double>(x / step)));
 }
 
 double Ceil_2SignifDigits(double x) {
@@ -302,6 +303,7 @@ void Get_NiceStepParts(double Span, double& Decade, double& Factor) {
 }
 
 double Get_NiceGridStep(bool AngleFlag, double Span) {
+  if (!std::isfinite(Span)) return Span;
   if (!(Span > 0)) return 0;
   const double a = std::fabs(Span);
   if (AngleFlag && a >= 20 && a <= 720) {
@@ -327,18 +329,61 @@ double Pow10(double x) { return std::pow(10.0, x); }
 
 double Sinc(double x) { return x == 0 ? 1.0 : std::sin(x) / x; }
 
-long double Factorial_Long(int32_t n) {
-  if (n <= 0) return 1;
-  if (n <= 64) {
-    long double p = 1;
-    for (int32_t i = 2; i <= n; ++i) p *= i;
-    return p;
+namespace {
+
+constexpr int32_t kMaxFiniteFactorial = 170;  // 171! exceeds the largest double
+
+// n! rounded once to the nearest double (ties to even): the exact product in 32-bit limbs, then its leading 64 bits
+// and a sticky bit for the rest.  A product rounded step by step would be off by an ulp or more from 23! on.
+double RoundedFactorial(int32_t n) {
+  std::vector<uint32_t> limbs{1};
+  for (uint32_t f = 2; f <= static_cast<uint32_t>(n); ++f) {
+    uint64_t carry = 0;
+    for (uint32_t& limb : limbs) {
+      const uint64_t v = static_cast<uint64_t>(limb) * f + carry;
+      limb = static_cast<uint32_t>(v);
+      carry = v >> 32;
+    }
+    if (carry != 0) limbs.push_back(static_cast<uint32_t>(carry));
   }
-  const long double ln = n;
-  return std::pow(ln / std::numbers::e_v<long double>, ln) * std::sqrt(2 * std::numbers::pi_v<long double> * ln);
+  const int topBits = 32 - std::countl_zero(limbs.back());
+  const int bits = static_cast<int>(limbs.size() - 1) * 32 + topBits;
+  // The bits from the top down, 64 of them into lead; any 1 below them sets sticky.
+  uint64_t lead = 0;
+  bool sticky = false;
+  int taken = 0;
+  for (size_t i = limbs.size(); i-- > 0;) {
+    const int width = i + 1 == limbs.size() ? topBits : 32;
+    for (int b = width - 1; b >= 0; --b) {
+      const bool bit = ((limbs[i] >> b) & 1u) != 0;
+      if (taken < 64) {
+        lead = (lead << 1) | (bit ? 1u : 0u);
+        ++taken;
+      } else if (bit) {
+        sticky = true;
+      }
+    }
+  }
+  if (bits <= 64) return static_cast<double>(lead);  // exact below 2^53, correctly rounded by the conversion above
+  // lead holds bits [bits-1 .. bits-64]: 53 of mantissa, 11 to round with.
+  uint64_t mantissa = lead >> 11;
+  const uint64_t rest = lead & 0x7FF;
+  if (rest > 0x400 || (rest == 0x400 && (sticky || (mantissa & 1u) != 0))) ++mantissa;
+  return std::ldexp(static_cast<double>(mantissa), bits - 53);
 }
 
-double Factorial(int32_t n) { return static_cast<double>(Factorial_Long(n)); }
+}  // namespace
+
+double Factorial(int32_t n) {
+  if (n <= 0) return 1;
+  if (n > kMaxFiniteFactorial) return HUGE_VAL;
+  static const std::array<double, kMaxFiniteFactorial + 1> table = [] {
+    std::array<double, kMaxFiniteFactorial + 1> t{};
+    for (int32_t i = 0; i <= kMaxFiniteFactorial; ++i) t[static_cast<size_t>(i)] = RoundedFactorial(i);
+    return t;
+  }();
+  return table[static_cast<size_t>(n)];
+}
 
 double ArcSin_Safe(double x) {
   if (std::fabs(x) >= 1) return Sign(x) * kPiHalf;

@@ -4,6 +4,7 @@
 // elementary functions, levels, ranges, the mapping of values onto every axis scale, and frequency bands.  Free
 // functions without state.  Levels of values too small to take a logarithm of are -400 dB everywhere.
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <span>
@@ -21,7 +22,7 @@ int32_t Int_MakeOdd(int32_t x);
 // True when abs(x) < 2147473647 (this bound, not 2147483647).
 bool Fits_IntRange(double x);
 // abs(x) < 1e-100.
-bool IsNearZero(double x);
+inline bool IsNearZero(double x) { return std::fabs(x) < 1e-100; }
 // With e = Get_DecimalExponent(A) and s = 10^(Digits - e): Trunc(A*s) = Trunc(B*s).
 bool Equal_SignifDigits(int32_t Digits, double A, double B);
 // abs(A) + abs(B) < 1e-20, or abs(A - B)/(abs(A) + abs(B)) < Tol.
@@ -98,16 +99,19 @@ double Ceil_2SignifDigits(double x);
 double Floor_2SignifDigits(double x);
 double Ceil_2SignifDigitsBy5(double x);
 double Round_2SignifDigitsBy5(double x);
+// The rounding routines above and below pass NaN and +-Inf through unchanged.
 // Trunc(x), plus 1 when x > 0 and x - Trunc(x) > 1e-15.
 double Ceil_Tol(double x);
 // Trunc(x), minus 1 when x < 0 and x - Trunc(x) < -1e-15.
 double Floor_Tol(double x);
-// Round_HalfAway (nearest integer, halves away from zero) is the platform's rounding helper.
+// Round_HalfAway (nearest integer as a double, halves away from zero, NaN and +-Inf unchanged) is the platform's
+// rounding helper.
 // Trunc(A) + abs(Frac(B)) when A >= 0, else Trunc(A) - abs(Frac(B)).
 double Combine_IntAndFrac(double A, double B);
 // The decade d and factor f of a span: step = Sign(Span) * 0.1 * d * f.
 void Get_NiceStepParts(double Span, double& Decade, double& Factor);
-// A grid step for Span (0 for Span <= 0); with AngleFlag, spans of 20..720 degrees get 5, 15 or 30.
+// A grid step for Span (0 for Span <= 0); with AngleFlag, spans of 20..720 degrees get 5, 15 or 30.  NaN and +-Inf
+// come back unchanged.
 double Get_NiceGridStep(bool AngleFlag, double Span);
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -118,10 +122,9 @@ double Log10_Safe(double x);
 double Pow10(double x);
 // Sin(x)/x, 1 for x = 0.
 double Sinc(double x);
-// 1 for n <= 0; n! exactly up to 64; above 64 Stirling's approximation (n/e)^n * Sqrt(2 pi n).  Computed in long
-// double; the double result is infinite above 170.
+// 1 for n <= 0; n! correctly rounded to the nearest double for n up to 170; +Inf above, where n! exceeds the
+// largest double.
 double Factorial(int32_t n);
-long double Factorial_Long(int32_t n);
 // Sign(x)*pi/2 for abs(x) >= 1, else ArcTan(x/Sqrt(1 - x*x)).
 double ArcSin_Safe(double x);
 double ArcCos_Safe(double x);

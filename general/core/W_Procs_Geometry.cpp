@@ -56,7 +56,7 @@ double PixelsToMarginUnit(TMarginUnitTypes Unit, int32_t P) {
   const double ppi = Get_ScreenPixelsPerInch();
   switch (Unit) {
     case mu_Millimeter:
-      return static_cast<double>(Round_HalfAway(P * 0.01 * 2540.0 / ppi));
+      return Round_HalfAway(P * 0.01 * 2540.0 / ppi);
     case mu_Inch:
       return P / ppi;
     case mu_Pixel:
@@ -68,7 +68,7 @@ double PixelsToMarginUnit(TMarginUnitTypes Unit, int32_t P) {
 double Convert_MarginUnit(TMarginUnitTypes FromUnit, TMarginUnitTypes ToUnit, double X) {
   switch (ToUnit) {
     case mu_Millimeter:
-      if (FromUnit == mu_Inch) return static_cast<double>(Round_HalfAway(X * 1000.0 * 0.0254));
+      if (FromUnit == mu_Inch) return Round_HalfAway(X * 1000.0 * 0.0254);
       if (FromUnit == mu_Pixel) return PixelsToMarginUnit(mu_Millimeter, RoundEven(X));
       return X;
     case mu_Inch:

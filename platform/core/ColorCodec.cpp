@@ -178,4 +178,4 @@ int MulDiv(int a, int b, int c) {
 
 std::int64_t Round_HalfEven(double x) { return static_cast<std::int64_t>(std::nearbyint(x)); }
 
-std::int64_t Round_HalfAway(double x) { return static_cast<std::int64_t>(std::round(x)); }
+double Round_HalfAway(double x) { return std::round(x); }

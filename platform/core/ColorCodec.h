@@ -123,7 +123,8 @@ HslValue HSL_Unpack(int packed);
 // the 32-bit range gives -1 (the Windows contract that layout and hit-test code relies on).
 int MulDiv(int a, int b, int c);
 
-// Rounding words: "Round" is to nearest with halves to even (2.5 -> 2, 3.5 -> 4, -2.5 -> -2); Round_HalfAway
-// only where a rule names it (2.5 -> 3, -2.5 -> -3).  Both expect finite values within the 64-bit range.
+// Rounding words: "Round" is to nearest with halves to even (2.5 -> 2, 3.5 -> 4, -2.5 -> -2), for finite values
+// within the 64-bit range; Round_HalfAway only where a rule names it (2.5 -> 3, -2.5 -> -3), as a double that
+// passes NaN, +-Inf and integers beyond the 64-bit range through unchanged.
 std::int64_t Round_HalfEven(double x);
-std::int64_t Round_HalfAway(double x);
+double Round_HalfAway(double x);

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+#include "ReferenceTable.h"
+
 namespace {
 
 constexpr double kEps = std::numeric_limits<double>::epsilon();
@@ -196,11 +198,47 @@ TEST(Math0Elementary, SafeFunctionsAndAngles) {
       {"Angle_FromDeg(at_deg, 90)", Angle_FromDeg(at_deg, 90), 90},
   };
   for (const Case& c : cases) EXPECT_NEAR(c.got, c.expected, 4 * kEps * std::fabs(c.expected)) << c.name;
-  // Above 64 the factorial is Stirling's formula, whose relative error is about 1/(12n).
-  const double exact65 = std::exp(std::lgamma(66.0));
-  EXPECT_NEAR(Factorial(65) / exact65, 1 - 1 / (12.0 * 65), 1e-5);
   EXPECT_THROW(ArcCoth(1), EMathError);
   EXPECT_THROW(ArcCoth(-1), EMathError);
+}
+
+TEST(Math0Elementary, FactorialIsCorrectlyRoundedWhereverFinite) {
+  // Python's float(math.factorial(n)) for n = 0..170: the exact integer rounded once.
+  const auto rows = testsupport::ReadReferenceTable("tests/general/core/data/factorials.csv", ',');
+  ASSERT_EQ(rows.size(), 171u);
+  for (const auto& row : rows) {
+    const int n = std::stoi(row[0]);
+    EXPECT_EQ(Factorial(n), testsupport::ReferenceNumber(row[1])) << n;
+  }
+  EXPECT_EQ(Factorial(171), INFINITY);
+  EXPECT_EQ(Factorial(1000), INFINITY);
+}
+
+TEST(Math0NiceNumbers, NonFiniteValuesPassThroughUnchanged) {
+  struct Case {
+    const char* name;
+    double (*f)(double);
+  };
+  const Case cases[] = {
+      {"Round_HalfAway", [](double x) { return Round_HalfAway(x); }},
+      {"Round_2SignifDigits", [](double x) { return Round_2SignifDigits(x, 1); }},
+      {"Round_2SignifDigitsBy5", Round_2SignifDigitsBy5},
+      {"Ceil_2SignifDigits", Ceil_2SignifDigits},
+      {"Floor_2SignifDigits", Floor_2SignifDigits},
+      {"Ceil_2SignifDigitsBy5", Ceil_2SignifDigitsBy5},
+      {"Ceil_Tol", Ceil_Tol},
+      {"Floor_Tol", Floor_Tol},
+      {"Get_NiceGridStep(false)", [](double x) { return Get_NiceGridStep(false, x); }},
+      {"Get_NiceGridStep(true)", [](double x) { return Get_NiceGridStep(true, x); }},
+  };
+  for (const Case& c : cases) {
+    EXPECT_TRUE(std::isnan(c.f(NAN))) << c.name;
+    EXPECT_EQ(c.f(INFINITY), INFINITY) << c.name;
+    EXPECT_EQ(c.f(-INFINITY), -INFINITY) << c.name;
+  }
+  // Integers beyond the 64-bit range are already whole.
+  EXPECT_EQ(Round_HalfAway(1e300), 1e300);
+  EXPECT_EQ(Round_HalfAway(-2.5), -3);
 }
 
 TEST(Math0Levels, FloorsAndConversions) {
