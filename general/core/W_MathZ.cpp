@@ -7,7 +7,9 @@
 
 namespace {
 
-double Arg(const Complex& Z) { return ArcTan2_Safe(Z.y, Z.x); }
+// The principal argument in (-pi, pi], 0 at 0.  atan2 itself and not ArcTan2_Safe: that one answers +-pi/2 for
+// every abs(x) < 1e-30, which puts the logarithm of 1e-31*(-1+j) at the wrong angle.
+double Arg(const Complex& Z) { return Z.x == 0 && Z.y == 0 ? 0.0 : std::atan2(Z.y, Z.x); }
 
 // A / B without the checks; the caller holds an FpCheck.  The divisor is scaled by 2^-e with e its binary
 // exponent, so that the squared modulus neither underflows nor overflows; a zero divisor stays zero and the
@@ -41,7 +43,6 @@ Complex MulMinusI(const Complex& Z) { return {Z.y, -Z.x}; }
 // Arithmetic
 
 bool IsComplexZero(const Complex& Z) { return Complex_Abs(Z) < 1e-100; }
-bool Complex_IsReal(const Complex& Z) { return IsNearZero(Z.y); }
 Complex Complex_Add(const Complex& A, const Complex& B) { return {A.x + B.x, A.y + B.y}; }
 Complex Complex_Sub(const Complex& A, const Complex& B) { return {A.x - B.x, A.y - B.y}; }
 Complex Complex_Add3(const Complex& A, const Complex& B, const Complex& C) {
@@ -111,15 +112,40 @@ Complex Complex_Sqr(const Complex& Z) {
   return {Z.x * Z.x - Z.y * Z.y, 2 * Z.x * Z.y};
 }
 
+// The principal root Sqrt(abs(Z)) (cos g, sin g), g = arg(Z)/2, in its algebraic form: t = Sqrt((abs(x) + abs(Z))/2)
+// is one part and y/(2t) the other.  Both parts keep their relative precision, and a negative real Z gives an
+// exactly imaginary root ((-4, 0) gives (0, 2), where cos(pi/2) would leave 1.2e-16).  The argument is scaled by
+// 2^-2k first so that abs(Z) neither overflows nor underflows.
 Complex Complex_Sqrt(const Complex& Z) {
   if (Complex_IsReal(Z) && Z.x >= 0) return {std::sqrt(Z.x), 0};
-  const double r = std::sqrt(Complex_Abs(Z));
-  const double g = Arg(Z) / 2;
-  return {r * std::cos(g), r * std::sin(g)};
+  const double m = std::fmax(std::fabs(Z.x), std::fabs(Z.y));
+  int k = 0;
+  if (m > 0 && std::isfinite(m)) k = std::ilogb(m) / 2;
+  const double x = std::scalbn(Z.x, -2 * k), y = std::scalbn(Z.y, -2 * k);
+  const double t = std::sqrt((std::fabs(x) + std::hypot(x, y)) / 2);
+  if (!(t > 0)) return {std::scalbn(t, k), std::scalbn(t, k)};
+  if (x >= 0) return {std::scalbn(t, k), std::scalbn(y / (2 * t), k)};
+  return {std::scalbn(std::fabs(y) / (2 * t), k), std::scalbn(std::copysign(t, y), k)};
 }
+
+namespace {
+
+// Z^n by repeated squaring, 1/Z^-n for negative n: an integer power as a product, as Python's complex power takes it,
+// so that (j 9.65)^10 is real and not off the axis by the rounding of cos(10 arg Z).
+Complex PowerInteger(const Complex& Z, int n) {
+  Complex r{1, 0}, p = Z;
+  for (unsigned u = static_cast<unsigned>(n < 0 ? -n : n); u != 0; u >>= 1) {
+    if (u & 1u) r = Mul(r, p);
+    if (u > 1) p = Mul(p, p);
+  }
+  return n < 0 ? Complex_Div(kComplexOne, r) : r;
+}
+
+}  // namespace
 
 Complex Complex_PowerReal(const Complex& Z, double a) {
   if (Z.y == 0 && Z.x >= 0) return {std::pow(Z.x, a), 0};
+  if (a == std::trunc(a) && std::fabs(a) <= 100) return PowerInteger(Z, static_cast<int>(a));
   const double r = std::pow(Complex_Abs(Z), a);
   const double g = a * Arg(Z);
   return {r * std::cos(g), r * std::sin(g)};
@@ -135,18 +161,22 @@ Complex Complex_Exp(const Complex& Z) {
 
 void Complex_ExpInPlace(Complex& Z) { Z = Complex_Exp(Z); }
 
+// The logarithms can only flag the division by zero of log(0): that case is tested directly, which costs far less
+// than reading the floating-point flags on every call of a formula.
 Complex Complex_Ln(const Complex& Z) {
-  FpCheck check;
-  if (Complex_IsReal(Z) && Z.x > 0) return Checked({std::log(Z.x), 0}, check);
-  return Checked({std::log(Complex_Abs(Z)), Arg(Z)}, check);
+  if (Complex_IsReal(Z) && Z.x > 0) return {std::log(Z.x), 0};
+  const double a = Complex_Abs(Z);
+  if (a == 0) throw EMathError::ZeroDivide();
+  return {std::log(a), Arg(Z)};
 }
 
 void Complex_LnInPlace(Complex& Z) { Z = Complex_Ln(Z); }
 
 Complex Complex_Log10(const Complex& Z) {
-  FpCheck check;
-  if (Complex_IsReal(Z) && Z.x > 0) return Checked({std::log10(Z.x), 0}, check);
-  return Checked({std::log10(Complex_Abs(Z)), Arg(Z) / kLn10}, check);
+  if (Complex_IsReal(Z) && Z.x > 0) return {std::log10(Z.x), 0};
+  const double a = Complex_Abs(Z);
+  if (a == 0) throw EMathError::ZeroDivide();
+  return {std::log10(a), Arg(Z) / kLn10};
 }
 
 void Complex_Log10InPlace(Complex& Z) { Z = Complex_Log10(Z); }

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "W_Math0.h"
 #include "W_Procs.h"
 #include "W_Utils.h"
 
@@ -18,7 +19,7 @@
 // Arithmetic
 
 bool IsComplexZero(const Complex& Z);
-bool Complex_IsReal(const Complex& Z);
+inline bool Complex_IsReal(const Complex& Z) { return IsNearZero(Z.y); }
 Complex Complex_Add(const Complex& A, const Complex& B);
 Complex Complex_Sub(const Complex& A, const Complex& B);
 Complex Complex_Add3(const Complex& A, const Complex& B, const Complex& C);
@@ -63,12 +64,14 @@ Complex Complex_FromPolarDeg(double Magnitude, double AngleDeg);
 Complex Complex_FromMagPhaseDeg(const Complex& P);
 
 // ---------------------------------------------------------------------------------------------------------------
-// Powers, exponentials and logarithms; arg(Z) = ArcTan2_Safe(y, x) in (-pi, pi].
+// Powers, exponentials and logarithms; arg(Z) = atan2(y, x) in [-pi, pi] (-pi only for a negative zero y), 0 at 0.
 
 Complex Complex_Sqr(const Complex& Z);
-// The principal square root.
+// The principal square root: (Sqrt(x), 0) for real Z with x >= 0, else Sqrt(abs(Z)) (cos g, sin g), g = arg(Z)/2,
+// computed in a form that keeps both parts precise (a negative real Z gives an exactly imaginary root).
 Complex Complex_Sqrt(const Complex& Z);
-// Z^a: (x^a, 0) for y exactly 0 and x >= 0, else abs(Z)^a * (cos(a arg Z), sin(a arg Z)).
+// Z^a: (x^a, 0) for y exactly 0 and x >= 0; for an integer a with abs(a) <= 100 the product Z*Z*...*Z (1/that for
+// negative a); else abs(Z)^a * (cos(a arg Z), sin(a arg Z)).
 Complex Complex_PowerReal(const Complex& Z, double a);
 void Complex_PowerRealBy(Complex& Z, double a);
 Complex Complex_Exp(const Complex& Z);

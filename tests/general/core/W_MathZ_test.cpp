@@ -100,7 +100,11 @@ TEST(ComplexFunctions, RealArgumentsTakeTheRealFunction) {
 }
 
 TEST(ComplexFunctions, ValuesOnAndNearTheSpecialPoints) {
-  EXPECT_TRUE(Near(Complex_Sqrt({-4, 0}), {0, 2}, 1e-15));
+  EXPECT_EQ(Complex_Sqrt({-4, 0}), (Complex{0, 2}));
+  EXPECT_EQ(Complex_PowerReal({0, 2}, 2), (Complex{-4, 0}));
+  EXPECT_EQ(Complex_PowerReal({0, 9.65}, 10).y, 0.0);
+  EXPECT_TRUE(Near(Complex_PowerReal({1.5, -2}, -3), std::pow(cd(1.5, -2), -3), 1e-15));
+  EXPECT_EQ(Complex_PowerReal({0, 0}, -2).x, INFINITY);  // the real power; the parser raises on it
   EXPECT_TRUE(Near(Complex_Ln({-1, 0}), {0, M_PI}, 1e-15));
   EXPECT_TRUE(Near(Complex_Log10({-10, 0}), {1, M_PI / std::log(10.0)}, 1e-15));
   EXPECT_TRUE(Near(Complex_Tan({0, 1000}), {0, 1}, 1e-15));
@@ -119,6 +123,31 @@ TEST(ComplexFunctions, ValuesOnAndNearTheSpecialPoints) {
   EXPECT_TRUE(Near(Complex_Tan({2e-9, -1e-9}), std::tan(cd(2e-9, -1e-9))));
   EXPECT_TRUE(Near(Complex_PowerReal({-8, 0}, 1.0 / 3), std::pow(cd(-8, 0), 1.0 / 3)));
   EXPECT_TRUE(Near(Complex_PowerReal({1.5, -2}, -1.3), std::pow(cd(1.5, -2), -1.3)));
+}
+
+// The argument is atan2 at every finite non-zero value, also far below 1e-30, and 0 at 0.  (Below 1e-100 an
+// imaginary part counts as zero, and the logarithm of a positive value is the real one.)
+TEST(ComplexFunctions, ArgumentOfTinyValuesIsTheirAngle) {
+  for (double t : {1e-31, 1e-90}) {
+    for (double sx : {-1.0, 1.0}) {
+      for (double sy : {-1.0, 1.0}) {
+        const Complex z{sx * t, sy * t};
+        EXPECT_EQ(Complex_Ln(z).y, std::atan2(z.y, z.x)) << z.x << ", " << z.y;
+        const Complex r = Complex_Sqrt(z);
+        EXPECT_TRUE(Near(r, std::sqrt(ToStd(z)), 1e-15)) << z.x << ", " << z.y;
+      }
+    }
+  }
+  for (double t : {1e-31, 1e-200, 4.9e-324}) {
+    EXPECT_EQ(Complex_Ln({0, -t}).y, -M_PI / 2) << t;
+    EXPECT_EQ(Complex_Ln({-t, 0}).y, M_PI) << t;
+    EXPECT_EQ(Complex_Ln({-t, t}).y, 3 * M_PI / 4) << t;
+    EXPECT_EQ(Complex_Ln({-t, -t}).y, -3 * M_PI / 4) << t;
+  }
+  EXPECT_EQ(Complex_PowerReal({0, 0}, 2), (Complex{0, 0}));
+  EXPECT_EQ(Complex_Sqrt({0, 0}), (Complex{0, 0}));
+  EXPECT_THROW(Complex_Ln({0, 0}), EMathError);
+  EXPECT_THROW(Complex_Log10({0, 0}), EMathError);
 }
 
 TEST(ComplexArithmetic, BasicOperations) {
