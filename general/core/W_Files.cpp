@@ -160,6 +160,7 @@ void Stream_ReadComplexVector(ByteStream& Stream, TComplexVector& A) { ReadVecto
 void Stream_ReadZahlVector(ByteStream& Stream, TZahlVector& A) { ReadVector(Stream, A); }
 
 void Write_StreamStringUTF8(const std::string& S, ByteStream& Stream) {
+  if (S.size() > static_cast<std::size_t>(kDefaultMaxStreamStringBytes)) throw EStreamError::StringTooLong(S.size());
   const int32_t n = static_cast<int32_t>(S.size());
   Stream.Write(&n, sizeof n);
   if (n > 0) Stream.Write(S.data(), S.size());
@@ -167,7 +168,7 @@ void Write_StreamStringUTF8(const std::string& S, ByteStream& Stream) {
 
 bool IsValidStreamStringLength(int64_t N, int32_t MaxLen) {
   if (N < 1) return false;
-  if (MaxLen == 0) return N <= 1000000;
+  if (MaxLen == 0) return N <= kDefaultMaxStreamStringBytes;
   if (MaxLen > 0) return N <= MaxLen;
   return true;
 }

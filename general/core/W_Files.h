@@ -67,7 +67,10 @@ void Stream_Read3VectorVector(ByteStream& Stream, T3VectorVector& A);
 void Stream_ReadComplexVector(ByteStream& Stream, TComplexVector& A);
 void Stream_ReadZahlVector(ByteStream& Stream, TZahlVector& A);
 
-// Int32 UTF-8 byte count, then the bytes (only the Int32 0 for an empty text).
+// The longest string a reader takes by default (MaxLen 0), in bytes.
+inline constexpr int32_t kDefaultMaxStreamStringBytes = 1000000;
+// Int32 UTF-8 byte count, then the bytes (only the Int32 0 for an empty text).  A text longer than
+// kDefaultMaxStreamStringBytes raises EStreamError::StringTooLong before anything is written: no reader would take it.
 void Write_StreamStringUTF8(const std::string& S, ByteStream& Stream);
 // N >= 1, and N <= 1,000,000 when MaxLen = 0, N <= MaxLen when MaxLen > 0, no upper bound when MaxLen < 0.
 bool IsValidStreamStringLength(int64_t N, int32_t MaxLen);

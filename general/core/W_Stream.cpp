@@ -302,7 +302,10 @@ void TWStreamer::ReadDummyBytes(int32_t NumBytes, int32_t Vmin, int32_t Vmax) {
 }
 
 void TWStreamer::WriteString(const std::string& Value) {
-  if (Value.size() > static_cast<std::size_t>(INT32_MAX)) throw ERangeError();
+  // A reader takes at most this many bytes unless it asks for more, and none does: a longer text would make the
+  // whole file unreadable, so it is refused before its length is written.
+  if (Value.size() > static_cast<std::size_t>(kDefaultMaxStreamStringBytes))
+    throw EStreamError::StringTooLong(Value.size());
   const int32_t n = static_cast<int32_t>(Value.size());
   PutRaw(&n, 4);
   if (n > 0) PutRaw(Value.data(), Value.size());

@@ -41,6 +41,10 @@ EStreamError EStreamError::CannotCreate(const std::string& fileName, const std::
 
 EStreamError EStreamError::SeekNotImplemented() { return EStreamError("Seek not implemented"); }
 
+EStreamError EStreamError::StringTooLong(std::size_t bytes) {
+  return EStreamError("Text too long for a stream: " + std::to_string(bytes) + " bytes (at most 1000000)");
+}
+
 EConvertError EConvertError::NotAFloat(const std::string& text) {
   return EConvertError("'" + text + "' is not a valid floating point value");
 }

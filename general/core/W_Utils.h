@@ -728,6 +728,8 @@ class EStreamError : public Exception {
   static EStreamError CannotCreate(const std::string& fileName, const std::string& reason);
   // "Seek not implemented".
   static EStreamError SeekNotImplemented();
+  // "Text too long for a stream: %d bytes (at most 1000000)": a string no stream reader would take back.
+  static EStreamError StringTooLong(std::size_t bytes);
 };
 
 // A text that is not a number.

@@ -754,6 +754,53 @@ TEST(W_Stream, AWriterThatThrowsLeavesTheEarlierFileByteIdentical) {
   std::filesystem::remove_all(folder);
 }
 
+// A string beyond what a reader takes by default would make the whole file unreadable: the writer refuses it before
+// writing a byte, and the atomic save keeps the earlier file.
+TEST(W_Stream, StringLongerThanTheReadLimitIsRefusedBeforeWriting) {
+  auto m = TWStreamer::Create_Memory();
+  EXPECT_THROW(m->WriteString(std::string(1000001, 'a')), EStreamError);
+  EXPECT_EQ(m->Size(), 0);
+  const std::string longest(1000000, 'b');
+  m->WriteBegin(1);
+  m->WriteString(longest);
+  m->WriteEnd();
+  m->Reset();
+  m->ReadBegin(1);
+  EXPECT_EQ(m->ReadString(), longest);
+  m->ReadEnd();
+  auto raw = std::make_unique<MemoryByteStream>();
+  EXPECT_THROW(Write_StreamStringUTF8(std::string(1000001, 'c'), *raw), EStreamError);
+  EXPECT_EQ(raw->Size(), 0);
+
+  const std::string folder = testing::TempDir() + "w_stream_long/";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  const std::string path = folder + "project.vtl";
+  {
+    auto s = TWStreamer::Create_SaveFile(path);
+    s->WritePrincipalFileVersion();
+    s->WriteBegin(1);
+    s->WriteString("saved before");
+    s->WriteEnd();
+    s->Commit_SaveFile();
+  }
+  const std::string before = ReadFile(path);
+  try {
+    auto s = TWStreamer::Create_SaveFile(path);
+    s->WritePrincipalFileVersion();
+    s->WriteBegin(1);
+    s->WriteString(std::string(1000001, 'x'));
+    s->WriteEnd();
+    s->Commit_SaveFile();
+    ADD_FAILURE() << "the long string was written";
+  } catch (const EStreamError& e) {
+    EXPECT_STREQ(e.what(), "Text too long for a stream: 1000001 bytes (at most 1000000)");
+  }
+  EXPECT_EQ(ReadFile(path), before);
+  EXPECT_EQ(CountEntries(folder), 1);
+  std::filesystem::remove_all(folder);
+}
+
 TEST(W_Stream, OpeningAMissingFileRaisesTheStreamError) {
   try {
     TWStreamer::Create_OpenFile("/nonexistent/folder/file.vtl");
