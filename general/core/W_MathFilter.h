@@ -4,6 +4,10 @@
 // prototypes, the highpass, bandpass and allpass transforms, the complex response, the group delay and the impulse
 // and step responses.  A TTransferFun is filled once by a builder (and a transform) and then only evaluated; it is
 // used by one thread at a time.
+//
+// The builders and transforms know the poles and zeros of what they build, and the function keeps them beside its
+// coefficients: the response of a filter of order 100 as the quotient of two polynomials in double loses every digit
+// to cancellation, the product of its first-order factors keeps them all.
 
 #include <cstdint>
 #include <string>
@@ -29,6 +33,8 @@ class TPolynom2 : public TObjList {
   void InsertCoeff(double Coeff);
   void FreeItem(TObject* Obj) override;
   double GetNum(int32_t Index) const;
+  // GetNum without the index check, for the evaluation loops (0 <= Index < Count()).
+  double NumAt(int32_t Index) const { return static_cast<const TZahl*>(items_[static_cast<size_t>(Index)])->x; }
   void SetNum(int32_t Index, double x);
   void ChangeTyp();
   // At least one item and the last one above 1e-30 in magnitude.
@@ -43,6 +49,15 @@ class TPolynom2 : public TObjList {
   void StreamWriter(TWStreamer& S) const;
   void StreamReader(TWStreamer& S);
   void CopyFrom(const TPolynom2& Source);
+};
+
+// H(s) = gain * prod(s - zeros[i]) / prod(s - poles[k]) with gain = gainMantissa * 2^gainExponent: the gain of a
+// bandpass of order 100 lies far outside the range of a double.
+struct PoleZeroForm {
+  double gainMantissa = 1.0;
+  int32_t gainExponent = 0;
+  TComplexVector zeros;
+  TComplexVector poles;
 };
 
 // H(s) = N(s)/D(s) with the numerator and denominator each held as an even and an odd part.
@@ -79,17 +94,25 @@ class TTransferFun {
   bool IsFullHighpass() const;
   std::string Num2String() const;
   std::string Denom2String() const;
-  // H(j s_wo); N(j s_wo) alone without a denominator.  A zero denominator raises EMathError.
+  // H(j s_wo); N(j s_wo) alone without a denominator.  A zero denominator raises EMathError.  Evaluated from the
+  // pole-zero form while there is one.
   void GetResponse(Complex& Z, double s_wo) const;
   // Z := Z H(j s_wo).
   void Response(Complex& Z, double s_wo) const;
   double SqrMagToZeroFun(double SqrMag, double s_wo) const;
   double GetGroupDelayAtZero() const;
+  // -d arg H(j w)/dw at w = s_wo, from the pole-zero form while there is one.
   double GroupDelay(double s_wo) const;
   // The first C.size() coefficients of the Laurent series of H in powers of 1/s.
   void MakeLaurentForImpuls(TZahlVector& C) const;
-  static double ImpulsResponse(const TZahlVector& C, double t);
-  static double StepResponse(const TZahlVector& C, double t);
+  // The impulse and step responses at t, C from MakeLaurentForImpuls: the series in t where its rounding and
+  // truncation errors stay below 1e-10 of the response's scale (1, H(0), C[0] and C[1], whichever is largest), else
+  // the sum over the poles of their residue terms (poles and zeros from the pole-zero form, or found with
+  // Poly_RootsMuller from the coefficients), where its error bound stays below that.  When neither can be trusted
+  // they raise Exception "Impulse response cannot be computed accurately at t = %s" ("Step response ...").  The
+  // impulse response is C[0] at t = 0 exactly; both are 0 for t < 0 (a causal response); an empty C gives 0.
+  double ImpulsResponse(const TZahlVector& C, double t) const;
+  double StepResponse(const TZahlVector& C, double t) const;
   // Block of version 1: NumKind, then the blocks of NRe, NIm, DRe, DIm.
   void StreamWriter(TWStreamer& S) const;
   void StreamReader(TWStreamer& S);
@@ -97,7 +120,33 @@ class TTransferFun {
   // Numerator and denominator as plain ascending coefficient lists.
   TZahlVector NumCoeffs() const;
   TZahlVector DenomCoeffs() const;
+
+  // The pole-zero form set by the builders and transforms; nullptr when there is none or when the coefficients
+  // changed since it was set (it then no longer describes the function).
+  const PoleZeroForm* Get_PoleZero() const;
+  // Records F as the pole-zero form of the present coefficients.
+  void Set_PoleZero(PoleZeroForm F);
+
+ private:
+  double TimeResponse(const TZahlVector& C, double t, bool step) const;
+
+  PoleZeroForm FPoleZero;
+  bool FHasPoleZero = false;
+  TZahlVector FPoleZeroNum;  // the coefficients FPoleZero describes
+  TZahlVector FPoleZeroDen;
 };
+
+// The Bessel denominator a_0 + a_1 s + ... + s^n (n >= 1), a_k = (2n-k)!/(2^(n-k) k! (n-k)!), from a_n = 1 by the
+// exact ratio a_(k-1)/a_k = (2n-k+1) k / (2 (n-k+1)) in long double: the integers rounded to double at every order.
+TZahlVector BesselDenominatorCoeffs(int32_t n);
+// The n roots of that denominator (n >= 1), each conjugate pair side by side with the negative imaginary part first,
+// a real root with imaginary part 0, all accurate to a few units in the last place.  From degree 25 on the roots of
+// the rounded coefficients stray far from these (at degree 100 into the right half plane), so they are found without
+// the coefficients: by Newton's method on the equations sum over j <> i of 1/(x_i - x_j) = -(x_i + 1)/x_i^2 that
+// the zeros x_i of the Bessel polynomial y_n(x) = x^n theta_n(1/x) satisfy (its differential equation
+// x^2 y'' + 2(x + 1) y' = n(n + 1) y at a zero), started from the closed-form approximations of Campos and Calderon
+// (2011).  Raises Exception "Cannot find zero" if the iteration does not settle.
+TComplexVector BesselDenominatorRoots(int32_t n);
 
 // Builders; each appends to an empty TTransferFun.
 void Make_FirstOrderLP(TTransferFun& T);

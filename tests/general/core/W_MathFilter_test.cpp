@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <complex>
 #include <string>
 
+#include "ReferenceTable.h"
 #include "W_MathZ.h"
+#include "W_NumParser.h"
 
 namespace {
 
@@ -65,28 +68,219 @@ TEST(W_MathFilter, ChebyshevAgainstAnalogPrototypePoles) {
   EXPECT_THROW(Make_ChebyshevLP(c, 2, -1.0), Exception);
 }
 
-TEST(W_MathFilter, BesselHighOrdersStayFinite) {
-  for (int n : {86, 100}) {
-    TTransferFun t;
-    Make_BesselLP(t, n);
-    const TZahlVector d = t.DenomCoeffs();
-    ASSERT_EQ(d.size(), size_t(n + 1));
-    for (double a : d) EXPECT_TRUE(std::isfinite(a) && a > 0) << n;
-    EXPECT_EQ(d[n], 1.0);
-    EXPECT_EQ(t.NumCoeffs()[0], d[0]);
+using testsupport::ReadReferenceTable;
+using testsupport::ReferenceNumber;
+
+// Level and phase of every prototype and of the three transforms against mpmath at 50 digits
+// (data/filter_reference.py), through the filter cache as the Filter function uses it: within 0.01 dB and 0.1 degree
+// wherever the true level is above -200 dB.
+TEST(W_MathFilter, ResponsesAgreeWithReferenceUpToOrder100) {
+  const auto rows = ReadReferenceTable("tests/general/core/data/filter_responses.csv", ',');
+  ASSERT_GT(rows.size(), 250u);
+  TTransferFunExList cache;
+  int compared = 0;
+  for (const auto& r : rows) {
+    const int type = std::stoi(r[0]), transform = std::stoi(r[1]), order = std::stoi(r[2]);
+    const double p1 = ReferenceNumber(r[3]), p2 = ReferenceNumber(r[4]), w = ReferenceNumber(r[5]);
+    const double level = ReferenceNumber(r[6]), phase = ReferenceNumber(r[7]);
+    const std::string what = "type " + r[0] + " transform " + r[1] + " order " + r[2] + " param " + r[3] + " w " + r[5];
+    Complex z;
+    ASSERT_NO_THROW(cache.Calculate(w, order, type, transform, p1, p2, z)) << what;
+    if (level < -200) continue;
+    ++compared;
+    EXPECT_NEAR(Complex_ToDB20(z), level, 0.01) << what;
+    const double dphi = std::remainder(std::atan2(z.y, z.x) * 180 / M_PI - phase, 360.0);
+    EXPECT_NEAR(dphi, 0.0, 0.1) << what;
+  }
+  EXPECT_GT(compared, 200);
+}
+
+TEST(W_MathFilter, HighOrderResponsesThroughTheFormula) {
+  // The cases the quotient of polynomials got wrong: Bessel 70 at w = 10 (0.697, not 1.318), Butterworth and
+  // Linkwitz-Riley 80 in the pass band, Chebyshev 1 dB order 40 at 0.9 (+0.55 dB).
+  struct Case {
+    const char* formula;
+    int type, order;
+    double p1, w;
+  };
+  const Case cases[] = {{"abs(Filter(10, 70, 2, 0))", 2, 70, 0, 10},
+                        {"abs(Filter(0.9, 80, 1, 0))", 1, 80, 0, 0.9},
+                        {"abs(Filter(0.9, 80, 3, 0))", 3, 80, 0, 0.9},
+                        {"abs(Filter(0.9, 40, 4, 0, 1))", 4, 40, 1, 0.9}};
+  const auto rows = ReadReferenceTable("tests/general/core/data/filter_responses.csv", ',');
+  for (const Case& c : cases) {
+    double level = NAN;
+    for (const auto& r : rows)
+      if (std::stoi(r[0]) == c.type && r[1] == "0" && std::stoi(r[2]) == c.order && ReferenceNumber(r[3]) == c.p1 &&
+          ReferenceNumber(r[5]) == c.w)
+        level = ReferenceNumber(r[6]);
+    ASSERT_TRUE(std::isfinite(level)) << c.formula;
+    TNumParser p;
+    p.Interpret(c.formula, 1);
+    EXPECT_NEAR(p.Eval_Real(), std::pow(10.0, level / 20), 1e-9) << c.formula;
   }
 }
 
-TEST(W_MathFilter, ButterThomsonOrder100) {
-  // The Bessel roots of order 100 are found only after restarts of the root finder.  The poles are not checked: the
-  // Bessel coefficients above order 32 carry the error of Stirling's factorial, and with it roots in the right half
-  // plane.
+TEST(W_MathFilter, BesselCoefficientsAreTheExactIntegersRounded) {
+  int order = 0;
   TTransferFun t;
-  ASSERT_NO_THROW(Make_ButterThomsonLP(t, 100, 0.5));
-  const TZahlVector d = t.DenomCoeffs();
-  ASSERT_EQ(d.size(), size_t(101));
-  for (double a : d) EXPECT_TRUE(std::isfinite(a));
-  EXPECT_EQ(t.NumCoeffs()[0], d[0]);
+  for (const auto& r : ReadReferenceTable("tests/general/core/data/bessel_coeffs.csv", ',')) {
+    const int n = std::stoi(r[0]), k = std::stoi(r[1]);
+    if (n != order) {
+      t.ClearAll();
+      Make_BesselLP(t, n);
+      order = n;
+      EXPECT_EQ(t.GetNumCoeff(0), t.GetDenomCoeff(0)) << n;  // unity gain at s = 0
+    }
+    // The ratio in long double rounds to the exact integer's double, within one unit in the last place.
+    const double exact = ReferenceNumber(r[2]);
+    EXPECT_NEAR(t.GetDenomCoeff(k), exact, std::fabs(exact) * 2.3e-16) << n << " " << k;
+  }
+}
+
+TEST(W_MathFilter, BesselRootsLieInTheLeftHalfPlaneAtEveryOrder) {
+  for (int n = 1; n <= 100; ++n) {
+    const TComplexVector roots = BesselDenominatorRoots(n);
+    ASSERT_EQ(roots.size(), size_t(n));
+    const TZahlVector a = BesselDenominatorCoeffs(n);
+    // Vieta: the sum of 1/root is -a1/a0 = -1, the product of -root is a0.
+    std::complex<double> inverseSum = 0;
+    double logProduct = 0;
+    for (size_t k = 0; k < roots.size(); ++k) {
+      const std::complex<double> p(roots[k].x, roots[k].y);
+      EXPECT_LT(p.real(), 0) << n;
+      if (k + 1 < roots.size() && p.imag() < 0) {
+        EXPECT_EQ(roots[k + 1].y, -p.imag()) << n;
+      }
+      inverseSum += 1.0 / p;
+      logProduct += std::log(std::abs(p));
+    }
+    EXPECT_NEAR(inverseSum.real(), -1, 1e-13) << n;
+    EXPECT_NEAR(inverseSum.imag(), 0, 1e-13) << n;
+    EXPECT_NEAR(logProduct, std::log(a[0]), 1e-12 * n) << n;
+  }
+  // Against the roots of the exact polynomial at 400 digits.
+  int order = 0;
+  TComplexVector roots;
+  for (const auto& r : ReadReferenceTable("tests/general/core/data/bessel_roots.csv", ',')) {
+    const int n = std::stoi(r[0]);
+    if (n != order) roots = BesselDenominatorRoots(order = n);
+    const std::complex<double> want(ReferenceNumber(r[1]), ReferenceNumber(r[2]));
+    double best = HUGE_VAL;
+    for (const Complex& p : roots) best = std::min(best, std::abs(std::complex<double>(p.x, p.y) - want));
+    EXPECT_LT(best, 1e-14 * std::abs(want)) << n;
+  }
+  // The Butterworth-Thomson transition is made of them.
+  for (double m : {0.25, 0.5, 0.75}) {
+    TTransferFun t;
+    Make_ButterThomsonLP(t, 100, m);
+    const PoleZeroForm* f = t.Get_PoleZero();
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(f->poles.size(), 100u);
+    for (const Complex& p : f->poles) EXPECT_LT(p.x, 0) << m;
+  }
+}
+
+// Impulse and step responses against scipy.signal.impulse and step (data/filter_reference.py), also far out in t
+// where the Laurent series cancels to nothing, and with the double poles of Linkwitz-Riley.
+TEST(W_MathFilter, TimeResponsesAgreeWithScipy) {
+  const auto rows = ReadReferenceTable("tests/general/core/data/filter_time_responses.csv", ',');
+  ASSERT_EQ(rows.size(), 20u);
+  for (const auto& r : rows) {
+    const int type = std::stoi(r[0]), order = std::stoi(r[1]);
+    const double p1 = ReferenceNumber(r[2]), t = ReferenceNumber(r[3]);
+    TTransferFunEx f;
+    f.Setup_Standard(order, p1, 0, type, ftt_none);
+    TZahlVector c(60);
+    f.FTran.MakeLaurentForImpuls(c);
+    EXPECT_NEAR(f.FTran.ImpulsResponse(c, t), ReferenceNumber(r[4]), 1e-9) << "type " << type << " t " << t;
+    EXPECT_NEAR(f.FTran.StepResponse(c, t), ReferenceNumber(r[5]), 1e-9) << "type " << type << " t " << t;
+  }
+}
+
+TEST(W_MathFilter, TimeResponsesThatCannotBeTrustedRaise) {
+  // The Linkwitz-Riley denominator given by its coefficients alone: its double poles come back from the root finder
+  // as close pairs with huge residues, and the series has cancelled long before t = 20.
+  TTransferFun lr;
+  Make_LinkwitzRileyLP(lr, 4, 0);
+  TTransferFun given;
+  const TZahlVector d = lr.DenomCoeffs();
+  for (size_t k = 0; k < d.size(); ++k) given.InsertDenomCoeff(static_cast<int32_t>(k), d[k]);
+  given.InsertNumCoeff(0, 1.0);
+  ASSERT_EQ(given.Get_PoleZero(), nullptr);
+  TZahlVector c(60);
+  given.MakeLaurentForImpuls(c);
+  EXPECT_NEAR(given.ImpulsResponse(c, 0.5), lr.ImpulsResponse(c, 0.5), 1e-12);  // the series still holds here
+  try {
+    given.ImpulsResponse(c, 20);
+    FAIL() << "no error";
+  } catch (const Exception& e) {
+    EXPECT_STREQ(e.what(), "Impulse response cannot be computed accurately at t = 20");
+  }
+  EXPECT_THROW(given.StepResponse(c, 20), Exception);
+  // Its own poles, known exactly, give the answer.
+  EXPECT_TRUE(std::isfinite(lr.ImpulsResponse(c, 20)));
+  // Causal: nothing before t = 0; a time that is not finite has no answer.
+  EXPECT_EQ(lr.ImpulsResponse(c, -1), 0.0);
+  EXPECT_EQ(lr.StepResponse(c, -1), 0.0);
+  EXPECT_THROW(lr.ImpulsResponse(c, INFINITY), Exception);
+  EXPECT_THROW(lr.StepResponse(c, NAN), Exception);
+  // A filter given by coefficients with simple poles: the root finder's poles carry it beyond the series.
+  TTransferFun bu;
+  Make_ButterworthLP(bu, 3);
+  TTransferFun plain;
+  for (int k = 0; k <= 3; ++k) plain.InsertDenomCoeff(k, bu.GetDenomCoeff(k));
+  plain.InsertNumCoeff(0, 1.0);
+  TZahlVector cb(40);
+  plain.MakeLaurentForImpuls(cb);
+  EXPECT_NEAR(plain.ImpulsResponse(cb, 25), bu.ImpulsResponse(cb, 25), 1e-12);
+  EXPECT_NEAR(plain.StepResponse(cb, 25), bu.StepResponse(cb, 25), 1e-12);
+}
+
+TEST(W_MathFilter, GroupDelayOfHighOrdersFromThePoles) {
+  // The Bessel prototype is normalised to a group delay of 1 at w = 0, at every order.
+  for (int n : {12, 40, 70, 100}) {
+    TTransferFun t;
+    Make_BesselLP(t, n);
+    EXPECT_NEAR(t.GroupDelay(0), 1.0, 1e-12) << n;
+  }
+  // Butterworth 100 at 0.9: against the slope of the phase.
+  TTransferFun b;
+  Make_ButterworthLP(b, 100);
+  auto phase = [&](double w) {
+    Complex z;
+    b.GetResponse(z, w);
+    return std::atan2(z.y, z.x);
+  };
+  const double h = 1e-6;
+  const double slope = std::remainder(phase(0.9 + h) - phase(0.9 - h), 2 * M_PI) / (2 * h);
+  EXPECT_NEAR(b.GroupDelay(0.9), -slope, 1e-6 * std::fabs(slope));
+}
+
+TEST(W_MathFilter, ChangedCoefficientsDropThePoles) {
+  TTransferFun t;
+  Make_ButterworthLP(t, 4);
+  ASSERT_NE(t.Get_PoleZero(), nullptr);
+  TTransferFun copy;
+  copy.Assign(t);
+  EXPECT_NE(copy.Get_PoleZero(), nullptr);
+  t.SetDenomCoeff(1, 3.0);
+  EXPECT_EQ(t.Get_PoleZero(), nullptr);
+  // The response now follows the coefficients: 1/(1 + 3s + 3.414s^2 + 2.613s^3 + s^4) at s = j.
+  Complex z;
+  t.GetResponse(z, 1.0);
+  const std::complex<double> s(0, 1);
+  const std::complex<double> want =
+      1.0 / (1.0 + 3.0 * s + t.GetDenomCoeff(2) * s * s + t.GetDenomCoeff(3) * s * s * s + s * s * s * s);
+  EXPECT_NEAR(z.x, want.real(), 1e-15);
+  EXPECT_NEAR(z.y, want.imag(), 1e-15);
+  // A streamed function is its coefficients.
+  auto st = TWStreamer::Create_Memory();
+  copy.StreamWriter(*st);
+  st->Reset();
+  TTransferFun read;
+  read.StreamReader(*st);
+  EXPECT_EQ(read.Get_PoleZero(), nullptr);
 }
 
 TEST(W_MathFilter, LinkwitzRileyOddOrderRefused) {
@@ -154,8 +348,8 @@ TEST(W_MathFilter, GroupDelayAndLaurentSeries) {
   TZahlVector c(40);
   f.MakeLaurentForImpuls(c);
   EXPECT_EQ(c[0], 0.0);
-  EXPECT_NEAR(TTransferFun::ImpulsResponse(c, 1.5), std::exp(-1.5), 1e-12);
-  EXPECT_NEAR(TTransferFun::StepResponse(c, 1.5), 1 - std::exp(-1.5), 1e-12);
+  EXPECT_NEAR(f.ImpulsResponse(c, 1.5), std::exp(-1.5), 1e-12);
+  EXPECT_NEAR(f.StepResponse(c, 1.5), 1 - std::exp(-1.5), 1e-12);
 }
 
 TEST(W_MathFilter, StreamRoundTripAndDamagedCount) {
@@ -183,6 +377,28 @@ TEST(W_MathFilter, StreamRoundTripAndDamagedCount) {
   d->Reset();
   TPolynom2 p(1);
   EXPECT_THROW(p.StreamReader(*d), EBrokenStream);
+}
+
+TEST(W_MathFilter, UnbalancedPartsOfAStreamedFunctionKeepTheirPowers) {
+  // One even and three odd coefficients: s^1, s^3, s^5 and the constant.  The plain list runs to s^5.
+  auto st = TWStreamer::Create_Memory();
+  TPolynom2 even(1), odd(-1);
+  even.InsertCoeff(2.0);
+  for (double c : {1.0, 0.0, 4.0}) odd.InsertCoeff(c);
+  TPolynom2 empty1(1), empty2(-1);
+  empty1.InsertCoeff(1.0);
+  st->WriteBegin(1);
+  st->WriteInt(0);
+  even.StreamWriter(*st);
+  odd.StreamWriter(*st);
+  empty1.StreamWriter(*st);
+  empty2.StreamWriter(*st);
+  st->WriteEnd();
+  st->Reset();
+  TTransferFun t;
+  t.StreamReader(*st);
+  EXPECT_EQ(t.NumCoeffs(), (TZahlVector{2, 1, 0, 0, 0, 4}));
+  EXPECT_EQ(t.Num2String(), "4*s^5 + 1*s + 2");
 }
 
 TEST(W_MathFilter, PolynomialText) {
