@@ -1,7 +1,10 @@
 #include "W_NumParserBase.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "W_MathZ.h"
 #include "W_Strings.h"
@@ -65,6 +68,11 @@ int MaxNesting(const std::string& s) {
   return worst;
 }
 
+ENumParser TextTooLong(size_t bytes) {
+  return NumParserError("Text too long (%s)",
+                        std::to_string(bytes) + " bytes, at most " + std::to_string(TFormulaTerms::kMaxTextBytes));
+}
+
 [[noreturn]] void ThrowFloat(const Complex& r, bool zeroDivide) {
   if (zeroDivide) throw EMathError::ZeroDivide();
   if (std::isnan(r.x) || std::isnan(r.y)) throw EMathError::Invalid();
@@ -88,11 +96,19 @@ TConstTerm* TConstTermList::CreateConstTerm(const std::string& aNameStr) {
 }
 
 bool TConstTermList::GetConstTermByName(const std::string& aNameStr, TConstTerm*& aTerm) const {
-  for (const auto& t : items_)
-    if (IsEqualText(t->FNameStr, aNameStr)) {
+  // Setting a variable by name once per data point makes this a hot path: lengths first, exact bytes next, the
+  // comparison without regard to case last.
+  const size_t n = aNameStr.size();
+  for (const auto& t : items_) {
+    const std::string& name = t->FNameStr;
+    if (name.size() != n) continue;
+    size_t i = 0;
+    while (i < n && name[i] == aNameStr[i]) ++i;
+    if (i == n || IsEqualText(name, aNameStr)) {
       aTerm = t.get();
       return true;
     }
+  }
   aTerm = nullptr;
   return false;
 }
@@ -230,6 +246,7 @@ TFormulaTerms::TFormulaTerms(int32_t aIndex, const std::string& aFStr, const std
                              TNumParserBase* aNumParserBase, int32_t aDepth)
     : FIndex(aIndex), FNumParser(aNumParserBase) {
   SetConstName(aFNameStr);
+  if (aDepth == 0 && aFStr.size() > kMaxTextBytes) throw TextTooLong(aFStr.size());
   // Nesting is bounded before any recursion, so deep input cannot exhaust the stack.
   if (aDepth == 0 && MaxNesting(aFStr) > kMaxNesting) throw NumParserError("Format error (%s)", FNameStr);
   Parse(aFStr, aDepth);
@@ -247,6 +264,7 @@ void TFormulaTerms::SetConstName(const std::string& aNameStr) {
 
 void TFormulaTerms::AddOp(TOperatorTypes aOpType, TSignumTypes aSignum) {
   if (aOpType == op_nix) return;
+  steps_.clear();
   Append(TFormulaTerm::Create_Op(static_cast<int32_t>(FTerms.size()), aOpType, aSignum));
 }
 
@@ -255,6 +273,7 @@ void TFormulaTerms::AppendSign(TSignumTypes aSignum) {
 }
 
 void TFormulaTerms::AddItem(const std::string& aTermStr, TOperatorTypes aOpType, TSignumTypes aSignum) {
+  steps_.clear();
   const int32_t idx = static_cast<int32_t>(FTerms.size());
   if (!aTermStr.empty()) {
     double v = 0.0;
@@ -359,8 +378,10 @@ void TFormulaTerms::Parse(const std::string& s, int32_t aDepth) {
       continue;
     }
     if (text.empty() && imag) {
-      // A lone j or -j.
-      Append(TFormulaTerm::Create_Num_Fun(static_cast<int32_t>(FTerms.size()), ter_Number, 1.0, sig));
+      // A lone j or -j: the number j, and a minus before it is a prefix sign as before any other operand, so that
+      // -j^2 is -(j^2) = 1 like -2^2 = -(2^2).
+      AppendSign(sig == sig_NegIm ? sig_NegRe : sig_PosRe);
+      Append(TFormulaTerm::Create_Num_Fun(static_cast<int32_t>(FTerms.size()), ter_Number, 1.0, sig_PosIm));
       AddOp(op, sig_PosRe);
     } else {
       AppendSign(sig);
@@ -370,104 +391,238 @@ void TFormulaTerms::Parse(const std::string& s, int32_t aDepth) {
   }
 }
 
-void TFormulaTerms::Evaluate() {
-  if (FTerms.empty()) throw NumParserError("Format error (%s)", FNameStr);
-  // Fixed stacks of kMaxStack entries, allocated once per formula: argument formulas recurse with small frames.
-  if (values_.empty()) {
-    values_.resize(kMaxStack);
-    ops_.resize(kMaxStack);
-  }
-  Complex* values = values_.data();
-  const TFormulaTerm** ops = ops_.data();
-  int32_t nv = 0, no = 0, pendingArgs = -1;
-  auto push = [&](Complex v, double sig, bool imag) {
-    if (nv >= kMaxStack) throw NumParserError("Format error (%s)", FNameStr);
-    v = Complex{v.x * sig + 0.0, v.y * sig + 0.0};
-    if (imag) v = Complex{0.0 - v.y, v.x};
-    values[nv++] = v;
+void TFormulaTerms::Compile() {
+  // The operator-precedence pass over the terms, run on counts instead of values: it records every push and every
+  // operator application in the order the evaluation makes them, the depth of the value stack, and the structural
+  // errors (too few operands, unknown references, a full operator stack) at the point where they are met, so that
+  // errors of the values before them still come first.
+  using Kind = EvalStep::Kind;
+  steps_.clear();
+  int64_t nv = 0, depth = 1;
+  int32_t pendingArgs = -1;
+  bool stopped = false;
+  std::vector<const TFormulaTerm*> ops;
+  auto emit = [&](Kind k, const TFormulaTerm* t = nullptr, int32_t args = 0, const Complex* value = nullptr) {
+    EvalStep step;
+    step.kind = k;
+    step.args = args;
+    step.term = t;
+    step.owner = this;
+    step.value = value;
+    if (value != nullptr && k != Kind::Number) {
+      step.sig = t->FSig;
+      step.imag = t->FIsImag;
+    }
+    steps_.push_back(step);
+  };
+  auto stop = [&](Kind k) {
+    emit(k);
+    stopped = true;
+  };
+  auto pushed = [&](int64_t k) {
+    nv += k;
+    depth = std::max(depth, nv);
   };
   auto apply = [&](const TFormulaTerm& t) {
     switch (t.FOpType) {
       case op_Subst: {
-        int32_t k = 0;
+        // Arguments that leave one value and fit the stack run as part of these steps: the value they leave is
+        // where the group pushes it, and a sign before the group is a Sign step on it.
+        bool inline_ = true;
         for (const auto& arg : t.FFormulaTermsList) {
-          arg->Evaluate();
-          push(arg->FValue, t.FSig, t.FIsImag);
-          ++k;
+          if (arg->steps_.empty()) arg->Compile();
+          inline_ = inline_ && arg->endDepth_ == 1 && nv + arg->depth_ + 1 <= kMaxStack;
         }
-        pendingArgs = k;
+        if (inline_) {
+          for (const auto& arg : t.FFormulaTermsList) {
+            depth = std::max(depth, nv + arg->depth_);
+            steps_.insert(steps_.end(), arg->steps_.begin(), arg->steps_.end());
+            if (t.FSig != 1.0 || t.FIsImag) emit(Kind::Sign, &t);
+            pushed(1);
+          }
+        } else {
+          emit(Kind::Subst, &t);
+          pushed(static_cast<int64_t>(t.FFormulaTermsList.size()));
+        }
+        pendingArgs = static_cast<int32_t>(t.FFormulaTermsList.size());
         return;
       }
       case op_Fun: {
         const int32_t args = pendingArgs >= 0 ? pendingArgs : 1;
         pendingArgs = -1;
         if (Is_MultiArgFunction(t.FTermType)) {
-          if (args > nv) throw NumParserError("Format error (%s)", FNameStr);
-          Apply_FunctionN(t.FTermType, t.FSig, t.FIsImag, values, nv, args, FNumParser->FFilters);
+          if (args > nv) return stop(Kind::FormatError);
+          emit(Kind::FunN, &t, args);
+          pushed(1 - args);
         } else {
-          if (nv < 1) throw NumParserError("Format error (%s)", FNameStr);
-          Apply_Function1(t.FTermType, t.FSig, t.FIsImag, values, nv);
+          if (nv < 1) return stop(Kind::FormatError);
+          emit(Kind::Fun1, &t);
         }
         return;
       }
-      case op_Sign: {
-        if (nv < 1) throw NumParserError("Operator error");
-        Complex& v = values[nv - 1];
-        v = Complex{v.x * t.FSig + 0.0, v.y * t.FSig + 0.0};  // + 0.0: no negative zero on a branch cut
-        if (t.FIsImag) v = Complex{0.0 - v.y, v.x};
+      case op_Sign:
+        if (nv < 1) return stop(Kind::OperatorError);
+        emit(Kind::Sign, &t);
+        return;
+      case op_Add:
+      case op_Sub:
+      case op_Mul:
+      case op_Div:
+      case op_Pot: {
+        if (nv < 2) return stop(Kind::OperatorError);
+        const Kind k = t.FOpType == op_Add   ? Kind::Add
+                       : t.FOpType == op_Sub ? Kind::Sub
+                       : t.FOpType == op_Mul ? Kind::Mul
+                       : t.FOpType == op_Div ? Kind::Div
+                                             : Kind::Pot;
+        emit(k, &t);
+        pushed(-1);
         return;
       }
-      default: break;
+      default:
+        return stop(Kind::FormatError);
     }
-    if (nv < 2) throw NumParserError("Operator error");
-    const Complex b = values[--nv];
-    const Complex a = values[nv - 1];
-    Complex r;
-    switch (t.FOpType) {
-      case op_Add: r = Complex{a.x + b.x, a.y + b.y}; break;
-      case op_Sub: r = Complex{a.x - b.x, a.y - b.y}; break;
-      case op_Mul: r = Complex{a.x * b.x - a.y * b.y, a.x * b.y + a.y * b.x}; break;
-      case op_Div: r = Complex_Div(a, b); break;
-      case op_Pot:
-        if (b.y != 0.0) throw NumParserError("Exponent is complex");
-        if (std::fabs(a.x) > 1e300 || std::fabs(a.y) > 1e300) throw NumParserError("Numerical overflow (%s)", FNameStr);
-        r = Complex_PowerReal(a, b.x);
-        if (!(std::isfinite(r.x) && std::isfinite(r.y))) ThrowFloat(r, a.x == 0.0 && a.y == 0.0 && b.x < 0.0);
-        break;
-      default: throw NumParserError("Format error (%s)", FNameStr);
-    }
-    if (!(std::isfinite(r.x) && std::isfinite(r.y))) ThrowFloat(r, false);
-    values[nv - 1] = r;
   };
+  if (FTerms.empty()) stop(Kind::FormatError);
   for (const auto& term : FTerms) {
+    if (stopped) break;
     const TFormulaTerm& t = *term;
     switch (t.FOpType) {
-      case op_Number: push(t.FValue, 1.0, false); continue;
-      case op_Const: {
-        Complex v;
-        if (!t.GetConstant(v)) throw NumParserError("Reference not found (%s)", FNameStr);
-        push(v, t.FSig, t.FIsImag);
+      case op_Number:
+        emit(Kind::Number, &t, 0, &t.FValue);
+        pushed(1);
         continue;
-      }
-      case op_Var: {
-        Complex v;
-        if (!t.GetVariable(v)) throw NumParserError("Reference not found (%s)", FNameStr);
-        push(v, t.FSig, t.FIsImag);
+      case op_Const:
+        if (t.FTermType == ter_Const && t.FFormulaTerms_Ref == nullptr) {
+          stop(Kind::ReferenceError);
+          continue;
+        }
+        emit(Kind::Const, &t, 0, t.FTermType == ter_Const ? &t.FFormulaTerms_Ref->FValue : &t.FValue);
+        pushed(1);
         continue;
-      }
+      case op_Var:
+        if (t.FConstTerm_Variable == nullptr) {
+          stop(Kind::ReferenceError);
+          continue;
+        }
+        emit(Kind::Var, &t, 0, &t.FConstTerm_Variable->FValue);
+        pushed(1);
+        continue;
       case op_List:
       case op_nix: continue;
       default: break;
     }
     const int p = Precedence(t.FOpType);
     if (t.FOpType != op_Sign) {
-      while (no > 0 && Precedence(ops[no - 1]->FOpType) >= p) apply(*ops[--no]);
+      while (!stopped && !ops.empty() && Precedence(ops.back()->FOpType) >= p) {
+        const TFormulaTerm* top = ops.back();
+        ops.pop_back();
+        apply(*top);
+      }
     }
-    if (no >= kMaxStack) throw NumParserError("Format error (%s)", FNameStr);
-    ops[no++] = &t;
+    if (stopped) break;
+    if (ops.size() >= static_cast<size_t>(kMaxStack)) {
+      stop(Kind::FormatError);
+      break;
+    }
+    ops.push_back(&t);
   }
-  while (no > 0) apply(*ops[--no]);
-  if (nv < 1) throw NumParserError("Format error (%s)", FNameStr);
+  while (!stopped && !ops.empty()) {
+    const TFormulaTerm* top = ops.back();
+    ops.pop_back();
+    apply(*top);
+  }
+  if (!stopped && nv < 1) stop(Kind::FormatError);
+  depth_ = depth;
+  endDepth_ = stopped ? 0 : nv;
+  // As deep as the steps go, at most kMaxStack: a push beyond that raises the format error.
+  values_.assign(static_cast<size_t>(std::min<int64_t>(depth, kMaxStack)), Complex{});
+}
+
+void TFormulaTerms::Evaluate() {
+  using Kind = EvalStep::Kind;
+  if (steps_.empty()) Compile();
+  Complex* values = values_.data();
+  const int32_t capacity = static_cast<int32_t>(values_.size());
+  int32_t nv = 0;
+  // Every value on the stack is free of negative zeros, as parsed numbers are: an operand on the negative real axis
+  // is then always on the upper side of the branch cuts of Sqrt, Ln and ^.
+  auto push = [&](const Complex& v, double sig, bool imag) {
+    if (nv >= capacity) throw NumParserError("Format error (%s)", FNameStr);
+    Complex r{v.x * sig + 0.0, v.y * sig + 0.0};
+    if (imag) r = Complex{0.0 - r.y, r.x};
+    values[nv++] = r;
+  };
+  for (const EvalStep& step : steps_) {
+    switch (step.kind) {
+      case Kind::Number:
+      case Kind::Const:
+      case Kind::Var:
+        push(*step.value, step.sig, step.imag);
+        continue;
+      case Kind::Subst: {
+        const TFormulaTerm& t = *step.term;
+        for (const auto& arg : t.FFormulaTermsList) {
+          arg->Evaluate();
+          push(arg->FValue, t.FSig, t.FIsImag);
+        }
+        continue;
+      }
+      case Kind::Fun1: {
+        const TFormulaTerm& t = *step.term;
+        values[nv - 1] = Function1_Value(t.FTermType, t.FSig, t.FIsImag, values[nv - 1]);
+        continue;
+      }
+      case Kind::FunN: {
+        const TFormulaTerm& t = *step.term;
+        int32_t count = nv;  // a copy, so that nv itself can stay in a register
+        Apply_FunctionN(t.FTermType, t.FSig, t.FIsImag, values, count, step.args, FNumParser->FFilters);
+        nv = count;
+        continue;
+      }
+      case Kind::Sign: {
+        const TFormulaTerm& t = *step.term;
+        Complex& v = values[nv - 1];
+        v = Complex{v.x * t.FSig + 0.0, v.y * t.FSig + 0.0};
+        if (t.FIsImag) v = Complex{0.0 - v.y, v.x};
+        continue;
+      }
+      case Kind::FormatError:
+        throw NumParserError("Format error (%s)", step.owner->FNameStr);
+      case Kind::OperatorError:
+        throw NumParserError("Operator error");
+      case Kind::ReferenceError:
+        throw NumParserError("Reference not found (%s)", step.owner->FNameStr);
+      default:
+        break;
+    }
+    const Complex b = values[--nv];
+    const Complex a = values[nv - 1];
+    Complex r;
+    switch (step.kind) {
+      case Kind::Add:
+        r = Complex{a.x + b.x, a.y + b.y};
+        break;
+      case Kind::Sub:
+        r = Complex{a.x - b.x, a.y - b.y};
+        break;
+      case Kind::Mul:
+        r = Complex{a.x * b.x - a.y * b.y, a.x * b.y + a.y * b.x};
+        break;
+      case Kind::Div:
+        r = Complex_Div(a, b);
+        break;
+      default:
+        if (b.y != 0.0) throw NumParserError("Exponent is complex");
+        if (std::fabs(a.x) > 1e300 || std::fabs(a.y) > 1e300)
+          throw NumParserError("Numerical overflow (%s)", step.owner->FNameStr);
+        r = Complex_PowerReal(a, b.x);
+        if (!(std::isfinite(r.x) && std::isfinite(r.y))) ThrowFloat(r, a.x == 0.0 && a.y == 0.0 && b.x < 0.0);
+        break;
+    }
+    if (!(std::isfinite(r.x) && std::isfinite(r.y))) ThrowFloat(r, false);
+    values[nv - 1] = Complex{r.x + 0.0, r.y + 0.0};
+  }
   FValue = values[0];
 }
 
@@ -494,6 +649,7 @@ std::unique_ptr<TFormulaTerms> TFormulaTerms::Clone(TNumParserBase* aParser) con
 }
 
 void TFormulaTerms::ResolveLinks(TNumParserBase& aParser) {
+  steps_.clear();
   for (auto& t : FTerms) {
     if (t->FFormulaTerms_Ref != nullptr) t->FFormulaTerms_Ref = aParser.GetFormulaByIndex(t->FFormulaTerms_Ref->FIndex);
     if (t->FConstTerm_Variable != nullptr)
@@ -514,6 +670,7 @@ void TNumParserBase::Clear() {
 void TNumParserBase::AddFormulaList(const std::string&, const std::string&) {}
 
 void TNumParserBase::Interpret(const std::string& aFormulaStr, int32_t aCursorPos) {
+  if (aFormulaStr.size() > TFormulaTerms::kMaxTextBytes) throw TextTooLong(aFormulaStr.size());
   // 1. Comments and control characters become blanks, line feeds statement ends.
   std::string t = aFormulaStr;
   bool inQuote = false, inLine = false, inBlock = false;

@@ -77,11 +77,18 @@ class TFormulaTerm {
   TConstTerm* FConstTerm_Variable = nullptr;                        // not owned
 };
 
-// One parsed formula with its last value.
+// One parsed formula with its last value.  The order in which its terms are pushed and applied depends on the terms
+// alone, so the first Evaluate works it out once into a list of steps with the value stack it needs (at most
+// kMaxStack values); later evaluations only run the steps.  The steps of an argument formula that leaves one value
+// are taken into its parent's steps, so that an argument costs no call of its own: change an argument formula only
+// before its parent's first evaluation.  AddOp, AddItem and ResolveLinks drop the steps.
 class TFormulaTerms {
  public:
   static constexpr int32_t kMaxStack = 1000;
   static constexpr int32_t kMaxNesting = 200;
+  // The longest formula text (or text given to Interpret) in bytes; a longer one raises ENumParser
+  // "Text too long (%s)".
+  static constexpr size_t kMaxTextBytes = 1000000;
 
   // Parses aFStr; raises ENumParser on a syntax error.  aDepth is the bracket nesting of an argument formula.
   TFormulaTerms(int32_t aIndex, const std::string& aFStr, const std::string& aFNameStr,
@@ -108,8 +115,38 @@ class TFormulaTerms {
   void Parse(const std::string& aFStr, int32_t aDepth);
   void Append(std::unique_ptr<TFormulaTerm> t) { FTerms.push_back(std::move(t)); }
   void AppendSign(TSignumTypes aSignum);
-  std::vector<Complex> values_;
-  std::vector<const TFormulaTerm*> ops_;
+  // One step of the evaluation: push a value, apply an operator term, or raise a structural error.
+  struct EvalStep {
+    enum class Kind : uint8_t {
+      Number,
+      Const,
+      Var,
+      Subst,
+      Fun1,
+      FunN,
+      Sign,
+      Add,
+      Sub,
+      Mul,
+      Div,
+      Pot,
+      FormatError,
+      OperatorError,
+      ReferenceError
+    };
+    Kind kind = Kind::FormatError;
+    bool imag = false;  // Number, Const, Var: the push's imaginary flag and factor
+    int32_t args = 0;   // FunN: the values it takes
+    double sig = 1.0;
+    const Complex* value = nullptr;        // Number, Const, Var: the value pushed
+    const TFormulaTerm* term = nullptr;    // the term pushed or applied
+    const TFormulaTerms* owner = nullptr;  // the formula whose name the errors of the step carry
+  };
+  void Compile();
+  std::vector<EvalStep> steps_;  // empty until the first Evaluate
+  std::vector<Complex> values_;  // the value stack, as deep as the steps need
+  int64_t depth_ = 0;            // the deepest stack of the steps
+  int64_t endDepth_ = 0;         // the values left when the steps end (FValue is the bottom one)
 };
 
 // The formulas, declared variables and filter cache of one parser.

@@ -37,14 +37,13 @@ std::string Name(int32_t index) {
 
 [[noreturn]] void CalcError(int32_t index) { throw Exception("Calculation error (" + Name(index) + ")"); }
 
+// The sign written before the function, without negative zeros: a function result is pushed like a parsed value,
+// so that Conj(-4)^0.5 takes the same branch as (-4)^0.5.
 Complex ApplySig(const Complex& z, double sig, bool isImag) {
-  Complex r{z.x * sig, z.y * sig};
-  if (isImag) r = Complex{-r.y, r.x};
+  Complex r{z.x * sig + 0.0, z.y * sig + 0.0};
+  if (isImag) r = Complex{0.0 - r.y, r.x};
   return r;
 }
-
-// Round_HalfAway on values that fit the 64-bit range; larger doubles are integers already.
-double RoundAway(double x) { return std::fabs(x) < 4e18 ? static_cast<double>(Round_HalfAway(x)) : x; }
 
 Complex Function1(int32_t index, const Complex& z) {
   const double x = z.x, y = z.y;
@@ -84,7 +83,8 @@ Complex Function1(int32_t index, const Complex& z) {
     case ter_Dirac: return Complex{x == 0.0 ? 1.0 : 0.0, 0};
     case ter_Frac: return Complex{x - std::trunc(x), y - std::trunc(y)};
     case ter_Int: return Complex{std::trunc(x), std::trunc(y)};
-    case ter_Round: return Complex{RoundAway(x), RoundAway(y)};
+    case ter_Round:
+      return Complex{Round_HalfAway(x), Round_HalfAway(y)};
     case ter_Ceil: return Complex{Ceil_Tol(x), Ceil_Tol(y)};
     case ter_Floor: return Complex{Floor_Tol(x), Floor_Tol(y)};
     case ter_Mantissa: return Complex{Get_DecimalMantissa(x), Get_DecimalMantissa(y)};
@@ -162,7 +162,10 @@ int32_t Arg_Integer(int32_t Index, const Complex& Z) {
 
 void Apply_Function1(int32_t Index, double Sig, bool IsImag, Complex* Stack, int32_t& Count) {
   if (Count < 1) throw NumParserError("Format error (%s)", Name(Index));
-  const Complex z = Stack[Count - 1];
+  Stack[Count - 1] = Function1_Value(Index, Sig, IsImag, Stack[Count - 1]);
+}
+
+Complex Function1_Value(int32_t Index, double Sig, bool IsImag, const Complex& z) {
   if (IsRealArgFunction(Index) && z.y != 0.0) throw NumParserError("Argument should be real (%s)", Name(Index));
   if (ExceedsRange(z)) throw NumParserError("Numerical overflow (%s)", Name(Index));
   Complex r;
@@ -174,7 +177,7 @@ void Apply_Function1(int32_t Index, double Sig, bool IsImag, Complex* Stack, int
     CalcError(Index);
   }
   if (!IsFinite(r)) CalcError(Index);
-  Stack[Count - 1] = ApplySig(r, Sig, IsImag);
+  return ApplySig(r, Sig, IsImag);
 }
 
 void Apply_FunctionN(int32_t Index, double Sig, bool IsImag, Complex* Stack, int32_t& Count, int32_t ArgCount,
@@ -195,7 +198,12 @@ void Apply_FunctionN(int32_t Index, double Sig, bool IsImag, Complex* Stack, int
     case ter_Filter: {
       if (ArgCount < 4) throw NumParserError("Filter(,,,,,) number of arguments");
       TZahlVector v(static_cast<size_t>(std::max(ArgCount, 6)), 0.0);
-      for (int32_t i = 0; i < ArgCount; ++i) v[i] = Arg_Real(Index, a[i]);
+      for (int32_t i = 0; i < ArgCount; ++i) {
+        v[i] = Arg_Real(Index, a[i]);
+        // A frequency or parameter beyond the range (Inf, NaN included) is refused by name, like the argument of a
+        // one-argument function, before it reaches the filter arithmetic.
+        if (!(std::fabs(v[i]) <= kRangeBound)) throw NumParserError("Numerical overflow (%s)", Name(Index));
+      }
       const int32_t order = Arg_Integer(Index, a[1]);
       const int32_t type = Arg_Integer(Index, a[2]);
       if (type < 0) {

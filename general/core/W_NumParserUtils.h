@@ -47,6 +47,8 @@ class TTransferFunExList;
 // Replaces Stack[Count-1] by the function of it, times Sig and then j when IsImag.  A result that is not finite
 // raises Exception "Calculation error (%s)" with the function's name.
 void Apply_Function1(int32_t Index, double Sig, bool IsImag, Complex* Stack, int32_t& Count);
+// The value Apply_Function1 puts in place of z.
+Complex Function1_Value(int32_t Index, double Sig, bool IsImag, const Complex& z);
 // Takes the ArgCount values on top of the stack and leaves one result in place of the first.
 void Apply_FunctionN(int32_t Index, double Sig, bool IsImag, Complex* Stack, int32_t& Count, int32_t ArgCount,
                      TTransferFunExList& Filters);

@@ -6,6 +6,7 @@
 #include <complex>
 #include <string>
 
+#include "ReferenceTable.h"
 #include "W_MathZ.h"
 
 namespace {
@@ -41,6 +42,11 @@ TEST(W_NumParser, ValuesOfFormulas) {
       {"j*j", -1, 0},
       {"-j", 0, -1},
       {"j", 0, 1},
+      {"-j^2", 1, 0},
+      {"2*-j^2", 2, 0},
+      {"-(j^2)", 1, 0},
+      {"j^2", -1, 0},
+      {"-j*-j", -1, 0},
       {"j2", 0, 2},
       {"2*-j", 0, -2},
       {"2^-3", 0.125, 0},
@@ -94,6 +100,45 @@ TEST(W_NumParser, ValuesOfFormulas) {
   }
   EXPECT_NEAR(Eval("dBA(1000)").x, 1.0, 1e-3);
 }
+
+// |got - want| <= 1e-9 |want|: the formulas of a table file (text, real part, imaginary part as Python wrote them)
+// against the values of Python's complex arithmetic and cmath; returns the number of disagreements.
+int CompareWithPython(const std::string& table, size_t expectedRows) {
+  const auto rows = testsupport::ReadReferenceTable("tests/general/core/data/" + table, '\t');
+  EXPECT_EQ(rows.size(), expectedRows);
+  int failures = 0;
+  for (const auto& row : rows) {
+    const std::complex<double> want(testsupport::ReferenceNumber(row[1]), testsupport::ReferenceNumber(row[2]));
+    std::complex<double> got;
+    try {
+      const Complex z = Eval(row[0]);
+      got = {z.x, z.y};
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << row[0] << " raised " << e.what();
+      ++failures;
+      continue;
+    }
+    if (!(std::abs(got - want) <= 1e-9 * std::abs(want))) {
+      if (++failures <= 10)
+        ADD_FAILURE() << row[0] << " = (" << got.real() << ", " << got.imag() << "), Python (" << want.real() << ", "
+                      << want.imag() << ")";
+    }
+  }
+  return failures;
+}
+
+// Branch points and signs: tiny arguments, negative zeros of function results, the sign before a lone j.
+TEST(W_NumParser, PrincipalValuesAgreeWithPythonCmath) {
+  EXPECT_EQ(CompareWithPython("formula_table.tsv", 11), 0);
+  const Complex z = Eval("Ln(1e-31*(-1+j))");
+  EXPECT_NEAR(z.y, 3 * std::acos(-1.0) / 4, 1e-15);
+  EXPECT_EQ(Eval("Conj(-4)^0.5").y, 2.0);
+  EXPECT_EQ(Eval("Sqrt(Conj(-4))").y, 2.0);
+}
+
+// Random formulas of the whole grammar (numbers in every notation, j, prefix signs, ^ chains, brackets, functions,
+// two statements) with their values by Python, made once by data/formula_reference.py.
+TEST(W_NumParser, RandomFormulasAgreeWithPython) { EXPECT_EQ(CompareWithPython("formula_cases.tsv", 5000), 0); }
 
 TEST(W_NumParser, ComplexFunctionsAgreeWithStdComplex) {
   const std::complex<double> z(0.3, -0.7);
@@ -159,6 +204,37 @@ TEST(W_NumParser, DeepBracketsRaiseInsteadOfOverflowing) {
   std::string ok = std::string(200, '(') + "1" + std::string(200, ')');
   EXPECT_EQ(Eval(ok).x, 1.0);
   EXPECT_EQ(ErrorOf<ENumParser>("(" + ok + ")"), "Formula: Format error ($_0)");
+}
+
+TEST(W_NumParser, ManyBracketGroupsAndTheTextLimit) {
+  // 20,000 groups: each keeps a value stack as deep as it needs, not a fixed one.
+  std::string text = "abs(1)";
+  for (int i = 1; i < 20000; ++i) text += "+abs(1)";
+  EXPECT_EQ(Eval(text).x, 20000.0);
+  EXPECT_EQ(ErrorOf<ENumParser>(std::string(2000000, '1')), "Formula: Text too long (2000000 bytes, at most 1000000)");
+  TNumParser p;
+  EXPECT_THROW(p.AddFormulaList(std::string(1000001, '1'), "a"), ENumParser);
+  EXPECT_EQ(p.NumFormulae(), 0);
+  // A formula just at the limit is read.
+  const std::string atLimit = "1" + std::string(TFormulaTerms::kMaxTextBytes - 3, ' ') + "+2";
+  EXPECT_EQ(Eval(atLimit).x, 3.0);
+}
+
+TEST(W_NumParser, FilterWithANonFiniteArgumentNamesTheFunction) {
+  for (double x : {double(INFINITY), -double(INFINITY), double(NAN), 1e301}) {
+    for (const char* formula : {"Filter(x, 2, 1, 0)", "Filter(0.5, 2, 4, 0, x)", "Filter(x, 2, 1, 1)"}) {
+      TNumParser p;
+      p.MakeVariables("x");
+      p.Interpret(formula, 1);
+      p.SetVariable("x", x);
+      try {
+        p.Eval_Complex();
+        ADD_FAILURE() << formula << " with " << x;
+      } catch (const ENumParser& e) {
+        EXPECT_STREQ(e.what(), "Formula: Numerical overflow (Filter)") << formula << " with " << x;
+      }
+    }
+  }
 }
 
 TEST(W_NumParser, NamesBlocksVariablesAndCopies) {
