@@ -14,7 +14,7 @@ packages=(
   # display, OpenGL and fonts for GUI tests
   xvfb xauth libgl1-mesa-dri libglx-mesa0 libegl1 fonts-dejavu-core fonts-liberation locales-all
   # independent checkers
-  poppler-utils python3 python3-numpy python3-scipy zip unzip
+  poppler-utils python3 python3-numpy python3-scipy python3-mpmath zip unzip
 )
 
 missing=()

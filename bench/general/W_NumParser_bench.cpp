@@ -1,13 +1,17 @@
 // Eval_Complex of a level formula and of a Filter formula over a million points against hand-written
-// std::complex code of the same arithmetic, the cost of the Escape hook alone, and Poly_RootsMuller on Bessel
-// denominators with the largest root distance to Eigen's companion-matrix eigenvalues as a counter.
+// std::complex code of the same arithmetic, the cost of the Escape hook alone, a formula of 20,000 bracket groups
+// (parse and evaluate, with the heap it holds and the process's peak RSS as counters), and Poly_RootsMuller on
+// Bessel denominators with the largest root distance to Eigen's companion-matrix eigenvalues as a counter.
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <sys/resource.h>
 
 #include <Eigen/Eigenvalues>
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <string>
 #include <vector>
 
 #include "BesselCoefficients.h"
@@ -103,6 +107,25 @@ void BM_ParseAndEvaluate_1e5Points(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kCurvePoints);
 }
 BENCHMARK(BM_ParseAndEvaluate_1e5Points)->Unit(benchmark::kMillisecond);
+
+// abs(1)+abs(1)+... with 20,000 groups, a 140 KB text: parsed and evaluated once per iteration.
+void BM_ManyBracketGroups(benchmark::State& state) {
+  std::string text = "abs(1)";
+  for (int i = 1; i < 20000; ++i) text += "+abs(1)";
+  double heapMB = 0;
+  for (auto _ : state) {
+    const size_t before = mallinfo2().uordblks;
+    TNumParser p;
+    p.Interpret(text, 1);
+    benchmark::DoNotOptimize(p.Eval_Complex());
+    heapMB = (static_cast<double>(mallinfo2().uordblks) - static_cast<double>(before)) / 1048576.0;
+  }
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  state.counters["heap_MB"] = heapMB;
+  state.counters["peak_rss_MB"] = usage.ru_maxrss / 1024.0;
+}
+BENCHMARK(BM_ManyBracketGroups)->Unit(benchmark::kMillisecond);
 
 void BM_EscapeHook(benchmark::State& state) {
   for (auto _ : state) {
