@@ -715,9 +715,10 @@ bool SeriesSum(const TTransferFun& T, const TZahlVector& C, double t, bool step,
     const double x = rho * t;
     if (!(x < 0.5 * static_cast<double>(L))) return false;
     if (x > 0.0) {
-      // |C_i| <= A rho^i from the last few coefficients; the tail is then below 2 A x^L / L!.
+      // |C_i| <= A rho^i from the second half of the coefficients (a few of them may vanish by symmetry, as every
+      // other one of 1/(s^2 + 1) does); the tail is then below 2 A x^L / L!.
       double a = 0.0;
-      for (size_t i = L > 4 ? L - 4 : 1; i < L; ++i)
+      for (size_t i = std::max<size_t>(L / 2, 1); i < L; ++i)
         a = std::max(a, std::fabs(C[i]) * std::exp(-static_cast<double>(i) * std::log(rho)));
       tail = 2.0 * a * std::exp(static_cast<double>(L) * std::log(x) - std::lgamma(static_cast<double>(L) + 1.0));
     }

@@ -429,9 +429,11 @@ void TFormulaTerms::Compile() {
         // Arguments that leave one value and fit the stack run as part of these steps: the value they leave is
         // where the group pushes it, and a sign before the group is a Sign step on it.
         bool inline_ = true;
+        int64_t below = nv;  // the values under the k-th argument: those before the group and k - 1 arguments
         for (const auto& arg : t.FFormulaTermsList) {
           if (arg->steps_.empty()) arg->Compile();
-          inline_ = inline_ && arg->endDepth_ == 1 && nv + arg->depth_ + 1 <= kMaxStack;
+          inline_ = inline_ && arg->endDepth_ == 1 && below + arg->depth_ <= kMaxStack;
+          ++below;
         }
         if (inline_) {
           for (const auto& arg : t.FFormulaTermsList) {

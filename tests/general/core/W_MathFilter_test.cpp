@@ -235,6 +235,23 @@ TEST(W_MathFilter, TimeResponsesThatCannotBeTrustedRaise) {
   plain.MakeLaurentForImpuls(cb);
   EXPECT_NEAR(plain.ImpulsResponse(cb, 25), bu.ImpulsResponse(cb, 25), 1e-12);
   EXPECT_NEAR(plain.StepResponse(cb, 25), bu.StepResponse(cb, 25), 1e-12);
+  // 1/(1 + s^8): seven of every eight Laurent coefficients vanish, yet a short series is not taken as complete.
+  // h(t) = sum over the poles p (p^8 = -1) of e^(pt)/(8 p^7) = -sum p e^(pt)/8.
+  TTransferFun eighth;
+  for (int k = 0; k <= 8; ++k) eighth.InsertDenomCoeff(k, k == 0 || k == 8 ? 1.0 : 0.0);
+  eighth.InsertNumCoeff(0, 1.0);
+  for (double t : {1.0, 3.0, 6.0}) {
+    std::complex<double> h = 0;
+    for (int k = 0; k < 8; ++k) {
+      const std::complex<double> p = std::polar(1.0, M_PI * (2 * k + 1) / 8);
+      h -= p * std::exp(p * t) / 8.0;
+    }
+    for (size_t length : {12, 20, 60}) {
+      TZahlVector ce(length);
+      eighth.MakeLaurentForImpuls(ce);
+      EXPECT_NEAR(eighth.ImpulsResponse(ce, t), h.real(), 1e-9 * std::max(1.0, std::abs(h))) << t << " " << length;
+    }
+  }
 }
 
 TEST(W_MathFilter, GroupDelayOfHighOrdersFromThePoles) {

@@ -211,6 +211,14 @@ TEST(W_NumParser, ManyBracketGroupsAndTheTextLimit) {
   std::string text = "abs(1)";
   for (int i = 1; i < 20000; ++i) text += "+abs(1)";
   EXPECT_EQ(Eval(text).x, 20000.0);
+  // The value stack still ends at 1000 values: a group of 1001 arguments fills it before Min counts them.
+  auto group = [](int n) {
+    std::string g = "Min(1";
+    for (int i = 1; i < n; ++i) g += ",1";
+    return g + ")";
+  };
+  EXPECT_EQ(ErrorOf<ENumParser>(group(1000)), "Formula: Min(,) number of arguments");
+  EXPECT_EQ(ErrorOf<ENumParser>(group(1001)), "Formula: Format error ($_0)");
   EXPECT_EQ(ErrorOf<ENumParser>(std::string(2000000, '1')), "Formula: Text too long (2000000 bytes, at most 1000000)");
   TNumParser p;
   EXPECT_THROW(p.AddFormulaList(std::string(1000001, '1'), "a"), ENumParser);
