@@ -40,6 +40,28 @@ void BM_EvalComplex_LevelFormula(benchmark::State& state) {
 }
 BENCHMARK(BM_EvalComplex_LevelFormula)->Unit(benchmark::kMillisecond);
 
+// The same with the variables found once and written through their terms: the formula's own cost without the two
+// look-ups by name per point.
+void BM_EvalComplex_LevelFormula_VariablesByTerm(benchmark::State& state) {
+  TNumParser p;
+  p.MakeVariables("x z");
+  p.Interpret("20*Log(Abs(z))+x*0.5", 1);
+  TConstTerm *x = nullptr, *z = nullptr;
+  p.GetVariableByName("x", x);
+  p.GetVariableByName("z", z);
+  for (auto _ : state) {
+    double sum = 0;
+    for (int i = 0; i < kPoints; ++i) {
+      x->FValue = Complex{double(i), 0.0};
+      z->FValue = Complex{1.0 + i * 1e-3, 0.5};
+      sum += p.Eval_Complex().x;
+    }
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetItemsProcessed(state.iterations() * kPoints);
+}
+BENCHMARK(BM_EvalComplex_LevelFormula_VariablesByTerm)->Unit(benchmark::kMillisecond);
+
 void BM_StdComplex_LevelFormula(benchmark::State& state) {
   for (auto _ : state) {
     double sum = 0;
