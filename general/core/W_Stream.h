@@ -252,6 +252,9 @@ class TWStreamer {
 
   // The version of the innermost open block (EMTSystem 243 without one).
   int32_t CurrentBlockVersion() const;
+  // Bytes a read may still take: up to the innermost block's end, else up to the stream's end (never negative).
+  // Readers check a stored count or length against it before they allocate anything.
+  int64_t BytesLeft() const;
 
  private:
   explicit TWStreamer(std::unique_ptr<ByteStream> stream);
@@ -265,7 +268,6 @@ class TWStreamer {
 
   // Bound of the reads: the innermost current-form block's end, else the stream's size.
   int64_t ReadLimit() const { return FLimit >= 0 ? FLimit : FStream->Size(); }
-  int64_t BytesLeft() const;
 
   void PutRaw(const void* data, std::size_t n) {
     if (FGrowable != nullptr) {

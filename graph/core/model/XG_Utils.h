@@ -15,6 +15,7 @@
 // and members are written with their type: TGraphTypes::gt_Ballon.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -758,6 +759,22 @@ using TGraphCtrlExtPaintSet = EnumSet32<TGraphCtrlExtPaintTypes>;
 using TGraphGridLevelSet = EnumSet32<TGraphGridLevelTypes>;
 using TBallonMeshViewSet = EnumSet32<TBallonMeshViewTypes>;
 using TGraphDefRangeSet = EnumSet32<TGraphDefRangeTypes>;
+
+// A fixed array with one entry per member of E, indexed by the members (the Pascal "array[E] of T").  Entries are
+// value-initialised; arrays compare entry by entry.
+template <class E, class T>
+struct EnumArray {
+  std::array<T, static_cast<std::size_t>(EnumTraits<E>::Count)> Items{};
+
+  static constexpr std::size_t size() { return static_cast<std::size_t>(EnumTraits<E>::Count); }
+  T& operator[](E member) { return Items[static_cast<std::size_t>(member)]; }
+  const T& operator[](E member) const { return Items[static_cast<std::size_t>(member)]; }
+  auto begin() { return Items.begin(); }
+  auto end() { return Items.end(); }
+  auto begin() const { return Items.begin(); }
+  auto end() const { return Items.end(); }
+  friend bool operator==(const EnumArray&, const EnumArray&) = default;
+};
 
 // ---------------------------------------------------------------------------------------------------------------
 // Event types and dynamic arrays
