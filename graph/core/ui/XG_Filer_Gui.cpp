@@ -30,30 +30,34 @@ platform::FileDialogAnswer AskGraphFile(platform::FileDialogKind kind, QWidget* 
   return platform::Show_FileDialog(request, owner);
 }
 
+// Asks for the file; on OK notes its folder and runs the command, reporting any failure.  True when confirmed.
+bool RunGraphFileCommand(platform::FileDialogKind kind,
+                         QWidget* owner,
+                         const std::function<void(const std::string&)>& command,
+                         const std::function<void(const std::string&, const std::string&)>& report) {
+  const platform::FileDialogAnswer answer = AskGraphFile(kind, owner);
+  if (!answer.accepted) return false;
+  WriteFolderOf(answer.fileName);
+  try {
+    command(answer.fileName);
+  } catch (const std::exception& e) {
+    report(answer.fileName, e.what());
+  }
+  return true;
+}
+
 }  // namespace xg_filer_gui
 
 void Install_GraphFileFolderHooks(GraphFileFolderHooks aHooks) { xg_filer_gui::installedHooks = std::move(aHooks); }
 
 bool SaveGraphFile(GraphFileTarget& Graph, QWidget* aOwner) {
-  const platform::FileDialogAnswer answer = xg_filer_gui::AskGraphFile(platform::FileDialogKind::Save, aOwner);
-  if (!answer.accepted) return false;
-  xg_filer_gui::WriteFolderOf(answer.fileName);
-  try {
-    Save_GraphFile(Graph, answer.fileName);
-  } catch (const std::exception& e) {
-    Show_SaveFileError(e.what());
-  }
-  return true;
+  return xg_filer_gui::RunGraphFileCommand(
+      platform::FileDialogKind::Save, aOwner, [&](const std::string& name) { Save_GraphFile(Graph, name); },
+      [](const std::string&, const std::string& reason) { Show_SaveFileError(reason); });
 }
 
 bool OpenGraphFile(GraphFileTarget& Graph, QWidget* aOwner) {
-  const platform::FileDialogAnswer answer = xg_filer_gui::AskGraphFile(platform::FileDialogKind::Open, aOwner);
-  if (!answer.accepted) return false;
-  xg_filer_gui::WriteFolderOf(answer.fileName);
-  try {
-    Load_GraphFile(Graph, answer.fileName);
-  } catch (const std::exception& e) {
-    Show_OpenFileError(answer.fileName, e.what());
-  }
-  return true;
+  return xg_filer_gui::RunGraphFileCommand(
+      platform::FileDialogKind::Open, aOwner, [&](const std::string& name) { Load_GraphFile(Graph, name); },
+      [](const std::string& name, const std::string& reason) { Show_OpenFileError(name, reason); });
 }

@@ -36,22 +36,23 @@ class GraphFileCommandsTest : public ::testing::Test {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
   }
-  // Saves g under name through the command with a scripted dialog; the boxes shown go to `boxes`.
-  bool Save(TestGraph& g, const std::string& name, platform::ScriptedResponder& boxes) {
+  // Runs a file command on g with a scripted dialog that chooses name; the boxes shown go to `boxes`.
+  bool Run(bool (*command)(GraphFileTarget&, QWidget*),
+           TestGraph& g,
+           const std::string& name,
+           platform::ScriptedResponder& boxes) {
     platform::ScriptedFileDialogResponder dialog({FileDialogAnswer{true, name, 1}});
     platform::ScopedFileDialogResponder scopeDialog(&dialog);
     platform::ScopedDialogResponder scopeBoxes(&boxes);
-    const bool result = SaveGraphFile(g);
+    const bool result = command(g, nullptr);
     requests_ = dialog.Requests();
     return result;
   }
+  bool Save(TestGraph& g, const std::string& name, platform::ScriptedResponder& boxes) {
+    return Run(SaveGraphFile, g, name, boxes);
+  }
   bool Open(TestGraph& g, const std::string& name, platform::ScriptedResponder& boxes) {
-    platform::ScriptedFileDialogResponder dialog({FileDialogAnswer{true, name, 1}});
-    platform::ScopedFileDialogResponder scopeDialog(&dialog);
-    platform::ScopedDialogResponder scopeBoxes(&boxes);
-    const bool result = OpenGraphFile(g);
-    requests_ = dialog.Requests();
-    return result;
+    return Run(OpenGraphFile, g, name, boxes);
   }
 
   QTemporaryDir folder_;
