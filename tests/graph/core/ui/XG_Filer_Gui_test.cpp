@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "../../../platform/gui/GuiTestApp.h"
+#include "DejaVuTestApp.h"
 #include "FileDialogs.h"
 #include "MessageBoxes.h"
 #include "TestGraphFileTarget.h"
@@ -24,7 +24,7 @@ using platform::FileDialogAnswer;
 class GraphFileCommandsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    GuiTestApp();
+    DejaVuTestApp();
     ASSERT_TRUE(folder_.isValid());
     Install_GraphFileFolderHooks({[this] { return noted_.empty() ? std::string("/start/") : noted_; },
                                   [this](const std::string& f) { noted_ = f; }});
@@ -151,7 +151,7 @@ TEST_F(GraphFileCommandsTest, FilesThatCannotOpenLeaveTheGraphAndSayWhy) {
 }
 
 TEST(XGFilerGui, DialogsStartInTheDocumentsFolderWithoutSettings) {
-  GuiTestApp();
+  DejaVuTestApp();
   Install_GraphFileFolderHooks({});
   platform::ScriptedFileDialogResponder dialog;
   platform::ScopedFileDialogResponder scope(&dialog);

@@ -9,8 +9,8 @@
 #include <fstream>
 #include <string>
 
-#include "../../../platform/gui/GuiTestApp.h"
 #include "CanvasTestSupport.h"
+#include "DejaVuTestApp.h"
 #include "FileDialogs.h"
 #include "FileInfo.h"
 #include "QtCanvas.h"
@@ -27,7 +27,7 @@ using platform::ScriptedFileDialogResponder;
 class StyleFileDialogsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    GuiTestApp();
+    DejaVuTestApp();
     ASSERT_TRUE(home_.isValid());
     const char* old = std::getenv("XDG_CONFIG_HOME");
     oldConfig_ = old != nullptr ? old : "";
@@ -145,7 +145,7 @@ TEST(XGStyleRecordsGui, ModifiedStylesQuestionShowsTheBareFileName) {
 }
 
 TEST(XGStyleRecordsGui, StyleMarkIsABlackDotAndMakesTheFontBold) {
-  GuiTestApp();
+  DejaVuTestApp();
   QImage image = canvastest::WhiteImage(24, 20);
   {
     platform::QtCanvas canvas(image);
