@@ -26,6 +26,11 @@ class FileError : public std::runtime_error {
 // with 64 KiB); Commit() flushes, syncs, gives the temporary the old file's mode (new files 0666 & ~umask) and
 // renames it over the target.  Destroying an uncommitted object closes and removes the temporary, so the target
 // stays byte-identical.  Not copyable; one thread at a time.
+//
+// The temporary is the hidden file ".<target name>.vantu-save-XXXXXX" beside the resolved target, locked (flock)
+// for as long as the object holds it.  A save that was killed leaves its temporary behind, unlocked; the
+// constructor removes such leftovers of the same target before it creates its own, and never touches one that a
+// live save (of this or another process) still holds.
 class AtomicSaveFile {
  public:
   explicit AtomicSaveFile(const std::string& target);  // throws FileError
@@ -38,7 +43,11 @@ class AtomicSaveFile {
   const std::string& temporaryPath() const { return tempPath_; }
   bool committed() const { return committed_; }
 
-  void Commit();   // throws FileError; afterwards file() is null
+  // Everything of Commit except the rename: flushes, syncs and sets the mode, keeping the temporary (and its lock)
+  // until Commit or Discard.  Nothing may be written afterwards.  Several saves that must succeed together prepare
+  // all their files before the first rename.  Throws FileError (the temporary is then removed).
+  void Prepare();
+  void Commit();   // Prepare() unless done, then the rename; throws FileError; afterwards file() is null
   void Discard();  // closes and removes the temporary (no-op after Commit)
 
  private:
@@ -47,8 +56,13 @@ class AtomicSaveFile {
   std::string tempPath_;
   std::FILE* file_ = nullptr;
   unsigned mode_ = 0666;
+  bool prepared_ = false;
   bool committed_ = false;
 };
+
+// The name pattern of the temporaries of saves of target, without the six random characters of mkstemp:
+// "<folder of target>/.<name of target>.vantu-save-" (a name too long for the file system is shortened).
+std::string SaveTemporaryPrefix(const std::string& target);
 
 // Runs writer on a fresh temporary beside target and commits; any exception from the writer or the commit
 // leaves the target unchanged and is rethrown.
