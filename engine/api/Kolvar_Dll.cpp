@@ -353,8 +353,8 @@ int Kolvar_Write_Files(const char* aPath, const char* aFilename) {
     }
     // No separator is put between the two: the caller ends aPath with one.
     const std::string base = std::string(aPath) + aFilename;
-    WriteBoxFilterFiles(base, LibraryCurrentSet(), LibrarySettings());
-    WriteSteeringResponseFile(base, LibraryCurrentSet(), LibrarySettings());
+    // The box filter files and the response file as one set: a failure at any file leaves the earlier set whole.
+    WriteSteeringFilterFiles(base, LibraryCurrentSet(), LibrarySettings());
     return 1;
   });
 }

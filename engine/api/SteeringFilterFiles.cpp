@@ -1,10 +1,12 @@
 #include "SteeringFilterFiles.h"
 
 #include <bit>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <stdexcept>
 
 #include "SaveFileAtomic.h"
@@ -15,23 +17,8 @@ namespace {
 
 static_assert(std::endian::native == std::endian::little, "the files are little-endian");
 
-[[noreturn]] void ThrowNotWritten(const std::string& path) {
-  throw std::runtime_error("Could not write file " + path + ".");
-}
-
-// Writes bytes through the platform's atomic save: a temporary file beside path, synced and renamed over path.
-// On any failure the temporary is removed and an earlier file at path stays byte-identical; a read-only target is
-// refused before anything is written.
-void ReplaceFile(const std::string& path, const std::string& bytes) {
-  try {
-    platform::SaveFileAtomic(path, [&](std::FILE* file) {
-      if (std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size()) {
-        throw platform::FileError(platform::FileError::Kind::Write, path, "short write");
-      }
-    });
-  } catch (const platform::FileError&) {
-    ThrowNotWritten(path);
-  }
+[[noreturn]] void ThrowNotWritten(const platform::FileError& error) {
+  throw std::runtime_error("Could not write file " + error.path() + ": " + error.what() + ".");
 }
 
 // trunc(value) of a box-table entry, minus 1: a 0-based channel, -1 for none.
@@ -119,19 +106,46 @@ void WriteWayFilterRecord(LeBuffer& out, const SteeringFilterWay& way) {
   out.PutInt32(gain);
 }
 
-void WriteBoxFilterFiles(const std::string& base, const SteeringFilterSet& set, const EngineSettings& settings) {
+void WriteFileSet(const std::vector<FileContents>& files) {
+  // Each save keeps its temporary until it is committed or destroyed, so leaving this function early by an
+  // exception removes every temporary and renames nothing.
+  std::vector<std::unique_ptr<platform::AtomicSaveFile>> saves;
+  saves.reserve(files.size());
+  try {
+    for (const FileContents& file : files) {
+      saves.push_back(std::make_unique<platform::AtomicSaveFile>(file.path));
+      platform::AtomicSaveFile& save = *saves.back();
+      errno = 0;
+      if (std::fwrite(file.bytes.data(), 1, file.bytes.size(), save.file()) != file.bytes.size()) {
+        throw platform::FileError(platform::FileError::Kind::Write, file.path, std::strerror(errno != 0 ? errno : EIO));
+      }
+      save.Prepare();
+    }
+    for (const auto& save : saves) save->Commit();
+  } catch (const platform::FileError& e) {
+    ThrowNotWritten(e);
+  }
+}
+
+std::vector<FileContents> BoxFilterFileContents(const std::string& base,
+                                                const SteeringFilterSet& set,
+                                                const EngineSettings& settings) {
   const std::vector<BoxRow> boxes = BoxesOf(set, settings);
-  // Build every file first, so that an invalid set writes nothing.
-  std::vector<std::string> files;
-  for (const BoxRow& box : boxes) {
+  std::vector<FileContents> files;
+  for (size_t k = 0; k < boxes.size(); ++k) {
+    const BoxRow& box = boxes[k];
     LeBuffer out;
     out.PutInt32(2);
     out.PutInt32(box.HasTweeters() ? 2 : 1);
     WriteWayFilterRecord(out, BoxPart(set.wf, box.firstWoofer, box.lastWoofer));
     if (box.HasTweeters()) WriteWayFilterRecord(out, BoxPart(set.tw, box.firstTweeter, box.lastTweeter));
-    files.push_back(out.Bytes());
+    files.push_back({base + "_box" + std::to_string(k + 1) + ".bef", out.Bytes()});
   }
-  for (size_t k = 0; k < files.size(); ++k) ReplaceFile(base + "_box" + std::to_string(k + 1) + ".bef", files[k]);
+  return files;
+}
+
+void WriteBoxFilterFiles(const std::string& base, const SteeringFilterSet& set, const EngineSettings& settings) {
+  WriteFileSet(BoxFilterFileContents(base, set, settings));
 }
 
 void WriteComplexMatrixBlock(const VectorXd& frequencies, const MatrixXcd& responses, LeBuffer& out, bool newFile) {
@@ -155,15 +169,26 @@ VectorXd SteeringResponseFrequencies() {
   return VectorXd::LinSpaced(241, std::log(20.0), std::log(20000.0)).array().exp();
 }
 
-void WriteSteeringResponseFile(const std::string& base, const SteeringFilterSet& set, const EngineSettings& settings) {
+FileContents SteeringResponseFileContents(const std::string& base,
+                                          const SteeringFilterSet& set,
+                                          const EngineSettings& settings) {
   const VectorXd frequencies = SteeringResponseFrequencies();
   LeBuffer out;
   WriteComplexMatrixBlock(frequencies, set.wf.ChannelResponses(frequencies, settings.sample_rate), out, true);
   if (set.twoway) {
     WriteComplexMatrixBlock(frequencies, set.tw.ChannelResponses(frequencies, settings.sample_rate), out, false);
   }
-  // Both blocks go into one temporary file, renamed once.
-  ReplaceFile(base + "_SFR.bin", out.Bytes());
+  return {base + "_SFR.bin", out.Bytes()};
+}
+
+void WriteSteeringResponseFile(const std::string& base, const SteeringFilterSet& set, const EngineSettings& settings) {
+  WriteFileSet({SteeringResponseFileContents(base, set, settings)});
+}
+
+void WriteSteeringFilterFiles(const std::string& base, const SteeringFilterSet& set, const EngineSettings& settings) {
+  std::vector<FileContents> files = BoxFilterFileContents(base, set, settings);
+  files.push_back(SteeringResponseFileContents(base, set, settings));
+  WriteFileSet(files);
 }
 
 }  // namespace KolvarLib

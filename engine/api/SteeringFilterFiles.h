@@ -22,11 +22,12 @@ namespace KolvarLib {
 // Steering response file "<base>_SFR.bin" (doubles): [241] [Cw] [241 frequencies] [Cw * 241 (re, im) pairs,
 // channel by channel]; a two-way set appends [Ct] [Ct * 241 (re, im) pairs].
 //
-// Each file is written to a temporary file in its folder and renamed over the target only when complete, so a
-// failure never leaves a half-written file in place of an earlier one; a read-only target is refused.  A file
-// that cannot be written throws std::runtime_error "Could not write file <name>."; files finished before it stay.
-// A set whose array type has no box table, or whose ways do not cover the table or break their invariants,
-// throws std::runtime_error "Invalid steering filter set." before any file is written.
+// The files of one call are written as a whole: every file goes to a temporary file in its folder first, and only
+// when all of them are written completely are they renamed over their targets, so a failure at any file leaves
+// every earlier file as it was (a read-only target is refused) and removes the temporaries.  A file that cannot be
+// written throws std::runtime_error "Could not write file <name>: <the system's reason>.".  A set whose array type
+// has no box table, or whose ways do not cover the table or break their invariants, throws std::runtime_error
+// "Invalid steering filter set." before any file is written.
 
 // A growing buffer of little-endian words, the bytes of one file.
 class LeBuffer {
@@ -39,10 +40,24 @@ class LeBuffer {
   std::string bytes_;
 };
 
+// One file to be written: its path and its bytes.
+struct FileContents {
+  std::string path;
+  std::string bytes;
+};
+
+// Writes the files as one set: all to temporaries first, then renamed one after the other.  Throws as above; a
+// rename that fails after earlier ones succeeded (the folder changed under the save) leaves those renamed.
+void WriteFileSet(const std::vector<FileContents>& files);
+
 // Appends the way record of way (already restricted to one box's channels) to out.
 void WriteWayFilterRecord(LeBuffer& out, const SteeringFilterWay& way);
 
-// Writes "<base>_box<k>.bef" for every box k = 1.. of the set's array type in settings.box_tables.
+// The files "<base>_box<k>.bef" for every box k = 1.. of the set's array type in settings.box_tables.
+[[nodiscard]] std::vector<FileContents> BoxFilterFileContents(const std::string& base,
+                                                              const SteeringFilterSet& set,
+                                                              const EngineSettings& settings);
+// Writes the box filter files as one set.
 void WriteBoxFilterFiles(const std::string& base, const SteeringFilterSet& set, const EngineSettings& settings);
 
 // Appends one response block: with newFile true the row count and the column count (as doubles) and the
@@ -53,8 +68,15 @@ void WriteComplexMatrixBlock(const VectorXd& frequencies, const MatrixXcd& respo
 // The 241 frequencies of the response file: exp of 241 equal steps from ln 20 to ln 20000.
 VectorXd SteeringResponseFrequencies();
 
-// Writes "<base>_SFR.bin": the woofer channel responses and, for a two-way set, the tweeter ones at the 241
+// The file "<base>_SFR.bin": the woofer channel responses and, for a two-way set, the tweeter ones at the 241
 // frequencies for the sample rate settings.sample_rate.
+[[nodiscard]] FileContents SteeringResponseFileContents(const std::string& base,
+                                                        const SteeringFilterSet& set,
+                                                        const EngineSettings& settings);
+// Writes the steering response file.
 void WriteSteeringResponseFile(const std::string& base, const SteeringFilterSet& set, const EngineSettings& settings);
+
+// Writes the box filter files and the steering response file of the set as one set of files.
+void WriteSteeringFilterFiles(const std::string& base, const SteeringFilterSet& set, const EngineSettings& settings);
 
 }  // namespace KolvarLib

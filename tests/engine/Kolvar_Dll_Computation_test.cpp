@@ -13,10 +13,12 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "ModelTestSupport.h"
+#include "SaveFileAtomic.h"
 #include "kolvar_abi.h"
 #include "EngineTestConstants.h"
 
@@ -537,6 +539,68 @@ TEST_F(DesignedEngine, ChannelResponsesOfTheSet) {
   EXPECT_EQ(e_.sfResponse(&request), -1);
   request.tw_channels = 8;
   EXPECT_EQ(e_.sfResponse(&request), 1);
+}
+
+// The files of a folder with their bytes, hidden ones (temporaries of saves) included.
+std::map<std::string, std::string> FolderContents(const fs::path& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    files[entry.path().filename().string()] = entry.is_regular_file() ? modeltest::ReadBytes(entry.path()) : "<dir>";
+  }
+  return files;
+}
+
+// A set of filter files is written as a whole: when its third file (the response file of a two-box column)
+// cannot be written, the call fails with the system's reason and every file of the earlier set keeps its bytes;
+// no temporary is left.  A leftover temporary of a killed save goes with the next save of its file.
+TEST(LoadedEngine, WriteFilesReplacesTheWholeSetOrNothing) {
+  Engine e;
+  ASSERT_TRUE(e.Loaded()) << dlerror();
+  ASSERT_EQ(e.setupSpeaker(4), 1) << e.Error();  // Vantu32: two box files and the response file
+  const fs::path out = e.Folder() / "out";
+  fs::create_directory(out);
+  const std::string path = out.string() + "/";
+  ASSERT_EQ(Optimise(e, {kAudience}, 0.0), 1) << e.Error();
+  ASSERT_EQ(e.writeFiles(path.c_str(), "result"), 1) << e.Error();
+  const std::map<std::string, std::string> earlier = FolderContents(out);
+  ASSERT_EQ(earlier.size(), 3u);
+  ASSERT_EQ(Optimise(e, {kStand}, 0.0), 1) << e.Error();  // another set
+
+  struct Case {
+    const char* name;
+    void (*block)(const fs::path& third);
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"a directory of its name",
+       [](const fs::path& third) {
+         fs::remove(third);
+         fs::create_directory(third);
+       },
+       "Is a directory"},
+      {"a read-only file", [](const fs::path& third) { fs::permissions(third, fs::perms::owner_read); },
+       "Permission denied"},
+  };
+  const fs::path third = out / "result_SFR.bin";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const auto& [name, bytes] : earlier) modeltest::WriteBytes(out / name, bytes);
+    c.block(third);
+    const std::map<std::string, std::string> before = FolderContents(out);
+    EXPECT_EQ(e.writeFiles(path.c_str(), "result"), -1);
+    EXPECT_EQ(e.Error(), "Could not write file " + third.string() + ": " + c.reason + ".");
+    EXPECT_EQ(FolderContents(out), before);
+    fs::permissions(third, fs::perms::owner_all, fs::perm_options::add);
+    fs::remove_all(third);
+  }
+
+  const std::string stale = platform::SaveTemporaryPrefix((out / "result_box2.bef").string()) + "Ab12Cd";
+  modeltest::WriteBytes(stale, "half of a killed save");
+  ASSERT_EQ(e.writeFiles(path.c_str(), "result"), 1) << e.Error();
+  const std::map<std::string, std::string> now = FolderContents(out);
+  EXPECT_EQ(now.size(), 3u);
+  EXPECT_FALSE(fs::exists(stale));
+  EXPECT_NE(now.at("result_box1.bef"), earlier.at("result_box1.bef"));
 }
 
 }  // namespace

@@ -214,7 +214,7 @@ TEST_F(SteeringFilterFiles, FailedWriteKeepsTheEarlierFile) {
     WriteSteeringResponseFile(base_, changed, settings_);
     ADD_FAILURE() << "read-only target replaced";
   } catch (const std::runtime_error& e) {
-    EXPECT_EQ(std::string(e.what()), "Could not write file " + base_ + "_SFR.bin.");
+    EXPECT_EQ(std::string(e.what()), "Could not write file " + base_ + "_SFR.bin: Permission denied.");
   }
   EXPECT_EQ(ReadFile(base_ + "_SFR.bin"), before);
 
