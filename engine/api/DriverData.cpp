@@ -1,11 +1,13 @@
 #include "DriverData.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
 
 #include "CrossoverDesign.h"
+#include "EngineExceptions.h"
 #include "Interpolation.h"
 #include "KolvarLibrary.h"
 
@@ -51,6 +53,24 @@ void CheckChannelMap(const DriverData& way) {
   if (!valid) ThrowModelDataInconsistent("chp needs a valid pattern for every channel");
 }
 
+// A way unpacked onto the grid holds one grid x channels matrix per frequency (and its delays, grid x channels),
+// and each measured matrix is brought onto the grid whole (grid x patterns) one frequency at a time.  None of them
+// may need more than the largest valid way: every grid frequency, the woofers of the largest box table, every grid
+// angle.  The counts come from the text, where a few megabytes of channel or pattern entries ask for terabytes;
+// they are checked before anything is allocated.
+void CheckUnpackedSize(const DriverData& way, const EngineSettings& settings) {
+  Eigen::Index mostBoxes = 0;
+  for (const MatrixXd& table : settings.box_tables) mostBoxes = std::max(mostBoxes, table.rows());
+  const double grid = AngleCount(settings);
+  const double largestWay =
+      static_cast<double>(CountFrequencies(settings.freq_low, settings.freq_high, settings.octave_step)) * grid * 8.0 *
+      static_cast<double>(mostBoxes);
+  const double frequencies = std::max<double>(1.0, static_cast<double>(way.H.size()));
+  const double channels = static_cast<double>(way.driverpos.size());
+  const double patterns = way.H.empty() ? 0.0 : static_cast<double>(way.H.front().cols());
+  if (frequencies * grid * channels > largestWay || grid * patterns > largestWay) throw ModelTooLarge();
+}
+
 }  // namespace
 
 void ThrowModelDataInconsistent(const char* what) {
@@ -79,6 +99,7 @@ void DriverData::Precompute() { Precompute(LibrarySettings()); }
 void DriverData::Precompute(const EngineSettings& settings) {
   CheckAngleData(*this, 0);
   CheckChannelMap(*this);
+  CheckUnpackedSize(*this, settings);
 
   const VectorXd measured = phi * kDegToRad;
   const VectorXd grid = AngleGrid(settings);

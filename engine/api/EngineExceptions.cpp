@@ -16,4 +16,7 @@ FractionalCoefs::~FractionalCoefs() = default;
 NoVIs::NoVIs() : std::runtime_error("No venue item with a level target is large enough.") {}
 NoVIs::~NoVIs() = default;
 
+ModelTooLarge::ModelTooLarge() : std::runtime_error("Model data exceed the memory budget.") {}
+ModelTooLarge::~ModelTooLarge() = default;
+
 }  // namespace KolvarLib

@@ -39,4 +39,11 @@ class NoVIs : public std::runtime_error {
   ~NoVIs() override;
 };
 
+// Model data that would need more memory than any valid model: refused before the memory is taken.
+class ModelTooLarge : public std::runtime_error {
+ public:
+  ModelTooLarge();
+  ~ModelTooLarge() override;
+};
+
 }  // namespace KolvarLib

@@ -1,5 +1,6 @@
 #include "JsonAccess.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -9,49 +10,6 @@
 
 namespace KolvarLib {
 namespace {
-
-// True when the arrays and objects of text nest no deeper than maxDepth.  Brackets inside strings do not count;
-// nor inside comments; the scan needs no validity of the text (YAJL checks that afterwards).
-bool NestingWithin(const char* text, int maxDepth) {
-  int depth = 0;
-  bool inString = false;
-  for (const char* p = text; *p != '\0'; ++p) {
-    const char c = *p;
-    if (inString) {
-      if (c == '\\') {
-        if (p[1] == '\0') {
-          break;
-        }
-        ++p;  // the escaped character cannot end the string
-      } else if (c == '"') {
-        inString = false;
-      }
-    } else if (c == '"') {
-      inString = true;
-    } else if (c == '/' && p[1] == '/') {
-      // YAJL accepts comments; their text does not count.
-      while (p[1] != '\0' && p[1] != '\n') {
-        ++p;
-      }
-    } else if (c == '/' && p[1] == '*') {
-      p += 2;
-      while (*p != '\0' && !(p[0] == '*' && p[1] == '/')) {
-        ++p;
-      }
-      if (*p == '\0') {
-        break;
-      }
-      ++p;
-    } else if (c == '[' || c == '{') {
-      if (++depth > maxDepth) {
-        return false;
-      }
-    } else if (c == ']' || c == '}') {
-      --depth;
-    }
-  }
-  return true;
-}
 
 [[noreturn]] void Fail() { throw ParseException(); }
 
@@ -118,10 +76,91 @@ Vector ReadVector(yajl_val value, Read read) {
 
 }  // namespace
 
-JsonTree::JsonTree(const char* text) {
-  if (text != nullptr && NestingWithin(text, kMaxDepth)) {
-    root_ = yajl_tree_parse(text, nullptr, 0);
+void JsonTextCounter::Normal(char c) {
+  switch (c) {
+    case '[':
+    case '{':
+      ++values_;
+      maxDepth_ = std::max(maxDepth_, ++depth_);
+      inToken_ = false;
+      break;
+    case ']':
+    case '}':
+      --depth_;
+      inToken_ = false;
+      break;
+    case '"':
+      ++values_;
+      state_ = State::String;
+      inToken_ = false;
+      break;
+    case '/':
+      state_ = State::Slash;
+      inToken_ = false;
+      break;
+    case ' ':
+    case '\t':
+    case '\n':
+    case '\r':
+    case ',':
+    case ':':
+      inToken_ = false;
+      break;
+    default:
+      // The first character of a number or a literal.
+      if (!inToken_) ++values_;
+      inToken_ = true;
+      break;
   }
+}
+
+void JsonTextCounter::Feed(const char* data, std::size_t size) {
+  for (std::size_t i = 0; i < size; ++i) {
+    const char c = data[i];
+    switch (state_) {
+      case State::Normal:
+        Normal(c);
+        break;
+      case State::String:
+        if (c == '\\') {
+          state_ = State::StringEscape;  // the escaped character cannot end the string
+        } else if (c == '"') {
+          state_ = State::Normal;
+        }
+        break;
+      case State::StringEscape:
+        state_ = State::String;
+        break;
+      case State::Slash:
+        if (c == '/') {
+          state_ = State::LineComment;
+        } else if (c == '*') {
+          state_ = State::BlockComment;
+        } else {
+          // A lone slash is no comment (YAJL refuses the text); the character after it counts as usual.
+          state_ = State::Normal;
+          Normal(c);
+        }
+        break;
+      case State::LineComment:
+        if (c == '\n') state_ = State::Normal;
+        break;
+      case State::BlockComment:
+        if (c == '*') state_ = State::BlockCommentStar;
+        break;
+      case State::BlockCommentStar:
+        state_ = c == '/' ? State::Normal : (c == '*' ? State::BlockCommentStar : State::BlockComment);
+        break;
+    }
+  }
+}
+
+JsonTree::JsonTree(const char* text) {
+  if (text == nullptr) return;
+  JsonTextCounter counter;
+  counter.Feed(text, std::strlen(text));
+  if (counter.Values() > kMaxValues) throw ModelTooLarge();
+  if (counter.MaxDepth() <= kMaxDepth) root_ = yajl_tree_parse(text, nullptr, 0);
 }
 
 JsonTree::~JsonTree() { yajl_tree_free(root_); }

@@ -5,9 +5,33 @@
 
 #include <yajl/yajl_tree.h>
 
+#include <cstddef>
+#include <cstdint>
+
 #include "EngineTypes.h"
 
 namespace KolvarLib {
+
+// Counts what a JSON text would make of a value tree, without building anything: its values (arrays, objects,
+// strings with the member names among them, numbers and literals) and its deepest nesting of arrays and objects.
+// The text may come in pieces, so it can be counted while it is read.  Brackets inside strings and comments (which
+// YAJL accepts) do not count; the text need not be valid JSON.
+class JsonTextCounter {
+ public:
+  void Feed(const char* data, std::size_t size);
+  std::uint64_t Values() const noexcept { return values_; }
+  int MaxDepth() const noexcept { return maxDepth_; }
+
+ private:
+  enum class State { Normal, String, StringEscape, Slash, LineComment, BlockComment, BlockCommentStar };
+  void Normal(char c);
+
+  State state_ = State::Normal;
+  bool inToken_ = false;  // inside a number or literal
+  int depth_ = 0;
+  int maxDepth_ = 0;
+  std::uint64_t values_ = 0;
+};
 
 // Owns the value tree of one JSON text and frees it on every path.
 class JsonTree {
@@ -15,9 +39,16 @@ class JsonTree {
   // Deepest nesting of arrays and objects a text may have; deeper texts are refused before a tree is built,
   // because freeing a tree recurses once per level.
   static constexpr int kMaxDepth = 32;
+  // Most values a text may have.  YAJL's tree takes about 90 bytes per value (node, the number's text, the slot in
+  // its array) whatever the text spends on it, so a text of one-digit numbers takes 45 times its size.  The largest
+  // valid model, two ways of 48 and 16 channels unpacked on the 721-angle grid at all 215 frequencies, has
+  // 20.5 million values (19.8 million numbers of H); the budget is a fifth above that, about 2.2 GB of tree at
+  // most.
+  static constexpr std::uint64_t kMaxValues = 24ull * 1024 * 1024;
 
   // Parses text (zero-terminated, UTF-8).  A text that is not valid JSON, nests deeper than kMaxDepth, or is a
-  // null pointer gives no tree: Root() is null and the first lookup on it throws ParseException.
+  // null pointer gives no tree: Root() is null and the first lookup on it throws ParseException.  A text of more
+  // than kMaxValues values throws ModelTooLarge before anything is parsed.
   explicit JsonTree(const char* text);
   ~JsonTree();
   JsonTree(const JsonTree&) = delete;

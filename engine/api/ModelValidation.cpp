@@ -1,10 +1,11 @@
 #include "ModelValidation.h"
 
 #include <cmath>
-#include <limits>
 #include <vector>
 
 #include "DriverData.h"
+#include "SolveSteeringWeights.h"
+#include "SosResponse.h"
 
 namespace KolvarLib {
 namespace {
@@ -52,17 +53,23 @@ void ValidateModelParameters(const ModelParameters& model, const EngineSettings&
   if (model.wf->rolloff_sosa.rows() < model.wf->Nboxes || model.wf->rolloff_sosa.cols() < 3) {
     ThrowModelDataInconsistent("rolloff_sosa needs one section per box");
   }
+  for (Eigen::Index b = 0; b < model.wf->Nboxes; ++b) {
+    // The sound field multiplies each box's channels by its section's response; a denominator that vanishes at a
+    // model frequency (all zero, for instance) or coefficients that overflow would make the field non-finite.
+    if (!H_sos_s(model.wf->rolloff_sosa.row(b), model.wf->f, 0).allFinite()) {
+      ThrowModelDataInconsistent("rolloff_sosa needs a finite response at every frequency");
+    }
+  }
   for (const DriverData* way : ways) {
     if (way->beta.size() != 1 && way->beta.size() < way->Nboxes) {
       ThrowModelDataInconsistent("beta needs one value or one per box");
     }
   }
   for (const DriverData* way : ways) {
-    // The default iteration count is itpars[0] rounded half up; it must be a usable int32 of at least 1.
+    // The default iteration count is itpars[0] rounded half up: at least one pass, at most the solve's limit.
     const double iterations = way->itpars.size() > 0 ? std::floor(way->itpars[0] + 0.5) : 0.0;
-    if (!(iterations >= 1.0 && iterations <= std::numeric_limits<std::int32_t>::max())) {
-      ThrowModelDataInconsistent("itpars must give at least one iteration");
-    }
+    if (!(iterations >= 1.0)) ThrowModelDataInconsistent("itpars must give at least one iteration");
+    if (iterations > kMaxSolvePasses) ThrowModelDataInconsistent("itpars must give at most 1000 iterations");
   }
   const MatrixXd* boxes = settings.FindBoxTable(model.arraytype);
   bool typeFits = boxes != nullptr;

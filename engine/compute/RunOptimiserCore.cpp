@@ -29,9 +29,8 @@ int IterationCount(const DriverData& driver, int iterations) {
   if (iterations >= 1) return iterations;
   // The way's default, rounded half up.
   const double count = driver.itpars.size() > 0 ? std::floor(driver.itpars(0) + 0.5) : 0.0;
-  if (!(count >= 1.0) || count > std::numeric_limits<int>::max()) {
-    Inconsistent("itpars must give at least one iteration");
-  }
+  if (!(count >= 1.0)) Inconsistent("itpars must give at least one iteration");
+  if (count > kMaxSolvePasses) Inconsistent("itpars must give at most 1000 iterations");
   return static_cast<int>(count);
 }
 

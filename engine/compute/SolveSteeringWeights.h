@@ -6,6 +6,11 @@
 
 namespace KolvarLib {
 
+// Most passes a design may ask of the solve: master beta 100, or a way's default from its itpars.  Every pass
+// costs a full set of matrix products per frequency, so a larger count from a damaged file would keep the caller
+// waiting for minutes to months without a way to stop it.
+constexpr int kMaxSolvePasses = 1000;
+
 // Finds, frequency by frequency, the complex weight of every channel of one way so that the magnitudes radiated
 // into the chosen directions follow the targets.  Each frequency is a regularised least-squares problem with
 // zero-phase targets, repeated `it` times with the targets reshaped towards the wanted levels in between; the

@@ -1,6 +1,7 @@
 #include "JsonAccess.h"
 
 #include <clocale>
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -65,6 +66,47 @@ TEST(JsonTree, InvalidOrTooDeepTextsGiveNoTree) {
   const JsonTree none(nullptr);
   EXPECT_EQ(none.Root(), nullptr);
   EXPECT_THROW(GetJsonMember(none.Root(), "flo"), ParseException);
+}
+
+// Values are arrays, objects, strings (member names too), numbers and literals; brackets in strings and comments
+// count for nothing.  Fed at once or one character at a time, a text gives the same counts.
+TEST(JsonTextCounter, CountsValuesAndNestingInAnyPieces) {
+  const struct {
+    std::string text;
+    std::uint64_t values;
+    int depth;
+  } cases[] = {
+      {R"({"a": [1, -2.5e3, true, null, "x"]})", 8, 2},
+      {R"(["[[{", "\"]"] /* [[[ 7 */ // {{ 8)", 3, 1},
+      {"[[[1],[2,3]],4]", 8, 3},
+      {"1/2", 2, 0},  // a lone slash is no comment
+      {"", 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    JsonTextCounter whole;
+    whole.Feed(c.text.data(), c.text.size());
+    JsonTextCounter pieces;
+    for (const char ch : c.text) pieces.Feed(&ch, 1);
+    EXPECT_EQ(whole.Values(), c.values);
+    EXPECT_EQ(whole.MaxDepth(), c.depth);
+    EXPECT_EQ(pieces.Values(), c.values);
+    EXPECT_EQ(pieces.MaxDepth(), c.depth);
+  }
+}
+
+// A text of more values than the budget is refused before a tree is built, with its own error.
+TEST(JsonTree, TextsOverTheValueBudgetAreRefusedBeforeParsing) {
+  std::string text = "[0";
+  text.reserve(2 * JsonTree::kMaxValues + 4);
+  while (text.size() < 2 * JsonTree::kMaxValues) text += ",0";  // the array and kMaxValues numbers
+  text += "]";
+  try {
+    const JsonTree tree(text.c_str());
+    ADD_FAILURE() << "parsed";
+  } catch (const ModelTooLarge& e) {
+    EXPECT_STREQ(e.what(), "Model data exceed the memory budget.");
+  }
 }
 
 TEST(GetJsonScalars, AcceptOnlyTheirKind) {

@@ -11,8 +11,11 @@
 #include <stdexcept>
 #include <string>
 
+#include "EngineSettings.h"
 #include "ModelGenerator.h"
+#include "ModelParameters.h"
 #include "ModelTestSupport.h"
+#include "ModelValidation.h"
 
 namespace KolvarLib {
 namespace {
@@ -25,6 +28,15 @@ constexpr const char* kLocateFailed = "Unable to locate data in zip stream.";
 std::string ErrorOf(const std::string& archive, const std::string& entry) {
   try {
     ReadModelJson(archive, entry);
+  } catch (const std::runtime_error& e) {
+    return e.what();
+  }
+  return "";
+}
+
+std::string ErrorOfMemory(const std::string& bytes) {
+  try {
+    ReadModelJsonFromMemory(bytes.data(), bytes.size(), "Vantu8.json");
   } catch (const std::runtime_error& e) {
     return e.what();
   }
@@ -144,6 +156,30 @@ TEST(ModelArchive, EntryAboveTheCapIsRefusedBeforeItIsRead) {
   EXPECT_EQ(ErrorOf("big.bin", "Vantu8.json"), kLocateFailed);
   WriteBlankArchive("small.bin", "Vantu8.json", 1000);
   EXPECT_EQ(ReadModelJson("small.bin", "Vantu8.json"), std::string(1000, ' '));
+}
+
+// An archive held in memory reads as the same file does: the seeds of the archive fuzzer are small valid models,
+// and any cut of one is no archive.
+TEST(ModelArchive, ArchivesInMemoryReadAsTheirFiles) {
+  const std::filesystem::path seeds = std::filesystem::path(VANTU_SOURCE_DIR) / "tests/fuzz/seeds/fuzz_model_archive";
+  int count = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(seeds)) {
+    SCOPED_TRACE(entry.path().filename().string());
+    ++count;
+    const std::string bytes = modeltest::ReadBytes(entry.path());
+    const std::string text = ReadModelJsonFromMemory(bytes.data(), bytes.size(), "Vantu8.json");
+    EXPECT_EQ(text, ReadModelJson(entry.path().string(), "Vantu8.json"));
+    const ModelParameters model(text.c_str());
+    EXPECT_NO_THROW(ValidateModelParameters(model, EngineSettings()));
+    try {
+      (void)ReadModelJsonFromMemory(bytes.data(), bytes.size() / 2, "Vantu8.json");
+      ADD_FAILURE() << "a cut archive was read";
+    } catch (const std::runtime_error& e) {
+      EXPECT_STREQ(e.what(), kOpenFailed);
+    }
+  }
+  EXPECT_GE(count, 3);
+  EXPECT_EQ(ErrorOfMemory(""), kOpenFailed);
 }
 
 TEST(ModelArchive, ArchivesOfTheDebianZipToolAreRead) {

@@ -1,12 +1,15 @@
 #include "ModelCache.h"
 
 #include <dlfcn.h>
+#include <zip.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <numbers>
 #include <stdexcept>
@@ -14,6 +17,7 @@
 #include <vector>
 
 #include "EngineSettings.h"
+#include "ModelArchive.h"
 #include "ModelGenerator.h"
 #include "ModelTestSupport.h"
 #include "kolvar_abi.h"
@@ -219,7 +223,7 @@ TEST(ModelCache, InconsistentModelsFailWithTheCheckTheyBreak) {
        [](SyntheticModel& m) { m.wf.rolloff_sosa.conservativeResize(1, Eigen::NoChange); }},
       {"Vantu40", "beta needs one value or one per box", [](SyntheticModel& m) { m.wf.beta.resize(2); }},
       {"Vantu8", "itpars must give at least one iteration", [](SyntheticModel& m) { m.wf.itpars = {0.49}; }},
-      {"Vantu8", "itpars must give at least one iteration", [](SyntheticModel& m) { m.wf.itpars = {3e9}; }},
+      {"Vantu8", "itpars must give at most 1000 iterations", [](SyntheticModel& m) { m.wf.itpars = {1000.5}; }},
       {"Vantu8", "itpars must give at least one iteration", [](SyntheticModel& m) { m.wf.itpars.clear(); }},
       {"Vantu8", "arraytype does not match the channel counts", [](SyntheticModel& m) { m.arraytype = 2; }},
       {"Vantu16", "arraytype does not match the channel counts", [](SyntheticModel& m) { m.arraytype = 11; }},
@@ -249,6 +253,167 @@ TEST(ModelCache, InconsistentModelsFailWithTheCheckTheyBreak) {
   InstallText("Vantu8", "{\"flo\":50}");
   EmptyCache();
   EXPECT_EQ(LoadError("Vantu8"), "Error parsing JSON.");
+}
+
+// A libzip source that streams the JSON text of a model with a member "pad" in front holding padBytes bytes of
+// zeros ("0,0,...,0"), without holding them in memory.
+struct PaddedModelSource {
+  std::string head;  // {"pad":[
+  std::string tail;  // 0], and the rest of the model's text after its opening brace
+  zip_uint64_t padBytes = 0;
+  zip_uint64_t position = 0;
+  zip_error_t error{};
+
+  zip_uint64_t Size() const { return head.size() + padBytes + tail.size(); }
+  char At(zip_uint64_t i) const {
+    if (i < head.size()) return head[i];
+    i -= head.size();
+    if (i < padBytes) return i % 2 == 0 ? '0' : ',';
+    return tail[i - padBytes];
+  }
+  static zip_int64_t Callback(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command) {
+    auto* self = static_cast<PaddedModelSource*>(state);
+    switch (command) {
+      case ZIP_SOURCE_OPEN:
+        self->position = 0;
+        return 0;
+      case ZIP_SOURCE_READ: {
+        const zip_uint64_t n = std::min(length, self->Size() - self->position);
+        char* out = static_cast<char*>(data);
+        for (zip_uint64_t i = 0; i < n; ++i) out[i] = self->At(self->position + i);
+        self->position += n;
+        return static_cast<zip_int64_t>(n);
+      }
+      case ZIP_SOURCE_CLOSE:
+      case ZIP_SOURCE_FREE:
+        return 0;
+      case ZIP_SOURCE_STAT: {
+        auto* stat = static_cast<zip_stat_t*>(data);
+        zip_stat_init(stat);
+        stat->size = self->Size();
+        stat->valid |= ZIP_STAT_SIZE;
+        return sizeof(zip_stat_t);
+      }
+      case ZIP_SOURCE_ERROR:
+        return zip_error_to_data(&self->error, data, length);
+      case ZIP_SOURCE_SUPPORTS:
+        return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                              ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+      default:
+        zip_error_set(&self->error, ZIP_ER_OPNOTSUPP, 0);
+        return -1;
+    }
+  }
+};
+
+// Writes "<name>.bin" holding the model text with padBytes bytes of zeros in front, deflated.
+void InstallPadded(const std::string& name, const std::string& json, zip_uint64_t padBytes) {
+  PaddedModelSource padded;
+  padded.head = "{\"pad\":[";
+  padded.tail = "0]," + json.substr(1);
+  padded.padBytes = padBytes;
+  zip_error_init(&padded.error);
+  int error = 0;
+  zip_t* za = zip_open((name + ".bin").c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+  ASSERT_NE(za, nullptr);
+  zip_source_t* source = zip_source_function(za, &PaddedModelSource::Callback, &padded);
+  ASSERT_NE(source, nullptr);
+  const zip_int64_t index = zip_file_add(za, (name + ".json").c_str(), source, 0);
+  ASSERT_GE(index, 0);
+  ASSERT_EQ(zip_set_file_compression(za, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 9), 0);
+  ASSERT_EQ(zip_close(za), 0);
+}
+
+// Kilobytes of a line "<key>: <n> kB" of /proc/self/status.
+long StatusKilobytes(const std::string& key) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.compare(0, key.size() + 1, key + ":") == 0) return std::stol(line.substr(key.size() + 1));
+  }
+  return -1;
+}
+
+// The generated Vantu16 archive's text, edited: each count, index or divisor the reader takes from the text is
+// checked, and a text whose tree would take more memory than any valid model is refused before it is parsed.
+TEST(ModelCache, EditedArchivesWithHostileNumbersAreRefused) {
+  const std::string json = ReadModelJson((modeltest::ProgramFolder() / "Vantu16.bin").string(), "Vantu16.json");
+  // The first occurrence is the tweeter's (its object comes first), or the woofer's for keys only it has.
+  const auto edited = [&json](const std::string& from, const std::string& to) {
+    const std::size_t at = json.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    std::string text = json;
+    return text.replace(at, from.size(), to);
+  };
+  const struct {
+    const char* name;
+    std::string text;
+    std::string error;
+  } cases[] = {
+      {"tweeter itpars 2e9", edited("\"itpars\":[10]", "\"itpars\":[2e9]"),
+       Inconsistent("itpars must give at most 1000 iterations")},
+      {"tweeter itpars NaN", edited("\"itpars\":[10]", "\"itpars\":[NaN]"), "Error parsing JSON."},
+      {"chp beyond the channel count", edited("\"chp\":[-2,1,1,1,1,1,1,2]", "\"chp\":[-2,1,1,1,1,1,1,9]"),
+       Inconsistent("chp needs a valid pattern for every channel")},
+      {"rolloff_sosa denominator all zero",
+       edited("[[1,0,0,1,355.4306350526693,63165.46816697189]]", "[[1,0,0,0,0,0]]"),
+       Inconsistent("rolloff_sosa needs a finite response at every frequency")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TempFolder folder;
+    InstallText("Vantu16", c.text);
+    EmptyCache();
+    EXPECT_EQ(LoadError("Vantu16"), c.error);
+  }
+
+  // A member of 128 MiB of zeros, under 1 MB deflated: 64 million values would take some 6 GB of tree.
+  const TempFolder folder;
+  InstallPadded("Vantu16", json, 128ull * 1024 * 1024);
+  EXPECT_LT(std::filesystem::file_size("Vantu16.bin"), 1024u * 1024u);
+  EmptyCache();
+  const long before = StatusKilobytes("VmRSS");
+  std::ofstream("/proc/self/clear_refs") << "5";  // the peak starts again from the current size
+  EXPECT_EQ(LoadError("Vantu16"), "Model data exceed the memory budget.");
+  // The values are counted while the entry is inflated, so it is refused before it is all held: the peak rises by
+  // less than the entry's size (49 MB measured), far below the 300 MB a load may take.
+  const long peakRise = StatusKilobytes("VmHWM") - before;
+  EXPECT_LT(peakRise, 128L * 1024) << "kB";
+}
+
+// A way that would need more memory on the angle grid than the largest valid way is refused before it is
+// unpacked: one channel more than the largest box table holds, at every frequency, or a measured matrix of two
+// angles and 10400 patterns, which the grid makes 120 MB.
+TEST(ModelCache, UnpackingIsBoundedByTheLargestValidWay) {
+  const struct {
+    const char* name;
+    const char* model;
+    std::function<void(modelgen::SyntheticWay&)> widen;
+  } cases[] = {
+      {"49 channels", "Vantu64",
+       [](modelgen::SyntheticWay& w) {
+         w.driverpos.push_back(w.driverpos.back() + 0.1125);
+         w.driver_delay.conservativeResize(Eigen::NoChange, 49);
+         w.driver_delay.col(48).setZero();
+         w.chp.push_back(1);
+       }},
+      {"10400 patterns", "Vantu8",
+       [](modelgen::SyntheticWay& w) {
+         w.phi = {-90.0, 90.0};
+         w.driver_delay = Eigen::MatrixXd::Zero(2, w.driver_delay.cols());
+         w.f = {w.f[0]};
+         w.H = {Eigen::MatrixXcd::Zero(2, 10400)};
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TempFolder folder;
+    SyntheticModel model = modelgen::MakeShippedModel(c.model);
+    c.widen(model.wf);
+    Install(model);
+    EmptyCache();
+    EXPECT_EQ(LoadError(c.model), "Model data exceed the memory budget.");
+  }
 }
 
 // Export-level cases: the built library, loaded by full path.
