@@ -164,6 +164,8 @@ int Kolvar_Optimizer(double aHeight,
                      double aMasterBeta,
                      double aFillHoles) {
   return RunExport([&] {
+    // A master beta out of range is refused before the model is fetched or anything is computed.
+    (void)MasterBetaPasses(aMasterBeta);
     const ModelParameters& model = LoadSpeakerModel(LibraryModelName());
     // Seven groups of aNumVenueItems values, whatever the field count says.
     if (!std::isfinite(aHeight) || !std::isfinite(aAlpha) || aNumVenueItems < 0 ||
@@ -182,7 +184,10 @@ int Kolvar_Optimizer(double aHeight,
       item.SPL1 = aVenueItems[4 * n + i];
       item.SPL2 = aVenueItems[5 * n + i];
       item.IsPrimary = aVenueItems[6 * n + i] != 0.0;  // NaN counts as true, -0.0 as false
-      if (!std::isfinite(item.x1) || !std::isfinite(item.x2) || !std::isfinite(item.y1) || !std::isfinite(item.y2)) {
+      // A primary item's levels become its targets; other items' levels are not read.
+      const bool levelsFinite = !item.IsPrimary || (std::isfinite(item.SPL1) && std::isfinite(item.SPL2));
+      if (!std::isfinite(item.x1) || !std::isfinite(item.x2) || !std::isfinite(item.y1) || !std::isfinite(item.y2) ||
+          !levelsFinite) {
         SetLibraryErrorText(kInvalidVenue);
         return -1;
       }
@@ -333,13 +338,20 @@ int Kolvar_SF_Response(SfResponseRequest* aRequest) {
       return -1;
     }
     const VectorXd freqs = Eigen::Map<const VectorXd>(request.freqs, request.nfreq);
+    if (!freqs.allFinite()) {
+      SetLibraryErrorText("Response frequencies must be finite.");
+      return -1;
+    }
     const double fs = LibrarySettings().sample_rate;
-    if (wooferCount > 0) {
-      CopyChannelResponses(set.wf.ChannelResponses(freqs, fs), wooferCount, request.wf_re, request.wf_im);
+    // Both ways are computed before any caller array is written, and nothing non-finite is handed out.
+    const MatrixXcd woofer = wooferCount > 0 ? set.wf.ChannelResponses(freqs, fs) : MatrixXcd();
+    const MatrixXcd tweeter = tweeterCount > 0 ? set.tw.ChannelResponses(freqs, fs) : MatrixXcd();
+    if (!woofer.allFinite() || !tweeter.allFinite()) {
+      SetLibraryErrorText("Channel responses are not finite.");
+      return -1;
     }
-    if (tweeterCount > 0) {
-      CopyChannelResponses(set.tw.ChannelResponses(freqs, fs), tweeterCount, request.tw_re, request.tw_im);
-    }
+    CopyChannelResponses(woofer, wooferCount, request.wf_re, request.wf_im);
+    CopyChannelResponses(tweeter, tweeterCount, request.tw_re, request.tw_im);
     return 1;
   });
 }

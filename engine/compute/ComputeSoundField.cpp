@@ -244,7 +244,10 @@ PreparedWay PrepareWay(const DriverData& d,
       // Behind the axial plane, or at the channel itself (no direction, no finite amplitude): no contribution.
       if (!(axial >= 0.0) || !(r > 0.0)) continue;
       const double lateral = dy * ca - dx * sa;
-      const double theta = std::asin(std::clamp(lateral / r, -1.0, 1.0)) * (180.0 / 3.141592653589793);
+      // Rounding can push the ratio a few ulps past +-1 (a point on the column's axis line), where asin has no value.
+      double theta = std::asin(std::clamp(lateral / r, -1.0, 1.0)) * (180.0 / 3.141592653589793);
+      // Two infinities (a point beyond the range of doubles) give no ratio; such a point has no direction.
+      if (std::isnan(theta)) theta = 0.0;
       auto g = static_cast<Eigen::Index>((theta + 90.0) / settings.angle_step + 0.5);
       g = std::clamp<Eigen::Index>(g, 0, rows - 1);
       p.point.push_back(static_cast<std::int32_t>(j));
@@ -437,6 +440,9 @@ SoundFieldResult ComputeSoundField(const ModelParameters& model,
   SumField(sum, indices, x.size(), [&](Eigen::Index k, Eigen::Index j, double re, double im) {
     result.field(k, j) = scale2 * (re * re + im * im);
   });
+  // Points or a set so far out of scale that the sum overflows give no field; checked before the near-field
+  // limit, whose minimum could hide a NaN.
+  if (!result.field.allFinite()) throw std::runtime_error("Sound field is not finite at the observation points.");
   // Near-field limit: a point closer than 0.5 m to a channel is never louder than the loudest other point.
   double vmax = 0.0;
   for (Eigen::Index j = 0; j < result.field.cols(); ++j) {
@@ -447,6 +453,7 @@ SoundFieldResult ComputeSoundField(const ModelParameters& model,
   }
   const double ratio = h / set.peakscale;
   result.headroom = 10.0 * std::log10(ratio * ratio);
+  if (!std::isfinite(result.headroom)) throw std::runtime_error("Headroom is not finite.");
   return result;
 }
 

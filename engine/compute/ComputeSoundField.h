@@ -91,7 +91,11 @@ struct SoundFieldResult {
 //   "Steering filter set does not match presently loaded Vantu model" unless the set's array type, ways and
 //     channel counts are the model's;
 //   "Observation points must be finite." for points of different counts or a coordinate that is not finite;
-//   "Headroom is not defined: no channel carries a signal." when no channel of either way has a nonzero peak.
+//   "Headroom is not defined: no channel carries a signal." when no channel of either way has a nonzero peak;
+// and after the work, rather than return a non-finite value (points or a set so far out of scale that the sum
+// overflows):
+//   "Sound field is not finite at the observation points." for a field value that is not finite;
+//   "Headroom is not finite." for a headroom that is not.
 [[nodiscard]] SoundFieldResult ComputeSoundField(const ModelParameters& model,
                                                  const SteeringFilterSet& set,
                                                  double height,

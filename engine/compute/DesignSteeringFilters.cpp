@@ -44,6 +44,15 @@ MatrixXd Rows(std::initializer_list<std::initializer_list<double>> rows) {
 
 }  // namespace
 
+int MasterBetaPasses(double masterBeta) {
+  if (!std::isfinite(masterBeta) || masterBeta > kMaxMasterBeta) {
+    throw std::runtime_error("Master beta must be finite and at most 100.");
+  }
+  // Compared as a double, so that no negative value (however large) is converted to int.
+  const double passes = std::ceil(10.0 * masterBeta);
+  return passes >= 1.0 ? static_cast<int>(passes) : 0;
+}
+
 void NormaliseComplexPeak(FrequencyResponseSet& responses, double fFlatten) {
   MatrixXcd& R = responses.response;
   const Eigen::Index n = std::min<Eigen::Index>(R.cols(), responses.freq.size());
@@ -132,8 +141,8 @@ SteeringFilterSet DesignSteeringFilters(const ModelParameters& model,
                                         OptimiserParams request) {
   SFIO* record = request.exchange;
   if (record == nullptr || model.wf == nullptr) throw std::runtime_error("Invalid SFIO struct.");
+  const int iterations = MasterBetaPasses(request.masterBeta);
   SteeringFilterSet set;
-  const int iterations = static_cast<int>(std::ceil(10.0 * request.masterBeta));
   const double fs = LibrarySettings().sample_rate;
   const bool optimise = request.optimise == 1;
   if (!optimise && (record->arraytype < 1 || record->arraytype > 10)) throw std::runtime_error("Invalid SFIO struct.");

@@ -21,7 +21,7 @@ struct OptimiserParams {
   double xta = 0.0;                 // accepted, no effect
   double yta = 0.0;                 // accepted, no effect
   bool implicitDontCare = false;    // directions no item reaches are left free instead of silent
-  double masterBeta = 1.0;          // woofer iterations = (int) ceil(10 * masterBeta)
+  double masterBeta = 1.0;          // woofer iterations: MasterBetaPasses
   bool fillHoles = false;           // accepted, no effect
   SFIO* exchange = nullptr;         // the exchange record: filled in optimise mode, read back in both modes
   int optimise = 1;                 // 1: optimise for the venue items; 0: design from the exchange record
@@ -38,6 +38,15 @@ struct TwoWayScaledResponses {
   ScaledResponses TweeterHalf() const { return {tweeterResponses, wooferPeak}; }
   ScaledResponses WooferHalf() const { return {wooferResponses, tweeterGain}; }
 };
+
+// Largest master beta a design takes: ten woofer passes per unit, so 100 gives the solve's limit of 1000 passes.
+constexpr double kMaxMasterBeta = 100.0;
+
+// The woofer passes of a master beta: (int) ceil(10 * masterBeta), or 0 (the way's default) when that is below 1.
+// Throws std::runtime_error "Master beta must be finite and at most 100." for a value that is not finite or lies
+// above kMaxMasterBeta; such a value comes from a damaged project or settings file, and would make the design run
+// for hours (or, as a NaN, have no pass count at all).
+[[nodiscard]] int MasterBetaPasses(double masterBeta);
 
 // Divides every response by the largest magnitude at frequencies at or below fFlatten, then limits the
 // responses above fFlatten to magnitude 1 (phase kept).  Throws std::runtime_error "No frequency at or below
@@ -68,8 +77,9 @@ void NormaliseComplexPeak(FrequencyResponseSet& responses, double fFlatten);
 // way with its own), and only after it has succeeded for every way the exchange record receives them; then both
 // modes read the record back, scale it, attach the fixed crossover sections of the record's array type and
 // design the integer FIR filters of each way.  The model is never changed.  Throws what the optimiser core, the
-// crossover design and the FIR stage throw, and std::runtime_error "Invalid SFIO struct." when the exchange
-// record is missing or has an array type outside 1..10.
+// crossover design and the FIR stage throw, what MasterBetaPasses throws for the request's master beta (before any
+// work), and std::runtime_error "Invalid SFIO struct." when the exchange record is missing or has an array type
+// outside 1..10.
 [[nodiscard]] SteeringFilterSet DesignSteeringFilters(const ModelParameters& model,
                                                       double height,
                                                       double alpha,

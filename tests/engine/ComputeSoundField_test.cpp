@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <limits>
@@ -53,7 +54,9 @@ SteeringFilterSet TapSet(const ModelParameters& model, VectorXi wooferWeights = 
   return set;
 }
 
-// The field formula written out plainly, term by term with std::polar, as an independent reference.
+// The field formula written out plainly, term by term with std::polar, as an independent reference.  The geometry
+// of a channel and a point is computed in the field model's order of operations, so that a point on a channel's
+// axial plane (axial distance 0 up to rounding) takes part or not exactly as it does there.
 MatrixXcd ReferenceWayField(const DriverData& d,
                             bool woofer,
                             double height,
@@ -70,15 +73,19 @@ MatrixXcd ReferenceWayField(const DriverData& d,
   const MatrixXcd S = way.ChannelResponses(fq, 96000.0);
   const MatrixXcd h = H_sos(sos, fq, 96000.0, 0);
   MatrixXcd H = MatrixXcd::Zero(m, x.size());
-  const double a = alpha * std::numbers::pi / 180.0;
+  const double a = alpha * (std::numbers::pi / 180.0);
+  const double ca = std::cos(a);
+  const double sa = std::sin(a);
   for (Eigen::Index j = 0; j < x.size(); ++j) {
     for (Eigen::Index i = 0; i < d.driverpos.size(); ++i) {
       const double s = d.driverpos[i] + d.yshift;
-      const double dx = x[j] + s * std::sin(a);
-      const double dy = y[j] - height - s * std::cos(a);
-      const double r = std::hypot(dx, dy);
-      if (dx * std::cos(a) + dy * std::sin(a) < 0.0 || r == 0.0) continue;
-      const double theta = std::asin((dy * std::cos(a) - dx * std::sin(a)) / r) * 180.0 / std::numbers::pi;
+      const double dx = x[j] - (-s * sa);
+      const double dy = y[j] - (height + s * ca);
+      const double r = std::sqrt(dx * dx + dy * dy);
+      if (dx * ca + dy * sa < 0.0 || r == 0.0) continue;
+      // On the column's axis line the ratio is 1 but may round past it: the direction is then +-90 degrees.
+      const double ratio = std::clamp((dy * ca - dx * sa) / r, -1.0, 1.0);
+      const double theta = std::asin(ratio) * 180.0 / std::numbers::pi;
       const auto g = static_cast<Eigen::Index>((theta + 90.0) / 0.25 + 0.5);
       const double t = (r - 1.0) / 343.0 + d.driver_delay(g, i);
       for (Eigen::Index k = 0; k < m; ++k) {
@@ -154,6 +161,43 @@ TEST_F(SoundFieldTest, AgreesWithThePlainFormulaForBothWaysAndAnyTilt) {
     EXPECT_TRUE(w.tooClose[4]);
     EXPECT_FALSE(w.tooClose[3]);
   }
+}
+
+// Points on the axis line of a tilted column, above its top, lie at +90 degrees from every channel.  Rounding puts
+// the asin argument of many of them a few ulps above 1; their levels must still be those at +90 degrees.
+TEST_F(SoundFieldTest, PointsOnTheAxisLineAboveATiltedColumnLieAtNinetyDegrees) {
+  const ModelParameters& model = Load("Vantu16");
+  const SteeringFilterSet set = TapSet(model, MixedWooferWeights());
+  const IndexVector indices = VectorXi::LinSpaced(215, 0, 214);
+  const double height = 1.2;
+  int beyondOne = 0;
+  for (int tilt = -40; tilt <= 40; tilt += 10) {
+    SCOPED_TRACE(tilt);
+    // The column's axis as the field model places its channels.
+    const double a = tilt * (3.141592653589793 / 180.0);
+    VectorXd x(5), y(5);
+    const double along[] = {2.0, 3.3, 5.0, 8.1, 13.7};
+    for (Eigen::Index j = 0; j < 5; ++j) {
+      x[j] = -along[j] * std::sin(a);
+      y[j] = height + along[j] * std::cos(a);
+    }
+    for (const DriverData* d :
+         {static_cast<const DriverData*>(model.wf.get()), static_cast<const DriverData*>(model.tw.get())}) {
+      for (Eigen::Index i = 0; i < d->driverpos.size(); ++i) {
+        const double s = d->driverpos[i] + d->yshift;
+        for (Eigen::Index j = 0; j < 5; ++j) {
+          const double dx = x[j] + s * std::sin(a);
+          const double dy = y[j] - (height + s * std::cos(a));
+          if ((dy * std::cos(a) - dx * std::sin(a)) / std::sqrt(dx * dx + dy * dy) > 1.0) ++beyondOne;
+        }
+      }
+      const WayField w = ComputeWayField(*d, height, tilt, set, x, y, indices, curve_, settings_);
+      const bool woofer = d == model.wf.get();
+      ASSERT_TRUE(w.H.allFinite());
+      EXPECT_LT(MaxRelativeDifference(w.H, ReferenceWayField(*d, woofer, height, tilt, set, x, y, 0, 214)), 1e-9);
+    }
+  }
+  EXPECT_GT(beyondOne, 0);  // the fixture reaches the rounding it is about
 }
 
 // A grid large enough to be shared out among the worker threads gives every point the very values that point

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "ModelGenerator.h"
 #include "ModelTestSupport.h"
 #include "SaveFileAtomic.h"
 #include "kolvar_abi.h"
@@ -601,6 +602,221 @@ TEST(LoadedEngine, WriteFilesReplacesTheWholeSetOrNothing) {
   EXPECT_EQ(now.size(), 3u);
   EXPECT_FALSE(fs::exists(stale));
   EXPECT_NE(now.at("result_box1.bef"), earlier.at("result_box1.bef"));
+}
+
+// The one-way Vantu8 model at its lowest eight frequencies with the woofer default itpars, installed under the
+// archive name that speaker type `type` chooses ("Vantu" + 8 type), so that several variants can sit side by side.
+void InstallSmallModel(const Engine& e, int type, double itpars) {
+  modelgen::SyntheticModel model = modelgen::MakeShippedModel("Vantu8");
+  constexpr std::size_t kFrequencies = 8;
+  model.wf.f.resize(kFrequencies);
+  model.wf.H.resize(kFrequencies);
+  model.wf.HdacampH.conservativeResize(Eigen::NoChange, static_cast<Eigen::Index>(kFrequencies));
+  model.wf.itpars = {itpars};
+  const std::string name = "Vantu" + std::to_string(8 * type);
+  modelgen::WriteZipArchive((e.Folder() / (name + ".bin")).string(), {{name + ".json", modelgen::ModelJson(model)}});
+}
+
+// Every value of the exchange record, way after way.
+std::vector<double> RecordValues(const Engine& e) {
+  CallerRecord record;
+  EXPECT_EQ(e.getSfio(&record.r), 1) << e.Error();
+  std::vector<double> values;
+  for (const SfioWay* way : {&record.r.wf, &record.r.tw}) {
+    for (int c = 0; c < way->nchan; ++c) {
+      values.insert(values.end(), way->re[c], way->re[c] + way->nfreq);
+      values.insert(values.end(), way->im[c], way->im[c] + way->nfreq);
+    }
+  }
+  return values;
+}
+
+// Master beta sets the woofer passes, (int) ceil(10 beta), below 1 the way's default.  A pass count is recognised
+// by its design: the record equals that of master beta 0 on a model whose default is that count.  A beta that is
+// not finite or lies above 100 is refused before anything else, the model fetch included.
+TEST(LoadedEngine, MasterBetaSetsThePassesOrIsRefusedBeforeAnyWork) {
+  Engine e;
+  ASSERT_TRUE(e.Loaded()) << dlerror();
+  constexpr int kUnderTest = 0;  // default 3 passes
+  const std::map<int, int> defaultOfType = {{kUnderTest, 3}, {-1, 1}, {11, 10}, {12, 1000}};
+  std::map<int, std::vector<double>> recordOfPasses;
+  for (const auto& [type, passes] : defaultOfType) {
+    InstallSmallModel(e, type, passes);
+    ASSERT_EQ(e.setupSpeaker(type), 1) << e.Error();
+    ASSERT_EQ(Optimise(e, {kAudience}, 0.0, 1.0, 0.0, 0.0), 1) << e.Error();
+    recordOfPasses[passes] = RecordValues(e);
+  }
+  for (const auto& [passes, record] : recordOfPasses) {
+    if (passes != 3) EXPECT_NE(record, recordOfPasses[3]) << passes << " passes design like 3";
+  }
+
+  ASSERT_EQ(e.setupSpeaker(kUnderTest), 1) << e.Error();
+  const struct {
+    double beta;
+    int passes;
+  } kept[] = {{0.0, 3}, {-1.0, 3}, {0.05, 1}, {1.0, 10}, {100.0, 1000}};
+  for (const auto& c : kept) {
+    SCOPED_TRACE(c.beta);
+    ASSERT_EQ(Optimise(e, {kAudience}, 0.0, 1.0, 0.0, c.beta), 1) << e.Error();
+    EXPECT_EQ(RecordValues(e), recordOfPasses[c.passes]);
+  }
+
+  const std::vector<double> designed = RecordValues(e);
+  ASSERT_EQ(e.setupSpeaker(5), -1);  // Vantu40 is not in the folder: any model fetch would fail
+  for (const double beta : {std::nan(""), HUGE_VAL, -HUGE_VAL, 1e300, 100.01}) {
+    SCOPED_TRACE(beta);
+    EXPECT_EQ(Optimise(e, {kAudience}, 0.0, 1.0, 0.0, beta), -1);
+    EXPECT_EQ(e.Error(), "Master beta must be finite and at most 100.");
+  }
+  EXPECT_EQ(RecordValues(e), designed);
+}
+
+// The role flag is true for every value but 0.0 and -0.0 (NaN and the smallest subnormal included); the field
+// count is not read; the levels of a primary item must be finite.
+TEST(LoadedEngine, VenueItemEdgeCases) {
+  Engine e;
+  ASSERT_TRUE(e.Loaded()) << dlerror();
+  InstallSmallModel(e, 0, 10);
+  ASSERT_EQ(e.setupSpeaker(0), 1) << e.Error();
+  const auto optimise = [&e](double flag, int fields, double spl1) {
+    std::vector<double> packed = Pack({kAudience});
+    packed[4] = spl1;
+    packed[6] = flag;
+    return e.optimizer(1.0, 0.0, 1, fields, packed.data(), 0.0, 0.0, 0.0, 1.0, 0.0);
+  };
+  ASSERT_EQ(optimise(1.0, 7, kAudience.spl1), 1) << e.Error();
+  const std::vector<double> primary = RecordValues(e);
+  const struct {
+    const char* name;
+    double flag;
+    int fields;
+    double spl1;
+    const char* error;  // nullptr: designs as the primary item
+  } cases[] = {
+      {"IsPrimary -0.0 is a silent item", -0.0, 7, kAudience.spl1,
+       "No venue item with a level target is large enough."},
+      {"IsPrimary NaN", std::nan(""), 7, kAudience.spl1, nullptr},
+      {"IsPrimary smallest subnormal", std::numeric_limits<double>::denorm_min(), 7, kAudience.spl1, nullptr},
+      {"three fields announced, seven read", 1.0, 3, kAudience.spl1, nullptr},
+      {"SPL NaN", 1.0, 7, std::nan(""), "Invalid venue item list."},
+      {"SPL +Inf", 1.0, 7, HUGE_VAL, "Invalid venue item list."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.error == nullptr) {
+      ASSERT_EQ(optimise(c.flag, c.fields, c.spl1), 1) << e.Error();
+    } else {
+      EXPECT_EQ(optimise(c.flag, c.fields, c.spl1), -1);
+      EXPECT_EQ(e.Error(), c.error);
+    }
+    EXPECT_EQ(RecordValues(e), primary);  // a refused call keeps the last design
+  }
+}
+
+// No export hands back a value that is not finite as a success: points or a column beyond any scale, frequencies
+// that are not numbers, and sets designed from records of 1e300 or 1e-300 (whose field or headroom overflows) fail
+// with a text.
+TEST_F(DesignedEngine, NonFiniteResultsAreFailures) {
+  Design();
+  double headroom = 0.0;
+  int status = 0;
+  const std::string field = "Sound field is not finite at the observation points.";
+  const struct {
+    const char* name;
+    double x, y, height, alpha;
+    const char* error;
+  } points[] = {
+      {"x 1e300", 1e300, 1.2, 1.0, 0.0, field.c_str()},
+      {"column height 1e300", 5.0, 1.2, 1e300, 0.0, field.c_str()},
+      // Distances beyond the range of doubles: the point's direction is a ratio of two infinities.
+      {"point and column 2e308 apart", 5.0, 1e308, -1e308, 10.0, field.c_str()},
+      {"an ordinary point", 5.0, 1.2, 1.0, 0.0, nullptr},
+  };
+  for (const auto& c : points) {
+    SCOPED_TRACE(c.name);
+    const std::vector<double> h = e_.Greens({c.x}, {c.y}, 1, 215, &headroom, &status, c.height, c.alpha);
+    if (c.error == nullptr) {
+      EXPECT_EQ(status, 1) << e_.Error();
+    } else {
+      EXPECT_EQ(status, -1);
+      EXPECT_EQ(e_.Error(), c.error);
+    }
+  }
+
+  std::vector<double> re(8, 0.0);
+  std::vector<double> im(8, 0.0);
+  std::vector<double*> reP(8, re.data());
+  std::vector<double*> imP(8, im.data());
+  for (double frequency : {std::nan(""), HUGE_VAL}) {
+    SCOPED_TRACE(frequency);
+    SfResponseRequest request{};
+    request.nfreq = 1;
+    request.wf_channels = 8;
+    request.freqs = &frequency;
+    request.wf_re = reP.data();
+    request.wf_im = imP.data();
+    EXPECT_EQ(e_.sfResponse(&request), -1);
+    EXPECT_EQ(e_.Error(), "Response frequencies must be finite.");
+    EXPECT_EQ(re, std::vector<double>(8, 0.0));
+  }
+
+  for (const auto& [value, error] :
+       std::vector<std::pair<double, std::string>>{{1e300, field}, {1e-300, "Headroom is not finite."}}) {
+    SCOPED_TRACE(value);
+    CallerRecord record;
+    ASSERT_EQ(e_.getSfio(&record.r), 1);
+    for (SfioWay* way : {&record.r.wf, &record.r.tw}) {
+      for (int c = 0; c < way->nchan; ++c) {
+        std::fill(way->re[c], way->re[c] + way->nfreq, value);
+        std::fill(way->im[c], way->im[c] + way->nfreq, 0.0);
+      }
+    }
+    ASSERT_EQ(e_.putSfio(&record.r), 1) << e_.Error();
+    (void)e_.Greens({5.0}, {1.2}, 1, 215, &headroom, &status);
+    EXPECT_EQ(status, -1);
+    EXPECT_EQ(e_.Error(), error);
+  }
+}
+
+// Owned arrays of an SFIO way of one model: nchan channels of nfreq ascending frequencies, all values 1.
+struct OwnedWay {
+  std::vector<double> freq;
+  std::vector<std::vector<double>> re;
+  std::vector<double*> reP;
+  std::vector<double*> imP;
+
+  OwnedWay(int nchan, int nfreq) : freq(static_cast<std::size_t>(nfreq)), re(static_cast<std::size_t>(nchan)) {
+    for (int k = 0; k < nfreq; ++k) freq[static_cast<std::size_t>(k)] = 50.0 + 100.0 * k;
+    for (auto& channel : re) channel.assign(static_cast<std::size_t>(nfreq), 1.0);
+    for (auto& channel : re) reP.push_back(channel.data());
+    imP = reP;
+  }
+  SfioWay Way() {
+    return SfioWay{static_cast<int>(freq.size()), static_cast<int>(re.size()), freq.data(), reP.data(), imP.data()};
+  }
+};
+
+// The frequency counts that fit the FIR design tables (at most 215 woofer and 216 tweeter frequencies) are checked
+// before the record is copied: a longer record is refused and the held record stays as it was.
+TEST_F(DesignedEngine, SfioFrequencyCountsBeyondTheDesignTablesAreRefusedBeforeTheCopy) {
+  Design();
+  const std::vector<double> held = RecordValues(e_);
+  const struct {
+    int wooferFrequencies;
+    int tweeterFrequencies;
+    int status;
+  } cases[] = {{216, 93, -1}, {134, 217, -1}, {215, 216, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.wooferFrequencies) + " / " + std::to_string(c.tweeterFrequencies));
+    OwnedWay woofer(8, c.wooferFrequencies);
+    OwnedWay tweeter(8, c.tweeterFrequencies);
+    const SFIO record{woofer.Way(), tweeter.Way(), 2};
+    EXPECT_EQ(e_.putSfio(&record), c.status) << e_.Error();
+    if (c.status == -1) {
+      EXPECT_EQ(e_.Error(), "Invalid SFIO struct.");
+      EXPECT_EQ(RecordValues(e_), held);
+    }
+  }
 }
 
 }  // namespace
