@@ -197,6 +197,21 @@ TEST(RunOptimiserCore, DriverDataThatDoNotFitAreRejected) {
   }
 }
 
+// The transfer matrices are taken only for directions of the driver's grid, whoever chose them.
+TEST(SelectDelayedTransfer, DirectionsOutsideTheGridAreRefused) {
+  const WfData way = SmallWay();
+  const auto n = static_cast<int>(way.phi.size());
+  for (const IndexVector& sel : {IndexVector(IndexVector::Constant(1, -1)), IndexVector(Eigen::Vector2i(0, n))}) {
+    try {
+      (void)SelectDelayedTransfer(way, sel);
+      ADD_FAILURE() << "no exception for " << sel.transpose();
+    } catch (const std::runtime_error& e) {
+      EXPECT_STREQ(e.what(), "Venue directions fall outside the angle grid of the driver data.");
+    }
+  }
+  EXPECT_EQ(SelectDelayedTransfer(way, Eigen::Vector2i(0, n - 1)).size(), way.H.size());
+}
+
 TEST(RegularisationPattern, BetaPerWayOrPerBox) {
   WfData way;
   way.driverpos = VectorXd::Zero(16);

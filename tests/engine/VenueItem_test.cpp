@@ -262,5 +262,41 @@ TEST(SampleListeners, DegenerateItemsGiveNoSamplesAndPlaneEndsStayFinite) {
   EXPECT_GT(beyondOne, 0);
 }
 
+// Items whose line misses the reference point only by rounding (radial items: the third component of their line is
+// a few ulps instead of 0) give no samples; without the line test their rays would meet them some 1e-15 m from
+// the reference point, at a distance above 0.
+TEST(SampleListeners, ItemsAlmostThroughTheReferencePointGiveNoSamples) {
+  for (const double angle : {7.0, 12.9, 23.3, 41.7, 60.1, -33.3, -71.9}) {
+    SCOPED_TRACE(angle);
+    VenueItem radial;
+    radial.x1 = 2.0 * std::cos(angle * kDeg);
+    radial.y1 = 2.0 * std::sin(angle * kDeg);
+    radial.x2 = 9.0 * std::cos(angle * kDeg);
+    radial.y2 = 9.0 * std::sin(angle * kDeg);
+    radial.IsPrimary = true;
+    ExpectConsistentLengths(SampleListeners(radial, 0.0, 0.0, 1.0, 0.0, false), 0);
+  }
+}
+
+// A far item at the height of the main axis spans less than a grid step: its only ray is the main axis, which runs
+// parallel to it and meets it nowhere (the intersection is not finite).  It gives no samples.
+TEST(SampleListeners, AnItemParallelToItsOnlyRayGivesNoSamples) {
+  VenueItem item;
+  item.x1 = 1000.0;
+  item.x2 = 1100.0;
+  item.y1 = item.y2 = 0.5;
+  item.SPL1 = item.SPL2 = 80.0;
+  item.IsPrimary = true;
+  // The end angles as the sampling computes them; the intersection of the item's line with the 0-degree ray.
+  const double d1 = std::hypot(item.x1, item.y1);
+  const double d2 = std::hypot(item.x2, item.y2);
+  const double a1 = std::asin(item.y1 / d1) * (180.0 / std::numbers::pi);
+  const double a2 = std::asin(item.y2 / d2) * (180.0 / std::numbers::pi);
+  const Eigen::MatrixXd rays = IntersectRaysWithItem(d1, d2, a1, a2);
+  ASSERT_EQ(rays.rows(), 1);
+  ASSERT_FALSE(std::isfinite(rays(0, 0))) << "the fixture must be parallel to its ray";
+  ExpectConsistentLengths(SampleListeners(item, 0.0, 0.0, 1.0, 0.0, false), 0);
+}
+
 }  // namespace
 }  // namespace KolvarLib
