@@ -13,7 +13,7 @@ TEST_BUILD := build/test
 TEST_CONFIG := -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Check \
                -DVANTU_SANITIZE=ON -DVANTU_FUZZ=ON -DVANTU_UNITY=ON -DVANTU_BENCH=OFF
 
-.PHONY: run release test check fuzz bench setup configure-test clean
+.PHONY: run release test check fuzz fuzz-deep bench setup configure-test clean
 
 setup:
 	@scripts/setup.sh
@@ -35,6 +35,13 @@ check: configure-test
 fuzz: configure-test
 	cmake --build $(TEST_BUILD) -j $(JOBS) --target fuzzers
 	scripts/run_fuzzers.sh $(TEST_BUILD) $(FUZZ_SECONDS)
+
+# Longer fuzzing with comparison tracing (libFuzzer's full coverage) in a build of its own; the tests' build keeps
+# the light coverage that costs them nothing.
+fuzz-deep: setup
+	cmake -S . -B build/fuzz-deep $(TEST_CONFIG) -DVANTU_FUZZ_COVERAGE=fuzzer-no-link
+	cmake --build build/fuzz-deep -j $(JOBS) --target fuzzers
+	scripts/run_fuzzers.sh build/fuzz-deep $(FUZZ_SECONDS)
 
 test: check
 	scripts/run_fuzzers.sh $(TEST_BUILD) $(FUZZ_SECONDS)
