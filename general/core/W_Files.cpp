@@ -337,6 +337,10 @@ std::string FolderPart(const std::string& path) {
 
 }  // namespace
 
+std::string Extract_FileName(const std::string& FileName) { return FileNamePart(Normalize_PathDelimiters(FileName)); }
+
+std::string Extract_FileFolder(const std::string& FileName) { return FolderPart(Normalize_PathDelimiters(FileName)); }
+
 std::string Extract_FileNameNoExt(const std::string& FileName) {
   const std::string name = FileNamePart(Normalize_PathDelimiters(FileName));
   const auto dot = name.rfind('.');

@@ -128,6 +128,10 @@ bool IsComServerStart();
 std::string Normalize_PathDelimiters(const std::string& Path);
 // Exactly one '/' at the joint; an empty Folder gives Rel; an empty Rel gives Folder unchanged.
 std::string Combine_Path(const std::string& Folder, const std::string& Rel);
+// The name behind the last '/' (the whole text without one) and the folder up to and with the last '/' ("" without
+// one); '\\' counts as '/'.
+std::string Extract_FileName(const std::string& FileName);
+std::string Extract_FileFolder(const std::string& FileName);
 std::string Extract_FileNameNoExt(const std::string& FileName);
 std::string Extract_FileExtNoDot(const std::string& FileName);
 std::string Extract_ParentFolderName(const std::string& FileName);

@@ -43,6 +43,10 @@ TEST(W_Files, PathsOnSlashes) {
                               {"C:\\a\\", "\\b.txt", "C:/a/b.txt"},
                               {"/a/", "", "/a/"}};
   for (const Combine& c : combines) EXPECT_EQ(Combine_Path(c.folder, c.rel), c.expected) << c.folder << "+" << c.rel;
+  EXPECT_EQ(Extract_FileName("C:\\d\\name.tar.gz"), "name.tar.gz");
+  EXPECT_EQ(Extract_FileName("name.txt"), "name.txt");
+  EXPECT_EQ(Extract_FileFolder("C:\\d\\name.tar.gz"), "C:/d/");
+  EXPECT_EQ(Extract_FileFolder("name.txt"), "");
   EXPECT_EQ(Extract_FileNameNoExt("/d/name.tar.gz"), "name.tar");
   EXPECT_EQ(Extract_FileNameNoExt("C:\\d\\name.tar.gz"), "name.tar");
   EXPECT_EQ(Extract_FileNameNoExt(".profile"), "");
