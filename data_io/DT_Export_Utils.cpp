@@ -5,6 +5,8 @@
 #include <limits>
 #include <system_error>
 
+#include "W_Files.h"
+
 namespace dt_export_utils {
 
 TExportPrefRec MakeDefaultExportPref() {
@@ -198,4 +200,10 @@ std::string Quote_ExportValueStr(std::string_view Value, TExportFormatTypes Expo
     default:
       return std::string(Value);
   }
+}
+
+void Init_ExportSettingsRec(TExportSettingsRec& Rec, bool IsContour, bool /*IsBallon*/) {
+  Rec = TExportSettingsRec{};
+  Rec.ExportParams = IsContour;
+  Rec.RecentFolder = Get_DocumentsFolder();
 }

@@ -1,7 +1,8 @@
 #pragma once
 
-// DT_Export_Utils: what every export shares: the export preferences with their defaults, the number texts of the
-// text exports, the quoting of keyword values per export format and the byte count of a stream data block.
+// DT_Export_Utils: what every export shares: the export preferences with their defaults, the user's export
+// choices kept between sessions, the number texts of the text exports, the quoting of keyword values per export
+// format and the byte count of a stream data block.
 
 #include <array>
 #include <cstdint>
@@ -48,6 +49,30 @@ extern const TExportPrefRec ExportPref;
 // "m", "txt", block identifiers "Abscissa", "Abscissa_End", "Data", "Data_End" (MatLab "Abscissa=[", "]",
 // "Data=[", "]", plain text none), stream values as doubles in rows.
 void Init_ExportPrefRec(TExportPrefRec& Rec);
+
+// The choices a user makes when exporting graph data, kept between sessions (DT_IniFiles).  The defaults are
+// those of Init_ExportSettingsRec for a curve graph.
+struct TExportSettingsRec {
+  TExportFormatTypes FormatType = exf_TuroText;
+  bool TryMatrix = false;     // several curves as one matrix
+  bool SingleFile = false;    // one file for all curves
+  bool Absc_Separat = false;  // a separate abscissa block
+  bool ExportParams = false;  // the curve parameters
+  bool ExportGraphView = false;
+  bool KeepScaling = false;
+  bool ProcWin = false;  // only the processing window
+  bool Continuous = false;  // continuous phase
+  bool PhaseAsRad = false;
+  TBodeTypes DataBodeType = btComplex;
+  bool DataAsRms = false;
+  std::string RecentFolder;  // the last folder used, with a trailing '/'
+  friend bool operator==(const TExportSettingsRec&, const TExportSettingsRec&) = default;
+};
+
+// The defaults: exf_TuroText, btComplex, every flag false except ExportParams for a contour graph, RecentFolder the
+// user's documents folder with a trailing '/' ("" when it cannot be found).  The balloon defaults are the curve
+// defaults.
+void Init_ExportSettingsRec(TExportSettingsRec& Rec, bool IsContour, bool IsBallon);
 
 // Writes the Int32 byte count of N values (little-endian): N x 4 for pt_Single, N x 8 for pt_Double; another
 // precision writes nothing.  A count beyond Int32 (or a negative N) raises EIntOverflow and writes nothing.
