@@ -35,8 +35,7 @@ std::string DenormalisationLine(TdBLevelTypes t) {
     case dbl_Power:
       return FormatText("%s dB-data as power: P = Ref*10^(dB/10)", {a});
     case dbl_Sound_Pressure:
-      return FormatText(
-          "%s SPL, which were normized to rms-ref-value 20uPa: p_peak = 1.414*20uPa*Ref*10^(dB/20)", {a});
+      return FormatText("%s SPL, which were normized to rms-ref-value 20uPa: p_peak = 1.414*20uPa*Ref*10^(dB/20)", {a});
     case dbl_Sound_Power:
       return FormatText("%s Sound Power Level: P = 1pW*Ref*10^(dB/10)", {a});
     case dbl_Impedance10:
@@ -57,7 +56,9 @@ std::string ReportNumber(double v, TUnitTypes unit) { return FloatToUnitStr(6, u
 // Warning list
 
 bool DatWarningList::Add(const std::string& Text, bool IsWarning) {
-  const auto less = [](const Entry& e, const std::string& t) { return platform::CompareIgnoreAsciiCase(e.Text, t) < 0; };
+  const auto less = [](const Entry& e, const std::string& t) {
+    return platform::CompareIgnoreAsciiCase(e.Text, t) < 0;
+  };
   const auto at = std::lower_bound(entries_.begin(), entries_.end(), Text, less);
   if (at != entries_.end() && platform::CompareIgnoreAsciiCase(at->Text, Text) == 0) return false;
   entries_.insert(at, Entry{Text, IsWarning});
@@ -373,9 +374,9 @@ std::string TDatCtrlBase::ProcessingDoneToStr() const {
     add(FormatText("y-Axis scaling applied: Data_yScale = %s, Data_yShift = %s",
                    {ReportNumber(s.YAxis.Stretch, ut_SCI), ReportNumber(s.YAxis.Shift, ut_SCI)}));
   if (s.Phase.HasPhase && Data.IsVector) {
-    std::string line = FormatText("Phase scaling applied:  Data_Phase_t = %s, Data_Phase_x = %s, Data_Phase_Angle = %s",
-                                  {ReportNumber(s.Phase.t, ut_Time), ReportNumber(s.Phase.x, ut_Distance),
-                                   ReportNumber(s.Phase.phi, ut_Degree)});
+    std::string line = FormatText(
+        "Phase scaling applied:  Data_Phase_t = %s, Data_Phase_x = %s, Data_Phase_Angle = %s",
+        {ReportNumber(s.Phase.t, ut_Time), ReportNumber(s.Phase.x, ut_Distance), ReportNumber(s.Phase.phi, ut_Degree)});
     if (s.Phase.Conj) line += ", Data_Conjugate";
     add(line);
   }
@@ -429,8 +430,7 @@ void TDatCtrlBase::Copy_DataToPostScaling() {
   if (!IsSpecified(it_Scaling_LevelType)) post.LevelType = Data.Props.LevelType;
   if (!IsSpecified(it_Scaling_LevelRef)) post.LevelRef = Data.Props.LevelRef;
   if (!IsSpecified(it_Scaling_BaseUnits))
-    Scaling_Post.BaseUnits =
-        IsSpecified(it_Scaling_LevelType) ? LevelType_ToUnitType(post.LevelType) : Data.BaseUnits;
+    Scaling_Post.BaseUnits = IsSpecified(it_Scaling_LevelType) ? LevelType_ToUnitType(post.LevelType) : Data.BaseUnits;
   if (!IsSpecified(it_Scaling_AbscUnits))
     Scaling_Post.AbscUnits = IsSpecified(it_Scaling_Domain) ? DomainType_ToUnitType(post.Domain) : Data.AbscUnits;
 }

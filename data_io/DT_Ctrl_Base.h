@@ -161,9 +161,7 @@ class TDatCtrlBase : public TObject {
   // a line "Data file: %s, Dataset number: %d", without a data set "Data file: %s, Line number %d", else the
   // bare JustFilename.
   std::string FormatErrMsg(const std::string& aMsg, int32_t aLineNumber) const;
-  std::string FormatErrMsg(const std::string& aFmt,
-                           std::initializer_list<std::string> Args,
-                           int32_t aLineNumber) const;
+  std::string FormatErrMsg(const std::string& aFmt, std::initializer_list<std::string> Args, int32_t aLineNumber) const;
   // Fmt with each "%s" / "%d" replaced by the next argument (no arguments: the text literally).
   void AddWarning(const std::string& Fmt, std::initializer_list<std::string> Args = {});
   void AddHint(const std::string& Fmt, std::initializer_list<std::string> Args = {});

@@ -69,11 +69,8 @@ int32_t TDatImportDllList::Get_StreamSize(int32_t Index, const std::string& File
   return size;
 }
 
-int32_t TDatImportDllList::Convert_ToStream(int32_t Index,
-                                            const std::string& FileName,
-                                            int32_t& OutSize,
-                                            int32_t BufferSize,
-                                            uint8_t* Buffer) const {
+int32_t TDatImportDllList::Convert_ToStream(
+    int32_t Index, const std::string& FileName, int32_t& OutSize, int32_t BufferSize, uint8_t* Buffer) const {
   OutSize = 0;
   if (Index < 0 || Index >= Count()) return 0;
   const TDatImportDll& dll = *Items[static_cast<std::size_t>(Index)];
@@ -99,9 +96,10 @@ int32_t Find_ImportDllIndex(const std::string& FileName) {
 
 std::string Get_DeviceControlSettingsText(int32_t PreSelGraphType, int32_t LastFileCode) {
   const bool thd = kDeviceControlHarmonics >= 1;
-  return "[General]\r\nLastFileCode=" + std::to_string(LastFileCode) + "\r\nPreSelGraphType=" +
-         std::to_string(PreSelGraphType) + "\r\n[Clio_10]\r\nRubBuzz=" + (kDeviceControlRubBuzz ? "1" : "0") +
-         "\r\nTHD=" + (thd ? "1" : "0") + "\r\nHarmonics=" + std::to_string(kDeviceControlHarmonics - 1) + "\r\n";
+  return "[General]\r\nLastFileCode=" + std::to_string(LastFileCode) +
+         "\r\nPreSelGraphType=" + std::to_string(PreSelGraphType) +
+         "\r\n[Clio_10]\r\nRubBuzz=" + (kDeviceControlRubBuzz ? "1" : "0") + "\r\nTHD=" + (thd ? "1" : "0") +
+         "\r\nHarmonics=" + std::to_string(kDeviceControlHarmonics - 1) + "\r\n";
 }
 
 int64_t Write_DeviceControlSettings(int32_t PreSelGraphType, int32_t LastFileCode, ByteStream& Stream) {

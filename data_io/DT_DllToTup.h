@@ -31,7 +31,9 @@ class TDatImportDll : public TObject {
   using SupportsFileFn = int32_t (*)(const char16_t* FileName, int32_t* Supported);
   using StreamSizeFn = int32_t (*)(const char16_t* FileName, int32_t* Size);
   // Converts the file into Buffer (BufferSize bytes); gives a status or the next last file code.
-  using ConvertToStreamFn = int32_t (*)(const char16_t* FileName, uint8_t* Buffer, int32_t BufferSize,
+  using ConvertToStreamFn = int32_t (*)(const char16_t* FileName,
+                                        uint8_t* Buffer,
+                                        int32_t BufferSize,
                                         int32_t* ProducedSize);
 
   std::string Name;
@@ -64,11 +66,8 @@ class TDatImportDllList : public TObject {
   // OutSize := 0; nothing without the entry point (or for an index outside the list).  Otherwise the library
   // converts the file into Buffer; a negative result raises the library's error, any other result is returned
   // (the next last file code).
-  int32_t Convert_ToStream(int32_t Index,
-                           const std::string& FileName,
-                           int32_t& OutSize,
-                           int32_t BufferSize,
-                           uint8_t* Buffer) const;
+  int32_t Convert_ToStream(
+      int32_t Index, const std::string& FileName, int32_t& OutSize, int32_t BufferSize, uint8_t* Buffer) const;
 };
 
 // The program's import libraries: none (nullptr) in this program.

@@ -60,7 +60,7 @@ struct TExportSettingsRec {
   bool ExportParams = false;  // the curve parameters
   bool ExportGraphView = false;
   bool KeepScaling = false;
-  bool ProcWin = false;  // only the processing window
+  bool ProcWin = false;     // only the processing window
   bool Continuous = false;  // continuous phase
   bool PhaseAsRad = false;
   TBodeTypes DataBodeType = btComplex;

@@ -1,6 +1,7 @@
 #include "DT_ImportCtrlReader.h"
 
 #include <exception>
+#include <memory>
 #include <utility>
 
 #include "W_Files.h"
@@ -34,6 +35,20 @@ TCurveParamTypes ParamTypeOfToken(TDatIntTokenTypes t) {
 }
 
 }  // namespace dt_importctrlreader
+
+TDatLineStringsList InterpretImportCtrlLines(const DatTextLines& Lines, const TDatIntTokenTypeStrs& IntTokens) {
+  TDatLineStringsList out;
+  out.reserve(Lines.size());
+  TDatDateTimeFormatRec format = DefaultDateTimeFormat;
+  for (const DatTextLine& l : Lines) {
+    auto line = std::make_unique<TDatLineStrings>(l.Number);
+    line->Set_DateTimeFormat(format);
+    line->InterpretLine(l.Text, IntTokens);
+    format = line->Get_DateTimeFormat();
+    out.push_back(std::move(line));
+  }
+  return out;
+}
 
 TDatImportCtrlReader::TDatImportCtrlReader(TDatICFTypes aICFType,
                                            int32_t aFileStamp,
@@ -494,9 +509,8 @@ void TDatImportCtrlReader::Check_Settings() {
 void TDatImportCtrlReader::CheckImportCtrlFile() {
   if (ICF_DesktopCheckWithLinkFilter) {
     if (IC_FileExtension.empty() && IC_Specifier.empty()) {
-      Add_Warning(
-          "Please specify one of the following values for Import Control Files: \"%s=\" and/or \"%s=\".",
-          {Keyword(it_IC_FileExtension), Keyword(it_IC_Specifier)});
+      Add_Warning("Please specify one of the following values for Import Control Files: \"%s=\" and/or \"%s=\".",
+                  {Keyword(it_IC_FileExtension), Keyword(it_IC_Specifier)});
       MarkError(it_IC_FileExtension);
       MarkError(it_IC_Specifier);
     }
@@ -549,8 +563,8 @@ void TDatImportCtrlReader::CheckLogFileFormat() {
 void TDatImportCtrlReader::CheckDataSettings() {
   Data.IsVector = DatFormat_IsVector(Data.FormatType);
   if (Data.IsContinuous && !(DatFormat_HasPhase(Data.FormatType) && Data.IsVector)) {
-    Add_Warning(
-        "Settings indicating \"Continuous Phase\" works only with complex data and Level+Phase and Ampl+Phase", {});
+    Add_Warning("Settings indicating \"Continuous Phase\" works only with complex data and Level+Phase and Ampl+Phase",
+                {});
     MarkError(it_Data_IsContPhase);
   }
   if (Data.IsDateAbsc && Data.Props.Domain == dom_Freq) {
@@ -666,11 +680,10 @@ void TDatImportCtrlReader::Copy_Header(bool All,
                                        TDatInterpreterRec& anInterp,
                                        bool& aIsInterface) const {
   if (Take(All, it_DatasetDesc)) anInterp.DatasetDesc = Interp.DatasetDesc;
-  static constexpr std::pair<TDatIntTokenTypes, TDatBlockIndentTypes> kIdents[] = {
-      {it_StartString_Absc, dbi_AbscStart},
-      {it_EndString_Absc, dbi_AbscEnd},
-      {it_StartString_Data, dbi_DataStart},
-      {it_EndString_Data, dbi_DataEnd}};
+  static constexpr std::pair<TDatIntTokenTypes, TDatBlockIndentTypes> kIdents[] = {{it_StartString_Absc, dbi_AbscStart},
+                                                                                   {it_EndString_Absc, dbi_AbscEnd},
+                                                                                   {it_StartString_Data, dbi_DataStart},
+                                                                                   {it_EndString_Data, dbi_DataEnd}};
   for (const auto& [token, ident] : kIdents) {
     if (Take(All, token)) anInterp.BlockIdentifiers[ident] = Interp.BlockIdentifiers[ident];
   }

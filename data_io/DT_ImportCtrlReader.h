@@ -24,6 +24,11 @@
 // The largest line number "Line=" may name: the specifier is searched in the first 10 lines of a data file.
 inline constexpr int32_t kMaxSpecifierLine = 10;
 
+// The lines of an import control text (split, cut at ';' and numbered by the caller) interpreted one after
+// another with the keyword table; the date-time format starts as DefaultDateTimeFormat and goes from line to
+// line.  A line the interpreter refuses raises its Exception.
+TDatLineStringsList InterpretImportCtrlLines(const DatTextLines& Lines, const TDatIntTokenTypeStrs& IntTokens);
+
 // The keyword values of one settings source.  It owns its parameters and its warnings; the keyword table is a
 // table of views whose texts must outlive the reader (the library's IntTokenStrs is static).  One thread at a
 // time.
@@ -31,7 +36,10 @@ class TDatImportCtrlReader : public TObject {
  public:
   // A source read with the library's keyword table.  The extension and specifier checks apply
   // (ICF_DesktopCheckWithLinkFilter) when the source is an import control file and aSpecType is dsp_ICF.
-  TDatImportCtrlReader(TDatICFTypes aICFType, int32_t aFileStamp, const std::string& aFilename, TDatSpecTypes aSpecType);
+  TDatImportCtrlReader(TDatICFTypes aICFType,
+                       int32_t aFileStamp,
+                       const std::string& aFilename,
+                       TDatSpecTypes aSpecType);
   // A source read with the given keyword table and interpretation (a copy) for one data set.  The checks apply
   // when the source is an import control file.
   TDatImportCtrlReader(TDatICFTypes aICFType,

@@ -10,8 +10,8 @@
 
 namespace dt_parameters {
 
-constexpr TCurveParamTypes kAllParamTypes[] = {TCurveParamTypes::cpy_x1,  TCurveParamTypes::cpy_x2,
-                                               TCurveParamTypes::cpy_x3,  TCurveParamTypes::cpy_Drv,
+constexpr TCurveParamTypes kAllParamTypes[] = {TCurveParamTypes::cpy_x1,    TCurveParamTypes::cpy_x2,
+                                               TCurveParamTypes::cpy_x3,    TCurveParamTypes::cpy_Drv,
                                                TCurveParamTypes::cpy_Param, TCurveParamTypes::cpy_Date};
 
 // Replaces every "<placeholder><digits>" whose number k (1-based) names one of the numbers.  The digit run is read
@@ -178,8 +178,7 @@ void TDatParamObj::LineStringsToParams(const TDatLineStrings& aLine, TCurveParam
   list.clear();
   FFormulaStrs[Slot(aParamType)].clear();
   FNumParsers[Slot(aParamType)].Clear();
-  const bool hasValues =
-      aParamType == TCurveParamTypes::cpy_Date ? aLine.Has_DateValues() : aLine.Has_NumValues();
+  const bool hasValues = aParamType == TCurveParamTypes::cpy_Date ? aLine.Has_DateValues() : aLine.Has_NumValues();
   if (hasValues) {
     for (int32_t i = 0; i < aLine.NumberOfValues(); ++i) list.push_back(aLine.Get_NumValue(i, false));
   } else if (aLine.Has_Formula()) {

@@ -121,9 +121,9 @@ class TDatParamObj : public TObject {
   T3Vector FCoordFront;
   TAngularTypes FCoordAngularFormat = at_deg;
   bool FDrvIsRms = false;
-  std::array<TZahlVector, 6> FParams;           // indexed by TCurveParamTypes
-  std::array<std::string, 6> FFormulaStrs;      // indexed by TCurveParamTypes; empty: no formula
-  std::array<TNumParser, 6> FNumParsers;        // indexed by TCurveParamTypes
+  std::array<TZahlVector, 6> FParams;       // indexed by TCurveParamTypes
+  std::array<std::string, 6> FFormulaStrs;  // indexed by TCurveParamTypes; empty: no formula
+  std::array<TNumParser, 6> FNumParsers;    // indexed by TCurveParamTypes
   TStringVector FLinkIDs;
 };
 
