@@ -244,34 +244,12 @@ void TDatParamObj::Setup_ParamFormula(const std::string& aFilename) {
 // Routines
 
 double Get_CurveExtParamValue(int32_t Index, TCoordSystemTypes CoordType, const TCurveExtParamRec& Rec) {
-  if (CoordType == gcs_Cylindrical) {
-    switch (Index) {
-      case 0:
-        return Rec.Coord.y;
-      case 1:
-        return Rec.Coord.z;
-      case 2:
-        return Rec.Coord.x;
-      default:
-        break;
-    }
+  if (Index < 0 || Index > 5) return 0.0;
+  if (CoordType == gcs_Cylindrical && Index < 3) {
+    const double fileOrder[3] = {Rec.Coord.Radial(), Rec.Coord.Angular(), Rec.Coord.Axial()};
+    return fileOrder[Index];
   }
-  switch (Index) {
-    case 0:
-      return Rec.Coord.x;
-    case 1:
-      return Rec.Coord.y;
-    case 2:
-      return Rec.Coord.z;
-    case 3:
-      return Rec.Driving;
-    case 4:
-      return Rec.Param;
-    case 5:
-      return Rec.Date;
-    default:
-      return 0.0;
-  }
+  return Rec.Params(static_cast<TCurveParamTypes>(Index));
 }
 
 std::string Blank_NonNumberChars(const std::string& Text) {
