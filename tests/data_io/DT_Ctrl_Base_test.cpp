@@ -248,4 +248,29 @@ TEST(DatCtrlBase, ProcFormulaCompilesWithZAndX) {
   EXPECT_EQ(broken, nullptr);
 }
 
+TEST(DatCtrlBase, DataAndAfterImportScalingFillEachOthersOpenProperties) {
+  TDatCtrlBase ctrl(false, 0);
+  ctrl.Data.Props = {dom_Freq, dbl_Power, 2.0};
+  ctrl.Data.BaseUnits = ut_Voltage;
+  ctrl.Data.AbscUnits = ut_Frequency;
+  ctrl.Copy_DataToPostScaling();
+  EXPECT_EQ(ctrl.Scaling_Post.ValueProps, ctrl.Data.Props);
+  EXPECT_EQ(ctrl.Scaling_Post.BaseUnits, ut_Voltage);
+  EXPECT_EQ(ctrl.Scaling_Post.AbscUnits, ut_Frequency);
+
+  // Given after-import properties stay, and the units follow them.
+  ctrl.Scaling_Post.ValueProps = {dom_Time, dbl_Sound_Pressure, 1.0};
+  ctrl.Set_Spec(it_Scaling_Domain, dsp_ICF);
+  ctrl.Set_Spec(it_Scaling_LevelType, dsp_ICF);
+  ctrl.Copy_DataToPostScaling();
+  EXPECT_EQ(ctrl.Scaling_Post.ValueProps, (TDataPropRec{dom_Time, dbl_Sound_Pressure, 2.0}));
+  EXPECT_EQ(ctrl.Scaling_Post.BaseUnits, ut_Pressure);
+  EXPECT_EQ(ctrl.Scaling_Post.AbscUnits, ut_Time);
+
+  // Back into the data only where the data keyword is open.
+  ctrl.Set_Spec(it_Data_Domain, dsp_DataFile);
+  ctrl.Copy_PostScalingToData();
+  EXPECT_EQ(ctrl.Data.Props, (TDataPropRec{dom_Freq, dbl_Sound_Pressure, 2.0}));
+}
+
 }  // namespace dt_ctrl_base_test

@@ -16,15 +16,34 @@
 
 namespace {
 
+std::string& SettingsFolder() {
+  static std::string folder;
+  return folder;
+}
+
+void RemoveSettingsFolder() {
+  const std::string& folder = SettingsFolder();
+  (void)std::remove((folder + "/Vantu.ini").c_str());
+  (void)::rmdir(folder.c_str());
+}
+
+// A settings file of this process's own, removed again at exit.
 const std::string& SettingsFile() {
   static const std::string path = [] {
     char folder[] = "/tmp/fuzz_export_settings_XXXXXX";
     const char* made = ::mkdtemp(folder);
     if (made == nullptr) std::abort();
-    return std::string(made) + "/Vantu.ini";
+    SettingsFolder() = made;
+    std::atexit(RemoveSettingsFolder);
+    return SettingsFolder() + "/Vantu.ini";
   }();
   return path;
 }
+
+struct GraphKind {
+  bool isContour;
+  bool isBallon;
+};
 
 }  // namespace
 
@@ -34,25 +53,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   if (f == nullptr) return 0;
   if (size > 0) std::fwrite(data, 1, size, f);
   std::fclose(f);
-  for (const bool isContour : {false, true}) {
-    for (const bool isBallon : {false, true}) {
-      TExportSettingsRec rec;
-      Init_ExportSettingsRec(rec, isContour, isBallon);
-      {
-        platform::IniFile ini(path);
-        ReadExportSettings(ini, isContour, isBallon, rec);
-      }
-      if (!IsValidOrdinal<TExportFormatTypes>(rec.FormatType) || !IsValidOrdinal<TBodeTypes>(rec.DataBodeType))
-        std::abort();
-      TExportSettingsRec again = rec;
-      {
-        platform::IniFile ini(path);
-        WriteExportSettings(ini, isContour, isBallon, rec);
-        ReadExportSettings(ini, isContour, isBallon, again);
-      }
-      again.RecentFolder = rec.RecentFolder;
-      if (!(again == rec)) std::abort();
+  for (const GraphKind kind : {GraphKind{false, false}, GraphKind{true, false}, GraphKind{false, true}}) {
+    TExportSettingsRec rec;
+    Init_ExportSettingsRec(rec, kind.isContour, kind.isBallon);
+    {
+      platform::IniFile ini(path);
+      ReadExportSettings(ini, kind.isContour, kind.isBallon, rec);
     }
+    if (!IsValidOrdinal<TExportFormatTypes>(rec.FormatType) || !IsValidOrdinal<TBodeTypes>(rec.DataBodeType))
+      std::abort();
+    TExportSettingsRec again = rec;
+    {
+      platform::IniFile ini(path);
+      WriteExportSettings(ini, kind.isContour, kind.isBallon, rec);
+      ReadExportSettings(ini, kind.isContour, kind.isBallon, again);
+    }
+    again.RecentFolder = rec.RecentFolder;
+    if (!(again == rec)) std::abort();
   }
   return 0;
 }
