@@ -27,11 +27,14 @@ void RemoveSettingsFolder() {
   (void)::rmdir(folder.c_str());
 }
 
-// A settings file of this process's own, removed again at exit.
+// A settings file of this process's own, removed again at exit.  Every settings write is an atomic save with a
+// flush to disk, so the file lives in memory (/dev/shm) where there is one.
 const std::string& SettingsFile() {
   static const std::string path = [] {
-    char folder[] = "/tmp/fuzz_export_settings_XXXXXX";
-    const char* made = ::mkdtemp(folder);
+    char shm[] = "/dev/shm/fuzz_export_settings_XXXXXX";
+    char tmp[] = "/tmp/fuzz_export_settings_XXXXXX";
+    const char* made = ::mkdtemp(shm);
+    if (made == nullptr) made = ::mkdtemp(tmp);
     if (made == nullptr) std::abort();
     SettingsFolder() = made;
     std::atexit(RemoveSettingsFolder);
