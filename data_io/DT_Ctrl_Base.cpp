@@ -298,7 +298,7 @@ void TDatCtrlBase::Get_CurveExtParam(int32_t aCurveIndex, TCurveExtParamRec& aCu
     }
   }
   const TCoordSystemTypes coordType = Param.CoordType();
-  r.Coord = Reorder_CylindricalVector(coordType, r.Coord);
+  r.Coord = Reorder_CylindricalCoords(coordType, r.Coord);
   // The reordering stores the file's third coordinate (axial) first.
   if (coordType == gcs_Cylindrical) given = {given[2], given[0], given[1], given[3], given[4], given[5]};
   // Only values taken from the parameters are in their angular format; the caller's own values are degrees.

@@ -13,7 +13,7 @@
 // reads back as the same values.
 //
 // Cylindrical coordinates stand in files in the order Radial, Angular, Axial; a TCurveExtParamRec stores them as
-// (Axial, Radial, Angular) (Reorder_CylindricalVector on import, Get_CurveExtParamValue on export).
+// (Axial, Radial, Angular) (Reorder_CylindricalCoords on import, Get_CurveExtParamValue on export).
 
 #include <array>
 #include <cstdint>
@@ -129,7 +129,7 @@ class TDatParamObj : public TObject {
 
 // Parameter Index (0 to 5: x1, x2, x3, Drv, Param, Date) of a record.  For gcs_Cylindrical the coordinates come
 // out in file order Radial, Angular, Axial: index 0 gives Coord.y, 1 Coord.z, 2 Coord.x (undoing
-// Reorder_CylindricalVector).  An index outside 0 .. 5 gives 0.
+// Reorder_CylindricalCoords).  An index outside 0 .. 5 gives 0.
 double Get_CurveExtParamValue(int32_t Index, TCoordSystemTypes CoordType, const TCurveExtParamRec& Rec);
 // A copy with every character other than '+', '-', '.' and '0'..'9' made a blank (each byte of a multi-byte
 // character too).

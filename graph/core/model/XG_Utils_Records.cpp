@@ -445,7 +445,7 @@ bool Is_CurveExtParamAngle(const TCurveExtParamRec& aRec) { return Is_CurveParam
 
 bool Is_CurveParamDate(TCurveParamTypes aParam) { return aParam == TCurveParamTypes::cpy_Date; }
 
-T3Vector Reorder_CylindricalVector(TCoordSystemTypes aCoordType, const T3Vector& aIn) {
+T3Vector Reorder_CylindricalCoords(TCoordSystemTypes aCoordType, const T3Vector& aIn) {
   if (aCoordType == gcs_Cylindrical) return {aIn.z, aIn.x, aIn.y};
   return aIn;
 }

@@ -604,7 +604,7 @@ bool Is_CurveExtParamAngle(const TCurveExtParamRec& aRec);
 bool Is_CurveParamDate(TCurveParamTypes aParam);
 // For gcs_Cylindrical (in.z, in.x, in.y): components 1, 2, 3 become axial distance, radial position and angle;
 // other coordinate types copy the vector.
-T3Vector Reorder_CylindricalVector(TCoordSystemTypes aCoordType, const T3Vector& aIn);
+T3Vector Reorder_CylindricalCoords(TCoordSystemTypes aCoordType, const T3Vector& aIn);
 // "%s, %s, %s" of a direction or position vector of the record: component n by FloatToUnitStr with 3 digits and the
 // unit of parameter x(n) in the record's coordinate system.
 std::string Format_CurveParamVector(const TCurveExtParamRec& aRec, const T3Vector& aVector);

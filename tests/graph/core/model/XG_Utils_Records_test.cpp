@@ -376,8 +376,8 @@ TEST(GraphRecords, CurveParameterVocabulary) {
   EXPECT_EQ(Get_CurveParamKey(TCurveParamTypes::cpy_Date), "Date");
   EXPECT_EQ(Get_CurveParamKey(static_cast<TCurveParamTypes>(6)), "");
 
-  EXPECT_EQ(Reorder_CylindricalVector(gcs_Cylindrical, {1, 2, 3}), (T3Vector{3, 1, 2}));
-  EXPECT_EQ(Reorder_CylindricalVector(gcs_Spherical, {1, 2, 3}), (T3Vector{1, 2, 3}));
+  EXPECT_EQ(Reorder_CylindricalCoords(gcs_Cylindrical, {1, 2, 3}), (T3Vector{3, 1, 2}));
+  EXPECT_EQ(Reorder_CylindricalCoords(gcs_Spherical, {1, 2, 3}), (T3Vector{1, 2, 3}));
 
   ext.Params(TCurveParamTypes::cpy_x1) = 2.5;
   ext.Params(TCurveParamTypes::cpy_Param) = 7;
