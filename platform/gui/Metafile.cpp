@@ -95,11 +95,15 @@ struct MetafilePlayer {
 void Metafile::play(Canvas& target, const GdiRect& dest) const {
   if (isEmpty() || dest.isEmpty()) return;
   const int32_t level = target.saveDC();
-  if (target.enterPictureFrame(GdiRect{0, 0, width_, height_}, dest)) {
-    MetafilePlayer player{target};
-    for (const MetafileCommand& command : commands_) std::visit(player, command);
-  }
+  if (target.enterPictureFrame(GdiRect{0, 0, width_, height_}, dest)) playCommands(target);
   target.restoreDC(level);
+}
+
+void Metafile::playCommands(Canvas& target) const {
+  MetafilePlayer player{target};
+  for (const MetafileCommand& command : commands_) std::visit(player, command);
+  // Saves the picture left open are closed, so target's save level is as before.
+  if (player.depth > 0) target.restoreDC(-player.depth);
 }
 
 QImage Metafile::toImage(double dpr, TColor background) const {

@@ -17,6 +17,8 @@
 
 namespace platform {
 
+class TextMeasurer;
+
 // Default comments of the designer's pictures: the maker's and the program's names.
 inline constexpr const char* kMetafileCreatedBy = "Dunmar";
 inline constexpr const char* kMetafileDescription = "Vantu";
@@ -226,6 +228,19 @@ class Metafile {
   // of target), inside a saveDC/restoreDC pair, so target's state is as before afterwards.  Nothing for an empty
   // picture or an empty dest.  Restores the commands hold beyond their own saves are ignored.
   void play(Canvas& target, const GdiRect& dest) const;
+  // Runs the commands on target as they stand, without play()'s save and stretch (the metafile writers, so that
+  // a picture read back from a file writes the same file again).
+  void playCommands(Canvas& target) const;
+
+  // The picture as a placeable Windows metafile (WmfCanvas) or an enhanced metafile (EmfCanvas) of width x height
+  // units at 96 per inch, with the two comments; text measured by measurer (by default the Qt font metrics,
+  // which need a QGuiApplication).
+  std::vector<uint8_t> toWmf(TextMeasurer* measurer = nullptr) const;
+  std::vector<uint8_t> toEmf(TextMeasurer* measurer = nullptr) const;
+  // The same written to path through the atomic save: any failure (FileError, or what the measurer throws)
+  // leaves an earlier file byte-identical and no temporary behind, and is rethrown.
+  void saveWmf(const std::string& path, TextMeasurer* measurer = nullptr) const;
+  void saveEmf(const std::string& path, TextMeasurer* measurer = nullptr) const;
 
   // The picture rendered at dpr device pixels per unit (devicePixelRatio set), over the background colour
   // (clNone: transparent).  A null image for an empty picture.
