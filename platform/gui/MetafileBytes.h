@@ -30,6 +30,8 @@ class MetafileSink {
 
 class MemoryMetafileSink final : public MetafileSink {
  public:
+  // capacity: bytes to reserve for the file up front.
+  explicit MemoryMetafileSink(size_t capacity = 0) { bytes_.reserve(capacity); }
   void append(const uint8_t* data, size_t size) override { bytes_.insert(bytes_.end(), data, data + size); }
   void overwrite(size_t offset, const uint8_t* data, size_t size) override;
   size_t size() const override { return bytes_.size(); }

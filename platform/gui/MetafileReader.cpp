@@ -58,6 +58,11 @@ void MetafileBuilder::countPoints(uint64_t n) {
   points_ += n;
 }
 
+void MetafileBuilder::countImagePixels(uint64_t n) {
+  if (n > MetafileReader::kMaxImagePixels - imagePixels_) throw MetafileFormatError("pictures too large");
+  imagePixels_ += n;
+}
+
 void MetafileBuilder::selectObject(const TableObject& object) {
   switch (object.kind) {
     case TableObject::Kind::Pen: {
@@ -314,11 +319,14 @@ DibLayout ReadDibLayout(std::span<const uint8_t> info) {
   return d;
 }
 
-std::optional<RasterPicture> DecodeDibPixels(const DibLayout& d, std::span<const uint8_t> bits) {
+std::optional<RasterPicture> DecodeDibPixels(const DibLayout& d,
+                                             std::span<const uint8_t> bits,
+                                             MetafileBuilder& builder) {
   if (!d.readable) return std::nullopt;
   const uint64_t rows = d.height < 0 ? static_cast<uint64_t>(-static_cast<int64_t>(d.height)) : d.height;
   const uint64_t stride = ((static_cast<uint64_t>(d.width) * d.bitCount + 31) / 32) * 4;
   if (stride * rows > bits.size()) throw MetafileFormatError("picture pixels beyond the record");
+  builder.countImagePixels(static_cast<uint64_t>(d.width) * rows);
   RasterPicture p;
   p.width = d.width;
   p.height = static_cast<int32_t>(rows);
@@ -358,13 +366,15 @@ std::optional<RasterPicture> DecodeDibPixels(const DibLayout& d, std::span<const
 
 }  // namespace
 
-std::optional<RasterPicture> DecodeDib(std::span<const uint8_t> info, std::span<const uint8_t> bits) {
-  return DecodeDibPixels(ReadDibLayout(info), bits);
+std::optional<RasterPicture> DecodeDib(std::span<const uint8_t> info,
+                                       std::span<const uint8_t> bits,
+                                       MetafileBuilder& builder) {
+  return DecodeDibPixels(ReadDibLayout(info), bits, builder);
 }
 
-std::optional<RasterPicture> DecodePackedDib(std::span<const uint8_t> dib) {
+std::optional<RasterPicture> DecodePackedDib(std::span<const uint8_t> dib, MetafileBuilder& builder) {
   const DibLayout d = ReadDibLayout(dib);
-  return DecodeDibPixels(d, dib.subspan(std::min(d.headerBytes, dib.size())));
+  return DecodeDibPixels(d, dib.subspan(std::min(d.headerBytes, dib.size())), builder);
 }
 
 RasterPicture CropPicture(RasterPicture picture, int32_t x, int32_t y, int32_t w, int32_t h) {

@@ -9,8 +9,8 @@
 //
 // Bounded, for outside bytes: a record is at least 3 words (WMF) or 8 bytes (EMF) and no longer than the bytes
 // left; object indices lie below the table size the header declares; point counts times point size fit in their
-// record; a file has at most kMaxRecords records and kMaxPoints points; a raster picture at most 16384 pixels a
-// side and kMaxImagePixels pixels.  Any violation, and a file without its end record, gives no picture, never a
+// record; a file has at most kMaxRecords records and kMaxPoints points, raster pictures at most 16384 pixels a
+// side and kMaxImagePixels pixels together.  Any violation, and a file without its end record, gives no picture, never a
 // crash or a large allocation.  Needs no QApplication; thread-safe (no shared state).
 
 #include <cstdint>

@@ -164,7 +164,7 @@ void EmfImage(const EmfRecord& record, LeCursor& p, MetafileBuilder& builder) {
   const std::span<const uint8_t> info = EmfPart(record, offInfo, infoBytes);
   const std::span<const uint8_t> bits = EmfPart(record, offBits, bitsBytes);
   if (usage != gdi::DIB_RGB_COLORS || info.empty()) return;
-  std::optional<RasterPicture> picture = DecodeDib(info, bits);
+  std::optional<RasterPicture> picture = DecodeDib(info, bits, builder);
   if (!picture) return;
   // The source's y counts from the picture's bottom row.
   const int64_t top = static_cast<int64_t>(picture->height) - ySrc - cySrc;

@@ -47,6 +47,9 @@ class MetafileBuilder {
   void countRecord();
   // Counts points before they are read; throws past MetafileReader::kMaxPoints.
   void countPoints(uint64_t n);
+  // Counts the pixels of a raster picture before they are decoded; throws past MetafileReader::kMaxImagePixels
+  // for the whole file.
+  void countImagePixels(uint64_t n);
 
   void add(MetafileCommand command) { picture_.append(std::move(command)); }
   void selectObject(const TableObject& object);
@@ -88,6 +91,7 @@ class MetafileBuilder {
   std::vector<State> saved_;
   uint32_t records_ = 0;
   uint64_t points_ = 0;
+  uint64_t imagePixels_ = 0;
 };
 
 // Colours of files: COLORREF 0x00BBGGRR, the packing of TColor for RGB.
@@ -101,11 +105,13 @@ int32_t PictureSide(double pixels);
 // The comment pair of "<created-by>\0<description>\0\0", or nothing for other data.
 std::optional<std::vector<std::string>> CommentParts(const std::u32string& text);
 
-// A DIB (BITMAPINFOHEADER, palette, pixels) as an opaque picture; nothing for forms not read (compressed, core
-// headers); throws when its sizes do not fit the bytes or the limits.
-std::optional<RasterPicture> DecodeDib(std::span<const uint8_t> info, std::span<const uint8_t> bits);
+// A DIB (BITMAPINFOHEADER, palette, pixels) as an opaque picture, its pixels counted by the builder; nothing for
+// forms not read (compressed, core headers); throws when its sizes do not fit the bytes or the limits.
+std::optional<RasterPicture> DecodeDib(std::span<const uint8_t> info,
+                                       std::span<const uint8_t> bits,
+                                       MetafileBuilder& builder);
 // The same for a DIB whose pixels follow its header and palette.
-std::optional<RasterPicture> DecodePackedDib(std::span<const uint8_t> dib);
+std::optional<RasterPicture> DecodePackedDib(std::span<const uint8_t> dib, MetafileBuilder& builder);
 // The part (x, y, w, h) of a picture, counted from its top; the whole picture when the part does not fit.
 RasterPicture CropPicture(RasterPicture picture, int32_t x, int32_t y, int32_t w, int32_t h);
 

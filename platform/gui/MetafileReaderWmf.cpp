@@ -127,7 +127,7 @@ WmfBlit WmfBlitFields(LeCursor& p, bool withUsage, uint16_t* usage) {
 
 // A picture record's DIB: decoded, cropped to its source part and placed.
 void WmfImage(MetafileBuilder& builder, const WmfBlit& b, std::span<const uint8_t> dib) {
-  std::optional<RasterPicture> picture = DecodePackedDib(dib);
+  std::optional<RasterPicture> picture = DecodePackedDib(dib, builder);
   if (!picture) return;
   // The source's y counts from the picture's bottom row.
   const int32_t top = picture->height - b.ySrc - b.srcH;
