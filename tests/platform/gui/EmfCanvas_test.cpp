@@ -19,25 +19,12 @@ using metafiletest::Le32;
 using metafiletest::Record;
 using metafiletest::WriteWith;
 
-class EmfCanvasTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    GuiTestApp();
-    ASSERT_TRUE(canvastest::RegisterTestFonts());
-  }
-};
+class EmfCanvasTest : public metafiletest::PaintingTest {};
 
 int32_t EmfField(const std::vector<uint8_t>& b, size_t at) { return static_cast<int32_t>(Le32(b, at)); }
 
 TEST_F(EmfCanvasTest, HeaderDescribesThePictureAndTheFile) {
-  const std::vector<uint8_t> b = WriteWith(
-      Format::Emf,
-      [](Canvas& c) {
-        c.setBrushColor(clYellow);
-        c.rectangle(GdiRect{10, 10, 700, 500});
-        c.textOut(20, 20, "Vantu");
-      },
-      800, 600);
+  const std::vector<uint8_t> b = metafiletest::HeaderSceneFile(Format::Emf);
   const std::vector<Record> records = EmfRecords(b);
   ASSERT_GE(records.size(), 2u);
   EXPECT_EQ(Le32(b, 0), 1u);  // EMR_HEADER

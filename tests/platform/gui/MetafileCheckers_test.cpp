@@ -92,15 +92,8 @@ QImage OnWhite(const QImage& image) {
   return out;
 }
 
-class MetafileCheckersTest : public ::testing::Test {
+class MetafileCheckersTest : public metafiletest::MetafileFileTest {
  protected:
-  void SetUp() override {
-    GuiTestApp();
-    ASSERT_TRUE(canvastest::RegisterTestFonts());
-    ASSERT_TRUE(dir_.isValid());
-  }
-  std::string path(const char* name) const { return dir_.filePath(QString::fromLatin1(name)).toStdString(); }
-
   // wmf2svg fitting the drawn extent (the scene's frame) into the picture's size.
   ToolRun wmf2svg(const std::string& wmf, const std::string& svg) const {
     return RunTool(
@@ -108,8 +101,6 @@ class MetafileCheckersTest : public ::testing::Test {
         {QStringLiteral("--maxwidth=%1").arg(kSceneWidth), QStringLiteral("--maxheight=%1").arg(kSceneHeight),
          QStringLiteral("--maxsize"), QStringLiteral("-o"), QString::fromStdString(svg), QString::fromStdString(wmf)});
   }
-
-  QTemporaryDir dir_;
 };
 
 const char* const kMissingChecker = "is missing: scripts/setup.sh installs libwmf-bin, emf2svg and fonts-urw-base35";

@@ -133,13 +133,7 @@ constexpr uint16_t kWmfSetMapMode = 0x0103;
 constexpr uint32_t kEmfSelect = 37;
 constexpr uint32_t kEmfRectangle = 43;
 
-class MetafileReaderTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    GuiTestApp();
-    ASSERT_TRUE(canvastest::RegisterTestFonts());
-  }
-};
+class MetafileReaderTest : public metafiletest::PaintingTest {};
 
 // More of what the designer draws beyond the scene: pen modes, clip and saves, nested pictures (one placed by an
 // offset, one stretched at an odd scale), curves, long lines.
@@ -173,13 +167,7 @@ void DrawExtras(Canvas& c) {
   c.polyline(saw);
 }
 
-class MetafileReaderRoundTripTest : public ::testing::TestWithParam<Format> {
- protected:
-  void SetUp() override {
-    GuiTestApp();
-    ASSERT_TRUE(canvastest::RegisterTestFonts());
-  }
-};
+class MetafileReaderRoundTripTest : public metafiletest::PaintingFormatTest {};
 
 TEST_P(MetafileReaderRoundTripTest, WrittenFilesReadBackIntoTheSamePictureAndWriteTheSameBytes) {
   const Format f = GetParam();
@@ -209,7 +197,7 @@ TEST_P(MetafileReaderRoundTripTest, WrittenFilesReadBackIntoTheSamePictureAndWri
 INSTANTIATE_TEST_SUITE_P(Formats,
                          MetafileReaderRoundTripTest,
                          ::testing::Values(Format::Wmf, Format::Emf),
-                         [](const auto& info) { return std::string(metafiletest::FormatName(info.param)); });
+                         metafiletest::FormatTestName);
 
 TEST_F(MetafileReaderTest, TheSizeInScreenPixelsComesFromTheHeader) {
   // Each file fills a box with a black brush; the box of ink where the picture plays shows the mapping.
@@ -308,13 +296,7 @@ const Record* FirstRecord(const std::vector<Record>& records, uint32_t type) {
   return nullptr;
 }
 
-class MetafileReaderDamageTest : public ::testing::TestWithParam<Format> {
- protected:
-  void SetUp() override {
-    GuiTestApp();
-    ASSERT_TRUE(canvastest::RegisterTestFonts());
-  }
-};
+class MetafileReaderDamageTest : public metafiletest::PaintingFormatTest {};
 
 TEST_P(MetafileReaderDamageTest, DamagedFilesGiveNoPicture) {
   const Format f = GetParam();
@@ -334,7 +316,8 @@ TEST_P(MetafileReaderDamageTest, DamagedFilesGiveNoPicture) {
        [&](Format, std::vector<uint8_t>& b) { sizeOf(b, RecordsOf(f, b)[3], wmf ? 2 : 4); }},
       {"object index 999",
        [&](Format, std::vector<uint8_t>& b) {
-         const Record* select = FirstRecord(RecordsOf(f, b), wmf ? kWmfSelect : kEmfSelect);
+         const std::vector<Record> records = RecordsOf(f, b);
+         const Record* select = FirstRecord(records, wmf ? kWmfSelect : kEmfSelect);
          ASSERT_NE(select, nullptr);
          if (wmf) {
            PutLe16(b, select->offset + 6, 999);
@@ -344,7 +327,8 @@ TEST_P(MetafileReaderDamageTest, DamagedFilesGiveNoPicture) {
        }},
       {"point count beyond its record",
        [&](Format, std::vector<uint8_t>& b) {
-         const Record* line = FirstRecord(RecordsOf(f, b), wmf ? 0x0325 : 87);
+         const std::vector<Record> records = RecordsOf(f, b);
+         const Record* line = FirstRecord(records, wmf ? 0x0325 : 87);
          ASSERT_NE(line, nullptr);
          if (wmf) {
            PutLe16(b, line->offset + 6, static_cast<uint16_t>(line->u16(0) + 1000));
@@ -379,7 +363,7 @@ TEST_P(MetafileReaderDamageTest, DamagedFilesGiveNoPicture) {
 INSTANTIATE_TEST_SUITE_P(Formats,
                          MetafileReaderDamageTest,
                          ::testing::Values(Format::Wmf, Format::Emf),
-                         [](const auto& info) { return std::string(metafiletest::FormatName(info.param)); });
+                         metafiletest::FormatTestName);
 
 }  // namespace
 }  // namespace platform

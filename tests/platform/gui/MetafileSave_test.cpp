@@ -22,14 +22,8 @@ namespace {
 using metafiletest::FileOf;
 using metafiletest::Format;
 
-class MetafileSaveTest : public ::testing::Test {
+class MetafileSaveTest : public metafiletest::MetafileFileTest {
  protected:
-  void SetUp() override {
-    GuiTestApp();
-    ASSERT_TRUE(canvastest::RegisterTestFonts());
-    ASSERT_TRUE(dir_.isValid());
-  }
-  std::string path(const char* name) const { return dir_.filePath(QString::fromLatin1(name)).toStdString(); }
   void save(Format f, const Metafile& picture, const std::string& target, TextMeasurer* measurer = nullptr) const {
     if (f == Format::Wmf) {
       picture.saveWmf(target, measurer);
@@ -37,7 +31,6 @@ class MetafileSaveTest : public ::testing::Test {
       picture.saveEmf(target, measurer);
     }
   }
-  QTemporaryDir dir_;
 };
 
 // While it lives, the process may not write files beyond `bytes` (writes past it fail with EFBIG).
@@ -133,7 +126,8 @@ TEST_F(MetafileSaveTest, AWriterFailingHalfwayLeavesTheEarlierFileByteIdentical)
       EXPECT_THROW(save(c.format, large, target), FileError);
     }
     EXPECT_EQ(metafiletest::ReadBytes(target), earlier);
-    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("picture")}) << "no temporary";
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("picture")})
+        << "no temporary";
   }
 }
 

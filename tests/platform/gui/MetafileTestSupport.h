@@ -4,10 +4,13 @@
 // walker that reads files the way the format documents say (independent of MetafileReader), the external
 // converters, and image comparison with a tolerance of one pixel for glyph edges.
 
+#include <gtest/gtest.h>
+
 #include <QImage>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <cstdint>
 #include <cstring>
@@ -16,7 +19,9 @@
 #include <vector>
 
 #include "Canvas.h"
+#include "CanvasTestSupport.h"
 #include "EmfCanvas.h"
+#include "GuiTestApp.h"
 #include "Metafile.h"
 #include "QtTextMeasurer.h"
 #include "RecordingCanvas.h"
@@ -180,6 +185,51 @@ std::vector<uint8_t> WriteWith(Format format, Draw&& draw, int32_t width = 100, 
 inline std::vector<uint8_t> FileOf(Format format, const platform::Metafile& picture) {
   return format == Format::Wmf ? picture.toWmf() : picture.toEmf();
 }
+
+// An 800 x 600 picture that needs a pen, a brush and a font.
+inline std::vector<uint8_t> HeaderSceneFile(Format format) {
+  return WriteWith(
+      format,
+      [](Canvas& c) {
+        c.setBrushColor(::clYellow);
+        c.rectangle(GdiRect{10, 10, 700, 500});
+        c.textOut(20, 20, "Vantu");
+      },
+      800, 600);
+}
+
+// ---- fixtures ---------------------------------------------------------------------------------------------------
+
+// The application and the test fonts, so that text measures the same everywhere.
+class PaintingTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    GuiTestApp();
+    ASSERT_TRUE(canvastest::RegisterTestFonts());
+  }
+};
+
+class PaintingFormatTest : public ::testing::TestWithParam<Format> {
+ protected:
+  void SetUp() override {
+    GuiTestApp();
+    ASSERT_TRUE(canvastest::RegisterTestFonts());
+  }
+};
+
+// The same with a temporary folder for files.
+class MetafileFileTest : public PaintingTest {
+ protected:
+  void SetUp() override {
+    PaintingTest::SetUp();
+    ASSERT_TRUE(dir_.isValid());
+  }
+  std::string path(const char* name) const { return dir_.filePath(QString::fromLatin1(name)).toStdString(); }
+  QTemporaryDir dir_;
+};
+
+// Test names of the formats.
+inline std::string FormatTestName(const ::testing::TestParamInfo<Format>& info) { return FormatName(info.param); }
 
 // ---- records as the format documents lay them out --------------------------------------------------------------
 

@@ -112,13 +112,7 @@ PlayedTable PlayTable(Format f, const std::vector<Record>& records) {
   return played;
 }
 
-class MetafileWriterCanvasTest : public ::testing::TestWithParam<Format> {
- protected:
-  void SetUp() override {
-    GuiTestApp();
-    ASSERT_TRUE(canvastest::RegisterTestFonts());
-  }
-};
+class MetafileWriterCanvasTest : public metafiletest::PaintingFormatTest {};
 
 TEST_P(MetafileWriterCanvasTest, PenModesAlignmentsRotationAndClippingAreWrittenAsThemselves) {
   const Format f = GetParam();
@@ -238,7 +232,7 @@ TEST_P(MetafileWriterCanvasTest, FocusFramesInversionAndAlphaHaveNoMetafileForm)
 INSTANTIATE_TEST_SUITE_P(Formats,
                          MetafileWriterCanvasTest,
                          ::testing::Values(Format::Wmf, Format::Emf),
-                         [](const auto& info) { return std::string(metafiletest::FormatName(info.param)); });
+                         metafiletest::FormatTestName);
 
 }  // namespace
 }  // namespace platform

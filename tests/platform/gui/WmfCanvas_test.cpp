@@ -22,13 +22,7 @@ using metafiletest::WriteWith;
 
 constexpr uint32_t kWmfPolyline = 0x0325;
 
-class WmfCanvasTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    GuiTestApp();
-    ASSERT_TRUE(canvastest::RegisterTestFonts());
-  }
-};
+class WmfCanvasTest : public metafiletest::PaintingTest {};
 
 // The picture a recording makes and the one its WMF plays back, side by side.
 struct WmfPlayedPair {
@@ -48,14 +42,7 @@ WmfPlayedPair RecordAndPlayWmf(Draw&& draw, std::vector<uint8_t>* file = nullptr
 }
 
 TEST_F(WmfCanvasTest, PlaceableHeaderCommentAndTotalsDescribeTheFile) {
-  const std::vector<uint8_t> b = WriteWith(
-      Format::Wmf,
-      [](Canvas& c) {
-        c.setBrushColor(clYellow);
-        c.rectangle(GdiRect{10, 10, 700, 500});
-        c.textOut(20, 20, "Vantu");
-      },
-      800, 600);
+  const std::vector<uint8_t> b = metafiletest::HeaderSceneFile(Format::Wmf);
   EXPECT_EQ(Le32(b, 0), 0x9AC6CDD7u);
   EXPECT_EQ(Le16(b, 4), 0);
   EXPECT_EQ((std::vector<int>{static_cast<int16_t>(Le16(b, 6)), static_cast<int16_t>(Le16(b, 8)),
