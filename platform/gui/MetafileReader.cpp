@@ -15,19 +15,30 @@ namespace platform {
 
 namespace mfread {
 
-TableObject& ObjectTable::at(uint32_t index) {
-  if (index >= slots_.size()) throw MetafileFormatError("object index beyond the table");
-  return slots_[index];
+const TableObject& ObjectTable::at(uint32_t index) const {
+  static const TableObject kEmpty;
+  if (index >= size_) throw MetafileFormatError("object index beyond the table");
+  const auto it = used_.find(index);
+  return it == used_.end() ? kEmpty : it->second;
+}
+
+void ObjectTable::set(uint32_t index, const TableObject& object) {
+  if (index >= size_) throw MetafileFormatError("object index beyond the table");
+  if (object.kind == TableObject::Kind::Empty) {
+    used_.erase(index);
+  } else {
+    used_[index] = object;
+  }
 }
 
 void ObjectTable::addToLowestFree(const TableObject& object) {
-  for (TableObject& slot : slots_) {
-    if (slot.kind == TableObject::Kind::Empty) {
-      slot = object;
-      return;
-    }
+  uint32_t index = 0;
+  for (const auto& [slot, unused] : used_) {
+    if (slot != index) break;
+    ++index;
   }
-  throw MetafileFormatError("more objects than the table holds");
+  if (index >= size_) throw MetafileFormatError("more objects than the table holds");
+  used_[index] = object;
 }
 
 MetafileBuilder::MetafileBuilder(int32_t width, int32_t height, bool enhanced) : picture_(width, height) {

@@ -123,10 +123,10 @@ TableObject EmfStockObject(uint32_t index) {
   return o;
 }
 
-// The slot a create record names: inside the declared table and not the header's slot 0.
-TableObject& EmfCreateSlot(ObjectTable& table, uint32_t index) {
+// Puts an object into the slot its create record names: inside the declared table and not the header's slot 0.
+void EmfCreate(ObjectTable& table, uint32_t index, const TableObject& object) {
   if (index == 0) throw MetafileFormatError("object created into the header's slot");
-  return table.at(index);
+  table.set(index, object);
 }
 
 void EmfText(const EmfRecord& record, LeCursor& p, MetafileBuilder& builder, bool wide) {
@@ -283,52 +283,59 @@ void EmfRecordToCommands(const EmfRecord& record, MetafileBuilder& builder, Obje
     }
     case emf::EMR_DELETEOBJECT: {
       const uint32_t index = p.u32();
-      if ((index & emf::kStockObject) == 0) table.at(index) = TableObject{};
+      if ((index & emf::kStockObject) == 0) table.set(index, TableObject{});
       break;
     }
     case emf::EMR_CREATEPEN: {
-      TableObject& slot = EmfCreateSlot(table, p.u32());
+      const uint32_t index = p.u32();
       const uint32_t style = p.u32();
       const int32_t width = p.i32();
       p.i32();
-      slot.kind = TableObject::Kind::Pen;
-      slot.pen = PenSpec{ColorFromRef(p.u32()), std::max(width, 0), PenStyleFromFile(style), PenMode::Copy};
+      TableObject pen;
+      pen.kind = TableObject::Kind::Pen;
+      pen.pen = PenSpec{ColorFromRef(p.u32()), std::max(width, 0), PenStyleFromFile(style), PenMode::Copy};
+      EmfCreate(table, index, pen);
       break;
     }
     case emf::EMR_EXTCREATEPEN: {
-      TableObject& slot = EmfCreateSlot(table, p.u32());
+      const uint32_t index = p.u32();
       p.skip(16);  // the pattern's bitmap
       const uint32_t style = p.u32();
       const uint32_t width = p.u32();
       const uint32_t brushStyle = p.u32();
       const TColor color = ColorFromRef(p.u32());
-      slot.kind = TableObject::Kind::Pen;
-      slot.pen = PenSpec{color, static_cast<int32_t>(std::min<uint32_t>(width, 32767)),
-                         brushStyle == gdi::BS_NULL ? PenStyle::Null : PenStyleFromFile(style), PenMode::Copy};
+      TableObject pen;
+      pen.kind = TableObject::Kind::Pen;
+      pen.pen = PenSpec{color, static_cast<int32_t>(std::min<uint32_t>(width, 32767)),
+                        brushStyle == gdi::BS_NULL ? PenStyle::Null : PenStyleFromFile(style), PenMode::Copy};
+      EmfCreate(table, index, pen);
       break;
     }
     case emf::EMR_CREATEBRUSHINDIRECT: {
-      TableObject& slot = EmfCreateSlot(table, p.u32());
+      const uint32_t index = p.u32();
       const uint32_t style = p.u32();
-      slot.kind = TableObject::Kind::Brush;
-      slot.brush = BrushFromFile(style, p.u32());
+      TableObject brush;
+      brush.kind = TableObject::Kind::Brush;
+      brush.brush = BrushFromFile(style, p.u32());
+      EmfCreate(table, index, brush);
       break;
     }
     case emf::EMR_CREATEMONOBRUSH:
     case emf::EMR_CREATEDIBPATTERNBRUSHPT: {
-      TableObject& slot = EmfCreateSlot(table, p.u32());
-      slot.kind = TableObject::Kind::Brush;
-      slot.brush = BrushFromFile(3, 0);
+      TableObject brush;
+      brush.kind = TableObject::Kind::Brush;
+      brush.brush = BrushFromFile(3, 0);
+      EmfCreate(table, p.u32(), brush);
       break;
     }
     case emf::EMR_CREATEPALETTE: {
-      TableObject& slot = EmfCreateSlot(table, p.u32());
-      slot = TableObject{};
-      slot.kind = TableObject::Kind::Other;
+      TableObject palette;
+      palette.kind = TableObject::Kind::Other;
+      EmfCreate(table, p.u32(), palette);
       break;
     }
     case emf::EMR_EXTCREATEFONTINDIRECTW: {
-      TableObject& slot = EmfCreateSlot(table, p.u32());
+      const uint32_t index = p.u32();
       TableObject font;
       font.kind = TableObject::Kind::Font;
       font.font.height = FontEmFromFile(p.i32());
@@ -344,7 +351,7 @@ void EmfRecordToCommands(const EmfRecord& record, MetafileBuilder& builder, Obje
       std::u32string face = EmfUtf16Text(p.bytes(emf::kFaceUnits * 2));
       face.resize(std::min(face.find(U'\0'), face.size()));
       font.font.face = CodePointsToUtf8(face);
-      slot = font;
+      EmfCreate(table, index, font);
       break;
     }
     case emf::EMR_ELLIPSE:

@@ -4,6 +4,7 @@
 // into Metafile commands, the object table, and the DIB decoder.  Every failure throws MetafileFormatError.
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <span>
 #include <string>
@@ -23,17 +24,22 @@ struct TableObject {
   FontSpec font;  // without its colour (the text colour is separate state)
 };
 
+// The table of the size a file declares; only the slots in use take memory, so a large declared size costs
+// nothing.
 class ObjectTable {
  public:
-  explicit ObjectTable(size_t size) : slots_(size) {}
-  size_t size() const { return slots_.size(); }
-  // The slot of an index from the file; throws past the declared size.
-  TableObject& at(uint32_t index);
+  explicit ObjectTable(uint32_t size) : size_(size) {}
+  uint32_t size() const { return size_; }
+  // The object in a slot (an empty one when none is there); throws past the declared size.
+  const TableObject& at(uint32_t index) const;
+  // Puts an object into a slot (an empty one frees it); throws past the declared size.
+  void set(uint32_t index, const TableObject& object);
   // WMF: the lowest free slot takes a new object; throws when the table is full.
   void addToLowestFree(const TableObject& object);
 
  private:
-  std::vector<TableObject> slots_;
+  uint32_t size_ = 0;
+  std::map<uint32_t, TableObject> used_;
 };
 
 // The picture being read and the drawing state that state records change.

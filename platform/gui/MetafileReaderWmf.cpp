@@ -233,7 +233,7 @@ void WmfRecordToCommands(const WmfRecord& record, MetafileBuilder& builder, Obje
       builder.selectObject(table.at(p.u16()));
       break;
     case wmf::META_DELETEOBJECT:
-      table.at(p.u16()) = TableObject{};
+      table.set(p.u16(), TableObject{});
       break;
     case wmf::META_CREATEPENINDIRECT:
       table.addToLowestFree(WmfPenObject(p));
