@@ -254,7 +254,7 @@ BrushSpec BrushFromFile(uint32_t style, uint32_t colorRef) {
 
 int32_t FontEmFromFile(int32_t height) {
   if (height == 0) return 12;  // the player's default size
-  return std::clamp(height < 0 ? -height : height, 1, 32767);
+  return static_cast<int32_t>(std::clamp<int64_t>(std::abs(static_cast<int64_t>(height)), 1, 32767));
 }
 
 int32_t PictureSide(double pixels) {
