@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "CanvasTestSupport.h"
@@ -251,9 +252,13 @@ TEST_F(MetafileReaderTest, UnknownRecordsAreSkippedAndForeignRecordsPlay) {
   emf.record(kEmfSelect, {static_cast<int32_t>(0x80000004u)});  // stock black brush
   emf.record(kEmfSelect, {static_cast<int32_t>(0x80000008u)});  // stock null pen
   emf.record(200, {7, 7});
+  // A font of the smallest height there is: read as the largest size, not negated past the int32 range.
+  emf.record(82, {2, INT32_MIN, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+  emf.record(kEmfSelect, {2});
   emf.record(91, {0, 0, 0, 0, 2, 8, 4, 4, (10 & 0xFFFF) | (10 << 16), 90 | (10 << 16), 90 | (90 << 16), 10 | (90 << 16),
                   30 | (30 << 16), 70 | (30 << 16), 70 | (70 << 16), 30 | (70 << 16)});  // POLYPOLYGON16
-  for (const std::vector<uint8_t>& bytes : {wmf.bytes(), emf.bytes()}) {
+  const std::vector<uint8_t> emfBytes = emf.bytes();
+  for (const std::vector<uint8_t>& bytes : {wmf.bytes(), emfBytes}) {
     std::string error;
     const std::optional<Metafile> picture = MetafileReader::Read(bytes, &error);
     ASSERT_TRUE(picture.has_value()) << error;
@@ -262,6 +267,13 @@ TEST_F(MetafileReaderTest, UnknownRecordsAreSkippedAndForeignRecordsPlay) {
     EXPECT_EQ(image.pixel(50, 50), 0xFFFFFFFFu) << "the hole";
     EXPECT_EQ(image.pixel(95, 95), 0xFFFFFFFFu);
   }
+  const std::optional<Metafile> withFont = MetafileReader::Read(emfBytes);
+  ASSERT_TRUE(withFont.has_value());
+  const auto largest = std::find_if(withFont->commands().begin(), withFont->commands().end(), [](const auto& c) {
+    const auto* font = std::get_if<mfc::SetFont>(&c);
+    return font != nullptr && font->font.height == 32767;
+  });
+  EXPECT_NE(largest, withFont->commands().end());
 }
 
 TEST_F(MetafileReaderTest, APictureStretchesIntoAnyRectangle) {
