@@ -63,7 +63,8 @@ void Set_DialogResponder(DialogResponder* responder) { currentResponder = respon
 std::unique_ptr<QMessageBox> Create_MessageBox(const MessageRequest& request) {
   auto box = std::make_unique<QMessageBox>();
   box->setIcon(IconOf(request.kind));
-  box->setWindowTitle(QString::fromLatin1(CaptionOf(request.kind)));
+  box->setWindowTitle(request.caption.empty() ? QString::fromLatin1(CaptionOf(request.kind))
+                                              : QString::fromStdString(request.caption));
   box->setText(BoxText(request.text));
   box->setTextFormat(Qt::PlainText);
   QMessageBox::StandardButtons standard;

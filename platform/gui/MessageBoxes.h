@@ -32,6 +32,7 @@ struct MessageRequest {
   MessageKind kind = MessageKind::Information;
   std::string text;  // UTF-8; lines separated by "\r\n" or "\n"
   unsigned buttons = mbOK;
+  std::string caption = {};  // the window title; empty: CaptionOf(kind)
 };
 
 // The caption of a box of that kind ("Warning", "Error", "Information", "Confirm").

@@ -60,6 +60,8 @@ std::vector<std::string> PrinterNames() {
 
 void SetPrinterNamesForTests(std::optional<std::vector<std::string>> names) { injectedPrinterNames = std::move(names); }
 
+bool PrinterListIsEmpty() { return injectedPrinterNames && injectedPrinterNames->empty(); }
+
 PrintDevice& CurrentPrintDevice() {
   if (!currentDevice) currentDevice = MakeDefaultDevice();
   InstallDeviceCleanup();

@@ -51,6 +51,13 @@ class PrintError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The pages a print dialog chose, first and last (1-based, first <= last).
+struct PageRange {
+  int first = 1;
+  int last = 1;
+  friend bool operator==(const PageRange&, const PageRange&) = default;
+};
+
 // One printer.  A document runs begin, then the pages (drawn with painter(), newPage between them), then end; or
 // abort at any point, which throws nothing and sends nothing further.  Settings (paper, orientation, title,
 // copies) apply to the next document; orientation and paper also to the next page of a running one.
@@ -102,12 +109,17 @@ class PrintDevice {
   // when the user confirmed.  Modal to parent.
   virtual bool setupDialog(QWidget* parent) = 0;
   virtual bool printDialog(QWidget* parent, int pageCount) = 0;
+  // The pages the last confirmed print dialog chose: its page range, or 1..pageCount when it chose all pages.
+  virtual PageRange printRange() const = 0;
 };
 
 // The printers the program offers: the names of the system's print queues followed by kPdfPrinterName.
 std::vector<std::string> PrinterNames();
 // Replaces that list (tests; an empty list stands for a machine without printers); nullopt restores it.
 void SetPrinterNamesForTests(std::optional<std::vector<std::string>> names);
+// PrinterNames() is empty: only an injected empty list is (the system's list always ends with the PDF device), so
+// this asks the system nothing and is cheap enough for every geometry query.
+bool PrinterListIsEmpty();
 
 // The device the program prints on.  Made at first use: the system's default queue, else its first queue, else
 // the PDF device.

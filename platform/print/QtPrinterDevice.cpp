@@ -92,8 +92,17 @@ bool QtPrinterDevice::printDialog(QWidget* parent, int pageCount) {
   QPrintDialog dialog(printer_.get(), parent);
   dialog.setOptions(QAbstractPrintDialog::PrintPageRange | QAbstractPrintDialog::PrintCollateCopies |
                     QAbstractPrintDialog::PrintShowPageSize);
-  dialog.setMinMax(1, std::max(1, pageCount));
+  dialogPageCount_ = std::max(1, pageCount);
+  dialog.setMinMax(1, dialogPageCount_);
   return dialog.exec() == QDialog::Accepted;
+}
+
+PageRange QtPrinterDevice::printRange() const {
+  if (printer_->printRange() == QPrinter::PageRange && printer_->fromPage() > 0) {
+    const int first = std::clamp(printer_->fromPage(), 1, dialogPageCount_);
+    return PageRange{first, std::clamp(printer_->toPage(), first, dialogPageCount_)};
+  }
+  return PageRange{1, dialogPageCount_};
 }
 
 }  // namespace platform

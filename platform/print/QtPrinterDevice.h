@@ -44,6 +44,7 @@ class QtPrinterDevice : public PrintDevice {
   QPainter* painter() override { return painter_.isActive() ? &painter_ : nullptr; }
   bool setupDialog(QWidget* parent) override;
   bool printDialog(QWidget* parent, int pageCount) override;
+  PageRange printRange() const override;
 
   QPrinter& printer() { return *printer_; }
 
@@ -60,6 +61,7 @@ class QtPrinterDevice : public PrintDevice {
   bool usable_ = false;
   bool aborted_ = false;
   std::string title_;
+  int dialogPageCount_ = 1;
 };
 
 }  // namespace platform
