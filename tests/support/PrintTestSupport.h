@@ -19,6 +19,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "PrintDevice.h"
@@ -128,6 +129,38 @@ inline PdfInfo ReadPdfInfo(const std::string& file) {
 inline std::string ReadPdfText(const std::string& file) {
   return RunTool(QStringLiteral("pdftotext"),
                  {QStringLiteral("-layout"), QString::fromStdString(file), QStringLiteral("-")});
+}
+
+// The text of each page, in page order (pdftotext ends every page with a form feed).
+inline std::vector<std::string> ReadPdfPageTexts(const std::string& file) {
+  std::vector<std::string> pages;
+  const std::string text = ReadPdfText(file);
+  std::size_t start = 0;
+  for (std::size_t feed = text.find('\f'); feed != std::string::npos; feed = text.find('\f', start)) {
+    pages.push_back(text.substr(start, feed - start));
+    start = feed + 1;
+  }
+  return pages;
+}
+
+// Width and height in points of every page of a file (pdfinfo -f 1 -l <pages>).
+inline std::vector<std::pair<double, double>> ReadPdfPageSizes(const std::string& file) {
+  const int pages = ReadPdfInfo(file).pages;
+  std::vector<std::pair<double, double>> sizes;
+  std::istringstream lines(
+      RunTool(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                                          QString::number(pages), QString::fromStdString(file)}));
+  for (std::string line; std::getline(lines, line);) {
+    const std::size_t at = line.find(" size:");
+    if (line.rfind("Page", 0) != 0 || at == std::string::npos) continue;
+    double width = 0.0;
+    double height = 0.0;
+    std::string times;
+    std::istringstream size(line.substr(at + 6));
+    size >> width >> times >> height;
+    sizes.emplace_back(width, height);
+  }
+  return sizes;
 }
 
 // Page `page` rasterised at dpi (pdftoppm), read back; a null image on failure.
