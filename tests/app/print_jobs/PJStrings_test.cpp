@@ -68,6 +68,9 @@ TEST_F(StringsPrintJobTest, LinesFillThePagesOneLineHeightApart) {
   EXPECT_NE(pages[1].find("Line 50"), std::string::npos) << pages[1];
   EXPECT_NE(pages[2].find("Line 100"), std::string::npos) << pages[2];
   EXPECT_EQ(pages[2].find("Line 99"), std::string::npos) << pages[2];
+  const QImage printed = printtest::RenderPdfPage(pdfFile(), 40, 2);
+  EXPECT_FALSE(printed.isNull());
+  EXPECT_TRUE(printed.save(ScreenshotFolder() + QStringLiteral("/text_job_page2.png")));
 }
 
 TEST_F(StringsPrintJobTest, LongLinesAreCutAfterTheirLastBreakOrTheirLastFittingCharacter) {
