@@ -31,21 +31,6 @@ double JobRoundTo(double value, int decimals) {
   return std::nearbyint(value * scale) / scale;
 }
 
-template <class T>
-void JobAddOnce(std::vector<T*>& list, T* item) {
-  if (item != nullptr && std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
-}
-
-template <class T>
-void JobRemove(std::vector<T*>& list, T* item) {
-  list.erase(std::remove(list.begin(), list.end(), item), list.end());
-}
-
-template <class T>
-bool JobContains(const std::vector<T*>& list, T* item) {
-  return std::find(list.begin(), list.end(), item) != list.end();
-}
-
 void JobUnlock(int32_t& counter) {
   if (counter > 0) --counter;
 }
@@ -66,25 +51,12 @@ TCustomPrintJob::~TCustomPrintJob() {
   } catch (...) {
     // A handler's failure must not stop the job from going away.
   }
-  // Copies: a notified job or control may unregister itself while it is told.
-  const std::vector<TCustomPrintJob*> jobs = FPrintJobs;
-  for (TCustomPrintJob* job : jobs) {
-    if (!JobContains(FPrintJobs, job)) continue;
-    JobRemove(job->FNotifyingJobs, this);
-    try {
-      job->Notification(this);
-    } catch (...) {
-    }
-  }
-  for (TCustomPrintJob* job : FNotifyingJobs) JobRemove(job->FPrintJobs, this);
-  const std::vector<UpdateListener*> controls = FControls;
-  for (UpdateListener* control : controls) {
-    if (!JobContains(FControls, control)) continue;
-    try {
-      control->SourceRemoved(this);
-    } catch (...) {
-    }
-  }
+  NotifyRegistered(FPrintJobs, [this](TCustomPrintJob& job) {
+    RemoveFollower(job.FNotifyingJobs, this);
+    job.Notification(this);
+  });
+  for (TCustomPrintJob* job : FNotifyingJobs) RemoveFollower(job->FPrintJobs, this);
+  NotifyRegistered(FControls, [this](UpdateListener& control) { control.SourceRemoved(this); });
 }
 
 std::string TCustomPrintJob::Name() const { return objectName().toStdString(); }
@@ -516,44 +488,25 @@ void TCustomPrintJob::ApplyUpdates() {
   if (UpdateLocked() || !PrinterOK()) return;
   ResetToDefaultPage();
   CheckMargins(FMargins);
-  if (!UpdateJobsLocked()) {
-    const std::vector<TCustomPrintJob*> jobs = FPrintJobs;
-    for (TCustomPrintJob* job : jobs) {
-      if (!JobContains(FPrintJobs, job)) continue;
-      try {
-        job->Update();
-      } catch (...) {
-        // One follower's failure does not keep the others behind.
-      }
-    }
-  }
-  if (!UpdateControlsLocked()) {
-    const std::vector<UpdateListener*> controls = FControls;
-    for (UpdateListener* control : controls) {
-      if (!JobContains(FControls, control)) continue;
-      try {
-        control->Update();
-      } catch (...) {
-      }
-    }
-  }
+  if (!UpdateJobsLocked()) NotifyRegistered(FPrintJobs, [](TCustomPrintJob& job) { job.Update(); });
+  if (!UpdateControlsLocked()) NotifyRegistered(FControls, [](UpdateListener& control) { control.Update(); });
   if (FOnUpdate) FOnUpdate(this);
 }
 
-void TCustomPrintJob::AddControlNotification(UpdateListener* Control) { JobAddOnce(FControls, Control); }
+void TCustomPrintJob::AddControlNotification(UpdateListener* Control) { AddFollower(FControls, Control); }
 
-void TCustomPrintJob::DeleteControlNotification(UpdateListener* Control) { JobRemove(FControls, Control); }
+void TCustomPrintJob::DeleteControlNotification(UpdateListener* Control) { RemoveFollower(FControls, Control); }
 
 void TCustomPrintJob::AddPrintJobNotification(TCustomPrintJob* PrintJob) {
   if (PrintJob == nullptr || PrintJob == this) return;
-  JobAddOnce(FPrintJobs, PrintJob);
-  JobAddOnce(PrintJob->FNotifyingJobs, this);
+  AddFollower(FPrintJobs, PrintJob);
+  AddFollower(PrintJob->FNotifyingJobs, this);
 }
 
 void TCustomPrintJob::DeletePrintJobNotification(TCustomPrintJob* PrintJob) {
   if (PrintJob == nullptr) return;
-  JobRemove(FPrintJobs, PrintJob);
-  JobRemove(PrintJob->FNotifyingJobs, this);
+  RemoveFollower(FPrintJobs, PrintJob);
+  RemoveFollower(PrintJob->FNotifyingJobs, this);
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -568,93 +521,43 @@ void TCustomPrintJob::SetMargins(const TMargins& Value) {
   Update();
 }
 
-void TCustomPrintJob::SetMarginsUnits(TUnits Value) {
-  if (Value == FMarginsUnits) return;
-  FMarginsUnits = Value;
-  Update();
-}
+void TCustomPrintJob::SetMarginsUnits(TUnits Value) { StoreAndUpdate(FMarginsUnits, Value); }
 
 void TCustomPrintJob::SetMarginsError(TMarginsError Value) {
   FMarginsError = Value;
   if (Value != meNone) CheckMargins(FMargins);
 }
 
-void TCustomPrintJob::SetHeader(double Value) {
-  if (Value == FHeader) return;
-  FHeader = Value;
-  Update();
-}
+void TCustomPrintJob::SetHeader(double Value) { StoreAndUpdate(FHeader, Value); }
 
-void TCustomPrintJob::SetHeaderUnits(TUnits Value) {
-  if (Value == FHeaderUnits) return;
-  FHeaderUnits = Value;
-  Update();
-}
+void TCustomPrintJob::SetHeaderUnits(TUnits Value) { StoreAndUpdate(FHeaderUnits, Value); }
 
-void TCustomPrintJob::SetFooter(double Value) {
-  if (Value == FFooter) return;
-  FFooter = Value;
-  Update();
-}
+void TCustomPrintJob::SetFooter(double Value) { StoreAndUpdate(FFooter, Value); }
 
-void TCustomPrintJob::SetFooterUnits(TUnits Value) {
-  if (Value == FFooterUnits) return;
-  FFooterUnits = Value;
-  Update();
-}
+void TCustomPrintJob::SetFooterUnits(TUnits Value) { StoreAndUpdate(FFooterUnits, Value); }
 
-void TCustomPrintJob::SetPageMode(TPageMode Value) {
-  FPageMode = Value;
-  ResetToDefaultPage();
-  Update();
-}
+void TCustomPrintJob::SetPageMode(TPageMode Value) { StoreAndReset(FPageMode, Value); }
 
-void TCustomPrintJob::SetPageWidth(double Value) {
-  if (Value == FPageWidth) return;
+void TCustomPrintJob::SetPageWidth(double Value) { StorePageSize(FPageWidth, Value); }
+
+void TCustomPrintJob::SetPageHeight(double Value) { StorePageSize(FPageHeight, Value); }
+
+void TCustomPrintJob::StorePageSize(double& Field, double Value) {
+  if (Value == Field) return;
   if (FPageMode == pmCustom) {
-    FPageWidth = Value;
+    Field = Value;
   } else {
     ResetToDefaultPage();
   }
   Update();
 }
 
-void TCustomPrintJob::SetPageHeight(double Value) {
-  if (Value == FPageHeight) return;
-  if (FPageMode == pmCustom) {
-    FPageHeight = Value;
-  } else {
-    ResetToDefaultPage();
-  }
-  Update();
-}
+void TCustomPrintJob::SetPageUnits(TUnits Value) { StoreAndReset(FPageUnits, Value); }
 
-void TCustomPrintJob::SetPageUnits(TUnits Value) {
-  FPageUnits = Value;
-  ResetToDefaultPage();
-  Update();
-}
+void TCustomPrintJob::SetOrientation(TPageOrientation Value) { StoreAndReset(FOrientation, Value); }
 
-void TCustomPrintJob::SetOrientation(TPageOrientation Value) {
-  FOrientation = Value;
-  ResetToDefaultPage();
-  Update();
-}
+void TCustomPrintJob::SetOptions(TJobOptionsSet Value) { StoreAndUpdate(FOptions, Value); }
 
-void TCustomPrintJob::SetOptions(TJobOptionsSet Value) {
-  if (Value == FOptions) return;
-  FOptions = Value;
-  Update();
-}
+void TCustomPrintJob::SetRelativeCoords(bool Value) { StoreAndUpdate(FRelativeCoords, Value); }
 
-void TCustomPrintJob::SetRelativeCoords(bool Value) {
-  if (Value == FRelativeCoords) return;
-  FRelativeCoords = Value;
-  Update();
-}
-
-void TCustomPrintJob::SetDefaultDrawing(TDrawAreas Value) {
-  if (Value == FDefaultDrawing) return;
-  FDefaultDrawing = Value;
-  Update();
-}
+void TCustomPrintJob::SetDefaultDrawing(TDrawAreas Value) { StoreAndUpdate(FDefaultDrawing, Value); }

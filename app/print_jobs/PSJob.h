@@ -18,6 +18,7 @@
 #include <QImage>
 #include <QObject>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -90,6 +91,31 @@ class UpdateListener {
  protected:
   ~UpdateListener() = default;
 };
+
+// Follower lists: an entry is added once; removing drops it.
+template <class T>
+void AddFollower(std::vector<T*>& List, T* Follower) {
+  if (Follower != nullptr && std::find(List.begin(), List.end(), Follower) == List.end()) List.push_back(Follower);
+}
+template <class T>
+void RemoveFollower(std::vector<T*>& List, T* Follower) {
+  List.erase(std::remove(List.begin(), List.end(), Follower), List.end());
+}
+
+// Tells every follower of List that is still registered when its turn comes (a follower may unregister others
+// while it is told), through Notify; an exception from one is swallowed and the next follows.
+template <class T, class Fn>
+void NotifyRegistered(const std::vector<T*>& List, Fn&& Notify) {
+  const std::vector<T*> followers = List;
+  for (T* follower : followers) {
+    if (std::find(List.begin(), List.end(), follower) == List.end()) continue;
+    try {
+      Notify(*follower);
+    } catch (...) {
+      // One follower's failure does not keep the others behind.
+    }
+  }
+}
 
 class TCustomPrintJob;
 
@@ -321,6 +347,21 @@ class TCustomPrintJob : public QObject {
   // One area of a page (DefaultDrawing decides between DrawArea and OnDraw).
   void DrawOneArea(
       platform::Canvas& TheCanvas, int32_t PageIndex, TDrawTarget Target, TDrawArea Area, const TRect& TheRect);
+  // Setters: store and Update when the value changes; store, ResetToDefaultPage and Update; a page size stored
+  // in pmCustom only.
+  template <class T>
+  void StoreAndUpdate(T& Field, const T& Value) {
+    if (Field == Value) return;
+    Field = Value;
+    Update();
+  }
+  template <class T>
+  void StoreAndReset(T& Field, const T& Value) {
+    Field = Value;
+    ResetToDefaultPage();
+    Update();
+  }
+  void StorePageSize(double& Field, double Value);
   // Gives the device the orientation of page PageIndex before its sheet starts.
   void ApplyPageOrientation(int32_t PageIndex);
   // Draws a page on the running document's painter.
@@ -366,26 +407,17 @@ class TCustomPrintJob : public QObject {
   TDrawAreas FDefaultDrawing{daHeader, daPage, daFooter};
 };
 
-// Holds a job's update lock for a scope.
-class UpdateLockGuard {
+// Holds one of a job's lock counters for a scope.
+template <void (TCustomPrintJob::*Lock)(), void (TCustomPrintJob::*Unlock)()>
+class JobLockGuard {
  public:
-  explicit UpdateLockGuard(TCustomPrintJob& Job) : job_(Job) { job_.LockUpdate(); }
-  ~UpdateLockGuard() { job_.UnlockUpdate(); }
-  UpdateLockGuard(const UpdateLockGuard&) = delete;
-  UpdateLockGuard& operator=(const UpdateLockGuard&) = delete;
+  explicit JobLockGuard(TCustomPrintJob& Job) : job_(Job) { (job_.*Lock)(); }
+  ~JobLockGuard() { (job_.*Unlock)(); }
+  JobLockGuard(const JobLockGuard&) = delete;
+  JobLockGuard& operator=(const JobLockGuard&) = delete;
 
  private:
   TCustomPrintJob& job_;
 };
-
-// Holds a job's jobs-update lock for a scope.
-class JobsLockGuard {
- public:
-  explicit JobsLockGuard(TCustomPrintJob& Job) : job_(Job) { job_.LockJobsUpdate(); }
-  ~JobsLockGuard() { job_.UnlockJobsUpdate(); }
-  JobsLockGuard(const JobsLockGuard&) = delete;
-  JobsLockGuard& operator=(const JobsLockGuard&) = delete;
-
- private:
-  TCustomPrintJob& job_;
-};
+using UpdateLockGuard = JobLockGuard<&TCustomPrintJob::LockUpdate, &TCustomPrintJob::UnlockUpdate>;
+using JobsLockGuard = JobLockGuard<&TCustomPrintJob::LockJobsUpdate, &TCustomPrintJob::UnlockJobsUpdate>;

@@ -173,11 +173,7 @@ TCustomPreview::TCustomPreview(QWidget* Parent) : QWidget(Parent) {
 
 TCustomPreview::~TCustomPreview() {
   if (FPrintJob != nullptr) FPrintJob->DeleteControlNotification(this);
-  const std::vector<UpdateListener*> controls = FControls;
-  for (UpdateListener* control : controls) {
-    if (std::find(FControls.begin(), FControls.end(), control) == FControls.end()) continue;
-    control->SourceRemoved(this);
-  }
+  NotifyRegistered(FControls, [this](UpdateListener& control) { control.SourceRemoved(this); });
 }
 
 bool TCustomPreview::HasSheet() const { return FPrintJob != nullptr && FPrintJob->PrinterOK(); }
@@ -296,15 +292,7 @@ void TCustomPreview::RenderPage(TCustomPrintJob& Job) {
 }
 
 void TCustomPreview::NotifyControls() {
-  const std::vector<UpdateListener*> controls = FControls;
-  for (UpdateListener* control : controls) {
-    if (std::find(FControls.begin(), FControls.end(), control) == FControls.end()) continue;
-    try {
-      control->Update();
-    } catch (...) {
-      // One follower's failure does not keep the others behind.
-    }
-  }
+  NotifyRegistered(FControls, [](UpdateListener& control) { control.Update(); });
 }
 
 void TCustomPreview::Repaint() {
@@ -359,15 +347,9 @@ void TCustomPreview::SaveToFile(const std::string& FileName) {
   });
 }
 
-void TCustomPreview::AddControlNotification(UpdateListener* Control) {
-  if (Control != nullptr && std::find(FControls.begin(), FControls.end(), Control) == FControls.end()) {
-    FControls.push_back(Control);
-  }
-}
+void TCustomPreview::AddControlNotification(UpdateListener* Control) { AddFollower(FControls, Control); }
 
-void TCustomPreview::DeleteControlNotification(UpdateListener* Control) {
-  FControls.erase(std::remove(FControls.begin(), FControls.end(), Control), FControls.end());
-}
+void TCustomPreview::DeleteControlNotification(UpdateListener* Control) { RemoveFollower(FControls, Control); }
 
 void TCustomPreview::SetColor(TColor Value) {
   FColor = Value;

@@ -1,8 +1,8 @@
 #pragma once
 
-// Print job tests: a fixture with the application (DejaVu Sans at 96 dpi), scripted message boxes, the program
-// title "Vantu" and the PDF device (A4, 300 dpi, full page: 2479 x 3508 px) writing into a temporary folder as the
-// current printer; a printer that records the document calls it gets; and a job whose pages write their number.
+// Print job tests: the fixture of the interface-library tests (the PDF device, A4 at 300 dpi, full page: 2479 x
+// 3508 px, as the current printer), pictures and canvases of the sheet, a printer that records the document calls
+// it gets, and a job whose pages write their number.
 
 #include <gtest/gtest.h>
 
@@ -13,15 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "DejaVuTestApp.h"
-#include "MessageBoxes.h"
+#include "../ui/UiTestSupport.h"
 #include "Metafile.h"
 #include "PSJob.h"
-#include "PdfPrintDevice.h"
 #include "PrintTestSupport.h"
 #include "QtPrinterDevice.h"
 #include "RecordingCanvas.h"
-#include "W_Utils.h"
 
 namespace jobtest {
 
@@ -122,38 +119,8 @@ class PageTextJob : public TCustomPrintJob {
   int32_t failOnPage = 0;
 };
 
-class PrintJobTest : public ::testing::Test {
- protected:
-  PrintJobTest() : responder_(&boxes) {
-    DejaVuTestApp();
-    oldTitle_ = AppTitle;
-    AppTitle = "Vantu";
-    auto device = std::make_unique<platform::PdfPrintDevice>(pdfFile());
-    pdf = device.get();
-    printer_ = std::make_unique<printtest::ScopedPrintDevice>(std::move(device));
-  }
-  ~PrintJobTest() override {
-    printer_.reset();
-    AppTitle = oldTitle_;
-  }
-
-  // The file the PDF device writes.
-  std::string pdfFile() const { return folder.file("print.pdf"); }
-  // The texts of the message boxes shown so far.
-  std::vector<std::string> BoxTexts() const {
-    std::vector<std::string> texts;
-    for (const platform::MessageRequest& r : boxes.Requests()) texts.push_back(r.text);
-    return texts;
-  }
-
-  printtest::TempFolder folder{"print_jobs"};
-  platform::ScriptedResponder boxes;
-  platform::PdfPrintDevice* pdf = nullptr;  // the current device, owned by the registry
-
- private:
-  platform::ScopedDialogResponder responder_;
-  std::unique_ptr<printtest::ScopedPrintDevice> printer_;
-  std::string oldTitle_;
-};
+// The fixture of the interface-library tests: the application, settings of their own, scripted and recorded
+// message boxes, the program title "Vantu" and the PDF device writing out/print.pdf as the current printer.
+using PrintJobTest = uitest::UiTest;
 
 }  // namespace jobtest

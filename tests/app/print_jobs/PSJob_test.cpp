@@ -18,14 +18,15 @@
 #include "PlatformHooks.h"
 #include "PrintJobTestSupport.h"
 
+// Rectangles in failure messages.
+void PrintTo(const TRect& r, std::ostream* out) {
+  *out << "(" << r.Left << ", " << r.Top << ", " << r.Right << ", " << r.Bottom << ")";
+}
+
 namespace {
 
 using jobtest::PageTextJob;
 using PrintJobTest = jobtest::PrintJobTest;
-
-std::ostream& operator<<(std::ostream& out, const TRect& r) {
-  return out << "(" << r.Left << ", " << r.Top << ", " << r.Right << ", " << r.Bottom << ")";
-}
 
 // Counts the updates it is told of.
 class CountingListener : public UpdateListener {
@@ -477,7 +478,7 @@ TEST_F(PrintJobTest, AFailingPageDropsTheDocumentAndPassesTheErrorOn) {
   EXPECT_TRUE(pdf->isAborted());
   EXPECT_TRUE(job.Aborted());
   EXPECT_FALSE(ended);
-  EXPECT_TRUE(folder.entries().empty()) << "a PDF or its temporary was left";
+  EXPECT_TRUE(printtest::FolderEntries(folder.file("out")).empty()) << "a PDF or its temporary was left";
 }
 
 TEST_F(PrintJobTest, PrintDialogPrintsThePagesTheUserChose) {

@@ -7,7 +7,6 @@
 #include <QTimer>
 #include <QTreeWidget>
 
-#include "../../ui/UiTestSupport.h"
 #include "PJMulti.h"
 #include "PJMultiAdd.h"
 #include "PrintJobTestSupport.h"

@@ -113,7 +113,9 @@ TEST_F(ToolbarTest, ButtonsArePlacedInOrderWithTheScaleBoxBeforeZoomOut) {
     }
     EXPECT_TRUE(toolbar->Button(btnPrintDialog)->isHidden());
     EXPECT_EQ(toolbar->ScaleCombo()->isHidden(), !c.scaleBox);
-    if (c.scaleBox) EXPECT_EQ(toolbar->ScaleCombo()->pos(), QPoint(c.comboX, 4));
+    if (c.scaleBox) {
+      EXPECT_EQ(toolbar->ScaleCombo()->pos(), QPoint(c.comboX, 4));
+    }
   }
   EXPECT_EQ(toolbar->height(), 30);
   EXPECT_EQ(toolbar->Button(btnZoomIn)->toolTip(), QStringLiteral("Zoom in"));
