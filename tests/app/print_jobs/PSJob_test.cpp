@@ -245,15 +245,25 @@ TEST_F(PrintJobTest, MarginsOutsideThePrintableAreaAreHandledByTheMode) {
     }
   }
 
-  // The printer's painter starts at the printable corner: printed areas are shifted by minus the offset.
-  PageTextJob job(1);
-  job.SetMarginsUnits(unMillimeters);
-  job.SetMargins(TMargins{10, 10, 10, 10});
-  job.SetOptions({joMargins});
-  job.Print();
-  ASSERT_EQ(job.drawn.size(), 1u);
-  EXPECT_EQ(job.drawn[0].target, dtPrint);
-  EXPECT_EQ(job.drawn[0].rect, (TRect{118 - 50, 118 - 75, 2479 - 118 - 50, 3508 - 118 - 75}));
+  // The printer's painter starts at the printable corner: printed areas are shifted by minus the offset, so that
+  // the text 100 px inside the margin rectangle lands there on the sheet, in absolute and relative coordinates.
+  for (const bool relative : {false, true}) {
+    PageTextJob job(1);
+    job.SetMarginsUnits(unMillimeters);
+    job.SetMargins(TMargins{10, 10, 10, 10});
+    job.SetOptions({joMargins});
+    job.SetRelativeCoords(relative);
+    job.Print();
+    ASSERT_EQ(job.drawn.size(), 1u);
+    EXPECT_EQ(job.drawn[0].target, dtPrint);
+    const TRect shifted{118 - 50, 118 - 75, 2479 - 118 - 50, 3508 - 118 - 75};
+    const TRect expected = relative ? TRect{0, 0, shifted.Right - shifted.Left, shifted.Bottom - shifted.Top} : shifted;
+    EXPECT_EQ(job.drawn[0].rect, expected);
+    // At 75 dpi the text starts at (118 + 100) / 4 on both axes (its top a little lower: the glyphs' ascent).
+    const QRect ink = canvastest::InkBox(printtest::RenderPdfPage(pdfFile(), 75), qRgb(255, 255, 255));
+    EXPECT_NEAR(ink.left(), 218 / 4, 2) << relative;
+    EXPECT_NEAR(ink.top(), 218 / 4 + 3, 4) << relative;
+  }
 }
 
 TEST_F(PrintJobTest, GeometryBeyondThe32BitRangeIsAnError) {
