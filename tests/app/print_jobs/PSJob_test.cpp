@@ -489,6 +489,16 @@ TEST_F(PrintJobTest, AFailingPageDropsTheDocumentAndPassesTheErrorOn) {
   EXPECT_TRUE(job.Aborted());
   EXPECT_FALSE(ended);
   EXPECT_TRUE(printtest::FolderEntries(folder.file("out")).empty()) << "a PDF or its temporary was left";
+
+  // A document the user cancels (no file chosen) sends nothing and ends the run quietly.
+  pdf->setOutputFile("");
+  pdf->setFileNameQuery([](QWidget*) { return std::string(); });
+  job.failOnPage = 0;
+  job.drawn.clear();
+  job.Print();
+  EXPECT_TRUE(ended);
+  EXPECT_TRUE(job.drawn.empty());
+  EXPECT_TRUE(printtest::FolderEntries(folder.file("out")).empty());
 }
 
 TEST_F(PrintJobTest, PrintDialogPrintsThePagesTheUserChose) {
