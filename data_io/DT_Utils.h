@@ -480,6 +480,8 @@ double Read_StreamFloat(int32_t Size, TEndianTypes ByteOrder, const uint8_t*& Cu
 
 // "dd-mmm-yyyy" with English month abbreviations ("05-Mar-2020").
 std::string DateToDatStr(TDateTime Date);
+// The same followed by a blank and the time "hh:mm:ss" ("05-Mar-2020 14:07:09").
+std::string DateTimeToDatStr(TDateTime Date);
 // "dd/mm/yyyy", "mm/dd/yyyy", "yyyy/mm/dd"; "" for an ordinal outside the members.
 std::string_view DatDateTypeToShortDateFormat(TDatDateTypes T);
 // The first character of Text; for an empty Text the separator of DefaultDateTimeFormat (the null character).
@@ -564,6 +566,15 @@ using DatTextLines = std::vector<DatTextLine>;
 // Cuts a text into lines at CR LF, LF or CR; a last line without line end counts, an empty text has no line.
 // The lines are numbered from 0.
 DatTextLines Split_TextLines(std::string_view Text);
+
+// The bytes of a text source as UTF-8 text, decoded as the text test finds them; exactly the given bytes are read.
+// A UTF-8 byte-order mark is dropped.  A UTF-16 byte-order mark (FF FE little-endian, FE FF big-endian) or, without
+// one, the alternating-NUL pattern of UTF-16 (among the first up to 1024 bytes every byte at the odd positions is
+// zero and not every byte at the even ones, or the other way round for big-endian) decodes as UTF-16.  Anything
+// else is 8-bit text: valid UTF-8 kept, every other byte Windows-1252.
+std::string Decode_DataText(std::string_view Bytes);
+// The whole file through Decode_DataText.  EStreamError "Cannot open file ..." when it cannot be opened.
+std::string Load_DataTextFile(const std::string& FileName);
 
 // When the list holds exactly one line, it is replaced by its entries read as comma text (commas, and outside
 // double quotes blanks and control characters, separate entries; "" inside quotes is one quote).

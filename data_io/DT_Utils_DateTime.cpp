@@ -281,3 +281,10 @@ std::string DateToDatStr(TDateTime Date) {
   std::snprintf(buf, sizeof buf, "%02d-%s-%04d", p.Day, kMonths[month - 1], p.Year);
   return buf;
 }
+
+std::string DateTimeToDatStr(TDateTime Date) {
+  const DateTimeParts p = DecodeDateTime(Date);
+  char buf[40];
+  std::snprintf(buf, sizeof buf, " %02d:%02d:%02d", p.Hour, p.Minute, p.Second);
+  return DateToDatStr(Date) + buf;
+}

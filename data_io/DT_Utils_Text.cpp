@@ -1,6 +1,8 @@
 // The line-level text routines: texts into lines, lines into items, comments out of lines, keywords and block
 // identifiers at the ends of lines.
 
+#include <algorithm>
+#include <memory>
 #include <string>
 
 #include "DT_Utils.h"
@@ -90,6 +92,51 @@ DatTextLines Split_TextLines(std::string_view Text) {
   }
   if (start < Text.size()) lines.push_back({std::string(Text.substr(start)), static_cast<int32_t>(lines.size())});
   return lines;
+}
+
+namespace dt_utils_text {
+
+// The byte order of UTF-16 text without byte-order mark: ASCII-range text has a zero high byte in every code unit.
+enum class Utf16Pattern { None, LittleEndian, BigEndian };
+
+Utf16Pattern FindUtf16Pattern(std::string_view bytes) {
+  constexpr std::size_t kProbe = 1024;
+  const std::size_t n = std::min(bytes.size(), kProbe) & ~std::size_t{1};
+  if (n == 0) return Utf16Pattern::None;
+  bool evenZero = true;  // every byte at an even position is zero
+  bool oddZero = true;   // every byte at an odd position is zero
+  for (std::size_t i = 0; i < n; i += 2) {
+    evenZero = evenZero && bytes[i] == '\0';
+    oddZero = oddZero && bytes[i + 1] == '\0';
+  }
+  if (oddZero && !evenZero) return Utf16Pattern::LittleEndian;
+  if (evenZero && !oddZero) return Utf16Pattern::BigEndian;
+  return Utf16Pattern::None;
+}
+
+}  // namespace dt_utils_text
+
+std::string Decode_DataText(std::string_view Bytes) {
+  using dt_utils_text::Utf16Pattern;
+  if (Bytes.substr(0, 3) == "\xEF\xBB\xBF") return platform::DecodeText8(Bytes.substr(3));
+  if (Bytes.substr(0, 2) == "\xFF\xFE") return platform::Utf16ToUtf8(Bytes.substr(2), false);
+  if (Bytes.substr(0, 2) == "\xFE\xFF") return platform::Utf16ToUtf8(Bytes.substr(2), true);
+  switch (dt_utils_text::FindUtf16Pattern(Bytes)) {
+    case Utf16Pattern::LittleEndian:
+      return platform::Utf16ToUtf8(Bytes, false);
+    case Utf16Pattern::BigEndian:
+      return platform::Utf16ToUtf8(Bytes, true);
+    case Utf16Pattern::None:
+      break;
+  }
+  return platform::DecodeText8(Bytes);
+}
+
+std::string Load_DataTextFile(const std::string& FileName) {
+  const std::unique_ptr<FileByteStream> file = FileByteStream::OpenRead(FileName);
+  std::string bytes(static_cast<std::size_t>(std::max<int64_t>(file->Size(), 0)), '\0');
+  bytes.resize(file->Read(bytes.data(), bytes.size()));
+  return Decode_DataText(bytes);
 }
 
 void Split_SingleLineCommaText(DatTextLines& List) {

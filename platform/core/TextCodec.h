@@ -20,6 +20,10 @@ std::string DecodeText8(std::string_view bytes);
 // Every byte as Windows-1252.
 std::string Windows1252ToUtf8(std::string_view bytes);
 
+// UTF-8 of UTF-16 bytes in the given byte order (no BOM handling): surrogate pairs are joined, an unpaired
+// surrogate becomes U+FFFD, an odd last byte is dropped.
+std::string Utf16ToUtf8(std::string_view bytes, bool bigEndian);
+
 // Windows-1252 bytes of UTF-8 text; code points outside the code page become `replacement`.
 std::string Utf8ToWindows1252(std::string_view utf8, char replacement = '?');
 

@@ -71,3 +71,20 @@ TEST(TextCodec, CaseFoldingIsAsciiOnly) {
   EXPECT_LT(platform::CompareIgnoreAsciiCase("abc", "ABD"), 0);
   EXPECT_EQ(platform::CompareIgnoreAsciiCase("ABC", "abc"), 0);
 }
+
+TEST(TextCodec, Utf16InBothByteOrdersWithSurrogates) {
+  struct Case {
+    std::string bytes;
+    bool bigEndian;
+    std::string utf8;
+  };
+  const Case cases[] = {
+      {std::string("A\0\xE9\0", 4), false, "A\xC3\xA9"},
+      {std::string("\0A\0\xE9", 4), true, "A\xC3\xA9"},
+      {std::string("\x3D\xD8\x00\xDE", 4), false, "\xF0\x9F\x98\x80"},          // U+1F600 as a surrogate pair
+      {std::string("\x3D\xD8\x41\x00", 4), false, "\xEF\xBF\xBD\x41"},          // high surrogate without its pair
+      {std::string("\x00\xDE\x3D\xD8", 4), false, "\xEF\xBF\xBD\xEF\xBF\xBD"},  // pair in the wrong order
+      {std::string("A\0B", 3), false, "A"},                                     // odd last byte
+  };
+  for (const Case& c : cases) EXPECT_EQ(platform::Utf16ToUtf8(c.bytes, c.bigEndian), c.utf8);
+}

@@ -1,0 +1,210 @@
+#include "DT_Ctrl_Import.h"
+
+#include <algorithm>
+#include <exception>
+#include <memory>
+
+#include "DT_ImportCtrlFiles.h"
+#include "DT_ImportCtrlReader.h"
+#include "DT_PreEstimate.h"
+#include "FileInfo.h"
+#include "Paths.h"
+#include "W_Files.h"
+
+TDatCtrlImport::TDatCtrlImport(TDatFileTypes aFileType,
+                               TDatImportCtrlFiles* aICFs,
+                               bool aSkipData,
+                               int32_t aDataSetIndex)
+    : TDatCtrlBase(aSkipData, aDataSetIndex), FICFs(aICFs), FileInfo(aFileType) {
+  if (FICFs != nullptr) {
+    for (const std::string& w : FICFs->Warnings()) AddWarning(w);
+  }
+}
+
+void TDatCtrlImport::Assign(const TDatCtrlBase& Source, bool Downwards) {
+  TDatCtrlBase::Assign(Source, Downwards);
+  const auto* s = dynamic_cast<const TDatCtrlImport*>(&Source);
+  if (s == nullptr || s == this) return;
+  FICFs = s->FICFs;
+  FICF_Reader = s->FICF_Reader;
+  FWantsDialog = s->FWantsDialog;
+  FWantsParamDialog = s->FWantsParamDialog;
+  FHasPreEstimate = s->FHasPreEstimate;
+  FileInfo.Assign(s->FileInfo);
+  FIntTokens = s->FIntTokens;
+}
+
+void TDatCtrlImport::SetFileInformation(const std::string& InfoStr) {
+  if (Files.SourceType == dst_Clipboard || Files.SourceType == dst_Stream) {
+    FileInfo.FileTimeStamp = Now_DateTime();
+  } else if (platform::FileExists(Files.Filename)) {
+    FileInfo.FileTimeStamp = Get_FileDateTime(Files.Filename);
+  }
+  FileInfo.Info = InfoStr;
+}
+
+void TDatCtrlImport::PreEstimate(const DatTextLines& aStringLines) {
+  FHasPreEstimate = PreEstimate_ForeignText(aStringLines, Data);
+}
+
+bool TDatCtrlImport::AllowICF_Text() const { return FICFs != nullptr && FICFs->IsDesktopICF(); }
+
+void TDatCtrlImport::Apply_ICF(const std::string& aTextProbe) {
+  if (FICFs == nullptr) return;
+  if (Files.Filename.empty() && aTextProbe.empty()) return;
+  FICF_Reader = FICFs->Search_ICF(Files.Filename, aTextProbe);
+  if (FICF_Reader == nullptr && FICFs->IsDesktopICF()) {
+    FICF_Reader = FICFs->Get_DesktopReader();
+    if (FICF_Reader == nullptr) throw Exception("Could not find Desktop ICF in " + DataSetDescr());
+    if (FICF_Reader->ICF_DesktopCheckWithLinkFilter) {
+      AddWarning("Currently used ICF Link Filter would not match imported data-file(s):\r\n%s", {Files.Filename});
+    }
+  }
+  if (FICF_Reader != nullptr) Apply_ICFReader(*FICF_Reader);
+}
+
+void TDatCtrlImport::Apply_ICFReader(const TDatImportCtrlReader& Reader) {
+  constexpr bool kAll = true;
+  Reader.Copy_FileInfo(FileInfo);
+  Reader.Copy_Specs(FSpecsFile);
+  Reader.Copy_IntTokens(FIntTokens);
+  Reader.Copy_GlobalTextInterp(Files.Interp);
+  Reader.Copy_Header(kAll, Commands, Files.Interp, IsInterface);
+  Reader.Copy_LogFileFormat(Files.LogFileFormat);
+  Reader.Copy_General(kAll, FWantsDialog, FWantsParamDialog);
+  Reader.Copy_Data(kAll, Data);
+  Reader.Copy_Scaling_Pre(kAll, Scaling_Pre);
+  Reader.Copy_Scaling_Post(kAll, Scaling_Post);
+  Reader.Copy_Parameter(kAll, Param);
+  Reader.Copy_GraphView(kAll, GraphView);
+  Check_DatScalingRec(Scaling_Pre);
+  Check_DatScalingRec(Scaling_Post);
+}
+
+void TDatCtrlImport::Apply_GlobalTextInterp(DatTextLines& StringLines) const {
+  const TDatInterpreterRec& interp = Files.Interp;
+  std::size_t skipped = 0;
+  if (interp.StartLine >= 1) {
+    skipped = std::min(StringLines.size(), static_cast<std::size_t>(interp.StartLine - 1));
+    StringLines.erase(StringLines.begin(), StringLines.begin() + static_cast<std::ptrdiff_t>(skipped));
+    skipped = static_cast<std::size_t>(interp.StartLine - 1);
+  }
+  if (interp.LastLine < 1) return;
+  std::size_t keep = StringLines.size();
+  if (interp.LastLineModus == iln_BeginFile) {
+    // LastLine counts in the source text, before the first lines were dropped.
+    const int64_t n = int64_t{interp.LastLine} - static_cast<int64_t>(skipped);
+    keep = std::min(keep, static_cast<std::size_t>(std::max<int64_t>(n, 0)));
+  } else {
+    const auto cut = static_cast<std::size_t>(interp.LastLine - 1);
+    keep = cut < keep ? keep - cut : 0;
+  }
+  StringLines.resize(keep);
+}
+
+void TDatCtrlImport::InterpretLines(const DatTextLines& StringLines, TDatLineStringsList& Lines) {
+  TDatDateTimeFormatRec format = Files.Interp.DateTimeFormat;
+  std::string datasetDesc = Files.Interp.DatasetDesc;
+  TDatBlockIndentStrs identifiers = Files.Interp.BlockIdentifiers;
+  TDatBlockIndentSet done;
+  Lines.reserve(Lines.size() + StringLines.size());
+  for (const DatTextLine& s : StringLines) {
+    auto line = std::make_unique<TDatLineStrings>(s.Number);
+    line->Set_DateTimeFormat(format);
+    line->Set_IdentModifiers(datasetDesc, identifiers, done);
+    line->InterpretLine(s.Text, FIntTokens);
+    format = line->Get_DateTimeFormat();
+    line->Get_IdentModifiers(datasetDesc, identifiers);
+    done = TDatBlockIndentSet::FromBits(done.Bits() | line->FBlockIdentifiers.Bits());
+    Normalize_BlockIndentSet(done);
+    Lines.push_back(std::move(line));
+  }
+  Set_IdentModifiers(datasetDesc, identifiers);
+}
+
+TDatImportCtrlReader TDatCtrlImport::MakeDataFileReader() const {
+  return TDatImportCtrlReader(dicf_DataFile, FIntTokens, Files.Interp, FDataSetIndex, Files.Filename, dsp_DataFile);
+}
+
+void TDatCtrlImport::TakeWarnings(const TDatImportCtrlReader& Reader) {
+  for (const std::string& w : Reader.Warnings()) AddWarning(w);
+}
+
+void TDatCtrlImport::Apply_Header_DataFile(const TDatLineStringsList& Lines) {
+  constexpr bool kAll = false;
+  try {
+    TDatImportCtrlReader reader = MakeDataFileReader();
+    reader.Read_Header(Lines);
+    reader.CheckTextInterp();
+    reader.CheckLogFileFormat();
+    reader.Copy_Specs(FSpecsFile);
+    reader.Copy_Header(kAll, Commands, Files.Interp, IsInterface);
+    reader.Copy_FileInfo(FileInfo);
+    TakeWarnings(reader);
+  } catch (const std::exception&) {
+    throw Exception("Some error occured during interpretation of general settings in data file.");
+  }
+}
+
+void TDatCtrlImport::Apply_Settings_DataFile(const TDatLineStringsList& Lines) {
+  constexpr bool kAll = false;
+  try {
+    TDatImportCtrlReader reader = MakeDataFileReader();
+    reader.Read_Settings(Lines);
+    reader.CheckDataSettings();
+    reader.CheckScalings();
+    reader.CheckGraphView();
+    reader.Copy_Specs(FSpecsFile);
+    reader.Copy_General(kAll, FWantsDialog, FWantsParamDialog);
+    reader.Copy_Data(kAll, Data);
+    reader.Copy_Scaling_Pre(kAll, Scaling_Pre);
+    reader.Copy_Scaling_Post(kAll, Scaling_Post);
+    reader.Copy_Parameter(kAll, Param);
+    reader.Copy_GraphView(kAll, GraphView);
+    Check_DatScalingRec(Scaling_Pre);
+    Check_DatScalingRec(Scaling_Post);
+    Copy_DataToPostScaling();
+    Copy_PostScalingToData();
+    TakeWarnings(reader);
+    Check_WantsDialog();
+  } catch (const std::exception&) {
+    throw Exception("Some error occured during interpretation of settings in data file.");
+  }
+}
+
+void TDatCtrlImport::Check_WantsDialog() {
+  if (!IsSpecified(it_WantsDialog) && !HasDataFormat()) FWantsDialog = true;
+}
+
+void TDatCtrlImport::Apply_Settings_Dialog(const TDataPropRec& DataProps,
+                                           TDatFormatTypes DatFormatType,
+                                           TDatGraphTypes DatGraphType) {
+  Data.Props = DataProps;
+  Set_Dialog(it_Data_LevelType, true);
+  Set_Dialog(it_Data_Domain, true);
+  if (DatFormatType != dft_Unknown) {
+    Data.FormatType = DatFormatType;
+    Set_Dialog(it_Data_Format, true);
+  } else {
+    Set_Dialog(it_Data_Format, false);
+  }
+  switch (DatGraphType) {
+    case dgt_Auto:
+      Set_Dialog(it_Graph_Type, false);
+      break;
+    case dgt_Cartesian:
+      GraphView.GraphType = TGraphTypes::gt_Cartesian;
+      Set_Dialog(it_Graph_Type, true);
+      break;
+    case dgt_Polar:
+      GraphView.GraphType = TGraphTypes::gt_Polar;
+      Set_Dialog(it_Graph_Type, true);
+      break;
+    case dgt_Contour:
+      GraphView.GraphType = TGraphTypes::gt_Contour;
+      Set_Dialog(it_Graph_Type, true);
+      break;
+  }
+  Check_DatDataRec(Data);
+  Copy_DataToPostScaling();
+}
