@@ -11,6 +11,13 @@
 #include "Paths.h"
 #include "W_Files.h"
 
+namespace dt_ctrl_import {
+
+constexpr const char* kHeaderFailure = "Some error occured during interpretation of general settings in data file.";
+constexpr const char* kSettingsFailure = "Some error occured during interpretation of settings in data file.";
+
+}  // namespace dt_ctrl_import
+
 TDatCtrlImport::TDatCtrlImport(TDatFileTypes aFileType,
                                TDatImportCtrlFiles* aICFs,
                                bool aSkipData,
@@ -112,7 +119,12 @@ void TDatCtrlImport::InterpretLines(const DatTextLines& StringLines, TDatLineStr
     auto line = std::make_unique<TDatLineStrings>(s.Number);
     line->Set_DateTimeFormat(format);
     line->Set_IdentModifiers(datasetDesc, identifiers, done);
-    line->InterpretLine(s.Text, FIntTokens);
+    try {
+      line->InterpretLine(s.Text, FIntTokens);
+    } catch (const Exception&) {
+      // The interpreter refuses only keyword lines; such a line fails the reading of the settings it belongs to.
+      throw Exception(line->IsIntToken_Header() ? dt_ctrl_import::kHeaderFailure : dt_ctrl_import::kSettingsFailure);
+    }
     format = line->Get_DateTimeFormat();
     line->Get_IdentModifiers(datasetDesc, identifiers);
     done = TDatBlockIndentSet::FromBits(done.Bits() | line->FBlockIdentifiers.Bits());
@@ -142,7 +154,7 @@ void TDatCtrlImport::Apply_Header_DataFile(const TDatLineStringsList& Lines) {
     reader.Copy_FileInfo(FileInfo);
     TakeWarnings(reader);
   } catch (const std::exception&) {
-    throw Exception("Some error occured during interpretation of general settings in data file.");
+    throw Exception(dt_ctrl_import::kHeaderFailure);
   }
 }
 
@@ -168,7 +180,7 @@ void TDatCtrlImport::Apply_Settings_DataFile(const TDatLineStringsList& Lines) {
     TakeWarnings(reader);
     Check_WantsDialog();
   } catch (const std::exception&) {
-    throw Exception("Some error occured during interpretation of settings in data file.");
+    throw Exception(dt_ctrl_import::kSettingsFailure);
   }
 }
 

@@ -13,6 +13,7 @@
 // uses SetFileInformation, Apply_ICF (with an empty probe), InterpretLines and Apply_Header_DataFile on its header
 // text, then per data set the same two steps on its settings text.
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -23,6 +24,11 @@
 
 class TDatImportCtrlFiles;
 class TDatImportCtrlReader;
+
+// The hypotheses of the estimation about frequency data, in the order that decides equal scores (the lower
+// wins): plain amplitude, sound pressure, impedance, power, sound power.
+enum TDatFreqHypothesisTypes : int32_t { dfh_Amplitude, dfh_SoundPressure, dfh_Impedance, dfh_Power, dfh_SoundPower };
+using TDatFreqHypothesisScores = std::array<int32_t, 5>;  // indexed by TDatFreqHypothesisTypes
 
 // The control record of an import.  It owns its file information; the import control files and the reader
 // chosen among them belong to the run (the import worker), which keeps them alive for as long as any record made
@@ -54,6 +60,16 @@ class TDatCtrlImport : public TDatCtrlBase {
                 const TMinMaxRec& aDataRange2,
                 bool aEvenNumberOfOrdinates,
                 int32_t aValSlope) override;
+  // The scores Estimate gives the hypotheses about frequency data for these ranges, the slope and what is
+  // specified now: 20 points to amplitude, sound pressure and impedance for value pairs (an even number of
+  // columns with a vector format, or positive first and non-positive second values), else to power and sound
+  // power; then points for a specified format, level type, base units and value-axis units, for levels between
+  // 60 and 120 (sound pressure), for magnitudes from 1 .. 20 up to at most 1000 that rise (impedance), and 10
+  // to each for every specified frequency domain, frequency abscissa and frequency x axis.
+  TDatFreqHypothesisScores Score_FreqHypotheses(const TMinMaxRec& aDataRange1,
+                                                const TMinMaxRec& aDataRange2,
+                                                bool aEvenNumberOfOrdinates,
+                                                int32_t aValSlope) const;
   // True (and the graph turned polar, the x units degrees, their legend set, each when not specified) when the
   // graph type is not specified, the domain is dom_Other, the x axis linear in ut_SCI or ut_Degree and the width
   // of xRange strictly between 1 and 360.
@@ -90,8 +106,9 @@ class TDatCtrlImport : public TDatCtrlBase {
   void Apply_GlobalTextInterp(DatTextLines& StringLines) const;
   // One interpreted line per string line, with its number in the source, with this record's keyword texts.  The
   // date-time format, the identifier modifiers and the block identifiers met so far go from line to line, so a
-  // keyword line acts on the lines after it; the final identifier modifiers are stored in Files.Interp.  An
-  // Exception of the line interpreter (a formula where none is allowed) propagates.
+  // keyword line acts on the lines after it; the final identifier modifiers are stored in Files.Interp.  A keyword
+  // line the interpreter refuses (a formula where none is allowed) raises the exception of the reading it belongs
+  // to: that of Apply_Header_DataFile for a header keyword, that of Apply_Settings_DataFile for the others.
   void InterpretLines(const DatTextLines& StringLines, TDatLineStringsList& Lines);
   // The general header of the data file: header keywords read, the text interpretation and the log-file format
   // checked; the keyword origins, commands, interpretation, interface flag, file information and warnings the

@@ -13,9 +13,29 @@
 
 namespace dt_ctrl_import_estimate {
 
-// The hypotheses of frequency data, in the order that decides equal scores (the lower wins).
-enum Hypothesis : int32_t { kAmplitude, kSoundPressure, kImpedance, kPower, kSoundPower, kHypotheses };
-using Scores = std::array<int32_t, kHypotheses>;
+using Scores = TDatFreqHypothesisScores;
+
+// What the numbers of frequency data look like.
+struct FreqFeatures {
+  bool Known = false;        // the format is specified and not dft_Unknown
+  bool Pairs = false;        // value pairs
+  bool Degrees = false;      // the second value of a pair is a phase in degrees
+  bool SoundLevels = false;  // levels between 60 and 120 dB
+  bool Impedances = false;   // rising magnitudes as impedances have them
+};
+
+FreqFeatures FindFeatures(
+    const TDatCtrlImport& c, const TMinMaxRec& r1, const TMinMaxRec& r2, bool evenOrdinates, int32_t slope) {
+  FreqFeatures f;
+  const TDatFormatTypes format = c.Data.FormatType;
+  f.Known = c.IsSpecified(it_Data_Format) && format != dft_Unknown;
+  f.Pairs = evenOrdinates && ((f.Known && DatFormat_IsVector(format)) || (!f.Known && r1.min > 0 && !(r2.min > 0)));
+  const double phaseSpan = std::max(std::fabs(r2.min), std::fabs(r2.max));
+  f.Degrees = f.Pairs && phaseSpan >= 60 && phaseSpan <= 180;
+  f.SoundLevels = r1.max > 60 && r1.max < 120;
+  f.Impedances = r1.min >= 1 && r1.min <= 20 && r1.max <= 1000 && slope == 1;
+  return f;
+}
 
 // The graph-view fields the estimation guesses, with their keywords.
 constexpr TDatIntTokenTypes kAxisUnitTokens[] = {it_Graph_xAxis_Units, it_Graph_yAxis_Units, it_Graph_zAxis_Units};
@@ -28,21 +48,21 @@ bool IsSoundPowerType(TdBLevelTypes t) { return t == dbl_Sound_Power || t == dbl
 // The points a specified unit (base units of the data or units of the value axis) gives each hypothesis.
 void ScoreUnit(TUnitTypes unit, Scores& s) {
   const TdBLevelTypes kind = UnitType_ToLevelType(unit);
-  if (kind == dbl_Peak) s[kAmplitude] += 30;
-  if (unit == ut_Pressure) s[kSoundPressure] += 50;
-  if (unit == ut_Resistance) s[kImpedance] += 70;
+  if (kind == dbl_Peak) s[dfh_Amplitude] += 30;
+  if (unit == ut_Pressure) s[dfh_SoundPressure] += 50;
+  if (unit == ut_Resistance) s[dfh_Impedance] += 70;
   if (kind == dbl_Power) {
-    s[kPower] += 50;
-    s[kSoundPower] += 30;
+    s[dfh_Power] += 50;
+    s[dfh_SoundPower] += 30;
   }
 }
 
-int32_t Winner(const Scores& s) {
-  int32_t best = 0;
-  for (int32_t h = 1; h < kHypotheses; ++h) {
+TDatFreqHypothesisTypes Winner(const Scores& s) {
+  std::size_t best = 0;
+  for (std::size_t h = 1; h < s.size(); ++h) {
     if (s[h] > s[best]) best = h;
   }
-  return best;
+  return static_cast<TDatFreqHypothesisTypes>(best);
 }
 
 bool IsFrequencyText(const std::string& text) { return IsEqualText(text, "Frequency"); }
@@ -119,6 +139,52 @@ void TDatCtrlImport::Reset_Estimates() {
   }
 }
 
+TDatFreqHypothesisScores TDatCtrlImport::Score_FreqHypotheses(const TMinMaxRec& aDataRange1,
+                                                              const TMinMaxRec& aDataRange2,
+                                                              bool aEvenNumberOfOrdinates,
+                                                              int32_t aValSlope) const {
+  using namespace dt_ctrl_import_estimate;
+  const FreqFeatures f = FindFeatures(*this, aDataRange1, aDataRange2, aEvenNumberOfOrdinates, aValSlope);
+  const TDatFormatTypes format = Data.FormatType;
+  Scores s{};
+  if (f.Pairs) {
+    s[dfh_Amplitude] = s[dfh_SoundPressure] = s[dfh_Impedance] = 20;
+  } else {
+    s[dfh_Power] = s[dfh_SoundPower] = 20;
+  }
+  if (f.Known) {
+    if (format == dft_Peak_Complex || format == dft_Rms_Complex || format == dft_Peak_Phase ||
+        format == dft_Rms_Phase) {
+      s[dfh_Amplitude] += 10;
+      s[dfh_Impedance] += 10;
+    }
+    if (DatFormat_IsLeveldB(format)) s[dfh_SoundPressure] += 10;
+    if (format == dft_Peak || format == dft_Peak_Complex) s[dfh_Power] += 10;
+    if (format == dft_Peak) s[dfh_SoundPower] += 10;
+  }
+  if (IsSpecified(it_Data_LevelType)) {
+    const TdBLevelTypes lt = Data.Props.LevelType;
+    if (lt == dbl_Peak || lt == dbl_Rms) s[dfh_Amplitude] += 50;
+    if (lt == dbl_Sound_Pressure) s[dfh_SoundPressure] += 90;
+    if (lt == dbl_Impedance10 || lt == dbl_Impedance20) s[dfh_Impedance] += 90;
+    if (lt == dbl_Power) s[dfh_Power] += 90;
+    if (IsSoundPowerType(lt)) s[dfh_SoundPower] += 90;
+  }
+  if (IsSpecified(it_Data_BaseUnits)) ScoreUnit(Data.BaseUnits, s);
+  // A specified unit of the value axis counts as well as specified base units.
+  if (IsSpecified(it_Graph_zAxis_Units)) ScoreUnit(GraphView.zUnits, s);
+  if (f.SoundLevels) s[dfh_SoundPressure] += 30;
+  if (f.Impedances) s[dfh_Impedance] += 30;
+  const bool frequencyHints[] = {IsSpecified(it_Data_Domain) && Data.Props.Domain == dom_Freq,
+                                 IsSpecified(it_Data_AbscUnits) && Data.AbscUnits == ut_Frequency,
+                                 IsSpecified(it_Graph_xAxis_Units) && GraphView.xUnits == ut_Frequency};
+  for (const bool hint : frequencyHints) {
+    if (!hint) continue;
+    for (int32_t& score : s) score += 10;
+  }
+  return s;
+}
+
 void TDatCtrlImport::Estimate_Freq(const TMinMaxRec& aDataRange1,
                                    const TMinMaxRec& aDataRange2,
                                    bool aEvenNumberOfOrdinates,
@@ -129,84 +195,37 @@ void TDatCtrlImport::Estimate_Freq(const TMinMaxRec& aDataRange1,
     Check_DatDataRec(Data);
     return;
   }
-  const TDatFormatTypes format = Data.FormatType;
-  const bool known = IsSpecified(it_Data_Format) && format != dft_Unknown;
-  const TMinMaxRec& r1 = aDataRange1;
-  const TMinMaxRec& r2 = aDataRange2;
-  // Value pairs, phase in degrees, sound-pressure levels, impedance magnitudes.
-  const bool pairs =
-      aEvenNumberOfOrdinates && ((known && DatFormat_IsVector(format)) || (!known && r1.min > 0 && !(r2.min > 0)));
-  const double phaseSpan = std::max(std::fabs(r2.min), std::fabs(r2.max));
-  const bool degrees = pairs && phaseSpan >= 60 && phaseSpan <= 180;
-  const bool soundLevels = r1.max > 60 && r1.max < 120;
-  const bool impedances = r1.min >= 1 && r1.min <= 20 && r1.max <= 1000 && aValSlope == 1;
-
-  Scores s{};
-  if (pairs) {
-    s[kAmplitude] = s[kSoundPressure] = s[kImpedance] = 20;
-  } else {
-    s[kPower] = s[kSoundPower] = 20;
-  }
-  if (known) {
-    if (format == dft_Peak_Complex || format == dft_Rms_Complex || format == dft_Peak_Phase ||
-        format == dft_Rms_Phase) {
-      s[kAmplitude] += 10;
-      s[kImpedance] += 10;
-    }
-    if (DatFormat_IsLeveldB(format)) s[kSoundPressure] += 10;
-    if (format == dft_Peak || format == dft_Peak_Complex) s[kPower] += 10;
-    if (format == dft_Peak) s[kSoundPower] += 10;
-  }
-  if (IsSpecified(it_Data_LevelType)) {
-    const TdBLevelTypes lt = Data.Props.LevelType;
-    if (lt == dbl_Peak || lt == dbl_Rms) s[kAmplitude] += 50;
-    if (lt == dbl_Sound_Pressure) s[kSoundPressure] += 90;
-    if (lt == dbl_Impedance10 || lt == dbl_Impedance20) s[kImpedance] += 90;
-    if (lt == dbl_Power) s[kPower] += 90;
-    if (IsSoundPowerType(lt)) s[kSoundPower] += 90;
-  }
-  if (IsSpecified(it_Data_BaseUnits)) ScoreUnit(Data.BaseUnits, s);
-  // A specified unit of the value axis counts as well as specified base units.
-  if (IsSpecified(it_Graph_zAxis_Units)) ScoreUnit(GraphView.zUnits, s);
-  if (soundLevels) s[kSoundPressure] += 30;
-  if (impedances) s[kImpedance] += 30;
-  const bool frequencyHints[] = {IsSpecified(it_Data_Domain) && Data.Props.Domain == dom_Freq,
-                                 IsSpecified(it_Data_AbscUnits) && Data.AbscUnits == ut_Frequency,
-                                 IsSpecified(it_Graph_xAxis_Units) && GraphView.xUnits == ut_Frequency};
-  for (const bool hint : frequencyHints) {
-    if (!hint) continue;
-    for (int32_t& score : s) score += 10;
-  }
-  const int32_t winner = Winner(s);
+  const FreqFeatures f = FindFeatures(*this, aDataRange1, aDataRange2, aEvenNumberOfOrdinates, aValSlope);
+  const TDatFreqHypothesisTypes winner =
+      Winner(Score_FreqHypotheses(aDataRange1, aDataRange2, aEvenNumberOfOrdinates, aValSlope));
 
   if (!IsSpecified(it_Data_Domain)) Data.Props.Domain = dom_Freq;
   if (!IsSpecified(it_Data_AbscUnits)) Data.AbscUnits = ut_Frequency;
-  if (!known) {
-    TDatFormatTypes f = dft_Peak;
-    if (pairs && degrees) {
-      f = (winner == kSoundPressure && soundLevels)     ? dft_LeveldB_Phase
-          : (winner == kPower || winner == kSoundPower) ? dft_Peak_Complex
-                                                        : dft_Peak_Phase;
-    } else if (pairs) {
-      f = dft_Peak_Complex;
+  if (!f.Known) {
+    const bool power = winner == dfh_Power || winner == dfh_SoundPower;
+    const bool soundLevels = winner == dfh_SoundPressure && f.SoundLevels;
+    if (f.Pairs && f.Degrees) {
+      Data.FormatType = soundLevels ? dft_LeveldB_Phase : power ? dft_Peak_Complex : dft_Peak_Phase;
+    } else if (f.Pairs) {
+      Data.FormatType = dft_Peak_Complex;
     } else {
-      f = (winner == kSoundPressure && soundLevels) ? dft_LeveldB : dft_Peak;
+      Data.FormatType = soundLevels ? dft_LeveldB : dft_Peak;
     }
-    Data.FormatType = f;
   }
-  static constexpr std::array<std::pair<TdBLevelTypes, TUnitTypes>, kHypotheses> kKinds{{
+  static constexpr std::array<std::pair<TdBLevelTypes, TUnitTypes>, 5> kKinds{{
       {dbl_Peak, ut_SCI},
       {dbl_Sound_Pressure, ut_Pressure},
       {dbl_Impedance10, ut_Resistance},  // the impedance level type is the program's choice, below
       {dbl_Power, ut_Power},
       {dbl_Sound_Power, ut_Power},
   }};
+  const auto& kind = kKinds[static_cast<std::size_t>(winner)];
   if (!IsSpecified(it_Data_LevelType)) {
-    Data.Props.LevelType = winner == kImpedance ? Get_ImpedanceLevelType() : kKinds[winner].first;
+    Data.Props.LevelType = winner == dfh_Impedance ? Get_ImpedanceLevelType() : kind.first;
   }
-  if (!IsSpecified(it_Data_BaseUnits)) Data.BaseUnits = kKinds[winner].second;
+  if (!IsSpecified(it_Data_BaseUnits)) Data.BaseUnits = kind.second;
   Check_DatDataRec(Data);
-  if (!known) Set_Estimated(it_Data_Format);
+  if (!f.Known) Set_Estimated(it_Data_Format);
   for (const TDatIntTokenTypes it : {it_Data_LevelType, it_Data_Domain, it_Data_AbscUnits, it_Data_BaseUnits}) {
     if (!IsSpecified(it)) Set_Estimated(it);
   }

@@ -94,6 +94,9 @@ class TDatDataSetBase : public TObject {
   Complex Get_Value(int32_t XIndex, int32_t YIndex);
   // The stored value of a column with the value scaling.
   double Get_ScaledOrdinate(int32_t XIndex, int32_t Column) const;
+  // The ranges of column 0 and of column 1 (when there is one) over the scaled values of points 1 .. FNx - 1 (the
+  // first point is left out), as the estimation gets them; (0, 0) with fewer than 2 points.
+  void Get_OrdinateRanges(TMinMaxRec& aRange1, TMinMaxRec& aRange2) const;
 
   // ---- Parameters, informations and link identifiers of the curves
   int32_t Get_NumParameters() const;
@@ -150,8 +153,6 @@ class TDatDataSetBase : public TObject {
   void Sort_Abscissa();
   void Combine_NonUniqueAbsc();
   void Setup_LinkIDs();
-  // The ranges of column 0 and 1 (when there is one) over the scaled values of points 1 .. FNx - 1.
-  void Get_OrdinateRanges(TMinMaxRec& aRange1, TMinMaxRec& aRange2) const;
   void Report(const std::string& aText);
 };
 

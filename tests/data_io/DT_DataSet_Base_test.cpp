@@ -1,0 +1,322 @@
+#include "DT_DataSet_Base.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "DT_DataSet_Text.h"
+#include "TextImport.h"
+#include "W_MathZ.h"
+
+namespace dt_dataset_base_test {
+
+using data_io_test::ImportText;
+
+using Columns = std::vector<std::vector<double>>;
+
+// A data set filled through the stores, with a control of its own.
+std::unique_ptr<TDatDataSetText> MakeSet(const std::vector<double>& x, const Columns& columns) {
+  auto set = std::make_unique<TDatDataSetText>(nullptr, 0);
+  set->Alloc_xAxis(static_cast<int32_t>(x.size()));
+  set->Alloc_Values(static_cast<int32_t>(columns.size()));
+  for (std::size_t i = 0; i < x.size(); ++i) set->Set_xAxisValue(static_cast<int32_t>(i), x[i]);
+  for (std::size_t c = 0; c < columns.size(); ++c) {
+    for (std::size_t i = 0; i < columns[c].size(); ++i) {
+      set->Set_Value(static_cast<int32_t>(c), static_cast<int32_t>(i), columns[c][i]);
+    }
+  }
+  return set;
+}
+
+void SetFormat(TDatCtrlBase& c, TDatFormatTypes format) {
+  c.Data.FormatType = format;
+  Check_DatDataRec(c.Data);
+}
+
+TEST(DataSetBase, ValuesAreConvertedWhenAskedFor) {
+  struct Case {
+    const char* what;
+    TDatFormatTypes format;
+    std::vector<double> values;  // the stored components of curve 0 at x = 1000
+    void (*setup)(TDatCtrlBase&);
+    Complex expected;
+  };
+  const double r2 = std::numbers::sqrt2;
+  const Complex polar = Complex_FromPolarDeg(2.0, 30.0);
+  const Case cases[] = {
+      {"dB SPL",
+       dft_LeveldB,
+       {94.0},
+       [](TDatCtrlBase& c) { c.Data.Props.LevelType = dbl_Sound_Pressure; },
+       {r2 * 20e-6 * std::pow(10.0, 94.0 / 20.0), 0.0}},
+      {"dB power", dft_LeveldB, {20.0}, [](TDatCtrlBase& c) { c.Data.Props.LevelType = dbl_Power; }, {100.0, 0.0}},
+      {"rms", dft_Rms, {2.0}, nullptr, {2.0 * r2, 0.0}},
+      {"rms complex", dft_Rms_Complex, {1.0, 2.0}, nullptr, {r2, 2.0 * r2}},
+      {"magnitude/phase, continuous",
+       dft_Peak_Phase,
+       {2.0, 30.0},
+       [](TDatCtrlBase& c) { c.Data.IsContinuous = true; },
+       {2.0, 30.0}},
+      {"magnitude/phase", dft_Peak_Phase, {2.0, 30.0}, nullptr, polar},
+      {"rms magnitude/phase", dft_Rms_Phase, {2.0, 30.0}, nullptr, {polar.x * r2, polar.y * r2}},
+      {"magnitude/phase with a formula",
+       dft_Peak_Phase,
+       {2.0, 30.0},
+       [](TDatCtrlBase& c) {
+         c.Data.IsContinuous = true;
+         c.Scaling_Pre.Formula = "z";
+       },
+       polar},
+      // A scalar is no phase: radians and a phase scaling leave it alone.
+      {"scalar, radian phase and phase scaling",
+       dft_Peak,
+       {3.0},
+       [](TDatCtrlBase& c) {
+         c.Data.PhaseFormat = at_rad;
+         c.Scaling_Pre.Phase.phi = 0.5;
+         Check_DatScalingRec(c.Scaling_Pre);
+       },
+       {3.0, 0.0}},
+      // The same scaling turns the phase of a magnitude/phase curve: 0.5 rad + 1 rad, in degrees.
+      {"magnitude/phase, radian phase and phase scaling",
+       dft_Peak_Phase,
+       {2.0, 1.0},
+       [](TDatCtrlBase& c) {
+         c.Data.PhaseFormat = at_rad;
+         c.Data.IsContinuous = true;
+         c.Scaling_Pre.Phase.phi = 0.5;
+         Check_DatScalingRec(c.Scaling_Pre);
+       },
+       {2.0, 1.5 * 180.0 / std::numbers::pi}},
+      {"value formula", dft_Peak, {3.0}, [](TDatCtrlBase& c) { c.Scaling_Pre.Formula = "z*2+x"; }, {1006.0, 0.0}},
+      {"value scaling",
+       dft_Peak,
+       {3.0},
+       [](TDatCtrlBase& c) {
+         c.Scaling_Pre.Values.Ampl = 2.0;
+         c.Scaling_Pre.Values.DCOffset = 1.0;
+         Check_DatScalingRec(c.Scaling_Pre);
+       },
+       {7.0, 0.0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Columns columns;
+    for (const double v : c.values) columns.push_back({v});
+    auto set = MakeSet({1000.0}, columns);
+    SetFormat(set->Ctrl(), c.format);
+    if (c.setup != nullptr) c.setup(set->Ctrl());
+    const Complex z = set->Get_Value(0, 0);
+    EXPECT_NEAR(z.x, c.expected.x, 1e-12 * std::max(1.0, std::fabs(c.expected.x)));
+    EXPECT_NEAR(z.y, c.expected.y, 1e-12 * std::max(1.0, std::fabs(c.expected.y)));
+    EXPECT_EQ(set->Get_StoredValue(0, 0), c.values[0]);  // the stored number stays as read
+  }
+  const auto empty = std::make_unique<TDatDataSetText>(nullptr, 0);
+  try {
+    (void)empty->Get_NumCurves();
+    FAIL() << "no exception";
+  } catch (const Exception& e) {
+    EXPECT_STREQ(e.what(), "No data-values found.");
+  }
+}
+
+TEST(DataSetBase, StoresRefuseIndicesOutsideTheAllocation) {
+  auto set = MakeSet({1.0, 2.0}, {{1.0, 2.0}});
+  EXPECT_THROW(set->Set_Value(0, 2, 1.0), EMTSystem);
+  EXPECT_THROW(set->Set_Value(1, 0, 1.0), EMTSystem);
+  EXPECT_THROW(set->Set_xAxisValue(-1, 1.0), EMTSystem);
+  EXPECT_THROW((void)set->Get_StoredValue(0, 5), EMTSystem);
+  // Without an abscissa no column is allocated.
+  TDatDataSetText bare(nullptr, 0);
+  bare.Alloc_Values(3);
+  EXPECT_EQ(bare.Get_NumColumns(), 0);
+  EXPECT_THROW(bare.Set_Value(0, 0, 1.0), EMTSystem);
+}
+
+TEST(DataSetBase, CheckDataRemovesNonFinitePointsSortsAndMergesEqualAbscissas) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double close = 1000.0 * (1.0 + 1e-13);
+  auto set = MakeSet({1000.001, close, 5.0, 1000.0, 7.0}, {{5.0, 3.0, nan, 1.0, 2.0}, {50.0, 30.0, nan, 10.0, 20.0}});
+  set->CheckData();
+  // 7; 1000 and 1000 (1 + 1e-13) as one point of means; 1000.001 apart.
+  const std::vector<double> x{7.0, (1000.0 + close) / 2.0, 1000.001};
+  const Columns values{{2.0, 2.0, 5.0}, {20.0, 20.0, 50.0}};
+  ASSERT_EQ(set->Get_NumAbsc(), 3);
+  for (int32_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(set->Get_StoredAbscissa(i), x[static_cast<std::size_t>(i)]) << i;
+    for (int32_t c = 0; c < 2; ++c) {
+      EXPECT_EQ(set->Get_StoredValue(c, i), values[static_cast<std::size_t>(c)][static_cast<std::size_t>(i)]) << i;
+    }
+  }
+  // The point with a NaN in both columns counts once.
+  EXPECT_EQ(set->Ctrl().Warnings().Texts(), (TStringVector{"Number of combined non-unique abscissa points: 1",
+                                                           "Number of removed \"NaN\" and \"Inf\" points: 1"}));
+  EXPECT_FALSE(set->Ctrl().HasWarnings());
+  EXPECT_EQ(set->Ctrl().HistoryStr(),
+            "Number of removed \"NaN\" and \"Inf\" points: 1\r\nNumber of combined non-unique abscissa points: 1");
+
+  // An infinite abscissa and the no-value number go as well.
+  auto odd = MakeSet({1.0, std::numeric_limits<double>::infinity(), 3.0}, {{1.0, 2.0, kNoValue}});
+  odd->CheckData();
+  EXPECT_EQ(odd->Get_NumAbsc(), 1);
+  EXPECT_EQ(odd->Ctrl().Warnings().Texts(), TStringVector{"Number of removed \"NaN\" and \"Inf\" points: 2"});
+
+  auto kept = MakeSet({1000.0, close}, {{1.0, 3.0}});
+  kept->Ctrl().Files.Interp.SkipUniqueAbscCheck = true;
+  kept->CheckData();
+  EXPECT_EQ(kept->Get_NumAbsc(), 2);
+
+  auto none = std::make_unique<TDatDataSetText>(nullptr, 0);
+  none->CheckData();
+  EXPECT_EQ(none->Ctrl().Warnings().Texts(), TStringVector{"No data-values found."});
+  EXPECT_EQ(none->Ctrl().HistoryStr(), "No data-values found.");
+}
+
+TEST(DataSetBase, SortingSurvivesAdversarialOrders) {
+  // The order that makes a quicksort with the middle element as pivot split off one point per pass: at each
+  // step the largest remaining value sits in the middle and is swapped to the end.
+  constexpr int32_t n = 1000000;
+  std::vector<int32_t> where(n);
+  for (int32_t i = 0; i < n; ++i) where[static_cast<std::size_t>(i)] = i;
+  std::vector<double> x(n);
+  for (int32_t hi = n - 1; hi >= 0; --hi) {
+    const auto mid = static_cast<std::size_t>(hi / 2);
+    x[static_cast<std::size_t>(where[mid])] = hi;
+    std::swap(where[mid], where[static_cast<std::size_t>(hi)]);
+  }
+  std::vector<double> values(x.begin(), x.end());
+  for (double& v : values) v = -v;
+  auto set = MakeSet(x, {values});
+  set->CheckData();
+  ASSERT_EQ(set->Get_NumAbsc(), n);
+  for (int32_t i = 0; i < n; ++i) {
+    if (set->Get_StoredAbscissa(i) != i || set->Get_StoredValue(0, i) != -i) FAIL() << "point " << i;
+  }
+}
+
+// Records what the data set hands to the estimation.
+class RecordingCtrl : public TDatCtrlImport {
+ public:
+  RecordingCtrl() : TDatCtrlImport(ift_Text, nullptr, false, 0) {}
+  void Estimate(const TMinMaxRec& aAbscRange,
+                const TMinMaxRec& aDataRange1,
+                const TMinMaxRec& aDataRange2,
+                bool aEvenNumberOfOrdinates,
+                int32_t aValSlope) override {
+    Absc = aAbscRange;
+    Range1 = aDataRange1;
+    Range2 = aDataRange2;
+    Even = aEvenNumberOfOrdinates;
+    Slope = aValSlope;
+  }
+  TMinMaxRec Absc, Range1, Range2;
+  bool Even = false;
+  int32_t Slope = 0;
+};
+
+class RecordedSet : public TDatDataSetBase {
+ public:
+  RecordedSet() { FCtrl = std::make_unique<RecordingCtrl>(); }
+  RecordingCtrl& Recorder() { return static_cast<RecordingCtrl&>(*FCtrl); }
+};
+
+TEST(DataSetBase, CheckSettingsHandsRangesWithoutTheFirstPointAndTheSlope) {
+  struct Case {
+    Columns columns;
+    TMinMaxRec range1, range2;
+    bool even;
+    int32_t slope;
+  };
+  const Case cases[] = {
+      {{{100, 3, 20, 40}, {0, -80, 60, 10}}, {3, 40}, {-80, 60}, true, 1},
+      {{{5, 5, 5, 5}}, {5, 5}, {0, 0}, false, -1},
+      {{{1, 9, 8, 2}, {1, 2, 3, 4}, {0, 0, 0, 0}}, {2, 9}, {2, 4}, false, -1},
+  };
+  for (const Case& c : cases) {
+    RecordedSet set;
+    set.Alloc_xAxis(4);
+    set.Alloc_Values(static_cast<int32_t>(c.columns.size()));
+    for (int32_t i = 0; i < 4; ++i) {
+      set.Set_xAxisValue(i, 10.0 * (i + 1));
+      for (std::size_t col = 0; col < c.columns.size(); ++col) {
+        set.Set_Value(static_cast<int32_t>(col), i, c.columns[col][static_cast<std::size_t>(i)]);
+      }
+    }
+    set.CheckSettings();
+    const RecordingCtrl& r = set.Recorder();
+    EXPECT_EQ(r.Absc.min, 10.0);
+    EXPECT_EQ(r.Absc.max, 40.0);
+    EXPECT_EQ(r.Range1.min, c.range1.min);
+    EXPECT_EQ(r.Range1.max, c.range1.max);
+    EXPECT_EQ(r.Range2.min, c.range2.min);
+    EXPECT_EQ(r.Range2.max, c.range2.max);
+    EXPECT_EQ(r.Even, c.even);
+    EXPECT_EQ(r.Slope, c.slope);
+  }
+}
+
+TEST(DataSetBase, LinkIdentifiersServeTheirCurves) {
+  struct Registry : DataLinkIDRegistry {
+    void Register_DataLinkID(TGraphLinkIDClass& aLinkID) override { aLinkID.DataID = ++count; }
+    int64_t count = 0;
+  } registry;
+  Install_DataLinkIDRegistry(&registry);
+  const std::string rows = "1 1 2 3 4\n2 2 3 4 5\n3 3 4 5 6\n";
+  const auto one = ImportText("Param_Identifier=probe\n" + rows);
+  const auto three = ImportText("Param_Identifier='a,,b,c'\n" + rows);
+  Install_DataLinkIDRegistry(nullptr);
+  const auto unregistered = ImportText("Param_Identifier=x\n" + rows);
+  const auto none = ImportText(rows);
+
+  ASSERT_EQ(one.size(), 1u);
+  ASSERT_EQ(one[0]->Get_NumCurves(), 4);
+  for (int32_t c = 0; c < 4; ++c) EXPECT_EQ(one[0]->Get_CurveLinkIDStr(c), "probe");
+  EXPECT_EQ(one[0]->Get_CurveLinkID(3)->DataID, 1);
+
+  ASSERT_EQ(three[0]->Get_NumLinkIDs(), 3);  // the empty identifier is left out
+  EXPECT_EQ(three[0]->Get_CurveLinkIDStr(1), "b");
+  EXPECT_EQ(three[0]->Get_CurveLinkID(2)->DataID, 4);
+  try {
+    (void)three[0]->Get_CurveLinkID(3);
+    FAIL() << "no exception";
+  } catch (const Exception& e) {
+    EXPECT_STREQ(e.what(), "Number of curve-identifiers does not fit number of curves");
+  }
+  EXPECT_EQ(unregistered[0]->Get_CurveLinkID(0)->DataID, 0);
+  EXPECT_EQ(none[0]->Get_CurveLinkID(0), nullptr);
+  EXPECT_EQ(none[0]->Get_CurveLinkIDStr(0), "");
+}
+
+TEST(DataSetBase, AbscissaConsistencyNamesTheDataSet) {
+  auto a = MakeSet({1.0, 2.0, 3.0}, {{1, 1, 1}});
+  auto b = MakeSet({1.0, 2.0, 3.0000001}, {{1, 1, 1}, {2, 2, 2}});
+  auto shortSet = MakeSet({1.0, 2.0}, {{1, 1}});
+  auto shifted = MakeSet({1.0, 2.0, 3.1}, {{1, 1, 1}});
+  const std::vector<TDatDataSetBase*> good{a.get(), b.get()};
+  EXPECT_EQ(Check_AbscConsistency(good), 3);
+  EXPECT_EQ(TotalNumCurves(good), 3);
+  EXPECT_EQ(Check_AbscConsistency({}), 0);
+  struct Case {
+    std::vector<TDatDataSetBase*> sets;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{a.get(), b.get(), shortSet.get()}, "Number of points in data set (2) not consistant to other data sets."},
+      {{a.get(), shifted.get()}, "Abscissa values in data set (1) not consistant to other data sets."},
+  };
+  for (const Case& c : cases) {
+    try {
+      (void)Check_AbscConsistency(c.sets);
+      ADD_FAILURE() << "no exception for " << c.message;
+    } catch (const Exception& e) {
+      EXPECT_STREQ(e.what(), c.message);
+    }
+  }
+}
+
+}  // namespace dt_dataset_base_test

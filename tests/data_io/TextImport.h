@@ -1,0 +1,89 @@
+#pragma once
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "DT_DataSet_Text.h"
+#include "DT_TextFile.h"
+
+namespace data_io_test {
+
+using TextDataSets = std::vector<std::unique_ptr<TDatDataSetText>>;
+
+// The data sets of a prepared text source, built in the import worker's order: per data set its lines moved in,
+// the source's control assigned, its settings read, the parameter formulas prepared, then (unless the source is
+// command-only or skips data) the numbers read and both checks run; the source takes the data set's settings back
+// unless inheritance is forbidden.
+inline TextDataSets BuildTextDataSets(TDatTextFile& file) {
+  TextDataSets sets;
+  TDatCtrlImport& source = file.Ctrl();
+  for (int32_t k = 0; k < file.NumDataSets(); ++k) {
+    auto set = std::make_unique<TDatDataSetText>(source.ICFs(), k);
+    file.MoveLines(k, set->Lines());
+    set->Ctrl().Assign(source, true);
+    set->Apply_Settings_DataFile();
+    set->Setup_ParamFormula();
+    if (!source.IsNoDataCommand() && !source.SkipData()) {
+      set->TextToNumbers();
+      set->CheckData();
+      set->CheckSettings();
+    }
+    if (!source.NoInheritance()) source.Assign(set->Ctrl(), false);
+    sets.push_back(std::move(set));
+  }
+  return sets;
+}
+
+// A text imported as clipboard text.
+inline TextDataSets ImportText(const std::string& text, TDatImportCtrlFiles* icfs = nullptr, bool skipData = false) {
+  TDatTextFile file(icfs, skipData);
+  file.Start_Clipboard(text);
+  return BuildTextDataSets(file);
+}
+
+// A file imported as a data file.
+inline TextDataSets ImportFile(const std::string& fileName, TDatImportCtrlFiles* icfs = nullptr) {
+  TDatTextFile file(icfs, false);
+  file.Start_File(fileName);
+  return BuildTextDataSets(file);
+}
+
+inline std::string FixturePath(const std::string& name) {
+  return std::string(VANTU_SOURCE_DIR) + "/tests/data_io/data/" + name;
+}
+
+// A fresh folder of its own under the test's temporary folder, removed at the end of the scope.
+class ScratchFolder {
+ public:
+  ScratchFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "vantu_data_io_XXXXXX").string();
+    const char* made = ::mkdtemp(pattern.data());
+    path_ = made != nullptr ? std::string(made) + "/" : std::string();
+  }
+  ~ScratchFolder() {
+    std::error_code ignored;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+  }
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+  const std::string& Path() const { return path_; }
+  // Writes a file (sub-folders made as needed) and returns its full path.
+  std::string Write(const std::string& relative, const std::string& bytes) const {
+    const std::filesystem::path p = std::filesystem::path(path_) / relative;
+    std::filesystem::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << bytes;
+    return p.string();
+  }
+
+ private:
+  std::string path_;
+};
+
+}  // namespace data_io_test
