@@ -1,6 +1,9 @@
 // Drives the line interpreter of the data library over arbitrary text, the way the text readers do: the text
 // is cut into lines and statements, every line is interpreted with the state the line before reached, and the
-// block and data-set searches run over the result.  Errors the interpreter raises for bad input are expected;
+// block and data-set searches run over the result.  Then the same bytes go through the text import as a memory
+// stream: the text source, one text data set per data set found (settings, numbers, checks, estimation) and every
+// value, parameter and identifier asked for.  A first part ended by a line "---" is taken as the desktop import
+// control file of that import.  Errors the library raises for bad input (Exception and its kinds) are expected;
 // anything else (a crash, a sanitizer report, another exception) is a finding.
 
 #include <cstddef>
@@ -9,8 +12,57 @@
 #include <string>
 #include <string_view>
 
+#include "DT_DataSet_Text.h"
+#include "DT_ImportCtrlFiles.h"
 #include "DT_LineStrings.h"
+#include "DT_TextFile.h"
 #include "DT_Utils.h"
+
+namespace {
+
+// Everything a caller reads from an imported data set.
+void ReadBack(TDatDataSetText& set) {
+  const int32_t columns = set.Get_NumColumns();
+  const int32_t points = set.Get_NumAbsc();
+  (void)set.Get_xRange();
+  if (columns == 0 || points == 0) return;
+  const int32_t curves = set.Get_NumCurves();
+  for (int32_t c = 0; c < curves; ++c) {
+    for (int32_t i = 0; i < points; ++i) (void)set.Get_Value(i, c);
+    (void)set.Get_CurveInfo(c);
+    (void)set.Get_CurveLinkIDStr(c);
+    (void)set.Get_Parameters(c);
+  }
+}
+
+// The import worker's steps over one text source.
+void ImportText(const uint8_t* data, std::size_t size, TDatImportCtrlFiles* icfs) {
+  TDatTextFile file(icfs, false);
+  auto stream = std::make_unique<MemoryByteStream>();
+  stream->Write(data, size);
+  file.Start_Stream(stream);
+  TDatCtrlImport& source = file.Ctrl();
+  for (int32_t k = 0; k < file.NumDataSets(); ++k) {
+    TDatDataSetText set(icfs, k);
+    file.MoveLines(k, set.Lines());
+    set.Ctrl().Assign(source, true);
+    try {
+      set.Apply_Settings_DataFile();
+      set.Setup_ParamFormula();
+      if (!source.IsNoDataCommand()) {
+        set.TextToNumbers();
+        set.CheckData();
+        set.CheckSettings();
+        (void)set.ImportCtrl().Estimate_Polar(set.Get_xRange());
+        ReadBack(set);
+      }
+    } catch (const Exception&) {
+    }
+    if (!source.NoInheritance()) source.Assign(set.Ctrl(), false);
+  }
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
@@ -65,5 +117,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   std::string whole(text);
   Normalize_DataLine(whole, true);
   (void)Unquote_Str(text);
+
+  std::unique_ptr<TDatImportCtrlFiles> icfs;
+  std::size_t start = 0;
+  if (const std::size_t cut = text.find("\n---\n"); cut != std::string_view::npos) {
+    try {
+      icfs = TDatImportCtrlFiles::Create_DesktopICF(std::string(text.substr(0, cut)));
+    } catch (const Exception&) {
+    }
+    start = cut + 5;
+  }
+  try {
+    ImportText(data + start, size - start, icfs.get());
+  } catch (const Exception&) {
+  }
   return 0;
 }
