@@ -78,12 +78,16 @@ void TDatCtrlImport::Apply_ICFReader(const TDatImportCtrlReader& Reader) {
   Reader.Copy_GlobalTextInterp(Files.Interp);
   Reader.Copy_Header(kAll, Commands, Files.Interp, IsInterface);
   Reader.Copy_LogFileFormat(Files.LogFileFormat);
-  Reader.Copy_General(kAll, FWantsDialog, FWantsParamDialog);
-  Reader.Copy_Data(kAll, Data);
-  Reader.Copy_Scaling_Pre(kAll, Scaling_Pre);
-  Reader.Copy_Scaling_Post(kAll, Scaling_Post);
-  Reader.Copy_Parameter(kAll, Param);
-  Reader.Copy_GraphView(kAll, GraphView);
+  TakeSettings(Reader, kAll);
+}
+
+void TDatCtrlImport::TakeSettings(const TDatImportCtrlReader& Reader, bool All) {
+  Reader.Copy_General(All, FWantsDialog, FWantsParamDialog);
+  Reader.Copy_Data(All, Data);
+  Reader.Copy_Scaling_Pre(All, Scaling_Pre);
+  Reader.Copy_Scaling_Post(All, Scaling_Post);
+  Reader.Copy_Parameter(All, Param);
+  Reader.Copy_GraphView(All, GraphView);
   Check_DatScalingRec(Scaling_Pre);
   Check_DatScalingRec(Scaling_Post);
 }
@@ -167,14 +171,7 @@ void TDatCtrlImport::Apply_Settings_DataFile(const TDatLineStringsList& Lines) {
     reader.CheckScalings();
     reader.CheckGraphView();
     reader.Copy_Specs(FSpecsFile);
-    reader.Copy_General(kAll, FWantsDialog, FWantsParamDialog);
-    reader.Copy_Data(kAll, Data);
-    reader.Copy_Scaling_Pre(kAll, Scaling_Pre);
-    reader.Copy_Scaling_Post(kAll, Scaling_Post);
-    reader.Copy_Parameter(kAll, Param);
-    reader.Copy_GraphView(kAll, GraphView);
-    Check_DatScalingRec(Scaling_Pre);
-    Check_DatScalingRec(Scaling_Post);
+    TakeSettings(reader, kAll);
     Copy_DataToPostScaling();
     Copy_PostScalingToData();
     TakeWarnings(reader);

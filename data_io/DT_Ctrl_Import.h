@@ -130,6 +130,9 @@ class TDatCtrlImport : public TDatCtrlBase {
  private:
   // Copies every value of an import control file into this record.
   void Apply_ICFReader(const TDatImportCtrlReader& Reader);
+  // The dialog flags, Data, both scalings (normalised afterwards), the parameters and the graph view of a reader:
+  // all of them, or (All false) those its lines specify.
+  void TakeSettings(const TDatImportCtrlReader& Reader, bool All);
   TDatImportCtrlReader MakeDataFileReader() const;
   void TakeWarnings(const TDatImportCtrlReader& Reader);
   // Estimation steps (DT_Ctrl_Import_Estimate.cpp).

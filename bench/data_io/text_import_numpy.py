@@ -1,0 +1,37 @@
+#!/usr/bin/env python3
+"""numpy.loadtxt on the text of the TextImport benchmark (bench/data_io/DT_TextImport_bench.cpp).
+
+The lines are generated exactly as there ("i+1 y z" with y and z exact binary fractions); the parsed numbers are
+checked against the generator, so both sides read the same numbers.  Prints the best of a few runs per size.
+"""
+import io
+import sys
+import time
+
+import numpy as np
+
+
+def lines(n):
+    i = np.arange(n, dtype=np.int64)
+    y = ((i * 7919) % 10007) / 16.0
+    z = -(i % 1000) / 8.0
+    text = "".join("%d %.17g %.17g\n" % (k + 1, a, b) for k, a, b in zip(i.tolist(), y.tolist(), z.tolist()))
+    return text, np.column_stack([(i + 1).astype(float), y, z])
+
+
+def main():
+    for n in (100000, 1000000):
+        text, expected = lines(n)
+        best = None
+        for _ in range(3):
+            start = time.perf_counter()
+            data = np.loadtxt(io.StringIO(text))
+            elapsed = time.perf_counter() - start
+            best = elapsed if best is None else min(best, elapsed)
+        if not np.array_equal(data, expected):
+            sys.exit("numpy.loadtxt read other numbers for %d lines" % n)
+        print("numpy.loadtxt %8d lines: %8.1f ms" % (n, best * 1000.0))
+
+
+if __name__ == "__main__":
+    main()
