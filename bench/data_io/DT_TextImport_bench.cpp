@@ -186,14 +186,16 @@ void CheckMergeMatches() {
   auto set = Filled(t);
   set->CheckData();
   const PointTable ref = StableSortMerge(t);
-  bool same = set->Get_NumAbsc() == static_cast<int32_t>(ref.x.size()) && ref.x.size() == kPoints - kPoints / 10;
+  // Abscissas 0 .. 900000 (times 0.25, plus 10): 99999 of the 10^6 points are duplicates.
+  bool same = set->Get_NumAbsc() == static_cast<int32_t>(ref.x.size()) && ref.x.size() == 900001;
   for (int32_t i = 0; same && i < set->Get_NumAbsc(); ++i) {
     same = set->Get_StoredAbscissa(i) == ref.x[i];
     // Within a run of equal abscissas the points may stand in another order: the means agree to rounding.
     for (int32_t c = 0; same && c < kColumns; ++c) same = std::fabs(set->Get_StoredValue(c, i) - ref.columns[c][i]) < 1e-15;
   }
   if (!same) {
-    std::fprintf(stderr, "CheckData and the stable-sort reference differ\n");
+    std::fprintf(stderr, "CheckData and the stable-sort reference differ: %d / %zu points\n", set->Get_NumAbsc(),
+                 ref.x.size());
     std::abort();
   }
 }

@@ -1,8 +1,9 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """numpy.loadtxt on the text of the TextImport benchmark (bench/data_io/DT_TextImport_bench.cpp).
 
 The lines are generated exactly as there ("i+1 y z" with y and z exact binary fractions); the parsed numbers are
 checked against the generator, so both sides read the same numbers.  Prints the best of a few runs per size.
+Run with the system Python (Debian's python3-numpy): /usr/bin/python3 bench/data_io/text_import_numpy.py
 """
 import io
 import sys
