@@ -53,8 +53,15 @@ class TDatDataSetText : public TDatDataSetBase {
   // the abscissa i, scd_FirstDelta takes the first value as the step d and gives i * d, scd_JustAbsc takes every
   // value as the abscissa with the value 0.  "Missing ordinate values." when no point is left.
   void Read_SingleColumn();
-  // One curve per accepted row of the value rows over the abscissa row, with the date of its parameter column as
-  // its date parameter and curve information.
+  // A log file (Files.LogFileFormat; row numbers are 1-based lines of the source, column numbers 1-based items).
+  // The abscissa row (RowNo_Absc, 0: line 1) gives the A abscissa values, at least 2.  Each row of the value
+  // range (RowNo_Start, 0: the row after the abscissa row, to RowNo_End, 0: the last line, or NumRows rows;
+  // positions in the data set's lines; a negative number lies beyond them) is one curve when it has A + 1
+  // values, a date and time in the parameter column, A numbers from the value column on, the query item
+  // (ignoring ASCII case) and a date within ParamRange: its date joins the date parameters, the date and its
+  // unrecognised items are its curve information.  Refused rows are counted in a report in the history and the
+  // hints.  Errors: "Specified log-file-abscissa-row not found (%s).", "Log-file should have more than 2
+  // abscissa values.", "Log-file row-numbers are out of range.", "Log-file: No valid data-values found.".
   void Read_LogFile();
   bool HasBlockIdentifier(TDatBlockIndentTypes aType) const { return FValidBlockIdentifiers.Contains(aType); }
   // Removes the lines First .. Last that hold only numbers (OnlyNumbers) or that have numbers at all.
