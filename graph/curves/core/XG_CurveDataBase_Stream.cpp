@@ -1,0 +1,204 @@
+// The curve-data block, a format shared by project, graph and balloon files, the clipboard and the balloon driver.
+//
+// Block version 14 (Int32 114, Int64 end, fields, Int32 114).  Fields in order, with the first block version that
+// holds them (since) and the last one that did (until); enumerations are 4-byte ordinal slots:
+//    1 ID Int64                     18 ScaleXAxis.Stretch Double         35 Driving Double (since 3)
+//    2 Count Int32                  19 xUnits                            36 Param Double (since 3)
+//    3 IsCircularCompleted Bool     20 XRange, 2 Doubles (unscaled)      37 DrvIsRms Bool (since 3)
+//    4 Aborted Bool                 21 8 zero bytes (until 8)            38 1 zero byte (since 3)
+//    5 Domain (since 4)             22 OptRange, 2 Doubles               39 CoordFront Vector3 (since 5)
+//    6 IsPower Bool                 23 abscissa points block             40 CoordTop Vector3 (since 5)
+//    7 IsImpedance Bool             24 4 zero bytes (until 1)            41 LinkIDStr (since 8)
+//    8 IsSound Bool                 25 yAxis Double                      42 UserParam.Size Int32
+//    9 LevelRefIsOne Bool           26 ValUnits                          43 UserParam.IDStr (since 6)
+//   10 Amplification Double         27 value points block                44 Size bytes of user data
+//   11-13 Phase.t, x, phi Doubles   28-30 Tags[0..2] Int32               45 ScaleValue.DCOffset (since 10)
+//   14 Phase.Conj Bool              31 SortingIndex Int32 (since 7)      46 LevelRef Double (since 11)
+//   15 ScaleValue.dBLevel Double    32 CoordType (since 3)               47 AsYAxis (since 12)
+//   16 ScaleValue.Ampl Double       33 AsYAxis old form (since 3)        48 Date DateTime (since 12)
+//   17 ScaleXAxis.Shift Double      34 ExtParam.Coord Vector3 (since 3)  49 LevelType (since 13)
+//                                                                        50 the curve's Coord Vector3 (since 14)
+// The old-form AsYAxis holds at most cpy_Param (cpy_Date is written as cpy_Param).  Vectors are stored in the
+// component order of T3Vector, cylindrical ones included.  The points blocks are StreamWriter_CurvePointsRec's;
+// a shared abscissa carries no values.  HasPhase/HasScale, the base processing window, IDPrev and the scratch
+// fields are not stored.
+
+#include <algorithm>
+#include <vector>
+
+#include "W_Physics.h"
+#include "XG_CurveDataBase.h"
+#include "XG_Filer.h"
+
+namespace curve_stream {
+
+// The four level flags of streams before version 13 and the old-form AsYAxis.
+struct LevelFlags {
+  bool IsPower = false;
+  bool IsImpedance = false;
+  bool IsSound = false;
+  bool LevelRefIsOne = false;
+};
+
+}  // namespace curve_stream
+
+void TCurveDataBase::StreamWriter(TWStreamer& S) {
+  FIDPrev = FID;
+  curve_stream::LevelFlags flags;
+  LevelType_ToFlags(Scaling.Props.LevelType, flags.IsSound, flags.IsPower, flags.IsImpedance);
+  flags.LevelRefIsOne = Scaling.Props.LevelRef == 1.0;
+
+  S.WriteBegin(kCurveDataBlockVersion);
+  S.WriteID(FID);
+  S.WriteInt(FCount);
+  S.WriteBoolean(IsCircularCompleted);
+  S.WriteBoolean(Aborted);
+  S.WriteType(Scaling.Props.Domain);
+  S.WriteBoolean(flags.IsPower);
+  S.WriteBoolean(flags.IsImpedance);
+  S.WriteBoolean(flags.IsSound);
+  S.WriteBoolean(flags.LevelRefIsOne);
+  S.WriteZahl(Scaling.Amplification);
+  S.WriteZahl(Scaling.Phase.t);
+  S.WriteZahl(Scaling.Phase.x);
+  S.WriteZahl(Scaling.Phase.phi);
+  S.WriteBoolean(Scaling.Phase.Conj);
+  S.WriteZahl(Scaling.ScaleValue.dBLevel);
+  S.WriteZahl(Scaling.ScaleValue.Ampl);
+  S.WriteZahl(Scaling.ScaleXAxis.Shift);
+  S.WriteZahl(Scaling.ScaleXAxis.Stretch);
+  S.WriteType(xUnits);
+  S.WriteRange(FXRange);
+  S.WriteRange(FXOptRange);
+  StreamWriter_CurvePointsRec(FXAxis, S);
+  S.WriteZahl(FYAxis);
+  S.WriteType(ValUnits);
+  StreamWriter_CurvePointsRec(FValues, S);
+  for (const int32_t tag : Tags) S.WriteInt(tag);
+  S.WriteInt(SortingIndex);
+  S.WriteType(ExtParam.CoordType);
+  S.WriteType(std::min(ExtParam.AsYAxis, TCurveParamTypes::cpy_Param));
+  S.Write3Vector(ExtParam.Coord);
+  S.WriteZahl(ExtParam.Driving);
+  S.WriteZahl(ExtParam.Param);
+  S.WriteBoolean(ExtParam.DrvIsRms);
+  S.WriteDummyBytes(1);
+  S.Write3Vector(ExtParam.CoordFront);
+  S.Write3Vector(ExtParam.CoordTop);
+  S.WriteString(LinkIDStr);
+  const int32_t size = std::max(UserParam.Size, 0);
+  S.WriteInt(size);
+  S.WriteString(UserParam.IDStr);
+  if (size > 0) {
+    // The block holds Size bytes; a record whose Data fell short of its Size is completed with zeros.
+    std::vector<uint8_t> bytes(UserParam.Data.begin(),
+                               UserParam.Data.begin() + std::min<std::size_t>(UserParam.Data.size(), size));
+    bytes.resize(static_cast<std::size_t>(size), 0);
+    S.WriteBytes(bytes.data(), size);
+  }
+  S.WriteZahl(Scaling.ScaleValue.DCOffset);
+  S.WriteZahl(Scaling.Props.LevelRef);
+  S.WriteType(ExtParam.AsYAxis);
+  S.WriteDateTime(ExtParam.Date);
+  S.WriteType(Scaling.Props.LevelType);
+  S.Write3Vector(Coord);
+  S.WriteEnd();
+}
+
+void TCurveDataBase::StreamReader(TWStreamer& S, bool WithID) {
+  const int32_t version = S.ReadBegin(kCurveDataBlockVersion);
+  curve_stream::LevelFlags flags;
+  TCurveParamTypes oldAsYAxis = ExtParam.AsYAxis;
+  try {
+    int64_t id = 0;
+    S.ReadID(id);
+    FIDPrev = id;
+    if (WithID) FID = id;
+    int32_t count = 0;
+    S.ReadInt(count);
+    S.ReadBoolean(IsCircularCompleted);
+    S.ReadBoolean(Aborted);
+    S.ReadType(Scaling.Props.Domain, 4);
+    S.ReadBoolean(flags.IsPower);
+    S.ReadBoolean(flags.IsImpedance);
+    S.ReadBoolean(flags.IsSound);
+    S.ReadBoolean(flags.LevelRefIsOne);
+    S.ReadZahl(Scaling.Amplification);
+    S.ReadZahl(Scaling.Phase.t);
+    S.ReadZahl(Scaling.Phase.x);
+    S.ReadZahl(Scaling.Phase.phi);
+    S.ReadBoolean(Scaling.Phase.Conj);
+    S.ReadZahl(Scaling.ScaleValue.dBLevel);
+    S.ReadZahl(Scaling.ScaleValue.Ampl);
+    S.ReadZahl(Scaling.ScaleXAxis.Shift);
+    S.ReadZahl(Scaling.ScaleXAxis.Stretch);
+    S.ReadType(xUnits);
+    S.ReadRange(FXRange);
+    S.ReadDummyBytes(8, -1, 8);  // a field of the first versions, unused since
+    S.ReadRange(FXOptRange);
+    FSharedXData = nullptr;
+    StreamReader_CurvePointsRec(FXAxis, S);
+    // An abscissa is real: a complex one is damage (its values would be read as twice as many doubles).
+    if (FXAxis.IsVector) throw EBrokenStream();
+    S.ReadDummyBytes(4, -1, 1);  // a field of versions 0 and 1
+    S.ReadZahl(FYAxis);
+    S.ReadType(ValUnits);
+    StreamReader_CurvePointsRec(FValues, S);
+    // Count must fit the value block and the own abscissa; a shared abscissa is checked by the list when it
+    // re-attaches it.
+    if (count < 0 || count > FValues.N || (!FXAxis.IsShared && count > FXAxis.N)) throw EBrokenStream();
+    FCount = count;
+    for (int32_t& tag : Tags) S.ReadInt(tag);
+    S.ReadInt(SortingIndex, 7);
+    S.ReadType(ExtParam.CoordType, 3);
+    S.ReadType(oldAsYAxis, 3);
+    S.Read3Vector(ExtParam.Coord, 3);
+    S.ReadZahl(ExtParam.Driving, 3);
+    S.ReadZahl(ExtParam.Param, 3);
+    S.ReadBoolean(ExtParam.DrvIsRms, 3);
+    S.ReadDummyBytes(1, 3);
+    S.Read3Vector(ExtParam.CoordFront, 5);
+    S.Read3Vector(ExtParam.CoordTop, 5);
+    S.ReadString(LinkIDStr, 8);
+    int32_t size = 0;
+    S.ReadInt(size);
+    std::string idStr = UserParam.IDStr;
+    S.ReadString(idStr, 6);
+    // The stored size is checked against the bytes left before the block is allocated.
+    if (size < 0 || size > S.BytesLeft()) throw EBrokenStream();
+    uint8_t* data = Alloc_UserParam(idStr, size);
+    if (size > 0) S.ReadBytes(data, size);
+    S.ReadZahl(Scaling.ScaleValue.DCOffset, 10);
+    S.ReadZahl(Scaling.Props.LevelRef, 11);
+    S.ReadType(ExtParam.AsYAxis, 12);
+    S.ReadDateTime(ExtParam.Date, 12);
+    S.ReadType(Scaling.Props.LevelType, 13);
+    S.Read3Vector(Coord, 14);
+    S.ReadEnd();
+  } catch (...) {
+    Clamp_Count();
+    throw;
+  }
+
+  if (Scaling.Props.LevelRef == 0.0) Scaling.Props.LevelRef = 1.0;
+  // Before version 3 the y-axis value was the only parameter.
+  if (version < 3) CopyYAxisToParam();
+  // Before version 4 the domain followed the abscissa unit.
+  if (version < 4) {
+    Scaling.Props.Domain = xUnits == ut_Frequency ? dom_Freq : (xUnits == ut_Time ? dom_Time : dom_Other);
+  }
+  // Before version 12 only the old form of AsYAxis existed (and before version 3 none: the current value stays).
+  if (version < 12) ExtParam.AsYAxis = oldAsYAxis;
+  // Up to version 10 the reference was not stored; the flag told a reference of 1.
+  if (version <= 10 && flags.LevelRefIsOne) Scaling.Props.LevelRef = 1.0;
+  if (version < 13) {
+    // Before version 13 the level type was four flags, and sound levels stored their absolute reference.
+    Scaling.Props.LevelType = LevelType_FromFlags(flags.IsPower, flags.IsImpedance, flags.IsSound, dbl_Peak);
+    double& ref = Scaling.Props.LevelRef;
+    if (!flags.LevelRefIsOne && ref > 0 && ref != 1.0) {
+      if (Scaling.Props.LevelType == dbl_Sound_Pressure) ref /= Get_ReferenceLevels().PeakRefPressure;
+      if (Scaling.Props.LevelType == dbl_Sound_Power) ref /= kRefSoundPowerW;
+    }
+  }
+  Check_CurveScaleRec(Scaling);
+}

@@ -1,0 +1,299 @@
+// Value access of TCurveDataBase: the abscissa with its scaling, stored, displayed and interpolated values, values
+// by Bode type and the write-back of an edited view value.  Nothing here allocates: these run on the drawing path
+// of every graph, per point.
+
+#include <cmath>
+
+#include "W_Math0.h"
+#include "W_MathInterpolate.h"
+#include "W_MathZ.h"
+#include "W_Physics.h"
+#include "XG_CurveDataBase.h"
+#include "XG_Processing_Utils.h"
+
+namespace curve_values {
+
+constexpr double kDegPerRad = 180.0 / kPi;
+constexpr double kRadPerDeg = kPi / 180.0;
+
+Complex ToComplex(const TCurveComplex& c) { return {c.x, c.y}; }
+
+// Linear interpolation of both components between (X1, A) and (X2, B) at X.
+Complex Lerp(double X, double X1, double X2, const Complex& A, const Complex& B) {
+  return Interpolate_LinComplex(X, X1, X2, A, B);
+}
+
+}  // namespace curve_values
+
+// ---------------------------------------------------------------------------------------------------------------
+// Abscissa
+
+double TCurveDataBase::Scale_xValue(double x) const {
+  const TCurveScaleAxisRec& s = Scaling.ScaleXAxis;
+  return s.HasScale ? x * s.Stretch + s.Shift : x;
+}
+
+double TCurveDataBase::Unscale_xValue(double X) const {
+  const TCurveScaleAxisRec& s = Scaling.ScaleXAxis;
+  if (!s.HasScale) return X;
+  return s.Stretch != 0.0 ? (X - s.Shift) / s.Stretch : X - s.Shift;
+}
+
+double TCurveDataBase::Get_xAxisValue_Org(int32_t Index) const {
+  const double* xs = xAxisData();
+  return xs != nullptr && Index >= 0 && Index < FXAxis.N ? xs[Index] : 0.0;
+}
+
+double TCurveDataBase::Get_xAxisValue(int32_t Index) const { return Scale_xValue(Get_xAxisValue_Org(Index)); }
+
+TMinMaxRec TCurveDataBase::Get_xRangeOrdered() const {
+  TMinMaxRec r = GetxRange();
+  MinMaxRec_Order(r);
+  return r;
+}
+
+int32_t TCurveDataBase::Get_xAxisIndex(double x) const {
+  if (FCount <= 0) throw EMTSystem(kCheckxAxisIndexEmpty);
+  const double* xs = xAxisData();
+  if (xs == nullptr) return 0;
+  const int32_t n = FCount;
+  const TCurveScaleAxisRec& s = Scaling.ScaleXAxis;
+  if (!s.HasScale) return Find_xIndex(xs, n, x);
+  if (s.Stretch == 0.0) return x <= s.Shift ? 0 : n - 1;  // every point lies at Shift
+  // The stored abscissa ascends whatever the sign of Stretch, so the search runs there with the unscaled x.
+  int32_t i = Find_xIndex(xs, n, (x - s.Shift) / s.Stretch);
+  // Unscaling rounds: an exact hit on a scaled abscissa still returns its own index.
+  if (s.Stretch > 0) {
+    if (i + 1 < n && Scale_xValue(xs[i + 1]) <= x) ++i;
+    if (i > 0 && Scale_xValue(xs[i]) > x) --i;
+  } else {
+    if (i + 1 < n && Scale_xValue(xs[i + 1]) >= x) ++i;
+    if (i > 0 && Scale_xValue(xs[i]) < x) --i;
+  }
+  return i;
+}
+
+bool TCurveDataBase::ValidData() const { return xAxisData() != nullptr && FCount > 0; }
+
+bool TCurveDataBase::ValidData(int32_t Index) const { return ValidData() && Index >= 0 && Index < FCount; }
+
+bool TCurveDataBase::ValidData(const TMinMaxRec& xR) const {
+  return ValidData() && MinMaxRec_Overlap(Get_xRangeOrdered(), xR);
+}
+
+int32_t TCurveDataBase::Get_NumPointsInRange(double x1, double x2) const {
+  if (!ValidData()) return 0;
+  int32_t count = 0;
+  for (int32_t i = 0; i < FCount; ++i) {
+    const double X = Get_xAxisValue(i);
+    if (x1 <= X && X <= x2) ++count;
+  }
+  return count;
+}
+
+TCurveDataBase::Location TCurveDataBase::Locate(double ax) const {
+  const TMinMaxRec r = Get_xRangeOrdered();
+  if (ax < r.min) return {-1, 0};
+  if (ax > r.max) return {1, 0};
+  if (!(ax == ax)) return {-1, 0};  // NaN lies nowhere; it reads like a value below the range
+  return {0, Get_xAxisIndex(ax)};
+}
+
+int32_t TCurveDataBase::EndIndex(int32_t State) const {
+  const bool lowFirst = !StretchFlips();
+  return (State < 0) == lowFirst ? 0 : FCount - 1;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Stored values
+
+Complex TCurveDataBase::StoredValue(int32_t i) const {
+  if (i < 0 || i >= FValues.N) return {};
+  return FValues.IsVector ? curve_values::ToComplex(FValues.C()[i]) : Complex{FValues.R()[i], 0.0};
+}
+
+Complex TCurveDataBase::Get_Value_Org(int32_t aIndex) const { return StoredValue(aIndex); }
+
+Complex TCurveDataBase::Get_Value_Org(double ax, bool aContinued) const {
+  if (!ValidData()) return {};
+  const Location at = Locate(ax);
+  if (at.State != 0) return aContinued ? Get_Value_Org(EndIndex(at.State)) : Complex{};
+  if (at.i >= FCount - 1) return Get_Value_Org(FCount - 1);
+  return curve_values::Lerp(ax, Get_xAxisValue(at.i), Get_xAxisValue(at.i + 1), Get_Value_Org(at.i),
+                            Get_Value_Org(at.i + 1));
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Displayed values
+
+double TCurveDataBase::Get_ValueFactor0() const { return Apply_CurveScaleValue(Scaling, Scaling.Amplification); }
+
+double TCurveDataBase::Get_ValueFactor(int32_t i) const {
+  if (!FBaseProcWin.Active) return Get_ValueFactor0();
+  return Apply_CurveScaleValue(Scaling, Scaling.Amplification * Apply_BaseProcWin(Get_xAxisValue(i)));
+}
+
+double TCurveDataBase::Get_PhaseShiftDeg(double X) const {
+  return Scaling.Phase.HasPhase ? Get_CurveScalePhase(Scaling.Phase, X) * curve_values::kDegPerRad : 0.0;
+}
+
+Complex TCurveDataBase::Scale_Value(int32_t i, const Complex& z) const {
+  const double f = Get_ValueFactor(i);
+  Complex r{z.x * f, z.y * f};
+  if (!FValues.IsVector && Scaling.ScaleValue.DCOffset != 0.0) r.x += Scaling.ScaleValue.DCOffset;
+  if (Scaling.Phase.Conj) r.y = -r.y;
+  if (Scaling.Phase.HasPhase) {
+    r = Complex_Mul(r, Complex_FromAngle(Get_CurveScalePhase(Scaling.Phase, Get_xAxisValue(i))));
+  }
+  return r;
+}
+
+double TCurveDataBase::Scale_Phase(int32_t i, double p) const {
+  const double q = Scaling.Phase.Conj ? -p : p;
+  return Scaling.Phase.HasPhase ? q + Get_PhaseShiftDeg(Get_xAxisValue(i)) : q;
+}
+
+Complex TCurveDataBase::Scale_AmplPhase(int32_t i, const Complex& z) const {
+  return {z.x * Get_ValueFactor(i), Scale_Phase(i, z.y)};
+}
+
+double TCurveDataBase::Unscale_Value(double a) const {
+  const double f = Get_ValueFactor0();
+  return FValues.IsVector ? a / f : (a - Scaling.ScaleValue.DCOffset) / f;
+}
+
+double TCurveDataBase::Unscale_Phase(double a, double x) const {
+  const double p = Scaling.Phase.HasPhase ? a - Get_PhaseShiftDeg(Scale_xValue(x)) : a;
+  return Scaling.Phase.Conj ? -p : p;
+}
+
+Complex TCurveDataBase::Get_Value(int32_t aIndex, bool aKeepAmplPhase) const {
+  const Complex v = Get_Value_Org(aIndex);
+  if (CanUseAmplPhase()) {
+    return aKeepAmplPhase ? Scale_AmplPhase(aIndex, v) : Scale_Value(aIndex, Complex_FromMagPhaseDeg(v));
+  }
+  return Scale_Value(aIndex, v);
+}
+
+Complex TCurveDataBase::Get_Value(double ax, bool aKeepAmplPhase, bool aContinued) const {
+  if (!ValidData()) return {};
+  const Location at = Locate(ax);
+  if (at.State != 0) return aContinued ? Get_Value(EndIndex(at.State), aKeepAmplPhase) : Complex{};
+  if (at.i >= FCount - 1) return Get_Value(FCount - 1, aKeepAmplPhase);
+  const Complex z = curve_values::Lerp(ax, Get_xAxisValue(at.i), Get_xAxisValue(at.i + 1), Get_Value(at.i, true),
+                                       Get_Value(at.i + 1, true));
+  return CanUseAmplPhase() && !aKeepAmplPhase ? Complex_FromMagPhaseDeg(z) : z;
+}
+
+double TCurveDataBase::Get_Ampl(int32_t aIndex) const {
+  const Complex v = StoredValue(aIndex);
+  const double m = CanUseAmplPhase() ? v.x : Complex_Abs(v);
+  return m * Get_ValueFactor0();
+}
+
+double TCurveDataBase::Get_Ampl(double ax, bool aContinued) const {
+  if (!ValidData()) return 0.0;
+  const Location at = Locate(ax);
+  if (at.State != 0) return aContinued ? Get_Ampl(EndIndex(at.State)) : 0.0;
+  if (at.i >= FCount - 1) return Get_Ampl(FCount - 1);
+  return Interpolate_LinDouble(ax, Get_xAxisValue(at.i), Get_xAxisValue(at.i + 1), Get_Ampl(at.i), Get_Ampl(at.i + 1));
+}
+
+double TCurveDataBase::Get_Value(double ax, const TZahlVector& aH) const {
+  if (!ValidData()) return 0.0;
+  const Location at = Locate(ax);
+  if (at.State != 0) return 0.0;
+  const auto h = [&aH](int32_t i) { return i >= 0 && static_cast<std::size_t>(i) < aH.size() ? aH[i] : 0.0; };
+  if (at.i >= FCount - 1) return h(FCount - 1);
+  return Interpolate_LinDouble(ax, Get_xAxisValue(at.i), Get_xAxisValue(at.i + 1), h(at.i), h(at.i + 1));
+}
+
+double TCurveDataBase::LevelRefdB() const { return Get_LevelOffsetDB(Scaling.Props); }
+
+double TCurveDataBase::Level_OfValue(double m) const { return Level_OfMagnitude(Is10LogLevel(), m, LevelRefdB()); }
+
+// ---------------------------------------------------------------------------------------------------------------
+// Bode types
+
+Complex TCurveDataBase::Get_Value_BodeType(TBodeTypes aBodeType, int32_t aIndex, bool aKeepContPhase) const {
+  if (CanUseAmplPhase()) {
+    return Convert_AmplPhaseToBodeType(Is10LogLevel(), aBodeType, Get_Value(aIndex, true), LevelRefdB(),
+                                       aKeepContPhase);
+  }
+  return Convert_ValueToBodeType(FValues.IsVector, Is10LogLevel(), aBodeType, Get_Value(aIndex, false), LevelRefdB());
+}
+
+Complex TCurveDataBase::Get_Value_Org_BodeType(TBodeTypes aBodeType, int32_t aIndex, bool aKeepContPhase) const {
+  if (CanUseAmplPhase()) {
+    return Convert_AmplPhaseToBodeType(Is10LogLevel(), aBodeType, Get_Value_Org(aIndex), LevelRefdB(), aKeepContPhase);
+  }
+  return Convert_ValueToBodeType(FValues.IsVector, Is10LogLevel(), aBodeType, Get_Value_Org(aIndex), LevelRefdB());
+}
+
+Complex TCurveDataBase::Get_Value_BodeType(TBodeTypes aBodeType,
+                                           double ax,
+                                           bool aKeepContPhase,
+                                           bool aContinued) const {
+  if (!ValidData()) return {};
+  const Location at = Locate(ax);
+  if (at.State != 0) return aContinued ? Get_Value_BodeType(aBodeType, EndIndex(at.State), aKeepContPhase) : Complex{};
+  if (at.i >= FCount - 1) return Get_Value_BodeType(aBodeType, FCount - 1, aKeepContPhase);
+  // The neighbours with continuous phase, so that an interpolated phase does not jump at a fold.
+  return curve_values::Lerp(ax, Get_xAxisValue(at.i), Get_xAxisValue(at.i + 1),
+                            Get_Value_BodeType(aBodeType, at.i, true), Get_Value_BodeType(aBodeType, at.i + 1, true));
+}
+
+void TCurveDataBase::Point_Mod_BodeType(TBodeTypes aBodeType, int32_t Comp, int32_t Index, double x, double z) {
+  const Complex v = Get_Value_Org(Index);
+  const bool amplPhase = CanUseAmplPhase();
+  double a = z;
+  Complex w = v;
+  switch (aBodeType) {
+    case btReal:
+    case btImag:
+    case btComplex: {
+      if (amplPhase) return;
+      // The real part of a complex view unscales like the real view (for a real curve that removes the DC
+      // offset too, so the shown value reads back as edited).
+      const bool real = aBodeType == btReal || (aBodeType == btComplex && Comp == 1);
+      const bool imag = aBodeType == btImag || (aBodeType == btComplex && Comp == 2);
+      if (real) {
+        w.x = Unscale_Value(a);
+      } else if (imag) {
+        w.y = Unscale_Value(a);
+      } else {
+        return;
+      }
+      break;
+    }
+    case btPhase:
+      if (!amplPhase) return;
+      w = {v.x, Unscale_Phase(a, x)};
+      break;
+    case btLevel:
+    case btLevelPhase:
+    case btAmpl:
+    case btMag:
+    case btAmplPhase:
+    case btMagPhase: {
+      if (aBodeType == btLevel || aBodeType == btLevelPhase) {
+        const double k = Is10LogLevel() ? 2.0 : 1.0;
+        a = std::pow(10.0, (a + LevelRefdB()) * k * 0.05);
+      }
+      if (amplPhase) {
+        w = {Unscale_Value(a), v.y};
+      } else {
+        const double m = Get_Ampl(Index);
+        if (m <= 1e-30) {
+          w = {Unscale_Value(a), 0.0};
+        } else {
+          w = Complex_MulDouble(v, a / m);
+        }
+      }
+      break;
+    }
+  }
+  // A factor of 0 (Amplification 0) or an overflow gives no usable stored value: the point stays as it was.
+  if (!std::isfinite(w.x) || !std::isfinite(w.y)) return;
+  Point_Mod(Index, x, w);
+}
