@@ -159,11 +159,12 @@ void TCurveDataBase::StreamReader(TWStreamer& S, bool WithID) {
     S.ReadDummyBytes(1, 3);
     S.Read3Vector(ExtParam.CoordFront, 5);
     S.Read3Vector(ExtParam.CoordTop, 5);
-    S.ReadString(LinkIDStr, 8);
+    // Texts absent from an older block keep their values (a string read outside its versions would clear them).
+    if (version >= 8) S.ReadString(LinkIDStr);
     int32_t size = 0;
     S.ReadInt(size);
     std::string idStr = UserParam.IDStr;
-    S.ReadString(idStr, 6);
+    if (version >= 6) S.ReadString(idStr);
     // The stored size is checked against the bytes left before the block is allocated.
     if (size < 0 || size > S.BytesLeft()) throw EBrokenStream();
     uint8_t* data = Alloc_UserParam(idStr, size);

@@ -117,10 +117,11 @@ Complex TCurveDataBase::Get_Value_Org(int32_t aIndex) const { return StoredValue
 Complex TCurveDataBase::Get_Value_Org(double ax, bool aContinued) const {
   if (!ValidData()) return {};
   const Location at = Locate(ax);
-  if (at.State != 0) return aContinued ? Get_Value_Org(EndIndex(at.State)) : Complex{};
-  if (at.i >= FCount - 1) return Get_Value_Org(FCount - 1);
-  return curve_values::Lerp(ax, Get_xAxisValue(at.i), Get_xAxisValue(at.i + 1), Get_Value_Org(at.i),
-                            Get_Value_Org(at.i + 1));
+  // The stored values themselves: a graph curve weights the interpolated value at ax, not its neighbours.
+  if (at.State != 0) return aContinued ? StoredValue(EndIndex(at.State)) : Complex{};
+  if (at.i >= FCount - 1) return StoredValue(FCount - 1);
+  return curve_values::Lerp(ax, Get_xAxisValue(at.i), Get_xAxisValue(at.i + 1), StoredValue(at.i),
+                            StoredValue(at.i + 1));
 }
 
 // ---------------------------------------------------------------------------------------------------------------

@@ -82,7 +82,7 @@ void TCurveDataGraph::StreamWriter(TWStreamer& S) {
 
 void TCurveDataGraph::StreamReader(TWStreamer& S, bool WithID) {
   TCurveDataBase::StreamReader(S, WithID);
-  S.ReadBegin(kCurveGraphBlockVersion);
+  const int32_t version = S.ReadBegin(kCurveGraphBlockVersion);
   S.ReadBoolean(FIsCopy);
   S.ReadType(FOrdiLocation);
   S.ReadType(FCurveSourceType);
@@ -90,14 +90,15 @@ void TCurveDataGraph::StreamReader(TWStreamer& S, bool WithID) {
   S.ReadString(FLegendStr);
   S.ReadString(FHistoryStr);
   S.ReadString(FCurvename);
-  S.ReadString(FFilename, 3);
-  S.ReadString(FOrgInfoStr, 2);
+  // Texts absent from an older block keep their values (a string read outside its versions would clear them).
+  if (version >= 3) S.ReadString(FFilename);
+  if (version >= 2) S.ReadString(FOrgInfoStr);
   S.ReadDateTime(FOrgDate, 2);
   S.ReadInt(FDataSetIndex, 3);
   int64_t refID = 0;
   S.ReadInt64(refID);
   if (WithID) RefID = refID;
-  S.ReadString(FExtStr, 4);
+  if (version >= 4) S.ReadString(FExtStr);
   S.ReadEnd();
 }
 

@@ -12,8 +12,8 @@
 
 namespace curve_texts {
 
-// Value texts with a blank between number and unit.
-std::string Num(int32_t aDeci, TUnitTypes aUnit, double x) { return FloatToUnitStr(aDeci, aUnit, true, x); }
+// Value texts in the library's compact form ("5ms", "20dB"), as the parameter texts are written.
+std::string Num(int32_t aDeci, TUnitTypes aUnit, double x) { return FloatToUnitStr(aDeci, aUnit, false, x); }
 
 // The source letters of the legend prefix, by TCurveSourceTypes, and the domain letters by TDomainTypes.
 constexpr const char* kSourceLetters[] = {"", "s", "i", "g", "x"};
@@ -161,7 +161,7 @@ void TCurveDataGraph::Get_ValueStr(TBodeTypes aBodeType, int32_t aDeci, std::str
       S = curve_texts::Num(aDeci, ut_Level, z.x) + ", " + curve_texts::Num(aDeci, ut_Degree, z.y);
       break;
     case btComplex:
-      S = ComplexToUnitStr(z, aDeci, ValUnits, true);
+      S = ComplexToUnitStr(z, aDeci, ValUnits, false);
       break;
     default:
       S = curve_texts::Num(aDeci, ValUnits, z.x);
@@ -189,7 +189,7 @@ std::string TCurveDataGraph::MarkerDiffText(TBodeTypes aBodeType, int32_t aDeci,
     case btComplex: {
       const Complex d = Complex_Sub(z2, z1);
       const auto part = [aBodeType, aDeci](const Complex& z, TUnitTypes unit) {
-        if (aBodeType == btComplex) return ComplexToUnitStr(z, aDeci, unit, true);
+        if (aBodeType == btComplex) return ComplexToUnitStr(z, aDeci, unit, false);
         return curve_texts::Num(aDeci, unit, aBodeType == btReal ? z.x : z.y);
       };
       std::string s = "M: d= " + part(d, ValUnits);

@@ -75,12 +75,8 @@ TEST(CurveRanges, LogarithmicAxesStartAtTheFirstUsablePoint) {
     double minPositive;
     double maxNegative;
   } cases[] = {
-      {{-2, -1, 0, 1, 2}, 1, -1},
-      {{-2, -1, 1, 2}, 1, -1},
-      {{0, 5, 10}, 5, 0},
-      {{2, 4}, 2, 20},
-      {{-3, -1}, -0.1, -1},
-      {{-2, -1, 0}, 0, -1},
+      {{-2, -1, 0, 1, 2}, 1, -1}, {{-2, -1, 1, 2}, 1, -1}, {{0, 5, 10}, 5, 0}, {{2, 4}, 2, 20},
+      {{-3, -1}, -0.1, -1},       {{-2, -1, 0}, 0, -1},
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(testing::Message() << k.xs.front() << " .. " << k.xs.back());

@@ -279,9 +279,9 @@ TEST(CurveStream, DamagedBlocksAreBrokenStreams) {
   TCurveDataBase three(3, false);
   FillReal(three, 3);
   const std::vector<uint8_t> good = WrittenBytes(three);
-  ASSERT_EQ(IntAt(good, 20), 3);    // Count
-  ASSERT_EQ(IntAt(good, 147), 3);   // abscissa N
-  ASSERT_EQ(IntAt(good, 359), 0);   // UserParam.Size
+  ASSERT_EQ(IntAt(good, 20), 3);   // Count
+  ASSERT_EQ(IntAt(good, 147), 3);  // abscissa N
+  ASSERT_EQ(IntAt(good, 359), 0);  // UserParam.Size
 
   struct Case {
     const char* name;

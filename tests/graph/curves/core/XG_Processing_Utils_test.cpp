@@ -42,14 +42,10 @@ TEST(BodeConversion, ComplexValueGivesEveryType) {
 TEST(BodeConversion, RealValueUsesTheRealColumn) {
   const Complex v{-2, 99};  // the second component of a real value is not looked at
   const Case cases[] = {
-      {"real", btReal, {-2, 0}},
-      {"ampl", btAmpl, {2, 0}},
-      {"level", btLevel, {6.0206, 0}},
-      {"imag", btImag, {-2, 0}},
-      {"phase", btPhase, {-2, 0}},
-      {"complex", btComplex, {-2, 0}},
-      {"ampl/phase", btAmplPhase, {2, 0}},
-      {"level/phase", btLevelPhase, {6.0206, 0}},
+      {"real", btReal, {-2, 0}},           {"ampl", btAmpl, {2, 0}},
+      {"level", btLevel, {6.0206, 0}},     {"imag", btImag, {-2, 0}},
+      {"phase", btPhase, {-2, 0}},         {"complex", btComplex, {-2, 0}},
+      {"ampl/phase", btAmplPhase, {2, 0}}, {"level/phase", btLevelPhase, {6.0206, 0}},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
@@ -64,8 +60,8 @@ TEST(BodeConversion, AmplitudePhasePairsFoldOnlyWhenAsked) {
     bool keep;
     Complex expected;
   } cases[] = {
-      {btReal, false, {1.7321, 0}},      {btImag, false, {1, 0}},        {btPhase, false, {390, 0}},
-      {btAmplPhase, false, {2, 30}},     {btAmplPhase, true, {2, 390}},  {btLevelPhase, false, {6.0206, 30}},
+      {btReal, false, {1.7321, 0}},      {btImag, false, {1, 0}},       {btPhase, false, {390, 0}},
+      {btAmplPhase, false, {2, 30}},     {btAmplPhase, true, {2, 390}}, {btLevelPhase, false, {6.0206, 30}},
       {btComplex, false, {1.7321, 1.0}}, {btMagPhase, true, {2, 390}},
   };
   for (const auto& k : cases) {
