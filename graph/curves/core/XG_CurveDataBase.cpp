@@ -13,18 +13,16 @@
 int32_t Find_xIndex(const double* a, int32_t n, double x) {
   if (n <= 1 || !(x >= a[0])) return 0;
   if (x >= a[n - 1]) return n - 1;
-  // a[lo] <= x < a[hi] throughout.
-  int32_t lo = 0;
-  int32_t hi = n - 1;
-  while (hi - lo > 1) {
-    const int32_t mid = lo + (hi - lo) / 2;
-    if (a[mid] <= x) {
-      lo = mid;
-    } else {
-      hi = mid;
-    }
+  // a[first] <= x throughout; halving without a data-dependent branch (the step compiles to a conditional move),
+  // which on random queries saves the mispredictions of a branching search.
+  const double* first = a;
+  int32_t len = n;
+  while (len > 1) {
+    const int32_t half = len / 2;
+    first = first[half] <= x ? first + half : first;
+    len -= half;
   }
-  return lo;
+  return static_cast<int32_t>(first - a);
 }
 
 // ---------------------------------------------------------------------------------------------------------------

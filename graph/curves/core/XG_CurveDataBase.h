@@ -441,6 +441,26 @@ class TCurveDataBase : public TObject {
   int32_t AscPosAt(double x) const;
   // The stored value without the virtual dispatch (no graph window), (0, 0) outside the block.
   Complex StoredValue(int32_t i) const;
+  // The scaling constants of one value query, worked out once per call so that the per-point work is the phase
+  // rotation and the conversion only.
+  struct ValueScaling {
+    double F0 = 1.0;         // the value factor without the own window
+    bool OwnWindow = false;  // the own window weights every point: F_i from X_i
+    double DCOffset = 0.0;   // added to the real part of real curves
+    bool Conj = false;
+    bool HasPhase = false;
+    double PhaseSlope = 0.0;  // S(X) = PhaseSlope X + PhaseOffset, in radians
+    double PhaseOffset = 0.0;
+    bool Is10Log = false;  // the Bode conversions' level rule (filled with ForBode)
+    double LevelRefdB = 0.0;
+  };
+  ValueScaling Get_ValueScaling(bool ForBode) const;
+  double FactorAt(const ValueScaling& k, int32_t i) const;
+  Complex ScaledValue(const ValueScaling& k, int32_t i, const Complex& z) const;
+  Complex ScaledAmplPhase(const ValueScaling& k, int32_t i, const Complex& z) const;
+  Complex DisplayedValue(const ValueScaling& k, int32_t i, bool aKeepAmplPhase) const;
+  Complex BodeValue(const ValueScaling& k, TBodeTypes aBodeType, int32_t i, bool aKeepContPhase) const;
+  double AmplAt(const ValueScaling& k, int32_t i) const;
   // NumPoints clamped into both blocks (after a failed read).
   void Clamp_Count();
   void ThrowOutOfMemory(TCurvePointsRec& aRec);

@@ -127,35 +127,87 @@ Complex TCurveDataBase::Get_Value_Org(double ax, bool aContinued) const {
 // ---------------------------------------------------------------------------------------------------------------
 // Displayed values
 
-double TCurveDataBase::Get_ValueFactor0() const { return Apply_CurveScaleValue(Scaling, Scaling.Amplification); }
+TCurveDataBase::ValueScaling TCurveDataBase::Get_ValueScaling(bool ForBode) const {
+  ValueScaling k;
+  k.F0 = Apply_CurveScaleValue(Scaling, Scaling.Amplification);
+  k.OwnWindow = FBaseProcWin.Active;
+  k.DCOffset = FValues.IsVector ? 0.0 : Scaling.ScaleValue.DCOffset;
+  k.Conj = Scaling.Phase.Conj;
+  k.HasPhase = Scaling.Phase.HasPhase;
+  if (k.HasPhase) {
+    // The wave number is proportional to the frequency, so the shift is linear in X.
+    const TCurveScalePhaseRec& p = Scaling.Phase;
+    k.PhaseSlope = kTwoPi * p.t - Get_WaveNumber(1.0) * p.x;
+    k.PhaseOffset = p.phi * curve_values::kRadPerDeg;
+  }
+  if (ForBode) {
+    k.Is10Log = Is10LogLevel();
+    k.LevelRefdB = LevelRefdB();
+  }
+  return k;
+}
 
-double TCurveDataBase::Get_ValueFactor(int32_t i) const {
-  if (!FBaseProcWin.Active) return Get_ValueFactor0();
+double TCurveDataBase::FactorAt(const ValueScaling& k, int32_t i) const {
+  if (!k.OwnWindow) return k.F0;
   return Apply_CurveScaleValue(Scaling, Scaling.Amplification * Apply_BaseProcWin(Get_xAxisValue(i)));
 }
 
+Complex TCurveDataBase::ScaledValue(const ValueScaling& k, int32_t i, const Complex& z) const {
+  const double f = FactorAt(k, i);
+  Complex r{z.x * f + k.DCOffset, z.y * f};
+  if (k.Conj) r.y = -r.y;
+  if (!k.HasPhase) return r;
+  const double s = k.PhaseSlope * Get_xAxisValue(i) + k.PhaseOffset;
+  const double c = std::cos(s);
+  const double n = std::sin(s);
+  return {r.x * c - r.y * n, r.x * n + r.y * c};
+}
+
+Complex TCurveDataBase::ScaledAmplPhase(const ValueScaling& k, int32_t i, const Complex& z) const {
+  double p = k.Conj ? -z.y : z.y;
+  if (k.HasPhase) p += (k.PhaseSlope * Get_xAxisValue(i) + k.PhaseOffset) * curve_values::kDegPerRad;
+  return {z.x * FactorAt(k, i), p};
+}
+
+Complex TCurveDataBase::DisplayedValue(const ValueScaling& k, int32_t i, bool aKeepAmplPhase) const {
+  const Complex v = Get_Value_Org(i);
+  if (CanUseAmplPhase()) {
+    return aKeepAmplPhase ? ScaledAmplPhase(k, i, v) : ScaledValue(k, i, Complex_FromMagPhaseDeg(v));
+  }
+  return ScaledValue(k, i, v);
+}
+
+Complex TCurveDataBase::BodeValue(const ValueScaling& k, TBodeTypes aBodeType, int32_t i, bool aKeepContPhase) const {
+  if (CanUseAmplPhase()) {
+    return Convert_AmplPhaseToBodeType(k.Is10Log, aBodeType, DisplayedValue(k, i, true), k.LevelRefdB, aKeepContPhase);
+  }
+  return Convert_ValueToBodeType(FValues.IsVector, k.Is10Log, aBodeType, DisplayedValue(k, i, false), k.LevelRefdB);
+}
+
+double TCurveDataBase::AmplAt(const ValueScaling& k, int32_t i) const {
+  const Complex v = StoredValue(i);
+  return (CanUseAmplPhase() ? v.x : Magnitude_OfComplex(v)) * k.F0;
+}
+
+double TCurveDataBase::Get_ValueFactor0() const { return Apply_CurveScaleValue(Scaling, Scaling.Amplification); }
+
+double TCurveDataBase::Get_ValueFactor(int32_t i) const { return FactorAt(Get_ValueScaling(false), i); }
+
 double TCurveDataBase::Get_PhaseShiftDeg(double X) const {
-  return Scaling.Phase.HasPhase ? Get_CurveScalePhase(Scaling.Phase, X) * curve_values::kDegPerRad : 0.0;
+  const ValueScaling k = Get_ValueScaling(false);
+  return k.HasPhase ? (k.PhaseSlope * X + k.PhaseOffset) * curve_values::kDegPerRad : 0.0;
 }
 
 Complex TCurveDataBase::Scale_Value(int32_t i, const Complex& z) const {
-  const double f = Get_ValueFactor(i);
-  Complex r{z.x * f, z.y * f};
-  if (!FValues.IsVector && Scaling.ScaleValue.DCOffset != 0.0) r.x += Scaling.ScaleValue.DCOffset;
-  if (Scaling.Phase.Conj) r.y = -r.y;
-  if (Scaling.Phase.HasPhase) {
-    r = Complex_Mul(r, Complex_FromAngle(Get_CurveScalePhase(Scaling.Phase, Get_xAxisValue(i))));
-  }
-  return r;
+  return ScaledValue(Get_ValueScaling(false), i, z);
 }
 
 double TCurveDataBase::Scale_Phase(int32_t i, double p) const {
-  const double q = Scaling.Phase.Conj ? -p : p;
-  return Scaling.Phase.HasPhase ? q + Get_PhaseShiftDeg(Get_xAxisValue(i)) : q;
+  return ScaledAmplPhase(Get_ValueScaling(false), i, {0.0, p}).y;
 }
 
 Complex TCurveDataBase::Scale_AmplPhase(int32_t i, const Complex& z) const {
-  return {z.x * Get_ValueFactor(i), Scale_Phase(i, z.y)};
+  return ScaledAmplPhase(Get_ValueScaling(false), i, z);
 }
 
 double TCurveDataBase::Unscale_Value(double a) const {
@@ -164,40 +216,35 @@ double TCurveDataBase::Unscale_Value(double a) const {
 }
 
 double TCurveDataBase::Unscale_Phase(double a, double x) const {
-  const double p = Scaling.Phase.HasPhase ? a - Get_PhaseShiftDeg(Scale_xValue(x)) : a;
+  const double p = a - Get_PhaseShiftDeg(Scale_xValue(x));
   return Scaling.Phase.Conj ? -p : p;
 }
 
 Complex TCurveDataBase::Get_Value(int32_t aIndex, bool aKeepAmplPhase) const {
-  const Complex v = Get_Value_Org(aIndex);
-  if (CanUseAmplPhase()) {
-    return aKeepAmplPhase ? Scale_AmplPhase(aIndex, v) : Scale_Value(aIndex, Complex_FromMagPhaseDeg(v));
-  }
-  return Scale_Value(aIndex, v);
+  return DisplayedValue(Get_ValueScaling(false), aIndex, aKeepAmplPhase);
 }
 
 Complex TCurveDataBase::Get_Value(double ax, bool aKeepAmplPhase, bool aContinued) const {
   if (!ValidData()) return {};
   const Location at = Locate(ax);
-  if (at.State != 0) return aContinued ? Get_Value(EndIndex(at.State), aKeepAmplPhase) : Complex{};
-  if (at.i >= FCount - 1) return Get_Value(FCount - 1, aKeepAmplPhase);
-  const Complex z = curve_values::Lerp(ax, Get_xAxisValue(at.i), Get_xAxisValue(at.i + 1), Get_Value(at.i, true),
-                                       Get_Value(at.i + 1, true));
+  const ValueScaling k = Get_ValueScaling(false);
+  if (at.State != 0) return aContinued ? DisplayedValue(k, EndIndex(at.State), aKeepAmplPhase) : Complex{};
+  if (at.i >= FCount - 1) return DisplayedValue(k, FCount - 1, aKeepAmplPhase);
+  const Complex z = curve_values::Lerp(ax, Get_xAxisValue(at.i), Get_xAxisValue(at.i + 1),
+                                       DisplayedValue(k, at.i, true), DisplayedValue(k, at.i + 1, true));
   return CanUseAmplPhase() && !aKeepAmplPhase ? Complex_FromMagPhaseDeg(z) : z;
 }
 
-double TCurveDataBase::Get_Ampl(int32_t aIndex) const {
-  const Complex v = StoredValue(aIndex);
-  const double m = CanUseAmplPhase() ? v.x : Complex_Abs(v);
-  return m * Get_ValueFactor0();
-}
+double TCurveDataBase::Get_Ampl(int32_t aIndex) const { return AmplAt(Get_ValueScaling(false), aIndex); }
 
 double TCurveDataBase::Get_Ampl(double ax, bool aContinued) const {
   if (!ValidData()) return 0.0;
   const Location at = Locate(ax);
-  if (at.State != 0) return aContinued ? Get_Ampl(EndIndex(at.State)) : 0.0;
-  if (at.i >= FCount - 1) return Get_Ampl(FCount - 1);
-  return Interpolate_LinDouble(ax, Get_xAxisValue(at.i), Get_xAxisValue(at.i + 1), Get_Ampl(at.i), Get_Ampl(at.i + 1));
+  const ValueScaling k = Get_ValueScaling(false);
+  if (at.State != 0) return aContinued ? AmplAt(k, EndIndex(at.State)) : 0.0;
+  if (at.i >= FCount - 1) return AmplAt(k, FCount - 1);
+  return Interpolate_LinDouble(ax, Get_xAxisValue(at.i), Get_xAxisValue(at.i + 1), AmplAt(k, at.i),
+                               AmplAt(k, at.i + 1));
 }
 
 double TCurveDataBase::Get_Value(double ax, const TZahlVector& aH) const {
@@ -217,11 +264,7 @@ double TCurveDataBase::Level_OfValue(double m) const { return Level_OfMagnitude(
 // Bode types
 
 Complex TCurveDataBase::Get_Value_BodeType(TBodeTypes aBodeType, int32_t aIndex, bool aKeepContPhase) const {
-  if (CanUseAmplPhase()) {
-    return Convert_AmplPhaseToBodeType(Is10LogLevel(), aBodeType, Get_Value(aIndex, true), LevelRefdB(),
-                                       aKeepContPhase);
-  }
-  return Convert_ValueToBodeType(FValues.IsVector, Is10LogLevel(), aBodeType, Get_Value(aIndex, false), LevelRefdB());
+  return BodeValue(Get_ValueScaling(true), aBodeType, aIndex, aKeepContPhase);
 }
 
 Complex TCurveDataBase::Get_Value_Org_BodeType(TBodeTypes aBodeType, int32_t aIndex, bool aKeepContPhase) const {
@@ -237,11 +280,12 @@ Complex TCurveDataBase::Get_Value_BodeType(TBodeTypes aBodeType,
                                            bool aContinued) const {
   if (!ValidData()) return {};
   const Location at = Locate(ax);
-  if (at.State != 0) return aContinued ? Get_Value_BodeType(aBodeType, EndIndex(at.State), aKeepContPhase) : Complex{};
-  if (at.i >= FCount - 1) return Get_Value_BodeType(aBodeType, FCount - 1, aKeepContPhase);
+  const ValueScaling k = Get_ValueScaling(true);
+  if (at.State != 0) return aContinued ? BodeValue(k, aBodeType, EndIndex(at.State), aKeepContPhase) : Complex{};
+  if (at.i >= FCount - 1) return BodeValue(k, aBodeType, FCount - 1, aKeepContPhase);
   // The neighbours with continuous phase, so that an interpolated phase does not jump at a fold.
-  return curve_values::Lerp(ax, Get_xAxisValue(at.i), Get_xAxisValue(at.i + 1),
-                            Get_Value_BodeType(aBodeType, at.i, true), Get_Value_BodeType(aBodeType, at.i + 1, true));
+  return curve_values::Lerp(ax, Get_xAxisValue(at.i), Get_xAxisValue(at.i + 1), BodeValue(k, aBodeType, at.i, true),
+                            BodeValue(k, aBodeType, at.i + 1, true));
 }
 
 void TCurveDataBase::Point_Mod_BodeType(TBodeTypes aBodeType, int32_t Comp, int32_t Index, double x, double z) {

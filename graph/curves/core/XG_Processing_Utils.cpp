@@ -5,6 +5,12 @@
 #include "W_Math0.h"
 #include "W_MathZ.h"
 
+double Magnitude_OfComplex(const Complex& z) {
+  const double q = z.x * z.x + z.y * z.y;
+  if (q > 1e-290 && q < 1e290) return std::sqrt(q);
+  return std::hypot(z.x, z.y);
+}
+
 double Level_OfMagnitude(bool Is10Log, double m, double LevelRefdB) {
   const double l = Lin_ToDB20(m);
   return (Is10Log ? 0.5 * l : l) - LevelRefdB;
@@ -22,9 +28,9 @@ Complex Convert_ComplexToBodeType(bool Is10Log, TBodeTypes aBodeType, const Comp
       return {z.x, 0.0};
     case btAmpl:
     case btMag:
-      return {Complex_Abs(z), 0.0};
+      return {Magnitude_OfComplex(z), 0.0};
     case btLevel:
-      return {Level_OfMagnitude(Is10Log, Complex_Abs(z), LevelRefdB), 0.0};
+      return {Level_OfMagnitude(Is10Log, Magnitude_OfComplex(z), LevelRefdB), 0.0};
     case btImag:
       return {z.y, 0.0};
     case btPhase:
@@ -33,9 +39,9 @@ Complex Convert_ComplexToBodeType(bool Is10Log, TBodeTypes aBodeType, const Comp
       return z;
     case btAmplPhase:
     case btMagPhase:
-      return {Complex_Abs(z), Phase_OfComplexDeg(z)};
+      return {Magnitude_OfComplex(z), Phase_OfComplexDeg(z)};
     case btLevelPhase:
-      return {Level_OfMagnitude(Is10Log, Complex_Abs(z), LevelRefdB), Phase_OfComplexDeg(z)};
+      return {Level_OfMagnitude(Is10Log, Magnitude_OfComplex(z), LevelRefdB), Phase_OfComplexDeg(z)};
   }
   return z;
 }

@@ -12,6 +12,9 @@
 
 #include "W_Utils.h"
 
+// |z|: the square root of the sum of squares where no square can overflow or underflow, else std::hypot (value
+// access calls it per point; hypot alone would cost as much as the search).
+double Magnitude_OfComplex(const Complex& z);
 // The level of a magnitude (see above); Is10Log selects the halving.
 double Level_OfMagnitude(bool Is10Log, double m, double LevelRefdB);
 // The angle of z = (re, im) in degrees in (-180, 180]: ArcTan2_Safe(im, re), -180 read as 180.

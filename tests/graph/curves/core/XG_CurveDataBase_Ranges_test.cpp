@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
+#include <random>
 #include <vector>
 
 #include "XG_CurveDataBase.h"
@@ -33,6 +36,23 @@ TEST(CurveRanges, IndexOfAnAbscissa) {
   }
   EXPECT_EQ(c->Get_NumPointsInRange(0, 5), 2);
   EXPECT_EQ(empty.Get_NumPointsInRange(0, 5), 0);
+}
+
+TEST(CurveRanges, BinarySearchAgreesWithUpperBound) {
+  std::mt19937 rng(11);
+  std::uniform_int_distribution<int> value(0, 20);
+  for (int trial = 0; trial < 200; ++trial) {
+    std::vector<double> a(1 + trial % 17);
+    for (double& v : a) v = value(rng);  // duplicates included
+    std::sort(a.begin(), a.end());
+    for (double x = -1.5; x <= 21.5; x += 0.5) {
+      const auto it = std::upper_bound(a.begin(), a.end(), x);
+      const int32_t expected = it == a.begin() ? 0 : static_cast<int32_t>(it - a.begin()) - 1;
+      ASSERT_EQ(Find_xIndex(a.data(), static_cast<int32_t>(a.size()), x), expected) << "trial " << trial << " x " << x;
+    }
+  }
+  const double a[] = {1, 2, 3};
+  EXPECT_EQ(Find_xIndex(a, 3, NAN), 0);
 }
 
 TEST(CurveRanges, CorrectRangeGivesThePointsInside) {
