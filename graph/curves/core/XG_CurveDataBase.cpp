@@ -113,7 +113,9 @@ void TCurveDataBase::Point_Mod(int32_t Index, double x, const Complex& z) { Poin
 
 void TCurveDataBase::Point_Mod(int32_t Index, double x, double za, double zb) {
   double* xs = FXAxis.IsShared ? FSharedXData : FXAxis.R();
-  if (Index < 0 || Index >= FXAxis.N || Index >= FValues.N || xs == nullptr) throw EMTSystem(kCheckPointModIndex);
+  if (Index < 0 || Index >= FXAxis.N || Index >= FValues.BlockCount() || xs == nullptr) {
+    throw EMTSystem(kCheckPointModIndex);
+  }
   xs[Index] = x;
   if (FValues.IsVector) {
     FValues.C()[Index] = {za, zb};
@@ -125,7 +127,7 @@ void TCurveDataBase::Point_Mod(int32_t Index, double x, double za, double zb) {
 void TCurveDataBase::Value_Mod(int32_t Index, const Complex& z) { Value_Mod(Index, z.x, z.y); }
 
 void TCurveDataBase::Value_Mod(int32_t Index, double za, double zb) {
-  if (Index < 0 || Index >= FValues.N) throw EMTSystem(kCheckValueModIndex);
+  if (Index < 0 || Index >= FValues.BlockCount()) throw EMTSystem(kCheckValueModIndex);
   if (FValues.IsVector) {
     FValues.C()[Index] = {za, zb};
   } else {
@@ -202,6 +204,7 @@ void TCurveDataBase::Adjust_Alloc_Data() {
 }
 
 void TCurveDataBase::Extend_SharedxAxis(TCurvePointsRec& aSharedXAxis) {
+  if (!FXAxis.IsShared) Free_CurvePointsRec(FXAxis);
   FXAxis.N = std::min(aSharedXAxis.N, aSharedXAxis.BlockCount());
   FXAxis.IsShared = true;
   FXAxis.IsVector = false;

@@ -136,10 +136,10 @@ class TCurveDataBase : public TObject {
   // Writes the curve-data block (version 14); IDPrev := ID first.
   virtual void StreamWriter(TWStreamer& S);
   // Reads a curve-data block of version 0 to 14.  The stored ID goes to IDPrev, and with WithID also to ID.  No
-  // stored size is trusted: counts and sizes are checked against the bytes left, Count must fit both blocks (the
-  // abscissa only when not shared) and an abscissa block must be real; damage raises EBrokenStream (the curve is
-  // then partly filled, with NumPoints within both blocks).  A shared curve reads no abscissa data: its list
-  // re-attaches the shared abscissa after loading.
+  // stored size is trusted: counts and sizes are checked against the bytes left, Count must fit both blocks (for a
+  // shared abscissa its stored length), the values must not be marked shared and an abscissa block must be real; damage
+  // raises EBrokenStream (the curve is then partly filled, with NumPoints within both blocks).  A shared curve reads no
+  // abscissa data: its list re-attaches the shared abscissa after loading.
   virtual void StreamReader(TWStreamer& S, bool WithID);
   // Nothing in the base.
   virtual void AfterLoad();

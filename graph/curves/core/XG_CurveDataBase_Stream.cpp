@@ -144,9 +144,15 @@ void TCurveDataBase::StreamReader(TWStreamer& S, bool WithID) {
     S.ReadZahl(FYAxis);
     S.ReadType(ValUnits);
     StreamReader_CurvePointsRec(FValues, S);
-    // Count must fit the value block and the own abscissa; a shared abscissa is checked by the list when it
-    // re-attaches it.
-    if (count < 0 || count > FValues.N || (!FXAxis.IsShared && count > FXAxis.N)) throw EBrokenStream();
+    // The values always belong to the curve: a value block marked shared would announce values it does not hold.
+    if (FValues.IsShared) {
+      FValues.IsShared = false;
+      Free_CurvePointsRec(FValues);
+      throw EBrokenStream();
+    }
+    // Count must fit the value block and the abscissa: the own one, or the length a shared one had when written
+    // (its values come from the list, which checks them when it re-attaches the abscissa).
+    if (count < 0 || count > FValues.N || count > FXAxis.N) throw EBrokenStream();
     FCount = count;
     for (int32_t& tag : Tags) S.ReadInt(tag);
     S.ReadInt(SortingIndex, 7);

@@ -108,7 +108,7 @@ int32_t TCurveDataBase::EndIndex(int32_t State) const {
 // Stored values
 
 Complex TCurveDataBase::StoredValue(int32_t i) const {
-  if (i < 0 || i >= FValues.N) return {};
+  if (i < 0 || i >= FValues.BlockCount()) return {};
   return FValues.IsVector ? curve_values::ToComplex(FValues.C()[i]) : Complex{FValues.R()[i], 0.0};
 }
 

@@ -292,6 +292,7 @@ TEST(CurveStream, DamagedBlocksAreBrokenStreams) {
       {"negative Count", [](std::vector<uint8_t>& b) { SetIntAt(b, 20, -1); }},
       {"Size 2^31 - 1", [](std::vector<uint8_t>& b) { SetIntAt(b, 359, 0x7FFFFFFF); }},
       {"negative Size", [](std::vector<uint8_t>& b) { SetIntAt(b, 359, -2); }},
+      {"value block marked shared", [](std::vector<uint8_t>& b) { b[210] = 1; }},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
@@ -299,6 +300,22 @@ TEST(CurveStream, DamagedBlocksAreBrokenStreams) {
     k.damage(bytes);
     TCurveDataBase c(0, false);
     auto s = StreamOf(bytes);
+    EXPECT_THROW(c.StreamReader(*s, true), EBrokenStream);
+    EXPECT_LE(c.NumPoints(), std::min(c.Values().N, c.NumPoints_Allocated()));
+  }
+
+  // A shared abscissa shorter than Count when it was written.
+  TCurvePointsRec sharedX;
+  Realloc_CurvePointsRec(sharedX, 3);
+  TCurveDataBase shared(0, false);
+  shared.Reset_Shared(sharedX, false, false);
+  shared.Points_Add_Zero();
+  std::vector<uint8_t> sharedBytes = WrittenBytes(shared);
+  ASSERT_EQ(IntAt(sharedBytes, 147), 3);
+  SetIntAt(sharedBytes, 147, 2);
+  {
+    TCurveDataBase c(0, false);
+    auto s = StreamOf(sharedBytes);
     EXPECT_THROW(c.StreamReader(*s, true), EBrokenStream);
     EXPECT_LE(c.NumPoints(), std::min(c.Values().N, c.NumPoints_Allocated()));
   }
