@@ -44,30 +44,26 @@ void TCurveDataBase::Update_ID() {
 // ---------------------------------------------------------------------------------------------------------------
 // Allocation
 
-void TCurveDataBase::ThrowOutOfMemory(TCurvePointsRec& aRec) {
-  Free_CurvePointsRec(aRec);
-  throw Exception(std::string(Get_LibResString(SResOutOfMemory)));
+void TCurveDataBase::Resize_Block(TCurvePointsRec& aRec, int32_t N) {
+  try {
+    Realloc_CurvePointsRec(aRec, N);
+  } catch (const std::bad_alloc&) {
+    Free_CurvePointsRec(aRec);
+    throw Exception(std::string(Get_LibResString(SResOutOfMemory)));
+  }
 }
 
 void TCurveDataBase::Alloc_xAxis(int32_t N) {
   FXRange = {};
   if (FXAxis.IsShared) return;
   FXAxis.IsVector = false;
-  try {
-    Realloc_CurvePointsRec(FXAxis, N);
-  } catch (const std::bad_alloc&) {
-    ThrowOutOfMemory(FXAxis);
-  }
+  Resize_Block(FXAxis, N);
   Clear_CurvePointsRec(FXAxis);
 }
 
 void TCurveDataBase::Alloc_Values(int32_t N) {
   FXRange = {};
-  try {
-    Realloc_CurvePointsRec(FValues, N);
-  } catch (const std::bad_alloc&) {
-    ThrowOutOfMemory(FValues);
-  }
+  Resize_Block(FValues, N);
   Clear_CurvePointsRec(FValues);
 }
 
@@ -78,21 +74,10 @@ void TCurveDataBase::Alloc_Data(int32_t N) {
 }
 
 void TCurveDataBase::Realloc_xAxis() {
-  if (FXAxis.IsShared) return;
-  try {
-    Realloc_CurvePointsRec(FXAxis, FCount);
-  } catch (const std::bad_alloc&) {
-    ThrowOutOfMemory(FXAxis);
-  }
+  if (!FXAxis.IsShared) Resize_Block(FXAxis, FCount);
 }
 
-void TCurveDataBase::Realloc_Values() {
-  try {
-    Realloc_CurvePointsRec(FValues, FCount);
-  } catch (const std::bad_alloc&) {
-    ThrowOutOfMemory(FValues);
-  }
-}
+void TCurveDataBase::Realloc_Values() { Resize_Block(FValues, FCount); }
 
 void TCurveDataBase::Clamp_Count() { FCount = std::clamp(FCount, 0, std::max(0, std::min(FXAxis.N, FValues.N))); }
 
@@ -209,11 +194,7 @@ void TCurveDataBase::Extend_SharedxAxis(TCurvePointsRec& aSharedXAxis) {
   FXAxis.IsShared = true;
   FXAxis.IsVector = false;
   FSharedXData = aSharedXAxis.R();
-  try {
-    Realloc_CurvePointsRec(FValues, FXAxis.N);
-  } catch (const std::bad_alloc&) {
-    ThrowOutOfMemory(FValues);
-  }
+  Resize_Block(FValues, FXAxis.N);
   FCount = std::min(FCount, FValues.N);
 }
 

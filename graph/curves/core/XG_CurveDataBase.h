@@ -463,5 +463,7 @@ class TCurveDataBase : public TObject {
   double AmplAt(const ValueScaling& k, int32_t i) const;
   // NumPoints clamped into both blocks (after a failed read).
   void Clamp_Count();
-  void ThrowOutOfMemory(TCurvePointsRec& aRec);
+  // aRec reallocated to N values keeping the first ones; when memory fails its N becomes 0 and Exception "Out of
+  // memory" is raised.
+  static void Resize_Block(TCurvePointsRec& aRec, int32_t N);
 };
