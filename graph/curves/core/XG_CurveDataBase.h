@@ -441,8 +441,8 @@ class TCurveDataBase : public TObject {
   int32_t AscPosAt(double x) const;
   // The stored value without the virtual dispatch (no graph window), (0, 0) outside the block.
   Complex StoredValue(int32_t i) const;
-  // The scaling constants of one value query, worked out once per call so that the per-point work is the phase
-  // rotation and the conversion only.
+  // The scaling constants of one value query, worked out once per call (and kept per thread while their inputs
+  // stay the same) so that the per-point work is the phase rotation and the conversion only.
   struct ValueScaling {
     double F0 = 1.0;         // the value factor without the own window
     bool OwnWindow = false;  // the own window weights every point: F_i from X_i

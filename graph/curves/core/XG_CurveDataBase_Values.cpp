@@ -128,6 +128,23 @@ Complex TCurveDataBase::Get_Value_Org(double ax, bool aContinued) const {
 // Displayed values
 
 TCurveDataBase::ValueScaling TCurveDataBase::Get_ValueScaling(bool ForBode) const {
+  // The constants are a pure function of the scaling record, the value kind, the own window's state and the air;
+  // a query loop over one curve asks for the same ones again and again, so the last result of this thread is kept.
+  struct Memo {
+    TCurveScaleRec Scaling;
+    bool IsVector = false;
+    bool OwnWindow = false;
+    bool ForBode = false;
+    double WaveFactor = 0.0;
+    bool Valid = false;
+    ValueScaling Result;
+  };
+  thread_local Memo memo;
+  const double waveFactor = Get_WaveNumber(1.0);
+  if (memo.Valid && memo.ForBode == ForBode && memo.IsVector == FValues.IsVector &&
+      memo.OwnWindow == FBaseProcWin.Active && memo.WaveFactor == waveFactor && memo.Scaling == Scaling) {
+    return memo.Result;
+  }
   ValueScaling k;
   k.F0 = Apply_CurveScaleValue(Scaling, Scaling.Amplification);
   k.OwnWindow = FBaseProcWin.Active;
@@ -137,13 +154,14 @@ TCurveDataBase::ValueScaling TCurveDataBase::Get_ValueScaling(bool ForBode) cons
   if (k.HasPhase) {
     // The wave number is proportional to the frequency, so the shift is linear in X.
     const TCurveScalePhaseRec& p = Scaling.Phase;
-    k.PhaseSlope = kTwoPi * p.t - Get_WaveNumber(1.0) * p.x;
+    k.PhaseSlope = kTwoPi * p.t - waveFactor * p.x;
     k.PhaseOffset = p.phi * curve_values::kRadPerDeg;
   }
   if (ForBode) {
     k.Is10Log = Is10LogLevel();
     k.LevelRefdB = LevelRefdB();
   }
+  memo = {Scaling, FValues.IsVector, FBaseProcWin.Active, ForBode, waveFactor, true, k};
   return k;
 }
 

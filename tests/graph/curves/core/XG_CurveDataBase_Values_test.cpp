@@ -6,11 +6,14 @@
 #include <memory>
 #include <vector>
 
+#include "W_Physics.h"
 #include "XG_CurveDataBase.h"
 
 namespace curve_values_test {
 
 constexpr double kTol = 1e-12;
+
+double Magnitude_Of(const Complex& z) { return std::hypot(z.x, z.y); }
 
 // A curve of the given abscissae and values (real or complex), checked.
 std::unique_ptr<TCurveDataBase> Make(const std::vector<double>& xs, const std::vector<Complex>& zs, bool isVector) {
@@ -166,6 +169,28 @@ TEST(CurveValues, AmplificationActsOnAmplitudesAndSquaresForPowers) {
     EXPECT_EQ(c->Get_Value(0, false).x, k.factor);
     EXPECT_EQ(c->Get_Ampl(0), k.factor);
   }
+}
+
+TEST(CurveValues, ChangedScalingAndAirTakeEffectAtOnce) {
+  auto a = Make({1000}, {{1, 0}}, true);
+  auto b = Make({1000}, {{1, 0}}, true);
+  a->Scaling.ScaleValue.Ampl = 2;
+  a->Scaling.Phase.x = 0.1;
+  Check_CurveScaleRec(a->Scaling);
+  const Complex before = a->Get_Value(1000.0, false, false);
+  EXPECT_NEAR(Magnitude_Of(before), 2, kTol);
+  EXPECT_EQ(b->Get_Value(1000.0, false, false), (Complex{1, 0}));  // another curve between two queries
+  a->Scaling.ScaleValue.Ampl = 3;
+  EXPECT_NEAR(Magnitude_Of(a->Get_Value(1000.0, false, false)), 3, kTol);
+  // The distance term follows the speed of sound.
+  const TAirProps air = Get_AirProps();
+  Set_AirProps(air.Rho, air.C * 2);
+  const Complex slower = a->Get_Value(1000.0, false, false);
+  Set_AirProps(air.Rho, air.C);
+  const double k = 2 * kPi * 1000 / (air.C * 2);
+  EXPECT_NEAR(slower.x, 3 * std::cos(-k * 0.1), 1e-9);
+  EXPECT_NEAR(slower.y, 3 * std::sin(-k * 0.1), 1e-9);
+  EXPECT_NEAR(a->Get_Value(1000.0, false, false).x, 3 * before.x / 2, 1e-12);
 }
 
 TEST(CurveValues, AmplitudeIgnoresOffsetAndPhase) {
