@@ -456,6 +456,10 @@ class TCurveDataBase : public TObject {
   };
   ValueScaling Get_ValueScaling(bool ForBode) const;
   double FactorAt(const ValueScaling& k, int32_t i) const;
+  // z F_i plus the DC offset, conjugated with Conj: Scale_Value before the turn by S(X_i).
+  Complex UnturnedValue(const ValueScaling& k, int32_t i, const Complex& z) const;
+  // S(X_i) in radians (HasPhase only).
+  double PhaseTurn(const ValueScaling& k, int32_t i) const;
   Complex ScaledValue(const ValueScaling& k, int32_t i, const Complex& z) const;
   Complex ScaledAmplPhase(const ValueScaling& k, int32_t i, const Complex& z) const;
   Complex DisplayedValue(const ValueScaling& k, int32_t i, bool aKeepAmplPhase) const;

@@ -23,6 +23,15 @@ Complex Lerp(double X, double X1, double X2, const Complex& A, const Complex& B)
   return Interpolate_LinComplex(X, X1, X2, A, B);
 }
 
+// An angle in degrees folded by whole turns into (-180, 180], the range of a complex value's phase.  (Not fmod:
+// that costs as much as the sine and cosine it saves for the angles of a phase scaling, many turns large.)
+double FoldPhaseDeg(double p) {
+  const double q = p - 360.0 * std::floor(p / 360.0 + 0.5);
+  // The quotient rounds: a q a hair outside the range moves back by a turn.
+  if (q > 180.0) return q - 360.0;
+  return q <= -180.0 ? q + 360.0 : q;
+}
+
 }  // namespace curve_values
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -170,12 +179,21 @@ double TCurveDataBase::FactorAt(const ValueScaling& k, int32_t i) const {
   return Apply_CurveScaleValue(Scaling, Scaling.Amplification * Apply_BaseProcWin(Get_xAxisValue(i)));
 }
 
-Complex TCurveDataBase::ScaledValue(const ValueScaling& k, int32_t i, const Complex& z) const {
+Complex TCurveDataBase::UnturnedValue(const ValueScaling& k, int32_t i, const Complex& z) const {
   const double f = FactorAt(k, i);
   Complex r{z.x * f + k.DCOffset, z.y * f};
   if (k.Conj) r.y = -r.y;
+  return r;
+}
+
+double TCurveDataBase::PhaseTurn(const ValueScaling& k, int32_t i) const {
+  return k.PhaseSlope * Get_xAxisValue(i) + k.PhaseOffset;
+}
+
+Complex TCurveDataBase::ScaledValue(const ValueScaling& k, int32_t i, const Complex& z) const {
+  const Complex r = UnturnedValue(k, i, z);
   if (!k.HasPhase) return r;
-  const double s = k.PhaseSlope * Get_xAxisValue(i) + k.PhaseOffset;
+  const double s = PhaseTurn(k, i);
   const double c = std::cos(s);
   const double n = std::sin(s);
   return {r.x * c - r.y * n, r.x * n + r.y * c};
@@ -183,7 +201,7 @@ Complex TCurveDataBase::ScaledValue(const ValueScaling& k, int32_t i, const Comp
 
 Complex TCurveDataBase::ScaledAmplPhase(const ValueScaling& k, int32_t i, const Complex& z) const {
   double p = k.Conj ? -z.y : z.y;
-  if (k.HasPhase) p += (k.PhaseSlope * Get_xAxisValue(i) + k.PhaseOffset) * curve_values::kDegPerRad;
+  if (k.HasPhase) p += PhaseTurn(k, i) * curve_values::kDegPerRad;
   return {z.x * FactorAt(k, i), p};
 }
 
@@ -198,6 +216,18 @@ Complex TCurveDataBase::DisplayedValue(const ValueScaling& k, int32_t i, bool aK
 Complex TCurveDataBase::BodeValue(const ValueScaling& k, TBodeTypes aBodeType, int32_t i, bool aKeepContPhase) const {
   if (CanUseAmplPhase()) {
     return Convert_AmplPhaseToBodeType(k.Is10Log, aBodeType, DisplayedValue(k, i, true), k.LevelRefdB, aKeepContPhase);
+  }
+  if (FValues.IsVector && k.HasPhase && aBodeType != btReal && aBodeType != btImag && aBodeType != btComplex) {
+    // A turn keeps the magnitude and adds its angle to the phase, so the magnitude, level and phase views of a
+    // complex value need no rotation (these views are drawn for every point of a level graph).
+    Complex r = Convert_ComplexToBodeType(k.Is10Log, aBodeType, UnturnedValue(k, i, Get_Value_Org(i)), k.LevelRefdB);
+    const double turn = PhaseTurn(k, i) * curve_values::kDegPerRad;
+    if (aBodeType == btPhase) {
+      r.x = curve_values::FoldPhaseDeg(r.x + turn);
+    } else if (aBodeType != btAmpl && aBodeType != btMag && aBodeType != btLevel) {
+      r.y = curve_values::FoldPhaseDeg(r.y + turn);
+    }
+    return r;
   }
   return Convert_ValueToBodeType(FValues.IsVector, k.Is10Log, aBodeType, DisplayedValue(k, i, false), k.LevelRefdB);
 }

@@ -8,6 +8,7 @@
 
 #include "W_Physics.h"
 #include "XG_CurveDataBase.h"
+#include "XG_Processing_Utils.h"
 
 namespace curve_values_test {
 
@@ -153,6 +154,31 @@ TEST(CurveValues, DelayTurnsThePhaseWithFrequency) {
   const Complex z = c->Get_Value(0, false);
   EXPECT_NEAR(z.x, 0, kTol);
   EXPECT_NEAR(z.y, 1, kTol);
+}
+
+TEST(CurveValues, BodeValuesAreTheConvertedDisplayedValues) {
+  // Every scaling on; the angle of the phase scaling carries the phases more than a turn up or down.
+  auto c = Make({100, 700, 2500}, {{3, 4}, {-1, 0.5}, {0.25, -2}}, true);
+  c->Set_DataProps(dom_Freq, dbl_Power, 2.0);
+  c->Scaling.Amplification = 1.5;
+  c->Scaling.ScaleValue = {false, 2, 3, 0};
+  c->Scaling.ScaleXAxis = {false, 1.5, 10};
+  const TBodeTypes types[] = {btReal,  btAmpl,    btMag,       btLevel,    btImag,
+                              btPhase, btComplex, btAmplPhase, btMagPhase, btLevelPhase};
+  for (const double phi : {400.0, -330.0}) {
+    c->Scaling.Phase = {false, true, 3e-4, 0.2, phi};
+    Check_CurveScaleRec(c->Scaling);
+    for (int32_t i = 0; i < c->NumPoints(); ++i) {
+      const Complex shown = c->Get_Value(i, false);
+      for (const TBodeTypes bode : types) {
+        SCOPED_TRACE(testing::Message() << "angle " << phi << ", point " << i << ", type " << bode);
+        const Complex expected = Convert_ValueToBodeType(true, true, bode, shown, c->LevelRefdB());
+        const Complex got = c->Get_Value_BodeType(bode, i, false);
+        EXPECT_NEAR(got.x, expected.x, 1e-9);
+        EXPECT_NEAR(got.y, expected.y, 1e-9);
+      }
+    }
+  }
 }
 
 TEST(CurveValues, AmplificationActsOnAmplitudesAndSquaresForPowers) {
