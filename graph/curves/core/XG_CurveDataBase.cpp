@@ -14,11 +14,15 @@ int32_t Find_xIndex(const double* a, int32_t n, double x) {
   if (n <= 1 || !(x >= a[0])) return 0;
   if (x >= a[n - 1]) return n - 1;
   // a[first] <= x throughout; halving without a data-dependent branch (the step compiles to a conditional move),
-  // which on random queries saves the mispredictions of a branching search.
+  // which on random queries saves the mispredictions of a branching search.  Both places the next step may look
+  // at are fetched ahead, so that on a long abscissa the cache misses of two steps overlap.
   const double* first = a;
   int32_t len = n;
   while (len > 1) {
     const int32_t half = len / 2;
+    const int32_t next = (len - half) / 2;
+    __builtin_prefetch(first + next);
+    __builtin_prefetch(first + half + next);
     first = first[half] <= x ? first + half : first;
     len -= half;
   }
