@@ -620,6 +620,11 @@ QSizeF RtDocument::format(int32_t boxWidth) {
   return doc_->documentLayout()->documentSize();
 }
 
+QSizeF RtDocument::reformat() {
+  doc_->markContentsDirty(0, doc_->characterCount());
+  return doc_->documentLayout()->documentSize();
+}
+
 void RtDocument::paint(QPainter& painter, const QRect& box) {
   const QSizeF size = format(box.width());
   const qreal inner = box.height() - margins_.top - margins_.bottom;

@@ -164,6 +164,8 @@ class RtDocument {
   void setControlColor(TColor color) { controlColor_ = color; }
   // Lays the document out for a box of that width (margins taken off) and returns the laid-out size.
   QSizeF format(int32_t boxWidth);
+  // Lays the document out again at the width it has.
+  QSizeF reformat();
   // Paints the document into box (the caller draws background and frame).
   void paint(QPainter& painter, const QRect& box);
   bool isPainting() const { return painting_; }

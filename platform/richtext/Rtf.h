@@ -8,7 +8,7 @@
 // {\*\cs<P+j> ...} entry per text style (\shidden marks a style that is not standard).  Each paragraph is
 // "\pard\plain\s<n>\ql|\qr|\qc|\qj\li\ri\fi\sb\sa\sl<240 x percent / 100>\slmult1" (lengths in twips, 15 per screen
 // pixel; \cbpat for a background), its items follow as "{\cs\f\fs<2 x pt>\b\i\ul\strike\cf\highlight text}" with
-// "\uN?" for every character outside printable ASCII, and paragraphs are separated by \par.  Pictures are
+// "\uN\'3f" for every character outside printable ASCII, and paragraphs are separated by \par.  Pictures are
 // {\pict\pngblip|\jpegblip|\wmetafile8|\emfblip|\dibitmap0 \picw\pich (0.01 mm) \picwgoal\pichgoal (twips) hex};
 // a WMF loses its 22-byte placeable header, a BMP its 14-byte file header.  An item hook can replace any item's
 // output (the curve symbols of the graph library).

@@ -42,12 +42,14 @@ class ColorTable {
 };
 
 // Text escaped for RTF: printable ASCII as it is (with \, { and } escaped), tabs as \tab, every other character
-// as \uN? (UTF-16 code units, signed).  `inName` also escapes ';', which ends a name in the tables.
+// as \uN\'3f (UTF-16 code units, signed, with "?" as the one-byte fallback; written as an escape, because some
+// readers take a bare "?" behind the number for its delimiter and then skip the next character).  `inName` also escapes
+// ';', which ends a name in the tables.
 std::string Escaped(std::string_view utf8, bool inName) {
   std::string out;
   out.reserve(utf8.size());
   const auto unit = [&out](uint32_t u) {
-    out += "\\u" + std::to_string(static_cast<int16_t>(static_cast<uint16_t>(u))) + "?";
+    out += "\\u" + std::to_string(static_cast<int16_t>(static_cast<uint16_t>(u))) + "\\'3f";
   };
   size_t pos = 0;
   while (pos < utf8.size()) {

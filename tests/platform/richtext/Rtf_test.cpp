@@ -58,7 +58,7 @@ TEST(Rtf, WriterUsesTheSubsetsWords) {
   for (const char* word : {"{\\fonttbl{\\f0\\fnil\\fcharset1 DejaVu Sans;}}", "{\\colortbl;", "{\\stylesheet",
                            "{\\*\\cs2\\additive\\f0\\fs20", " Normal text;}", "\\shidden",
                            "\\pard\\plain\\s1\\qr\\li150", "\\fi-75", "\\sl360\\slmult1", "\\qc", "\\fs19", "\\b",
-                           "\\highlight", "\\u937?", "\\u1046?", "\\{note\\}\\\\", "{\\pict\\pngblip\n"}) {
+                           "\\highlight", "\\u937\\'3f", "\\u1046\\'3f", "\\{note\\}\\\\", "{\\pict\\pngblip\n"}) {
     EXPECT_NE(rtf.find(word), std::string::npos) << word;
   }
   EXPECT_EQ(rtf.back(), '}');
