@@ -658,7 +658,9 @@ class Parser {
   }
 
   void StoreEntry(const Group& g) {
-    if (entry_.kind == EntryKind::Other) return;
+    // The tables were taken when the body began (a picture or text inside an unclosed style sheet starts it); a
+    // later entry would name a style the tables do not hold.
+    if (entry_.kind == EntryKind::Other || sheetCommitted_) return;
     if (entry_.kind == EntryKind::Char) {
       RtTextStyle t = TextStyleOf(g.chr);
       t.name = Trim(entry_.name);

@@ -122,6 +122,22 @@ TEST(Rtf, ReaderMapsFormattingToStyles) {
   EXPECT_EQ(c->styles.paraStyle(c->paragraphs[0].paraStyle).alignment, RtAlignment::Center);
 }
 
+// A picture inside an unclosed style sheet starts the body; entries that follow it add no styles the body could
+// name (they once indexed past the tables).
+TEST(Rtf, StyleEntriesAfterTheBodyStartedAreIgnored) {
+  const std::optional<RtContent> c =
+      ReadRtf(R"({\rtf1{\stylesheet{\s0\qc Centred;}{\pict\pngblip 89504e47}{\s1\qr Right;}{\*\cs2\b Strong;}})"
+              R"(\pard\s1 x{\cs2 y}\par})");
+  ASSERT_TRUE(c);
+  ASSERT_FALSE(c->paragraphs.empty());
+  for (const RtParagraph& p : c->paragraphs) {
+    EXPECT_LT(p.paraStyle, static_cast<int32_t>(c->styles.paraStyles.size()));
+    for (const RtItem& item : p.items) {
+      EXPECT_LT(item.textStyle, static_cast<int32_t>(c->styles.textStyles.size()));
+    }
+  }
+}
+
 TEST(Rtf, NestingBeyondOneHundredGroupsIsRefused) {
   const auto nested = [](int depth) {
     std::string s = "{\\rtf1 ";
