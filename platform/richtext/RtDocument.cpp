@@ -316,6 +316,8 @@ void RtDocument::setContent(const RtContent& content) {
   styles_ = c.styles;
   clear();
   QTextCursor cursor(doc_.get());
+  // One edit block: the layout runs once for the whole content, not after every inserted item.
+  cursor.beginEditBlock();
   for (size_t p = 0; p < c.paragraphs.size(); ++p) {
     const RtParagraph& para = c.paragraphs[p];
     const QTextCharFormat blockChars = charFormat(styles_.paraStyle(para.paraStyle).defaultTextStyle, "");
@@ -327,6 +329,7 @@ void RtDocument::setContent(const RtContent& content) {
     }
     for (const RtItem& item : para.items) insertItem(cursor, item);
   }
+  cursor.endEditBlock();
   doc_->setUndoRedoEnabled(undo);
 }
 
