@@ -439,8 +439,7 @@ std::vector<RtItemSpan> RtDocument::items() const {
   return out;
 }
 
-void RtDocument::addText(
-    std::string_view text, int32_t textStyle, const std::string& tag, bool newParagraph, int32_t paraStyle) {
+QTextCursor RtDocument::appendCursor(bool newParagraph, int32_t paraStyle) {
   QTextCursor cursor(doc_.get());
   cursor.movePosition(QTextCursor::End);
   if (newParagraph && !isEmpty()) {
@@ -448,6 +447,12 @@ void RtDocument::addText(
   } else if (newParagraph) {
     cursor.setBlockFormat(blockFormat(paraStyle));
   }
+  return cursor;
+}
+
+void RtDocument::addText(
+    std::string_view text, int32_t textStyle, const std::string& tag, bool newParagraph, int32_t paraStyle) {
+  QTextCursor cursor = appendCursor(newParagraph, paraStyle);
   insertText(cursor, text, textStyle, tag);
 }
 
@@ -457,13 +462,7 @@ bool RtDocument::addPicture(RtPicture picture, bool newParagraph, int32_t paraSt
     if (error != nullptr) *error = why;
     return false;
   }
-  QTextCursor cursor(doc_.get());
-  cursor.movePosition(QTextCursor::End);
-  if (newParagraph && !isEmpty()) {
-    cursor.insertBlock(blockFormat(paraStyle), charFormat(styles_.paraStyle(paraStyle).defaultTextStyle, ""));
-  } else if (newParagraph) {
-    cursor.setBlockFormat(blockFormat(paraStyle));
-  }
+  QTextCursor cursor = appendCursor(newParagraph, paraStyle);
   return insertPicture(cursor, std::move(picture), error);
 }
 

@@ -204,6 +204,9 @@ class RtDocument {
   // Stores the picture and its image; 0 when the bytes do not decode.
   int64_t storePicture(RtPicture& picture, std::string* error);
   void insertItem(QTextCursor& cursor, const RtItem& item);
+  // A cursor at the end of the document, in a new paragraph of paraStyle when asked (the first paragraph of an
+  // empty document takes the style instead).
+  QTextCursor appendCursor(bool newParagraph, int32_t paraStyle);
   void drawSymbol(QPainter& painter, const QRectF& rect, int position, const QTextFormat& format);
   void applyPendingTags();
 
