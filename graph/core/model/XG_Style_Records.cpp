@@ -7,12 +7,6 @@ int32_t DefaultGraphFontSize = 8;
 
 namespace xg_style {
 
-// Take over: the field follows the style only where it still holds the old style's value.
-template <class T>
-void TakeOver(T& target, const T& source, const T& old) {
-  if (target == old) target = source;
-}
-
 // Take over with KeepNames, copy without.
 template <class T>
 void TakeOverOrCopy(T& target, const T& source, const T& old, bool keepNames) {

@@ -25,6 +25,16 @@
 #include "XG_Utils.h"
 #include "XG_Utils_Records.h"
 
+namespace xg_style {
+
+// Take over: the field follows the style only where it still holds the old style's value.
+template <class T>
+void TakeOver(T& target, const T& source, const T& old) {
+  if (target == old) target = source;
+}
+
+}  // namespace xg_style
+
 // ---------------------------------------------------------------------------------------------------------------
 // Style kinds and the styles of new controls
 

@@ -5,16 +5,7 @@
 #include "W_Strings.h"
 #include "XG_Filer.h"
 #include "XG_Stream_Copy.h"
-
-namespace wi_richview_utils {
-
-// Takes the new value where the field still holds the old one.
-template <class T>
-void TakeOver(T& field, const T& newValue, const T& oldValue) {
-  if (field == oldValue) field = newValue;
-}
-
-}  // namespace wi_richview_utils
+#include "XG_Style_Records.h"
 
 // ---------------------------------------------------------------------------------------------------------------
 // Record blocks
@@ -114,7 +105,7 @@ void Copy_EditorFontRec(TEditorFontRec& aTarget, const TEditorFontRec& aSource) 
 }
 
 void Compare_EditorFontRec(TEditorFontRec& aTarget, const TEditorFontRec& aNew, const TEditorFontRec& aOld) {
-  using wi_richview_utils::TakeOver;
+  using xg_style::TakeOver;
   if (IsEqualText(aTarget.Name, aOld.Name)) aTarget.Name = aNew.Name;
   TakeOver(aTarget.Size, aNew.Size, aOld.Size);
   TakeOver(aTarget.StyleSet, aNew.StyleSet, aOld.StyleSet);
@@ -179,7 +170,7 @@ void TEditorParaParamClass::Assign(const TEditorParaParamClass& Source) { Assign
 void TEditorParaParamClass::Assign_Compare(const TEditorParaParamClass& P1,
                                            const TEditorParaParamClass& P2,
                                            bool /*ForStyleManager*/) {
-  using wi_richview_utils::TakeOver;
+  using xg_style::TakeOver;
   TakeOver(FHorizAlign, P1.FHorizAlign, P2.FHorizAlign);
   TakeOver(FIndentLeft, P1.FIndentLeft, P2.FIndentLeft);
   TakeOver(FIndentRight, P1.FIndentRight, P2.FIndentRight);
@@ -204,7 +195,7 @@ void TEditorParaParamClass::Get_ParaInfo(platform::RtParaStyle& ParaInfo) const 
 
 void TEditorParaParamClass::Get_ParaInfo_Conditional(const platform::RtParaStyle& OldPaI,
                                                      platform::RtParaStyle& PaI) const {
-  using wi_richview_utils::TakeOver;
+  using xg_style::TakeOver;
   platform::RtParaStyle mine;
   Get_ParaInfo(mine);
   TakeOver(PaI.name, mine.name, OldPaI.name);
@@ -229,7 +220,7 @@ void TEditorParaParamClass::Get_FontInfo(platform::RtTextStyle& FontInfo) const 
 
 void TEditorParaParamClass::Get_FontInfo_Conditional(const platform::RtTextStyle& OldFI,
                                                      platform::RtTextStyle& FI) const {
-  using wi_richview_utils::TakeOver;
+  using xg_style::TakeOver;
   platform::RtTextStyle mine = FI;
   Get_FontInfo(mine);
   TakeOver(FI.face, mine.face, OldFI.face);

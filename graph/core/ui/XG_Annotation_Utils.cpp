@@ -6,6 +6,7 @@
 #include "TextCodec.h"
 #include "W_Stream_Utils.h"
 #include "XG_Stream_Copy.h"
+#include "XG_Style_Records.h"
 
 TAnnotParamClass::TAnnotParamClass(const std::string& aDefaultText) { Init(aDefaultText); }
 
@@ -126,20 +127,18 @@ void TAnnotParamClass::Assign(const TAnnotParamClass& Source) { Assign_ThroughSt
 void TAnnotParamClass::Assign_Compare(const TAnnotParamClass& P1,
                                       const TAnnotParamClass& P2,
                                       bool /*ForStyleManager*/) {
-  const auto take = [](auto& field, const auto& newValue, const auto& oldValue) {
-    if (field == oldValue) field = newValue;
-  };
-  take(FTextFontName, P1.FTextFontName, P2.FTextFontName);
-  take(FTextHAlign, P1.FTextHAlign, P2.FTextHAlign);
-  take(FTextVAlign, P1.FTextVAlign, P2.FTextVAlign);
-  take(FTextIndivFont, P1.FTextIndivFont, P2.FTextIndivFont);
-  take(FTextSize, P1.FTextSize, P2.FTextSize);
-  take(FFrameColorType, P1.FFrameColorType, P2.FFrameColorType);
-  take(FFrameStyleType, P1.FFrameStyleType, P2.FFrameStyleType);
-  take(FFrameColor, P1.FFrameColor, P2.FFrameColor);
-  take(FFrameWidth, P1.FFrameWidth, P2.FFrameWidth);
-  take(FBkColor, P1.FBkColor, P2.FBkColor);
-  take(FBkGroundType, P1.FBkGroundType, P2.FBkGroundType);
+  using xg_style::TakeOver;
+  TakeOver(FTextFontName, P1.FTextFontName, P2.FTextFontName);
+  TakeOver(FTextHAlign, P1.FTextHAlign, P2.FTextHAlign);
+  TakeOver(FTextVAlign, P1.FTextVAlign, P2.FTextVAlign);
+  TakeOver(FTextIndivFont, P1.FTextIndivFont, P2.FTextIndivFont);
+  TakeOver(FTextSize, P1.FTextSize, P2.FTextSize);
+  TakeOver(FFrameColorType, P1.FFrameColorType, P2.FFrameColorType);
+  TakeOver(FFrameStyleType, P1.FFrameStyleType, P2.FFrameStyleType);
+  TakeOver(FFrameColor, P1.FFrameColor, P2.FFrameColor);
+  TakeOver(FFrameWidth, P1.FFrameWidth, P2.FFrameWidth);
+  TakeOver(FBkColor, P1.FBkColor, P2.FBkColor);
+  TakeOver(FBkGroundType, P1.FBkGroundType, P2.FBkGroundType);
 }
 
 TColor TAnnotParamClass::Get_BkGroundColor(const GraphControlQuery* Graph) const {
