@@ -19,7 +19,6 @@ namespace {
 class RtEditorTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    DejaVuTestApp();
     editor_.resize(400, 200);
     editor_.rtDocument().setContent(richtexttest::SampleContent());
   }
@@ -28,19 +27,35 @@ class RtEditorTest : public ::testing::Test {
     QGuiApplication::clipboard()->setMimeData(data);
     editor_.paste();
   }
+  QApplication& app_ = DejaVuTestApp();  // before the editor: a widget needs the application
   RtEditor editor_;
 };
 
 TEST_F(RtEditorTest, ShowsTheDocumentAndDrawsItsSymbols) {
   int symbols = 0;
-  editor_.rtDocument().setSymbolPainter([&symbols](Canvas&, const RtSymbolPaint&) {
+  editor_.rtDocument().setSymbolPainter([&symbols](Canvas& canvas, const RtSymbolPaint& s) {
     ++symbols;
+    canvas.setBrushColor(clBlue);
+    canvas.fillRect({s.left, s.top + s.height / 2 - 2, s.left + s.width, s.top + s.height / 2 + 2});
     return true;
   });
   EXPECT_EQ(editor_.document(), &editor_.rtDocument().textDocument());
   const QImage shot = editor_.grab().toImage();
-  EXPECT_FALSE(shot.isNull());
+  ASSERT_FALSE(shot.isNull());
+  ASSERT_TRUE(shot.save(ScreenshotFolder() + QStringLiteral("/richtext_editor.png")));
   EXPECT_GE(symbols, 1);
+  // The host's bar and the picture's yellow show in the widget.
+  int blue = 0;
+  int yellow = 0;
+  for (int y = 0; y < shot.height(); ++y) {
+    for (int x = 0; x < shot.width(); ++x) {
+      const QRgb p = shot.pixel(x, y);
+      blue += p == qRgb(0, 0, 255);
+      yellow += p == qRgb(255, 230, 0);
+    }
+  }
+  EXPECT_GT(blue, 20);
+  EXPECT_GT(yellow, 100);
 }
 
 TEST_F(RtEditorTest, TypingAfterASymbolIsPlainTextOfItsStyle) {
