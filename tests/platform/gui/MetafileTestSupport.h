@@ -322,9 +322,11 @@ struct ToolRun {
   QString err;
 };
 
-// Runs a program with fixed arguments (no shell) and waits for it.
-inline ToolRun RunTool(const QString& program, const QStringList& arguments) {
+// Runs a program with fixed arguments (no shell) and waits for it; in workingDirectory when given (for tools
+// that write files beside their input, such as unrtf with its pictures).
+inline ToolRun RunTool(const QString& program, const QStringList& arguments, const QString& workingDirectory = {}) {
   QProcess process;
+  if (!workingDirectory.isEmpty()) process.setWorkingDirectory(workingDirectory);
   process.start(program, arguments);
   ToolRun run;
   run.started = process.waitForStarted(10000);

@@ -372,8 +372,11 @@ TEST_F(RichViewUtilsTest, RtfOfSymbolsIsReadByUnrtfPandocAndOurReader) {
       if (found != std::string::npos) at = found + part.size();
     }
   };
-  // unrtf's text output has no form for Unicode characters: it prints their one-byte fallback, "?".
-  const metafiletest::ToolRun unrtf = metafiletest::RunTool("unrtf", {"--text", QString::fromStdString(file)});
+  // unrtf's text output has no form for Unicode characters: it prints their one-byte fallback, "?".  It writes
+  // the pictures into its current folder in every mode, so it runs in scratch folders.
+  printtest::TempFolder textScratch("richview_rtf_text");
+  const metafiletest::ToolRun unrtf = metafiletest::RunTool("unrtf", {"--text", QString::fromStdString(file)},
+                                                            QString::fromStdString(textScratch.path()));
   ASSERT_TRUE(unrtf.started) << "unrtf is missing (Debian package unrtf)";
   EXPECT_EQ(unrtf.exitCode, 0) << unrtf.err.toStdString();
   const std::vector<std::string> unicode = inOrder;
@@ -388,12 +391,10 @@ TEST_F(RichViewUtilsTest, RtfOfSymbolsIsReadByUnrtfPandocAndOurReader) {
   // unrtf --html shows the non-Latin characters and writes every picture into the current folder: the PNG and the
   // two symbols.
   {
-    QProcess html;
-    html.setWorkingDirectory(QString::fromStdString(scratch.path()));
-    html.start("unrtf", {"--html", "doc.rtf"});
-    ASSERT_TRUE(html.waitForFinished(60000));
-    EXPECT_EQ(html.exitCode(), 0);
-    const std::string page = QString::fromUtf8(html.readAllStandardOutput()).toStdString();
+    const metafiletest::ToolRun html =
+        metafiletest::RunTool("unrtf", {"--html", "doc.rtf"}, QString::fromStdString(scratch.path()));
+    EXPECT_EQ(html.exitCode, 0) << html.err.toStdString();
+    const std::string page = html.out.toStdString();
     EXPECT_NE(page.find("Level"), std::string::npos);
     EXPECT_NE(page.find("&Omega; &le; &radic;2 &#1046;"), std::string::npos) << page;
   }
