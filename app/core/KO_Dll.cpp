@@ -171,6 +171,18 @@ bool TKolvar_Dll::Write_Files(const std::string& aPath, const std::string& aJust
   return CallInDllFolder([&] { return FDllWrite_Files(aPath.c_str(), aJustFilename.c_str()); }) == KOLVAR_STATUS_OK;
 }
 
+bool Run_KolvarStep(TKolvar_Dll& aDll, const std::function<void()>& aStep) {
+  try {
+    aStep();
+    return true;
+  } catch (const EKODll&) {
+    ShowError(Format_KolvarLibError(aDll.Get_Error()));
+  } catch (const Exception& e) {
+    ShowError(Format_KolvarLibError(e.Message()));
+  }
+  return false;
+}
+
 TKolvar_Dll* KolvarDll() { return GlobalKolvarDll().get(); }
 
 void Create_KolvarDll(const std::string& aProgramFolder) {

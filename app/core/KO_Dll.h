@@ -11,6 +11,7 @@
 // and is never re-entered: one mutex serialises every call, whichever thread makes it.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <span>
@@ -107,6 +108,11 @@ class TKolvar_Dll {
   const std::string FProgramFolder;
   std::mutex FCallLock;
 };
+
+// Runs one engine step of a caller: an EKODll the step raises is shown as "KolvarLib: " + the library's error text,
+// any other exception of the library family as "KolvarLib: " + its message; other exceptions pass.  True when the
+// step ran to its end.
+bool Run_KolvarStep(TKolvar_Dll& aDll, const std::function<void()>& aStep);
 
 // The bound engine, nullptr when it is not bound.
 TKolvar_Dll* KolvarDll();

@@ -1,0 +1,154 @@
+// The sound field of the simulation model: field values from the engine, pressures per point, the grid of the
+// side-view map with its shadow test, and the level along a venue item.
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "KO_Dll.h"
+#include "KO_Simul.h"
+#include "W_Math0.h"
+#include "W_Math2.h"
+#include "XG_CurveDataGraph.h"
+
+namespace {
+
+constexpr double kPathTiny = 1e-100;
+
+}  // namespace
+
+bool TKOSimul::Calc_Greens(int32_t af_Index1, int32_t af_Index2, const TZahlVector& ax, const TZahlVector& ay) {
+  if (!Can_Optimize() || !FIsOptimized) return false;
+  TKolvar_Dll* dll = KolvarDll();
+  if (dll == nullptr) return false;
+  // A band outside the frequency list (first position -1 or the last below the first) or more values than the
+  // buffer holds must never reach the engine: it writes its whole result into the buffer unchecked.
+  if (af_Index1 < 0 || af_Index2 < af_Index1 || ax.size() != ay.size()) return false;
+  const std::size_t lines = static_cast<std::size_t>(af_Index2 - af_Index1) + 1;
+  if (!ax.empty() && lines > FTransFun.size() / ax.size()) return false;
+  std::fill(FTransFun.begin(), FTransFun.end(), 0.0);
+  FHeadroom = 0.0;
+  const bool ok = Run_KolvarStep(*dll, [&] {
+    if (!dll->Greens(Get_DllHeight(), FSpeakerItem->Values().Angle, ax, ay, af_Index1, af_Index2, FTransFun,
+                     FHeadroom)) {
+      throw EKODll("Greens");
+    }
+  });
+  if (!ok) return false;
+  // Nothing raises on a non-finite result here: check what came back.
+  const std::size_t count = lines * ax.size();
+  const bool finite = std::all_of(FTransFun.begin(), FTransFun.begin() + static_cast<std::ptrdiff_t>(count),
+                                  [](double v) { return std::isfinite(v); });
+  return finite && std::isfinite(FHeadroom);
+}
+
+bool TKOSimul::Calc_Field_SPL(
+    const TZahlVector& axPos, const TZahlVector& ayPos, int32_t aff1, int32_t aff2, TZahlVector& aPressures) {
+  if (aff1 == -1) Get_BandIndexRange(FFrequType, FBaseFrequs.data(), FBaseFrequsNum, aff1, aff2);
+  if (aPressures.size() < axPos.size()) throw ERangeError();
+  if (!Calc_Greens(aff1, aff2, axPos, ayPos)) return false;
+  const std::size_t n = static_cast<std::size_t>(aff2 - aff1) + 1;
+  const auto pressureAt = [&](std::size_t j) {
+    const double* v = FTransFun.data() + j * n;
+    double s = 0.0;
+    for (std::size_t k = 0; k < n; ++k) s += v[k];
+    return std::sqrt(2.0 * s / static_cast<double>(n));
+  };
+  // The pressures change only when every one of them is a number.
+  for (std::size_t j = 0; j < axPos.size(); ++j) {
+    if (!std::isfinite(pressureAt(j))) return false;
+  }
+  for (std::size_t j = 0; j < axPos.size(); ++j) aPressures[j] = pressureAt(j);
+  return true;
+}
+
+int32_t TKOSimul::Create_FieldPoints(const TMinMaxRec& xRange,
+                                     const TMinMaxRec& yRange,
+                                     int32_t Nx,
+                                     int32_t Ny,
+                                     TZahlVector& xPos0,
+                                     TZahlVector& yPos0,
+                                     TZahlVector& xPos,
+                                     TZahlVector& yPos,
+                                     TBooleanVector& OKs) const {
+  if (Nx <= 0 || Ny <= 0) return 0;
+  const std::size_t total = static_cast<std::size_t>(Nx) * static_cast<std::size_t>(Ny);
+  if (xPos0.size() < total || yPos0.size() < total || xPos.size() < total || yPos.size() < total ||
+      OKs.size() < total) {
+    throw ERangeError();
+  }
+  const T2Vector source = FSpeakerItem->Get_RadPoint();
+  std::size_t k = 0;
+  int32_t m = 0;
+  for (int32_t iy = 0; iy < Ny; ++iy) {
+    const double y = Get_SpacedAxisValue_MinMax(iy, Ny, dat_lin, 0.0, 0.0, yRange.min, yRange.max);
+    for (int32_t ix = 0; ix < Nx; ++ix, ++k) {
+      const double x = Get_SpacedAxisValue_MinMax(ix, Nx, dat_lin, 0.0, 0.0, xRange.min, xRange.max);
+      xPos0[k] = x;
+      yPos0[k] = y;
+      const bool visible = !FDoShadow || !IsPathBlocked(source, T2Vector{x, y}, -1);
+      OKs[k] = visible ? 1 : 0;
+      if (visible) {
+        xPos[static_cast<std::size_t>(m)] = x;
+        yPos[static_cast<std::size_t>(m)] = y;
+        ++m;
+      }
+    }
+  }
+  return m;
+}
+
+bool TKOSimul::IsPathBlocked(const T2Vector& P, const T2Vector& Q, int32_t aSkipIndex) const {
+  const T2Vector D = Vec2_Sub(Q, P);
+  if (Vec2_Length(D) < kPathTiny) return false;
+  for (int32_t i = 0; i < VenueItem_Count(); ++i) {
+    if (i == aSkipIndex) continue;
+    const TKOVenueItemRec& v = Item(i).Values();
+    const T2Vector A = v.Pos10;
+    const T2Vector E = Vec2_Sub(v.Pos20, A);
+    // An item whose ends coincide blocks nothing; the items after it are still tested.
+    if (E.x == 0.0 && E.y == 0.0) continue;
+    const double c = E.x * D.y - E.y * D.x;
+    if (std::fabs(c) <= kPathTiny) continue;  // parallel
+    const T2Vector B = Vec2_Sub(A, P);
+    const double t = (D.x * B.y - D.y * B.x) / c;  // 0 at Pos10, 1 at Pos20
+    if (t < 0.0 || t > 1.0) continue;
+    const double r = std::fabs(D.x) <= kPathTiny ? (B.y + E.y * t) / D.y : (B.x + E.x * t) / D.x;  // 0 at P, 1 at Q
+    if (r >= 0.0 && r <= 1.0) return true;
+  }
+  return false;
+}
+
+void TKOSimul::Calc_Projected_SPL(int32_t aVenueIndex, TCurveDataGraph& aCD) {
+  TKOVenueItemRec rec = Item(aVenueIndex).Values();
+  VenueRec_DisplayToMeter(rec);
+  T2Vector A = rec.Pos10;
+  T2Vector B = rec.Pos20;
+  if (rec.IsCeiling) std::swap(A, B);
+  const T2Vector D = Vec2_Sub(B, A);
+  const double L = Vec2_Length(D);
+  if (L == 0.0) return;
+  // Fewer than two samples have no step between them.
+  const int32_t N = aCD.NumPoints_Allocated();
+  if (N < 2) return;
+  double slope = std::fabs(D.x) / L;
+  double offset = A.x;
+  if (rec.IsReflector && Get_ReflectorsAtZero()) {
+    slope = 1.0;
+    offset = 0.0;
+  }
+  const double step = 1.0 / static_cast<double>(N - 1);
+  TZahlVector sx(static_cast<std::size_t>(N));
+  TZahlVector sy(static_cast<std::size_t>(N));
+  for (int32_t k = 0; k < N; ++k) {
+    const T2Vector S = Vec2_Add(A, Vec2_Scale(D, k * step));
+    sx[static_cast<std::size_t>(k)] = S.x;
+    sy[static_cast<std::size_t>(k)] = S.y;
+  }
+  TZahlVector p(static_cast<std::size_t>(N));
+  if (Calc_Field_SPL(sx, sy, -1, -1, p)) {
+    for (int32_t k = 0; k < N; ++k) {
+      aCD.Point_Add(Meter_ToDisplay(k * L * step * slope + offset), p[static_cast<std::size_t>(k)], 0.0);
+    }
+  }
+  aCD.Check_Curve();
+}
