@@ -16,6 +16,7 @@
 
 #include "FakeKolvarControl.h"
 #include "KO_Dll.h"
+#include "KO_Simul.h"
 #include "KO_Utils.h"
 #include "Paths.h"
 #include "PlatformHooks.h"
@@ -132,5 +133,27 @@ inline TKOVenueItemRec MakeVenueItem(TKOVenueTypes type,
   r.LabelStr = label;
   return r;
 }
+
+// A model on the stub engine, set up with an untilted Vantu8 whose base point is the origin.
+class StubModelTest : public AppCoreTest {
+ protected:
+  void SetUp() override {
+    AppCoreTest::SetUp();
+    ASSERT_TRUE(stub_.Loaded());
+    stub_.Bind();
+    ASSERT_NE(KolvarDll(), nullptr);
+    model_ = std::make_unique<TKOSimul>();
+    model_->SpeakerItem_SetValues(TKOSpeakerItemRec{spt_Vantu8, T2Vector{0.0, 0.0}, 0.0});
+    model_->NewProject();
+  }
+  void TearDown() override {
+    model_.reset();
+    AppCoreTest::TearDown();
+  }
+  int Calls(fakekolvar::FakeKolvarCall call) const { return stub_.State().calls[call]; }
+
+  StubEngine stub_;
+  std::unique_ptr<TKOSimul> model_;
+};
 
 }  // namespace appcoretest

@@ -11,27 +11,7 @@ using appcoretest::MakeVenueItem;
 using appcoretest::ShownErrors;
 using appcoretest::StubEngine;
 
-// A model on the stub engine, set up with an untilted Vantu8 at the origin.
-class KO_SimulTest : public AppCoreTest {
- protected:
-  void SetUp() override {
-    AppCoreTest::SetUp();
-    ASSERT_TRUE(stub_.Loaded());
-    stub_.Bind();
-    ASSERT_NE(KolvarDll(), nullptr);
-    model_ = std::make_unique<TKOSimul>();
-    model_->SpeakerItem_SetValues(TKOSpeakerItemRec{spt_Vantu8, T2Vector{0.0, 0.0}, 0.0});
-    model_->NewProject();
-  }
-  void TearDown() override {
-    model_.reset();
-    AppCoreTest::TearDown();
-  }
-  int Calls(fakekolvar::FakeKolvarCall call) const { return stub_.State().calls[call]; }
-
-  StubEngine stub_;
-  std::unique_ptr<TKOSimul> model_;
-};
+class KO_SimulTest : public appcoretest::StubModelTest {};
 
 TEST_F(KO_SimulTest, SetUpReadsTheFrequencyList) {
   EXPECT_TRUE(model_->KolvarDllOK());
