@@ -1,0 +1,48 @@
+#include "DynLib.h"
+
+#include <dlfcn.h>
+
+#include <cstring>
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The C library of this process, by the absolute path the loader found it under.
+std::string CLibraryPath() {
+  Dl_info info{};
+  if (dladdr(reinterpret_cast<void*>(&std::strlen), &info) == 0 || info.dli_fname == nullptr) return std::string();
+  return info.dli_fname;
+}
+
+TEST(DynLib, ResolvesExportsOfALibraryLoadedByAbsolutePath) {
+  const std::string path = CLibraryPath();
+  ASSERT_FALSE(path.empty());
+  ASSERT_EQ(path.front(), '/');
+  platform::DynLib lib;
+  ASSERT_TRUE(lib.Open(path)) << lib.LastError();
+  using StrlenFn = std::size_t (*)(const char*);
+  auto fn = reinterpret_cast<StrlenFn>(lib.Resolve("strlen"));
+  ASSERT_NE(fn, nullptr);
+  EXPECT_EQ(fn("abc"), 3u);
+  platform::DynLib moved = std::move(lib);
+  EXPECT_FALSE(lib.IsOpen());
+  EXPECT_TRUE(moved.IsOpen());
+  // A missing symbol closes the library.
+  EXPECT_EQ(moved.Resolve("no_such_symbol_here"), nullptr);
+  EXPECT_FALSE(moved.IsOpen());
+  EXPECT_FALSE(moved.LastError().empty());
+  EXPECT_EQ(moved.Resolve("strlen"), nullptr);
+}
+
+TEST(DynLib, BareNamesAndMissingFilesAreNotLoaded) {
+  platform::DynLib lib;
+  EXPECT_FALSE(lib.Open("libc.so.6"));  // the search path is never used
+  EXPECT_FALSE(lib.IsOpen());
+  EXPECT_FALSE(lib.Open(""));
+  EXPECT_FALSE(lib.Open("/nonexistent/libKolvar_Dll.so"));
+  EXPECT_NE(lib.LastError().find("libKolvar_Dll.so"), std::string::npos);
+}
+
+}  // namespace
