@@ -1,5 +1,6 @@
 #include "KO_Dll.h"
 
+#include <chrono>
 #include <limits>
 #include <utility>
 
@@ -70,6 +71,12 @@ auto TKolvar_Dll::CallInDllFolder(Fn&& fn) {
   const std::lock_guard<std::mutex> lock(FCallLock);
   const platform::CwdGuard folder(FProgramFolder);
   const platform::FpEnvGuard fpEnv;
+  const auto start = std::chrono::steady_clock::now();
+  struct Stopwatch {
+    std::chrono::steady_clock::time_point start;
+    double& seconds;
+    ~Stopwatch() { seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); }
+  } stopwatch{start, FLastCallSeconds};
   return fn();
 }
 

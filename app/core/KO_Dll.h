@@ -48,6 +48,8 @@ class TKolvar_Dll {
   TKolvar_Dll& operator=(const TKolvar_Dll&) = delete;
 
   const std::string& ProgramFolder() const { return FProgramFolder; }
+  // Wall-clock seconds spent inside the library by the last call (for measuring the caller's own share).
+  double LastCallSeconds() const { return FLastCallSeconds; }
 
   // Kolvar_MatLabInit: True for status 1; status -1 or -2, or any exception, raises Exception "MatLabInit";
   // any other status gives False.
@@ -107,6 +109,7 @@ class TKolvar_Dll {
   Kolvar_Write_Files_Fn FDllWrite_Files = nullptr;
   const std::string FProgramFolder;
   std::mutex FCallLock;
+  double FLastCallSeconds = 0.0;
 };
 
 // Runs one engine step of a caller: an EKODll the step raises is shown as "KolvarLib: " + the library's error text,

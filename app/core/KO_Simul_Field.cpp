@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include "KO_Dll.h"
 #include "KO_Simul.h"
@@ -13,6 +14,27 @@
 namespace {
 
 constexpr double kPathTiny = 1e-100;
+
+// A venue item as the shadow test sees it: its first end as entered and the way to its second end.
+struct ItemSegment {
+  T2Vector A;
+  T2Vector E;
+};
+
+ItemSegment SegmentOf(const TKOVenueItemRec& v) { return ItemSegment{v.Pos10, Vec2_Sub(v.Pos20, v.Pos10)}; }
+
+// True when the path from P along D (|D| > 0) meets the segment, both ends of both included.
+bool SegmentBlocksPath(const ItemSegment& s, const T2Vector& P, const T2Vector& D) {
+  // An item whose ends coincide blocks nothing; the items after it are still tested.
+  if (s.E.x == 0.0 && s.E.y == 0.0) return false;
+  const double c = s.E.x * D.y - s.E.y * D.x;
+  if (std::fabs(c) <= kPathTiny) return false;  // parallel
+  const T2Vector B = Vec2_Sub(s.A, P);
+  const double t = (D.x * B.y - D.y * B.x) / c;  // 0 at Pos10, 1 at Pos20
+  if (t < 0.0 || t > 1.0) return false;
+  const double r = std::fabs(D.x) <= kPathTiny ? (B.y + s.E.y * t) / D.y : (B.x + s.E.x * t) / D.x;  // 0 at P, 1 at Q
+  return r >= 0.0 && r <= 1.0;
+}
 
 }  // namespace
 
@@ -77,6 +99,18 @@ int32_t TKOSimul::Create_FieldPoints(const TMinMaxRec& xRange,
     throw ERangeError();
   }
   const T2Vector source = FSpeakerItem->Get_RadPoint();
+  // The items once, not per grid point: the same test as IsPathBlocked with no item skipped.
+  std::vector<ItemSegment> segments;
+  if (FDoShadow) {
+    segments.reserve(static_cast<std::size_t>(VenueItem_Count()));
+    for (int32_t i = 0; i < VenueItem_Count(); ++i) segments.push_back(SegmentOf(Item(i).Values()));
+  }
+  const auto blocked = [&](const T2Vector& Q) {
+    const T2Vector D = Vec2_Sub(Q, source);
+    if (Vec2_Length(D) < kPathTiny) return false;
+    return std::any_of(segments.begin(), segments.end(),
+                       [&](const ItemSegment& s) { return SegmentBlocksPath(s, source, D); });
+  };
   std::size_t k = 0;
   int32_t m = 0;
   for (int32_t iy = 0; iy < Ny; ++iy) {
@@ -85,7 +119,7 @@ int32_t TKOSimul::Create_FieldPoints(const TMinMaxRec& xRange,
       const double x = Get_SpacedAxisValue_MinMax(ix, Nx, dat_lin, 0.0, 0.0, xRange.min, xRange.max);
       xPos0[k] = x;
       yPos0[k] = y;
-      const bool visible = !FDoShadow || !IsPathBlocked(source, T2Vector{x, y}, -1);
+      const bool visible = !FDoShadow || !blocked(T2Vector{x, y});
       OKs[k] = visible ? 1 : 0;
       if (visible) {
         xPos[static_cast<std::size_t>(m)] = x;
@@ -101,19 +135,7 @@ bool TKOSimul::IsPathBlocked(const T2Vector& P, const T2Vector& Q, int32_t aSkip
   const T2Vector D = Vec2_Sub(Q, P);
   if (Vec2_Length(D) < kPathTiny) return false;
   for (int32_t i = 0; i < VenueItem_Count(); ++i) {
-    if (i == aSkipIndex) continue;
-    const TKOVenueItemRec& v = Item(i).Values();
-    const T2Vector A = v.Pos10;
-    const T2Vector E = Vec2_Sub(v.Pos20, A);
-    // An item whose ends coincide blocks nothing; the items after it are still tested.
-    if (E.x == 0.0 && E.y == 0.0) continue;
-    const double c = E.x * D.y - E.y * D.x;
-    if (std::fabs(c) <= kPathTiny) continue;  // parallel
-    const T2Vector B = Vec2_Sub(A, P);
-    const double t = (D.x * B.y - D.y * B.x) / c;  // 0 at Pos10, 1 at Pos20
-    if (t < 0.0 || t > 1.0) continue;
-    const double r = std::fabs(D.x) <= kPathTiny ? (B.y + E.y * t) / D.y : (B.x + E.x * t) / D.x;  // 0 at P, 1 at Q
-    if (r >= 0.0 && r <= 1.0) return true;
+    if (i != aSkipIndex && SegmentBlocksPath(SegmentOf(Item(i).Values()), P, D)) return true;
   }
   return false;
 }
