@@ -109,7 +109,7 @@ void TKOSimul::VenueItem_Insert(int32_t AtIndex, const TKOVenueItemRec& aValues)
 }
 
 void TKOSimul::VenueItem_Delete(int32_t Index) {
-  Item(Index);
+  (void)Item(Index);  // ERangeError outside the list
   FVenueItems.FreeObject(Index);
 }
 
@@ -198,11 +198,12 @@ void TKOSimul::Setup_Dll() {
   FKolvarDllOK = false;
   FIsOptimized = false;
   FHeadroom = 0.0;
-  Run_KolvarStep(*dll, [&] {
+  const bool checked = Run_KolvarStep(*dll, [&] {
     if (!dll->Initial_Check()) throw EKODll("Initial_Check");
-    Update_DllSpeaker();
-    if (FBaseFrequsNum > 0) FKolvarDllOK = true;
   });
+  if (!checked) return;
+  Update_DllSpeaker();
+  FKolvarDllOK = FBaseFrequsNum > 0;
 }
 
 void TKOSimul::Update_DllSpeaker() {
