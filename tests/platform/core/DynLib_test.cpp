@@ -1,18 +1,21 @@
 #include "DynLib.h"
 
 #include <dlfcn.h>
+#include <gnu/libc-version.h>
 
-#include <cstring>
 #include <string>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-// The C library of this process, by the absolute path the loader found it under.
+// The C library of this process, by the absolute path the loader found it under (through a function that no
+// sanitizer runtime intercepts, so the address lies in the library itself).
 std::string CLibraryPath() {
   Dl_info info{};
-  if (dladdr(reinterpret_cast<void*>(&std::strlen), &info) == 0 || info.dli_fname == nullptr) return std::string();
+  if (dladdr(reinterpret_cast<void*>(&gnu_get_libc_version), &info) == 0 || info.dli_fname == nullptr) {
+    return std::string();
+  }
   return info.dli_fname;
 }
 
@@ -22,10 +25,10 @@ TEST(DynLib, ResolvesExportsOfALibraryLoadedByAbsolutePath) {
   ASSERT_EQ(path.front(), '/');
   platform::DynLib lib;
   ASSERT_TRUE(lib.Open(path)) << lib.LastError();
-  using StrlenFn = std::size_t (*)(const char*);
-  auto fn = reinterpret_cast<StrlenFn>(lib.Resolve("strlen"));
+  using VersionFn = const char* (*)();
+  auto fn = reinterpret_cast<VersionFn>(lib.Resolve("gnu_get_libc_version"));
   ASSERT_NE(fn, nullptr);
-  EXPECT_EQ(fn("abc"), 3u);
+  EXPECT_EQ(std::string(fn()), std::string(gnu_get_libc_version()));
   platform::DynLib moved = std::move(lib);
   EXPECT_FALSE(lib.IsOpen());
   EXPECT_TRUE(moved.IsOpen());
@@ -33,7 +36,7 @@ TEST(DynLib, ResolvesExportsOfALibraryLoadedByAbsolutePath) {
   EXPECT_EQ(moved.Resolve("no_such_symbol_here"), nullptr);
   EXPECT_FALSE(moved.IsOpen());
   EXPECT_FALSE(moved.LastError().empty());
-  EXPECT_EQ(moved.Resolve("strlen"), nullptr);
+  EXPECT_EQ(moved.Resolve("gnu_get_libc_version"), nullptr);
 }
 
 TEST(DynLib, BareNamesAndMissingFilesAreNotLoaded) {
