@@ -41,6 +41,19 @@ TEST_F(KO_DllTest, BindingFailuresShowTheFixedTextsAndLeaveNoBinding) {
                                                      "KODll error creating: MatLabInit"}));
 }
 
+TEST_F(KO_DllTest, ALibraryIsNeverLoadedByABareName) {
+  StubEngine stub;
+  ASSERT_TRUE(stub.Loaded());
+  // The stub lies in the current folder; an empty program folder would make its name a bare one.
+  const platform::CwdGuard inStubFolder(stub.Folder());
+  Create_KolvarDll("");
+  EXPECT_EQ(KolvarDll(), nullptr);
+  Create_KolvarDll("./");
+  EXPECT_EQ(KolvarDll(), nullptr);
+  EXPECT_EQ(stub.State().calls[fakekolvar::kCallMatLabInit], 0);
+  EXPECT_EQ(ShownErrors(), (std::vector<std::string>(2, "KODll error creating: Loading libKolvar_Dll.so")));
+}
+
 TEST_F(KO_DllTest, MatLabInitStatusesOtherThanFailureBindTheLibrary) {
   StubEngine stub;
   ASSERT_TRUE(stub.Loaded());
