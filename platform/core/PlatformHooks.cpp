@@ -9,6 +9,7 @@ std::atomic<EscapeQueryFn> escapeQuery{nullptr};
 std::atomic<EscapeWaitFn> escapeWait{nullptr};
 std::atomic<ProgressPumpFn> progressPump{nullptr};
 std::atomic<ErrorMessageFn> errorMessage{nullptr};
+std::atomic<SynchronizeFn> synchronizeHook{nullptr};
 }  // namespace
 
 void Install_EscapeHooks(EscapeQueryFn isPressed, EscapeWaitFn waitUp) {
@@ -41,6 +42,17 @@ void Hook_ShowErrorMessage(const char* utf8Text) {
     fn(utf8Text);
   } else {
     std::fprintf(stderr, "%s\n", utf8Text);
+  }
+}
+
+void Install_SynchronizeHook(SynchronizeFn synchronize) { synchronizeHook = synchronize; }
+
+void Hook_Synchronize(void (*call)(void*), void* context) {
+  const SynchronizeFn fn = synchronizeHook.load(std::memory_order_relaxed);
+  if (fn != nullptr) {
+    fn(call, context);
+  } else {
+    call(context);
   }
 }
 
