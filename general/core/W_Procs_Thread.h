@@ -29,6 +29,11 @@ class TMyThread {
   // Joins the worker thread (nothing when it was never started).
   void WaitFor();
   bool Finished() const { return FFinished.load(); }
+  // Asks Execute to stop; Execute tests Terminated at the points where it may stop.  Any thread.
+  void Terminate() { FTerminated = true; }
+  bool Terminated() const { return FTerminated.load(); }
+  // The worker thread was started (Start or the constructor).
+  bool Started() const { return FStarted; }
 
   int32_t ProcessTotal() const { return FProcessTotal.load(std::memory_order_relaxed); }
   int32_t ProcessStep() const { return FProcessStep.load(std::memory_order_relaxed); }
@@ -51,6 +56,7 @@ class TMyThread {
   std::atomic<int32_t> FProcessStep{0};
   std::atomic<bool> FIsHostDestroying{false};
   std::atomic<bool> FFinished{false};
+  std::atomic<bool> FTerminated{false};
   bool FStarted = false;
 };
 
