@@ -42,13 +42,27 @@ class Grouping {
   }
 
  private:
+  // The links of a command set: those it built, else its link texts resolved through the target graphs.
+  std::vector<TGraphLinkIDClass> CommandLinks(const TDatDataSetBase& set) const {
+    std::vector<TGraphLinkIDClass> links;
+    for (int32_t i = 0; i < set.Get_NumLinkIDs(); ++i) links.push_back(*set.Get_CurveLinkID(i));
+    if (!links.empty()) return links;
+    const TDatParamObj& param = set.Ctrl().Param;
+    for (int32_t i = 0; i < param.Get_NumLinkIDs(); ++i) {
+      TGraphLinkIDClass link;
+      link.LinkIDStr = param.Get_LinkID(i);
+      if (!link.LinkIDStr.empty() && graphs_.Resolve_Link(link)) links.push_back(link);
+    }
+    return links;
+  }
+
   void Clear_LinkedCurves(const TDatDataSetBase& set) {
     const TDatCtrlBase& ctrl = set.Ctrl();
     const bool isDelete = ctrl.Commands.Contains(dct_Delete);
     if (!isDelete && !ctrl.Commands.Contains(dct_Reset)) return;
-    for (int32_t i = 0; i < set.Get_NumLinkIDs(); ++i) {
-      const TGraphLinkIDClass* link = set.Get_CurveLinkID(i);
-      if (link == nullptr || link->GraphID == 0) continue;
+    for (const TGraphLinkIDClass& found : CommandLinks(set)) {
+      const TGraphLinkIDClass* link = &found;
+      if (link->GraphID == 0) continue;
       const DatTargetGraphKind kind = graphs_.Get_GraphKind(link->GraphID);
       if (link->GraphType == TGraphTypes::gt_Contour && IsContourKind(kind)) {
         graphs_.Clear_Graph(link->GraphID);

@@ -30,6 +30,10 @@ class DatTargetGraphs {
   virtual ~DatTargetGraphs() = default;
   // The kind of the graph with that identifier; None when there is none.
   virtual DatTargetGraphKind Get_GraphKind(int64_t aGraphID) const = 0;
+  // Looks for the graph whose data carry the link text and fills DataID, GraphID and GraphType; false for an
+  // empty text or no match.  (Data sets with numbers have their links resolved when they are checked; command
+  // sets are not checked, so the grouping resolves theirs here.)
+  virtual bool Resolve_Link(TGraphLinkIDClass& aLinkID) const = 0;
   // A delete or reset command on a linked contour graph: the graph is cleared.
   virtual void Clear_Graph(int64_t aGraphID) = 0;
   // A delete (aReset false) or reset command on the curve aDataID of a curves graph: the curve is deleted, or
