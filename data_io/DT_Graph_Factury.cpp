@@ -145,50 +145,6 @@ void Install_DatTargetGraphs(DatTargetGraphs* aGraphs) { dt_graph_factury::insta
 
 DatTargetGraphs* Get_DatTargetGraphs() { return dt_graph_factury::installedGraphs.load(); }
 
-void TDatGraphBase::NilGraph() {
-  FGraphID = 0;
-  FCurDataSet = nullptr;
-  FDataSets.clear();
-}
-
-void TDatGraphBase::GraphSettings() { FCurDataSet = FirstDataSet(); }
-
-bool TDatGraphBase::HasDataSet(const TDatDataSetBase* DataSet) const {
-  return std::find(FDataSets.begin(), FDataSets.end(), DataSet) != FDataSets.end();
-}
-
-void TDatGraph::NilGraph() {
-  TDatGraphBase::NilGraph();
-  FCurve_IDs.clear();
-}
-
-void TDatGraph::ArrangeLeftRightCurves() {
-  if (!FIsNewGraph) return;
-  const auto isRight = [](const TDatDataSetBase* s) { return s->GraphRightOrdi; };
-  const bool anyRight = std::any_of(FDataSets.begin(), FDataSets.end(), isRight);
-  const bool anyLeft = !std::all_of(FDataSets.begin(), FDataSets.end(), isRight);
-  if (!anyRight || !anyLeft) return;
-  bool rightAcoustic = true;
-  bool leftAcoustic = false;
-  for (const TDatDataSetBase* s : FDataSets) {
-    if (s->GraphRightOrdi) {
-      rightAcoustic = rightAcoustic && s->Ctrl().IsSound();
-    } else {
-      leftAcoustic = leftAcoustic || s->Ctrl().IsSound();
-    }
-  }
-  if (rightAcoustic && !leftAcoustic) {
-    for (TDatDataSetBase* s : FDataSets) s->GraphRightOrdi = !s->GraphRightOrdi;
-  }
-  std::stable_partition(FDataSets.begin(), FDataSets.end(),
-                        [](const TDatDataSetBase* s) { return !s->GraphRightOrdi; });
-}
-
-void TDatContour::NumbersToGraph() {
-  if (FDataSets.empty()) return;
-  if (TotalNumCurves(FDataSets) < 2) throw Exception("There are not enough ordinates for displaying a contour plot");
-}
-
 std::vector<std::unique_ptr<TDatGraphBase>> Produce_Targets(std::span<TDatDataSetBase* const> aDataSets,
                                                             DatTargetGraphs& aGraphs,
                                                             const TCreateGraphProc& aCreateGraphProc,
