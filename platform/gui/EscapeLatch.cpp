@@ -49,6 +49,18 @@ bool IsUserInput(QEvent::Type type) {
   }
 }
 
+// A worker's call onto the GUI thread: queued there and waited for; on the GUI thread itself (or without an
+// application) it runs at once, since a blocking queued call to one's own thread would never run.
+void HookSynchronize(void (*call)(void*), void* context) {
+  QCoreApplication* app = QCoreApplication::instance();
+  if (app == nullptr || OnGuiThread()) {
+    call(context);
+    return;
+  }
+  QMetaObject::invokeMethod(
+      app, [call, context] { call(context); }, Qt::BlockingQueuedConnection);
+}
+
 bool HookIsEscapePressed() { return EscapeLatch::IsEscapePressed(); }
 void HookWaitEscapeUp() { EscapeLatch::Wait_EscapeUp(); }
 void HookPump() { EscapeLatch::PumpProgress(); }
@@ -65,6 +77,7 @@ void EscapeLatch::Install() {
   theLatch = latch;
   Install_EscapeHooks(&HookIsEscapePressed, &HookWaitEscapeUp);
   Install_ProgressPump(&HookPump);
+  Install_SynchronizeHook(&HookSynchronize);
 }
 
 bool EscapeLatch::eventFilter(QObject* watched, QEvent* event) {

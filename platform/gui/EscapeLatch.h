@@ -9,7 +9,8 @@ namespace platform {
 // Sees the keyboard of the whole application through an event filter on qApp: it latches every Escape press,
 // tracks which keys are down, and while a BusyScope is active it drops mouse, wheel and key input (Escape
 // still reaches the latch).  Install() puts the filter on qApp and installs the Escape and progress hooks of
-// PlatformHooks.h, so that Qt-free code sees the same latch.  One instance per application, owned by qApp.
+// PlatformHooks.h, so that Qt-free code sees the same latch, and the synchronisation hook, through which a
+// worker thread runs a call on the GUI thread (a blocking queued call).  One instance per application, owned by qApp.
 // The query functions may be called from any thread; they pump events only on the GUI thread.
 class EscapeLatch : public QObject {
  public:

@@ -7,6 +7,10 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QThread>
+
+#include <atomic>
+#include <thread>
 
 #include "GuiTestApp.h"
 #include "PlatformHooks.h"
@@ -116,6 +120,27 @@ TEST_F(EscapeLatchTest, ModifierQueryCanBeInjected) {
   EXPECT_TRUE(Query_KeyboardModifiers().testFlag(Qt::ShiftModifier));
   Set_ModifierQuery(nullptr);
   EXPECT_FALSE(Query_KeyboardModifiers().testFlag(Qt::ControlModifier));
+}
+
+TEST_F(EscapeLatchTest, WorkerCallsRunOnTheGuiThreadThroughTheSynchronisationHook) {
+  const QThread* gui = QCoreApplication::instance()->thread();
+  std::atomic<bool> ranOnGui{false};
+  std::atomic<bool> done{false};
+  auto call = [&] { ranOnGui = QThread::currentThread() == gui; };
+  std::thread worker([&] {
+    Hook_SynchronizeCall(call);
+    done = true;
+  });
+  QElapsedTimer timer;
+  timer.start();
+  while (!done && timer.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  worker.join();
+  EXPECT_TRUE(done.load());
+  EXPECT_TRUE(ranOnGui.load());
+  // On the GUI thread itself the call runs at once.
+  ranOnGui = false;
+  Hook_SynchronizeCall(call);
+  EXPECT_TRUE(ranOnGui.load());
 }
 
 }  // namespace
