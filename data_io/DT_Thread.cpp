@@ -245,11 +245,14 @@ void TDatThread::Run_Import() {
   } catch (const std::exception& e) {
     FProcessing = false;
     SetProcessTotal(0);
-    FFatalErrorMsg = e.what();
-    if (FFatalErrorMsg.empty()) FFatalErrorMsg = "Import failed";
     // The final calls must not raise out of the run: a failing callback ends here.
     try {
       DoProgress();
+    } catch (...) {
+    }
+    // An exception without text must still read as a failure.
+    FFatalErrorMsg = *e.what() != '\0' ? e.what() : "Import failed";
+    try {
       DoReady();
     } catch (...) {
     }
@@ -465,7 +468,6 @@ void TDatThread::Import_MemoryStream(std::unique_ptr<MemoryByteStream>& aStream)
 }
 
 void TDatThread::Import_MemoryText(std::unique_ptr<TDatTextFile> aReader) {
-  const dt_thread::ProcessingScope processing(FProcessing);
   for (int32_t k = 0; k < aReader->NumDataSets(); ++k) Check_MemoryWarnings(Build_TextDataSet(*aReader, k, nullptr));
 }
 

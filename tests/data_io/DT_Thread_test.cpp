@@ -192,12 +192,16 @@ TEST(TDatThread, StreamFilesComeFirstWhateverTheOrderOfTheNames) {
 TEST(TDatThread, UnknownFileIsReportedAndTheOtherDataSetsStay) {
   ScratchFolder folder;
   const std::string stream = folder.Write("b.tups", StreamFileOf(2));
-  const std::string binary = folder.Write("c.bin", std::string("\x01\x02\x03\x04\x05\x06\x07\x08\x09", 9));
-  std::unique_ptr<TDatThread> worker;
-  ASSERT_NO_THROW(worker = ImportFiles({binary, stream}));
-  EXPECT_EQ(worker->FatalErrorMsg(), "Some files with unknown format: " + binary);
-  EXPECT_TRUE(worker->HasFatalError());
-  EXPECT_EQ(worker->DataSets().size(), 2u);
+  // Binary bytes, and a stream file whose signature count is big-endian (neither stream data nor text).
+  const std::string bigCount = std::string("\0\0\0\x19", 4) + StreamFileOf(1).substr(4);
+  for (const std::string& bytes : {std::string("\x01\x02\x03\x04\x05\x06\x07\x08\x09", 9), bigCount}) {
+    const std::string unknown = folder.Write("c.bin", bytes);
+    std::unique_ptr<TDatThread> worker;
+    ASSERT_NO_THROW(worker = ImportFiles({unknown, stream}));
+    EXPECT_EQ(worker->FatalErrorMsg(), "Some files with unknown format: " + unknown);
+    EXPECT_TRUE(worker->HasFatalError());
+    EXPECT_EQ(worker->DataSets().size(), 2u);
+  }
 }
 
 TEST(TDatThread, ShortStreamFileGoesOnToTheTextTest) {
