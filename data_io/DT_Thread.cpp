@@ -176,12 +176,14 @@ void TDatThread::Free_Thread() {
 // Callbacks
 
 void TDatThread::DoProgress() {
-  if (IsHostDestroying() || !FProgressProc) return;
+  if (IsHostDestroying()) return;
   if (!FInWorkerThread) {
-    FProgressProc(this, ProcessTotal(), ProcessStep());
+    if (FProgressProc) FProgressProc(this, ProcessTotal(), ProcessStep());
+    // With or without a callback: the caller's window keeps painting during a long import.
     platform::Hook_PumpProgress();
     return;
   }
+  if (!FProgressProc) return;
   const int32_t total = ProcessTotal();
   const int32_t step = ProcessStep();
   auto call = [this, total, step] {
@@ -385,38 +387,34 @@ TDatDataSetBase& TDatThread::Build_TextDataSet(TDatTextFile& aReader, int32_t k,
   return set;
 }
 
-void TDatThread::StreamFilesToDataSets() {
+template <class Reader, class Build>
+void TDatThread::ReadersToDataSets(std::vector<std::unique_ptr<Reader>>& aReaders, Build aBuild) {
   int32_t total = 0;
-  for (const auto& reader : FStreamFiles) total += reader->NumDataSets();
+  for (const auto& reader : aReaders) total += reader->NumDataSets();
   SetProcessTotal(total);
   int32_t step = 1;
-  for (const auto& reader : FStreamFiles) {
+  for (const auto& reader : aReaders) {
     for (int32_t k = 0; k < reader->NumDataSets(); ++k) {
       SetProcessStep(step);
       DoProgress();
-      if (Build_StreamDataSet(*reader, k, FICFs.get()).IsInterface()) FIsInterface = true;
+      if (aBuild(*reader, k).IsInterface()) FIsInterface = true;
       ++step;
       if (Terminated()) break;
     }
   }
-  FStreamFiles.clear();
+  aReaders.clear();
+}
+
+void TDatThread::StreamFilesToDataSets() {
+  ReadersToDataSets(FStreamFiles, [this](TDatStreamFile& r, int32_t k) -> TDatDataSetBase& {
+    return Build_StreamDataSet(r, k, FICFs.get());
+  });
 }
 
 void TDatThread::TextFilesToDataSets() {
-  int32_t total = 0;
-  for (const auto& reader : FTextFiles) total += reader->NumDataSets();
-  SetProcessTotal(total);
-  int32_t step = 1;
-  for (const auto& reader : FTextFiles) {
-    for (int32_t k = 0; k < reader->NumDataSets(); ++k) {
-      SetProcessStep(step);
-      DoProgress();
-      if (Build_TextDataSet(*reader, k, FICFs.get()).IsInterface()) FIsInterface = true;
-      ++step;
-      if (Terminated()) break;
-    }
-  }
-  FTextFiles.clear();
+  ReadersToDataSets(FTextFiles, [this](TDatTextFile& r, int32_t k) -> TDatDataSetBase& {
+    return Build_TextDataSet(r, k, FICFs.get());
+  });
 }
 
 // ---------------------------------------------------------------------------------------------------------------

@@ -128,6 +128,10 @@ class TDatThread : public TObject, public TMyThread {
   void Read_ClipText();
   void StreamFilesToDataSets();
   void TextFilesToDataSets();
+  // Per reader and data set: the progress step, the data set built, the interface flag; after a Terminate the
+  // rest of that reader's data sets is skipped.  The readers are freed at the end.
+  template <class Reader, class Build>
+  void ReadersToDataSets(std::vector<std::unique_ptr<Reader>>& aReaders, Build aBuild);
   // One data set of a reader, appended to FDataSets; the reader takes its settings back unless inheritance is
   // forbidden.  aICFs nullptr: without import control files (memory data).
   TDatDataSetBase& Build_StreamDataSet(TDatStreamFile& aReader, int32_t k, TDatImportCtrlFiles* aICFs);

@@ -314,6 +314,12 @@ TEST(TDatThread, ProgressCountsFilesThenDataSetsAndPumpsEachTime) {
   EXPECT_EQ(pumpCalls.load(), static_cast<int>(expected.size()));
   // The worker never reads the latch: the press is still there for the caller.
   EXPECT_TRUE(platform::Hook_IsEscapePressed());
+
+  // Without a progress callback the pump runs all the same.
+  pumpCalls = 0;
+  const auto quiet = ImportFiles({a, b});
+  EXPECT_EQ(quiet->DataSets().size(), 6u);
+  EXPECT_EQ(pumpCalls.load(), static_cast<int>(expected.size()));
 }
 
 TEST(TDatThread, TerminateFromTheProgressCallbackSkipsTheRestOfThatReader) {

@@ -12,21 +12,9 @@
 
 #include "DT_DataSet_Stream.h"
 #include "DT_StreamFile.h"
+#include "DataSetReadBack.h"
 
 namespace {
-
-void ReadBackStreamSet(TDatDataSetStream& set) {
-  const int32_t columns = set.Get_NumColumns();
-  const int32_t points = set.Get_NumAbsc();
-  (void)set.Get_xRange();
-  if (columns == 0 || points == 0) return;
-  const int32_t curves = set.Get_NumCurves();
-  for (int32_t c = 0; c < curves; ++c) {
-    for (int32_t i = 0; i < points; ++i) (void)set.Get_Value(i, c);
-    (void)set.Get_Parameters(c);
-    (void)set.Get_CurveLinkIDStr(c);
-  }
-}
 
 void ImportStream(const uint8_t* data, std::size_t size) {
   TDatStreamFile reader(nullptr, false);
@@ -48,7 +36,7 @@ void ImportStream(const uint8_t* data, std::size_t size) {
         set.DataToNumbers(reader.Get_DataStream(k));
         set.CheckData();
         set.CheckSettings();
-        ReadBackStreamSet(set);
+        data_io_test::ReadBack_DataSet(set);
       }
     } catch (const Exception&) {
     }

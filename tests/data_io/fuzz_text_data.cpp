@@ -17,23 +17,9 @@
 #include "DT_LineStrings.h"
 #include "DT_TextFile.h"
 #include "DT_Utils.h"
+#include "DataSetReadBack.h"
 
 namespace {
-
-// Everything a caller reads from an imported data set.
-void ReadBack(TDatDataSetText& set) {
-  const int32_t columns = set.Get_NumColumns();
-  const int32_t points = set.Get_NumAbsc();
-  (void)set.Get_xRange();
-  if (columns == 0 || points == 0) return;
-  const int32_t curves = set.Get_NumCurves();
-  for (int32_t c = 0; c < curves; ++c) {
-    for (int32_t i = 0; i < points; ++i) (void)set.Get_Value(i, c);
-    (void)set.Get_CurveInfo(c);
-    (void)set.Get_CurveLinkIDStr(c);
-    (void)set.Get_Parameters(c);
-  }
-}
 
 // The import worker's steps over one text source.
 void ImportText(const uint8_t* data, std::size_t size, TDatImportCtrlFiles* icfs) {
@@ -54,7 +40,7 @@ void ImportText(const uint8_t* data, std::size_t size, TDatImportCtrlFiles* icfs
         set.CheckData();
         set.CheckSettings();
         (void)set.ImportCtrl().Estimate_Polar(set.Get_xRange());
-        ReadBack(set);
+        data_io_test::ReadBack_DataSet(set);
       }
     } catch (const Exception&) {
     }
