@@ -285,46 +285,42 @@ void TDatThread::Remove_DoneFiles(const std::vector<bool>& aDone) {
   }
 }
 
-void TDatThread::Read_StreamFiles() {
-  const TDatGraphTypes preSel = Resolve_PreSelGraphType();
+template <class Reader, class IsKind, class StartFile>
+void TDatThread::ReadFiles(std::vector<std::unique_ptr<Reader>>& aReaders, IsKind aIsKind, StartFile aStart) {
   SetProcessTotal(static_cast<int32_t>(FFiles.size()));
-  int32_t lastFileCode = 0;
   std::vector<bool> done(FFiles.size(), false);
   try {
     for (std::size_t i = 0; i < FFiles.size(); ++i) {
       SetProcessStep(static_cast<int32_t>(i) + 1);
       DoProgress();
-      if (!IsStreamDataFile(FFiles[i])) continue;
-      // No import library is registered in this program: every file gets the index -1.
-      constexpr int32_t kNoImportDll = -1;
-      FStreamFiles.push_back(std::make_unique<TDatStreamFile>(FICFs.get(), FSkipData));
-      FStreamFiles.back()->Start_File(FFiles[i], kNoImportDll, preSel, lastFileCode);
+      if (!aIsKind(FFiles[i])) continue;
+      aReaders.push_back(std::make_unique<Reader>(FICFs.get(), FSkipData));
+      aStart(*aReaders.back(), FFiles[i]);
       done[i] = true;
     }
   } catch (...) {
-    FStreamFiles.clear();
+    aReaders.clear();
     throw;
   }
   Remove_DoneFiles(done);
 }
 
+void TDatThread::Read_StreamFiles() {
+  const TDatGraphTypes preSel = Resolve_PreSelGraphType();
+  int32_t lastFileCode = 0;
+  ReadFiles(
+      FStreamFiles, [](const std::string& name) { return IsStreamDataFile(name); },
+      [&](TDatStreamFile& reader, const std::string& name) {
+        // No import library is registered in this program: every file gets the index -1.
+        constexpr int32_t kNoImportDll = -1;
+        reader.Start_File(name, kNoImportDll, preSel, lastFileCode);
+      });
+}
+
 void TDatThread::Read_TextFiles() {
-  SetProcessTotal(static_cast<int32_t>(FFiles.size()));
-  std::vector<bool> done(FFiles.size(), false);
-  try {
-    for (std::size_t i = 0; i < FFiles.size(); ++i) {
-      SetProcessStep(static_cast<int32_t>(i) + 1);
-      DoProgress();
-      if (!IsTextFile(FFiles[i], false)) continue;
-      FTextFiles.push_back(std::make_unique<TDatTextFile>(FICFs.get(), FSkipData));
-      FTextFiles.back()->Start_File(FFiles[i]);
-      done[i] = true;
-    }
-  } catch (...) {
-    FTextFiles.clear();
-    throw;
-  }
-  Remove_DoneFiles(done);
+  ReadFiles(
+      FTextFiles, [](const std::string& name) { return IsTextFile(name, false); },
+      [](TDatTextFile& reader, const std::string& name) { reader.Start_File(name); });
 }
 
 void TDatThread::Read_ClipStream() {

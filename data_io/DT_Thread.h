@@ -124,6 +124,10 @@ class TDatThread : public TObject, public TMyThread {
   void Import_TextStage();
   void Read_StreamFiles();
   void Read_TextFiles();
+  // Per file name: the progress step; a file of the reader's kind gets a new reader, started on it, and its name
+  // is marked; the marked names are removed at the end.  When a reader raises, all readers of the list are freed.
+  template <class Reader, class IsKind, class StartFile>
+  void ReadFiles(std::vector<std::unique_ptr<Reader>>& aReaders, IsKind aIsKind, StartFile aStart);
   void Read_ClipStream();
   void Read_ClipText();
   void StreamFilesToDataSets();
