@@ -389,7 +389,7 @@ TEST(TDatThread, MemoryTextIsReadAsTextAndOtherBytesAreRefused) {
   EXPECT_EQ(worker->DataSets().size(), 2u);
   EXPECT_TRUE(textData.empty());
 
-  for (const std::string bytes : {std::string("\x01\x02\x03\x04\x05", 5), std::string("\0abc", 4)}) {
+  for (const std::string& bytes : {std::string("\x01\x02\x03\x04\x05", 5), std::string("\0abc", 4)}) {
     std::unique_ptr<MemoryByteStream> other = ToMemoryStream(bytes);
     try {
       worker->Execute_NonThread_StreamData(other);

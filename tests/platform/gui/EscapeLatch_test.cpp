@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -10,8 +11,13 @@
 #include <QThread>
 
 #include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <string>
 #include <thread>
 
+#include "DT_Thread.h"
 #include "GuiTestApp.h"
 #include "PlatformHooks.h"
 
@@ -141,6 +147,40 @@ TEST_F(EscapeLatchTest, WorkerCallsRunOnTheGuiThreadThroughTheSynchronisationHoo
   ranOnGui = false;
   Hook_SynchronizeCall(call);
   EXPECT_TRUE(ranOnGui.load());
+}
+
+TEST_F(EscapeLatchTest, ImportWorkerDestroyedOnTheGuiThreadWhileItWaitsForItEnds) {
+  // A stream file of three data sets.
+  std::string bytes;
+  const auto put = [&bytes](const std::string& text) {
+    const auto n = static_cast<int32_t>(text.size());
+    bytes.append(reinterpret_cast<const char*>(&n), 4).append(text);
+  };
+  put("TURO StreamData 000 1.000");
+  put("");
+  for (int k = 0; k < 3; ++k) {
+    put("Data_Format=Real\r\n");
+    const double values[] = {100.0, 1.0, 200.0, 2.0};
+    const int32_t n = sizeof values;
+    bytes.append(reinterpret_cast<const char*>(&n), 4).append(reinterpret_cast<const char*>(values), sizeof values);
+  }
+  const std::string path = QDir::tempPath().toStdString() + "/vantu_escape_latch_worker.tups";
+  std::ofstream(path, std::ios::binary) << bytes;
+
+  std::atomic<int> progress{0};
+  auto worker = TDatThread::Create({path}, 0, 0, dsg_Not, "", "");
+  worker->Set_ProgressProc([&](TObject*, int32_t, int32_t) { ++progress; });
+  worker->Start();
+  // Without events processed here the worker soon waits in its first progress call for this thread, which then
+  // goes into the destructor: the destructor's pump lets the call run, the terminated worker skips the rest and
+  // ends.
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  QElapsedTimer timer;
+  timer.start();
+  worker.reset();
+  EXPECT_LT(timer.elapsed(), 5000);
+  EXPECT_GE(progress.load(), 1);
+  std::remove(path.c_str());
 }
 
 }  // namespace
