@@ -243,6 +243,22 @@ TEST(TDatThread, SettingsCarryOverUnlessTheFileForbidsInheritance) {
   EXPECT_FALSE(alone->DataSets()[1]->Ctrl().IsSpecified(it_Data_Format));
 }
 
+TEST(TDatThread, DesktopImportControlFileAppliesToStreamFiles) {
+  ScratchFolder folder;
+  // The data set's own settings give the format; the legend comes from the desktop file only.
+  const std::string path = folder.Write("d.tups", StreamFileOf(1));
+  const auto worker = TDatThread::Create_StreamData("Extension=*\nData_Legend='from desktop'\nData_Format=LeveldB");
+  ASSERT_NE(worker->ICFs(), nullptr);
+  worker->Set_DataFilename(path, false);
+  worker->Execute_NonThread();
+  ASSERT_EQ(worker->FatalErrorMsg(), "");
+  ASSERT_EQ(worker->DataSets().size(), 1u);
+  const auto& set = static_cast<const TDatDataSetStream&>(*worker->DataSets()[0]);
+  EXPECT_EQ(set.ImportCtrl().ICF_Reader(), worker->ICFs()->Get_DesktopReader());
+  EXPECT_EQ(set.Ctrl().Data.LegendStr, "from desktop");
+  EXPECT_EQ(set.Ctrl().Data.FormatType, dft_Peak);
+}
+
 // Records the callbacks of a worker.
 struct Recorder {
   std::vector<std::pair<int32_t, int32_t>> progress;  // (total, step)
