@@ -12,6 +12,9 @@
 // from a curve's destructor, so the graph drops its references before the memory goes.  Links are used on the GUI
 // thread only.
 
+#include <cstdint>
+#include <string>
+
 #include "XG_Utils_Records.h"
 
 class TCurveDataGraph;
@@ -47,6 +50,11 @@ class CurveGraphLink {
   virtual void Notify_AfterShowHideCurves() {}
 
   // Every graph.
+
+  // The graph's identity and its info text (several lines, " \n " standing for a line break), which the property
+  // report of a curve list names; 0 and empty for a graph that has neither.
+  virtual int64_t GraphID() const { return 0; }
+  virtual std::string GraphInfoStr() const { return {}; }
 
   // Called from the curve's destructor: the graph drops every reference to it (selection, legend, markers).
   virtual void NotifyCurveDestroyed(TCurveDataGraph& /*curve*/) {}
