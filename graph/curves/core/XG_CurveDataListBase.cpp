@@ -289,7 +289,6 @@ TCreateSharedCurveRec TCurveDataListBase::Get_CreateSharedCurveRec() const {
   TCreateSharedCurveRec r;
   if (FCurves.empty()) {
     Init_CreateSharedCurveRec(r, 0, 0, false, ut_SCI, ut_SCI);
-    r.DataProps = TDataPropRec{};
     return r;
   }
   const TCurveDataGraph& first = *FCurves.front();
