@@ -45,7 +45,8 @@ bool TCurveDataListBallon::Check_Curves() {
 void TCurveDataListBallon::Convert_ToContPhase(const TProcNotifyEvent& aNotifyEvent) {
   GlobalLockGuard lock;
   if (FCurves.empty()) return;
-  Check_UniqueAbscPoints(*FCurves.front());
+  // A single frequency is unique by itself (the check refuses curves of fewer than two points).
+  if (FCurves.front()->NumPoints() >= 2) Check_UniqueAbscPoints(*FCurves.front());
   Check_AvailMemForItems(FCurves.front()->NumPoints());
   // Magnitudes and phases are worked out for every curve first; the curves change only when all succeeded, so a
   // failure or a stop leaves values, flags and scaling as they were.
