@@ -186,7 +186,9 @@ class TCurveDataListGraph : public TCurveDataListBase {
   };
   yWindow Get_yWindow(const TMinMaxRec& ayRange) const;
   // The internal y of curve i (0..N-1).
-  double Internal_y(int32_t i) const { return Get_Curve(i)->yAxisOrgValue() + Get_PeriodicShift(); }
+  double Internal_y(int32_t i) const {
+    return FCurves[static_cast<std::size_t>(i)]->yAxisOrgValue() + Get_PeriodicShift();
+  }
   // The last curve whose internal y is at or below y (-1 below the first).
   int32_t Find_yIndex(double y) const;
   // The y cell of an ay: lower and upper curve with their internal y (upper = lower when the value is the last
