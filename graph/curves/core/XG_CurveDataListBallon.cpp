@@ -50,8 +50,11 @@ void TCurveDataListBallon::Convert_ToContPhase(const TProcNotifyEvent& aNotifyEv
   Check_AvailMemForItems(FCurves.front()->NumPoints());
   // Magnitudes and phases are worked out for every curve first; the curves change only when all succeeded, so a
   // failure or a stop leaves values, flags and scaling as they were.
-  const TCurveScaleRec saved = ResetCurveScaling();
   const int32_t count = Get_NumCurves();
+  std::vector<TCurveScaleRec> before;
+  before.reserve(static_cast<std::size_t>(count));
+  for (int32_t i = 0; i < count; ++i) before.push_back(Get_Curve(i)->Scaling);
+  const TCurveScaleRec saved = ResetCurveScaling();
   std::vector<TZahlVector> amplitudes(static_cast<std::size_t>(count));
   std::vector<TZahlVector> phases(static_cast<std::size_t>(count));
   try {
@@ -66,7 +69,7 @@ void TCurveDataListBallon::Convert_ToContPhase(const TProcNotifyEvent& aNotifyEv
       Call_ProgressEvent(i, 1, aNotifyEvent);
     }
   } catch (...) {
-    SetCurveScaling(saved);
+    for (int32_t i = 0; i < count; ++i) Get_Curve(i)->Scaling = before[static_cast<std::size_t>(i)];
     throw;
   }
   for (int32_t i = 0; i < count; ++i) {

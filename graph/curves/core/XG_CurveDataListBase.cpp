@@ -166,7 +166,8 @@ void TCurveDataListBase::Clear() {
 }
 
 void TCurveDataListBase::Create_SharedCurves(const TCreateSharedCurveRec& aParam) {
-  Clear();
+  // Curves already listed would view the abscissa about to be replaced: the new layout replaces them.
+  FCurves.clear();
   Alloc_SharedxAxis(aParam.NumAbscPoints);
   FCurves.reserve(static_cast<std::size_t>(std::max(aParam.NumCurves, 0)));
   for (int32_t i = 0; i < aParam.NumCurves; ++i) {
@@ -301,18 +302,23 @@ TCreateSharedCurveRec TCurveDataListBase::Get_CreateSharedCurveRec() const {
 // Shared-abscissa storage
 
 void TCurveDataListBase::Refresh_SharedViews() {
+  // A curve of the abscissa's length views the new block; any other follows its new length.
   for (const auto& c : FCurves) {
-    if (c->xAxisShared() && c->NumPoints_Allocated() <= FSharedxAxis.BlockCount()) {
+    if (!c->xAxisShared()) continue;
+    if (c->NumPoints_Allocated() == FSharedxAxis.N && FSharedxAxis.BlockCount() >= FSharedxAxis.N &&
+        FSharedxAxis.N > 0) {
       c->AfterLoad_SetSharedXAxis(FSharedxAxis);
+    } else {
+      c->Extend_SharedxAxis(FSharedxAxis);
     }
   }
 }
 
-void TCurveDataListBase::Alloc_SharedxAxis(int32_t aN) {
+void TCurveDataListBase::Realloc_SharedxAxis(int32_t aN, bool aZeroFill) {
   FSharedxAxis.IsShared = false;
   FSharedxAxis.IsVector = false;
   try {
-    Free_CurvePointsRec(FSharedxAxis);
+    if (aZeroFill) Free_CurvePointsRec(FSharedxAxis);
     Realloc_CurvePointsRec(FSharedxAxis, aN);
   } catch (const std::bad_alloc&) {
     Free_CurvePointsRec(FSharedxAxis);
@@ -320,23 +326,18 @@ void TCurveDataListBase::Alloc_SharedxAxis(int32_t aN) {
   }
 }
 
+void TCurveDataListBase::Alloc_SharedxAxis(int32_t aN) {
+  Realloc_SharedxAxis(aN, true);
+  Refresh_SharedViews();
+}
+
 void TCurveDataListBase::Realloc_SharedxAxisToFirstCurve() {
-  const int32_t n = FCurves.empty() ? 0 : FCurves.front()->NumPoints();
-  try {
-    Realloc_CurvePointsRec(FSharedxAxis, n);
-  } catch (const std::bad_alloc&) {
-    Free_CurvePointsRec(FSharedxAxis);
-    throw Exception(std::string(Get_LibResString(SResOutOfMemory)));
-  }
+  Realloc_SharedxAxis(FCurves.empty() ? 0 : FCurves.front()->NumPoints(), false);
+  Refresh_SharedViews();
 }
 
 void TCurveDataListBase::Extend_SharedxAxis(int32_t aExtendBy) {
-  try {
-    Realloc_CurvePointsRec(FSharedxAxis, FSharedxAxis.N + std::max(aExtendBy, 0));
-  } catch (const std::bad_alloc&) {
-    Free_CurvePointsRec(FSharedxAxis);
-    throw Exception(std::string(Get_LibResString(SResOutOfMemory)));
-  }
+  Realloc_SharedxAxis(FSharedxAxis.N + std::max(aExtendBy, 0), false);
   for (const auto& c : FCurves) c->Extend_SharedxAxis(FSharedxAxis);
 }
 
@@ -352,7 +353,7 @@ void TCurveDataListBase::Adjust_Curves() {
 void TCurveDataListBase::Reset_Add(int32_t aNumPoints, bool aIsVector) {
   if (FCurves.empty()) return;
   if (HasSharedAbsc()) {
-    Alloc_SharedxAxis(aNumPoints);
+    Realloc_SharedxAxis(aNumPoints, true);
     for (const auto& c : FCurves) c->Reset_Shared(FSharedxAxis, aIsVector, false);
   } else {
     for (const auto& c : FCurves) c->Reset_Add(aNumPoints, aIsVector ? 1 : 0);
@@ -623,33 +624,39 @@ TMinMaxRec TCurveDataListBase::xRange() const {
 // Value access
 
 Complex TCurveDataListBase::Get_CurveValue_Org(int32_t aAbscIndex, int32_t aCurveIndex) const {
-  return Get_Curve(aCurveIndex)->Get_Value_Org(aAbscIndex);
+  const TCurveDataGraph* c = Get_Curve(aCurveIndex);
+  return c != nullptr ? c->Get_Value_Org(aAbscIndex) : Complex{};
 }
 
 Complex TCurveDataListBase::Get_CurveValue_Org_BodeType(TBodeTypes aBodeType,
                                                         int32_t aAbscIndex,
                                                         int32_t aCurveIndex,
                                                         bool aKeepContPhase) const {
-  return Get_Curve(aCurveIndex)->Get_Value_Org_BodeType(aBodeType, aAbscIndex, aKeepContPhase);
+  const TCurveDataGraph* c = Get_Curve(aCurveIndex);
+  return c != nullptr ? c->Get_Value_Org_BodeType(aBodeType, aAbscIndex, aKeepContPhase) : Complex{};
 }
 
 Complex TCurveDataListBase::Get_CurveValue(int32_t aAbscIndex, int32_t aCurveIndex, bool aKeepContPhase) const {
-  return Get_Curve(aCurveIndex)->Get_Value(aAbscIndex, aKeepContPhase);
+  const TCurveDataGraph* c = Get_Curve(aCurveIndex);
+  return c != nullptr ? c->Get_Value(aAbscIndex, aKeepContPhase) : Complex{};
 }
 
 Complex TCurveDataListBase::Get_CurveValue_BodeType(TBodeTypes aBodeType,
                                                     int32_t aAbscIndex,
                                                     int32_t aCurveIndex,
                                                     bool aKeepContPhase) const {
-  return Get_Curve(aCurveIndex)->Get_Value_BodeType(aBodeType, aAbscIndex, aKeepContPhase);
+  const TCurveDataGraph* c = Get_Curve(aCurveIndex);
+  return c != nullptr ? c->Get_Value_BodeType(aBodeType, aAbscIndex, aKeepContPhase) : Complex{};
 }
 
 double TCurveDataListBase::Get_CurveAmpl(int32_t aAbscIndex, int32_t aCurveIndex) const {
-  return Get_Curve(aCurveIndex)->Get_Ampl(aAbscIndex);
+  const TCurveDataGraph* c = Get_Curve(aCurveIndex);
+  return c != nullptr ? c->Get_Ampl(aAbscIndex) : 0.0;
 }
 
 double TCurveDataListBase::Get_CurveAmpl(double ax, int32_t aCurveIndex) const {
-  return Get_Curve(aCurveIndex)->Get_Ampl(ax, false);
+  const TCurveDataGraph* c = Get_Curve(aCurveIndex);
+  return c != nullptr ? c->Get_Ampl(ax, false) : 0.0;
 }
 
 // ---------------------------------------------------------------------------------------------------------------

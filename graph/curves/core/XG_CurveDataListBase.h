@@ -133,7 +133,7 @@ class TCurveDataListBase : public TObject {
   double* SharedxAxisData() { return FSharedxAxis.R(); }
   // N := aN, reallocated and zero-filled (0 frees it); the curves' views are refreshed.
   void Alloc_SharedxAxis(int32_t aN);
-  // N := the first curve's point count, reallocated keeping the values.
+  // N := the first curve's point count, reallocated keeping the values; the curves follow.
   void Realloc_SharedxAxisToFirstCurve();
   // Grows the shared abscissa by aExtendBy values; every curve follows.
   void Extend_SharedxAxis(int32_t aExtendBy);
@@ -199,7 +199,7 @@ class TCurveDataListBase : public TObject {
   bool Get_xRange_Show(TAxisTypes aAxisType, TMinMaxRec& aRange) const;
   TMinMaxRec xRange() const;
 
-  // Value access (no lock), forwarded to curve aCurveIndex.
+  // Value access (no lock), forwarded to curve aCurveIndex (zeros for an index outside the list).
   Complex Get_CurveValue_Org(int32_t aAbscIndex, int32_t aCurveIndex) const;
   Complex Get_CurveValue_Org_BodeType(TBodeTypes aBodeType,
                                       int32_t aAbscIndex,
@@ -244,8 +244,10 @@ class TCurveDataListBase : public TObject {
   std::string Get_OrgProperties() const;
 
  protected:
-  // Every curve's view of the shared abscissa refreshed after its block moved.
+  // Every shared curve's view refreshed after the abscissa's block moved (curves of another length follow it).
   void Refresh_SharedViews();
+  // The shared abscissa reallocated to aN values, zero-filled or keeping its values; "Out of memory" with N = 0.
+  void Realloc_SharedxAxis(int32_t aN, bool aZeroFill);
   // Frees curve i of the list.
   void Erase_Curve(int32_t i);
 

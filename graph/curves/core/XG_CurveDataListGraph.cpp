@@ -402,13 +402,8 @@ bool TCurveDataListGraph::Get_yAxisIndex(int32_t& ayi1, int32_t& ayi2, TMinMaxRe
   }
   ayR1 = {a, b};
   const TMinMaxRec r = Get_InternalyRange();
-  auto index = [&](double y) {
-    if (y <= r.min) return 0;
-    if (y >= r.max) return n - 1;
-    return std::max(Find_yIndex(y), 0);
-  };
-  ayi1 = index(a);
-  ayi2 = index(b);
+  ayi1 = Index_OfInternal(a);
+  ayi2 = Index_OfInternal(b);
   return a != b && r.min <= a && a <= r.max && r.min <= b && b <= r.max;
 }
 
@@ -491,15 +486,17 @@ void TCurveDataListGraph::RangeToIndex(const TMinMaxRec& ayRange, int32_t& ai1, 
 // Values between curves
 
 int32_t TCurveDataListGraph::yIndex_Internal(double& ay, bool& aInside) const {
-  const int32_t n = TCurveDataListBase::Get_NumCurves();
   ay = Unscale_yValue(ay);
   if (FIsPeriodic) ay = curve_list_graph::Fold_Turn(ay);
   const double p = Get_PeriodicShift();
-  const double lo = FYRange.min + p;
-  const double hi = FYRange.max + p;
-  aInside = lo <= ay && ay <= hi;
-  if (ay <= lo) return 0;
-  if (ay >= hi) return n - 1;
+  aInside = FYRange.min + p <= ay && ay <= FYRange.max + p;
+  return Index_OfInternal(ay);
+}
+
+int32_t TCurveDataListGraph::Index_OfInternal(double ay) const {
+  const double p = Get_PeriodicShift();
+  if (ay <= FYRange.min + p) return 0;
+  if (ay >= FYRange.max + p) return TCurveDataListBase::Get_NumCurves() - 1;
   return std::max(Find_yIndex(ay), 0);
 }
 

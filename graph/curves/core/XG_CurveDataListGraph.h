@@ -203,6 +203,8 @@ class TCurveDataListGraph : public TCurveDataListBase {
   yCell Get_yCell(double& ay, bool& aInside) const;
   // Get_yAxisIndex without the lock and the empty-list check.
   int32_t yIndex_Internal(double& ay, bool& aInside) const;
+  // The curve index of an internal y: 0 at or below the internal range, N - 1 at or above it, else Find_yIndex.
+  int32_t Index_OfInternal(double ay) const;
   bool CorrectRange_Periodic(TMinMaxRec& ayRange, int32_t& ai1, int32_t& ai2, int32_t& aimin, int32_t& aimax) const;
   void Check_Shift() { FNeeds180Shift = !(FYRange.min >= 0); }
   // Frees every independent curve for which aWhich holds (last to first) under the lock, then Check_YRange.

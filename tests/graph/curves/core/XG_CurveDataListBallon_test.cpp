@@ -89,6 +89,8 @@ TEST(BalloonList, AStoppedConversionChangesNothing) {
   scaling.ScaleValue.Ampl = 3;
   Check_CurveScaleRec(scaling);
   list.SetCurveScaling(scaling);
+  list.Get_Curve(2)->Scaling.ScaleValue.DCOffset = 1;  // curves may differ: each keeps its own
+  Check_CurveScaleRec(list.Get_Curve(2)->Scaling);
   const std::vector<uint8_t> before = curvetest::WrittenBytes(list);
   std::vector<int32_t> steps;
   const TProcNotifyEvent stop = [&steps](int32_t aStep, int32_t aSteps) {

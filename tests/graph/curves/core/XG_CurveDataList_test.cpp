@@ -102,6 +102,44 @@ TEST(CurveList, CheckNumbersOfIndependentAndSharedLists) {
   EXPECT_EQ(shared.Get_CreateSharedCurveRec().NumCurves, 4);
 }
 
+TEST(CurveList, SharedCurvesFollowEveryNewBlockOfTheAbscissa) {
+  TCurveDataListGraph list(nullptr);
+  MakeShared(list, {0, 1, 2});
+  auto viewsAll = [&list](int32_t n) {
+    for (int32_t c = 0; c < list.Get_NumCurves(); ++c) {
+      const TCurveDataGraph& cd = *list.Get_Curve(c);
+      EXPECT_TRUE(cd.IsSameSharedAbsc(list.SharedxAxis())) << c;
+      EXPECT_EQ(cd.NumPoints_Allocated(), n) << c;
+      EXPECT_LE(cd.NumPoints(), n);
+    }
+  };
+  list.Extend_SharedxAxis(200);
+  viewsAll(203);
+  EXPECT_DOUBLE_EQ(list.Get_Curve(2)->Get_xAxisValue(2), 3.0);  // the values stay
+  list.Realloc_SharedxAxisToFirstCurve();
+  viewsAll(3);
+  list.Alloc_SharedxAxis(500);
+  viewsAll(500);
+  list.Reset_Add(7, true);
+  viewsAll(7);
+  EXPECT_TRUE(list.IsVector());
+  list.Points_Add_Zero();
+  list.Adjust_Curves();
+  viewsAll(7);
+}
+
+TEST(CurveList, TextsOfTheList) {
+  TCurveDataListGraph list(nullptr);
+  list.SetUserLegendStr("Mine");
+  list.SetLegendStr("Other");
+  EXPECT_EQ(list.LegendStr(), "Mine");
+  list.SetNameStr("a b.c");
+  EXPECT_EQ(list.NameStr(), "a_b_c");
+  list.SetHistoryStr("one");
+  list.SetHistoryStr("two");
+  EXPECT_EQ(list.HistoryStr(), "one\r\ntwo");
+}
+
 TEST(CurveList, RemovalAndDeletionOfIndependentCurves) {
   ScriptedLink link;
   TCurveDataListGraph list(&link);
