@@ -36,6 +36,9 @@ inline constexpr int32_t kCheckDeleteShared = 226;
 
 inline constexpr int32_t kCurveGraphBlockVersion = 4;
 
+// Appends the lines of a CR LF (or LF) separated text; a final line break adds no empty line.
+void Append_TextLines(const std::string& aText, TStringVector& aLines);
+
 class TCurveDataGraph : public TCurveDataBase {
  public:
   // An empty real curve: OrgDate now, the left ordinate, linked to aGraph (may be null).

@@ -24,6 +24,8 @@ const char* Letter(const T (&table)[N], int64_t ordinal) {
   return ordinal >= 0 && static_cast<std::size_t>(ordinal) < N ? table[ordinal] : "";
 }
 
+}  // namespace curve_texts
+
 // The lines of a CR LF (or LF) separated text.
 void Append_TextLines(const std::string& aText, TStringVector& aLines) {
   std::size_t start = 0;
@@ -36,8 +38,6 @@ void Append_TextLines(const std::string& aText, TStringVector& aLines) {
     start = end + 1;
   }
 }
-
-}  // namespace curve_texts
 
 // ---------------------------------------------------------------------------------------------------------------
 // Names and legends
@@ -352,5 +352,5 @@ void TCurveDataGraph::Get_OrgProperties(TStringVector& aLines) const {
   aLines.push_back("Internal TURO handle = " + std::to_string(FID));
   aLines.push_back(" ");
   aLines.push_back(" ");
-  curve_texts::Append_TextLines(FOrgInfoStr, aLines);
+  Append_TextLines(FOrgInfoStr, aLines);
 }
