@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "W_Math0.h"
 #include "W_Math2.h"
 #include "W_Procs_Thread.h"
 #include "XG_Processing_Utils.h"
@@ -114,8 +115,7 @@ TMinMaxRec TCurveDataListBallon::AngleRange(int32_t aComponent) const {
     if (i == 0) {
       r = {a, a};
     } else {
-      r.min = std::min(r.min, a);
-      r.max = std::max(r.max, a);
+      MinMaxRec_Extend(r, a);
     }
   }
   return r;

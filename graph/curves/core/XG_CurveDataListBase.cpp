@@ -16,19 +16,6 @@ namespace curve_list_base {
 // version, an Int64 end position and an Int32 trailer.
 constexpr int64_t kMinCurveBytes = 2 * (4 + 8 + 4);
 
-// Lines of a text split at CR LF (a lone LF also ends a line); a trailing line break adds no empty line.
-void Append_Lines(const std::string& aText, TStringVector& aLines) {
-  std::size_t start = 0;
-  while (start < aText.size()) {
-    std::size_t end = aText.find('\n', start);
-    if (end == std::string::npos) end = aText.size();
-    std::size_t stop = end;
-    if (stop > start && aText[stop - 1] == '\r') --stop;
-    aLines.push_back(aText.substr(start, stop - start));
-    start = end + 1;
-  }
-}
-
 // Every " \n " (blank, backslash, n, blank; the n in any case) replaced by CR LF.
 std::string Expand_InfoLineBreaks(const std::string& aText) {
   std::string out;
@@ -582,8 +569,7 @@ TMinMaxRec TCurveDataListBase::Get_Range_xAxisProcWin() const {
       first = false;
       if (HasSharedAbsc()) break;
     } else {
-      result.min = std::min(result.min, r.min);
-      result.max = std::max(result.max, r.max);
+      MinMaxRec_ExtendByRec(r, result);
     }
   }
   return result;
@@ -603,8 +589,7 @@ bool TCurveDataListBase::Get_xRange_Show(TAxisTypes aAxisType, TMinMaxRec& aRang
       first = false;
       if (HasSharedAbsc()) break;
     } else {
-      aRange.min = std::min(aRange.min, r.min);
-      aRange.max = std::max(aRange.max, r.max);
+      MinMaxRec_ExtendByRec(r, aRange);
     }
   }
   if (!MinMaxRec_IsValidForAxis(aRange, aAxisType)) {
@@ -767,8 +752,7 @@ bool TCurveDataListBase::Get_Extrema(TBodeTypes aBodeType, bool aKeepContPhase, 
       azRange = zMM;
       found = true;
     } else {
-      azRange.min = std::min(azRange.min, zMM.min);
-      azRange.max = std::max(azRange.max, zMM.max);
+      MinMaxRec_ExtendByRec(zMM, azRange);
     }
   }
   return found;
@@ -786,13 +770,13 @@ void TCurveDataListBase::Get_OrgProperties(TStringVector& aLines) const {
   if (!FOrgInfoStr.empty()) {
     aLines.push_back(" ");
     aLines.push_back(" ");
-    curve_list_base::Append_Lines(FOrgInfoStr, aLines);
+    Append_TextLines(FOrgInfoStr, aLines);
   }
   const std::string info = FGraph != nullptr ? FGraph->GraphInfoStr() : std::string();
   if (!info.empty()) {
     aLines.push_back(" ");
     aLines.push_back(" ");
-    curve_list_base::Append_Lines(curve_list_base::Expand_InfoLineBreaks(info), aLines);
+    Append_TextLines(curve_list_base::Expand_InfoLineBreaks(info), aLines);
   }
 }
 

@@ -103,10 +103,7 @@ void TCurveDataListGraph::Check_YRange() {
     return;
   }
   FYRange.min = FYRange.max = FCurves.front()->yAxisOrgValue();
-  for (const auto& c : FCurves) {
-    FYRange.min = std::min(FYRange.min, c->yAxisOrgValue());
-    FYRange.max = std::max(FYRange.max, c->yAxisOrgValue());
-  }
+  for (const auto& c : FCurves) MinMaxRec_Extend(FYRange, c->yAxisOrgValue());
 }
 
 TCurveDataGraph* TCurveDataListGraph::Get_Curve(int32_t aCurveIndex) const {
@@ -627,6 +624,16 @@ TCurveDataListGraph::yWindow TCurveDataListGraph::Get_yWindow(const TMinMaxRec& 
   return w;
 }
 
+template <class Visit>
+void TCurveDataListGraph::For_yWindow(const yWindow& w, Visit aVisit) const {
+  if (w.wraps) {
+    for (int32_t i = 0; i <= w.i2; ++i) aVisit(i);
+    for (int32_t i = w.i1; i < TCurveDataListBase::Get_NumCurves(); ++i) aVisit(i);
+  } else {
+    for (int32_t i = w.i1; i <= w.i2; ++i) aVisit(i);
+  }
+}
+
 bool TCurveDataListGraph::Get_Extrema(TBodeTypes aBodeType,
                                       const TMinMaxRec& axRange,
                                       const TMinMaxRec& ayRange,
@@ -652,17 +659,10 @@ bool TCurveDataListGraph::Get_Extrema(TBodeTypes aBodeType,
       azRange = zMM;
       found = true;
     } else {
-      azRange.min = std::min(azRange.min, zMM.min);
-      azRange.max = std::max(azRange.max, zMM.max);
+      MinMaxRec_ExtendByRec(zMM, azRange);
     }
   };
-  const int32_t n = TCurveDataListBase::Get_NumCurves();
-  if (w.wraps) {
-    for (int32_t i = 0; i <= w.i2; ++i) visit(i);
-    for (int32_t i = w.i1; i < n; ++i) visit(i);
-  } else {
-    for (int32_t i = w.i1; i <= w.i2; ++i) visit(i);
-  }
+  For_yWindow(w, visit);
   return found;
 }
 
@@ -702,13 +702,7 @@ bool TCurveDataListGraph::Get_xyAxisIndex_MinMax(TBodeTypes aBodeType,
       axIndex = xi;
     }
   };
-  const int32_t n = TCurveDataListBase::Get_NumCurves();
-  if (w.wraps) {
-    for (int32_t i = 0; i <= w.i2; ++i) visit(i);
-    for (int32_t i = w.i1; i < n; ++i) visit(i);
-  } else {
-    for (int32_t i = w.i1; i <= w.i2; ++i) visit(i);
-  }
+  For_yWindow(w, visit);
   return found;
 }
 

@@ -185,6 +185,9 @@ class TCurveDataListGraph : public TCurveDataListBase {
     bool wraps = false;
   };
   yWindow Get_yWindow(const TMinMaxRec& ayRange) const;
+  // aVisit(i) for every curve of the window (across 0/360: 0..i2, then i1..N-1).
+  template <class Visit>
+  void For_yWindow(const yWindow& w, Visit aVisit) const;
   // The internal y of curve i (0..N-1).
   double Internal_y(int32_t i) const {
     return FCurves[static_cast<std::size_t>(i)]->yAxisOrgValue() + Get_PeriodicShift();

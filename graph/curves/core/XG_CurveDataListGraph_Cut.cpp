@@ -36,15 +36,13 @@ void CutCurveList_ToProcWin(bool aAddHistory, TCurveDataListGraph& aList) {
   int32_t imin = 0;
   int32_t imax = 0;
   if (!first.Get_Range_ProcWin(range, i1, i2, imin, imax) || i1 > i2) return;
-  // The window ends in stored order (a negative stretch turns the scaled range round).
-  double sLo = first.Unscale_xValue(range.min);
-  double sHi = first.Unscale_xValue(range.max);
-  double XLo = range.min;
-  double XHi = range.max;
-  if (sLo > sHi) {
-    std::swap(sLo, sHi);
-    std::swap(XLo, XHi);
-  }
+  TMinMaxRec stored{};
+  TMinMaxRec scaled{};
+  Get_StoredBounds(first, range, stored, scaled);
+  const double sLo = stored.min;
+  const double sHi = stored.max;
+  const double XLo = scaled.min;
+  const double XHi = scaled.max;
   const bool front = i1 > imin && !Equal_RelTol(first.Get_xAxisValue_Org(i1), sLo, 1e-12);
   const bool back = i2 < imax && !Equal_RelTol(first.Get_xAxisValue_Org(i2), sHi, 1e-12);
   std::vector<double> xs;

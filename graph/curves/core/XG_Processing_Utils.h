@@ -84,6 +84,10 @@ void Get_StdDeviation(
 // scaling record stays.  i1 or i2 < 0 empties the curve.  Check_Curve runs at the end, also after an error.
 void Crop_CurveToRange(const TMinMaxRec& Range, int32_t i1, int32_t i2, TCurveDataBase& CD, int32_t imax, int32_t imin);
 
+// The ends of the scaled Range as stored abscissae in stored order (Stored.min <= Stored.max), and the scaled
+// abscissa of each in Scaled (a negative stretch turns the range round).
+void Get_StoredBounds(const TCurveDataBase& CD, const TMinMaxRec& Range, TMinMaxRec& Stored, TMinMaxRec& Scaled);
+
 // The last index up to the scaled abscissa xLimit (xLimit > 0), else NumPoints - 1.  EMTSystem 984 on an empty
 // curve with xLimit > 0.
 int32_t Get_LastIndexUpTo(const TCurveDataBase& CD, double xLimit);

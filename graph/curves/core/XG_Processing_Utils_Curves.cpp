@@ -181,6 +181,15 @@ void Get_StdDeviation(
 // ---------------------------------------------------------------------------------------------------------------
 // Cropping
 
+void Get_StoredBounds(const TCurveDataBase& CD, const TMinMaxRec& Range, TMinMaxRec& Stored, TMinMaxRec& Scaled) {
+  Stored = {CD.Unscale_xValue(Range.min), CD.Unscale_xValue(Range.max)};
+  Scaled = Range;
+  if (Stored.min > Stored.max) {
+    std::swap(Stored.min, Stored.max);
+    std::swap(Scaled.min, Scaled.max);
+  }
+}
+
 void Crop_CurveToRange(
     const TMinMaxRec& Range, int32_t i1, int32_t i2, TCurveDataBase& CD, int32_t imax, int32_t imin) {
   try {
@@ -189,15 +198,13 @@ void Crop_CurveToRange(
       CD.Check_Curve();
       return;
     }
-    // The bounds as stored abscissae, in stored order (a negative stretch turns the scaled range round).
-    double sLo = CD.Unscale_xValue(Range.min);
-    double sHi = CD.Unscale_xValue(Range.max);
-    double XLo = Range.min;
-    double XHi = Range.max;
-    if (sLo > sHi) {
-      std::swap(sLo, sHi);
-      std::swap(XLo, XHi);
-    }
+    TMinMaxRec stored{};
+    TMinMaxRec scaled{};
+    Get_StoredBounds(CD, Range, stored, scaled);
+    const double sLo = stored.min;
+    const double sHi = stored.max;
+    const double XLo = scaled.min;
+    const double XHi = scaled.max;
     const bool front = imin < i1 && !Equal_RelTol(CD.Get_xAxisValue_Org(i1), sLo, 1e-12);
     const bool back = i2 < imax && !Equal_RelTol(CD.Get_xAxisValue_Org(i2), sHi, 1e-12);
     std::vector<double> xs;

@@ -32,6 +32,15 @@ void Fill(TCurveDataListBase& list, int32_t nCurves, int32_t nPoints, bool isVec
   }
 }
 
+// Every curve's value scaling amplifies by a; returns the scaling.
+TCurveScaleRec Amplify(TCurveDataListBase& list, double a) {
+  TCurveScaleRec scaling = list.CurveScaling();
+  scaling.ScaleValue.Ampl = a;
+  Check_CurveScaleRec(scaling);
+  list.SetCurveScaling(scaling);
+  return scaling;
+}
+
 TEST(BalloonList, OnlyComplexFrequencyListsNotYetContinuousConvert) {
   struct Case {
     bool isVector;
@@ -52,10 +61,7 @@ TEST(BalloonList, OnlyComplexFrequencyListsNotYetContinuousConvert) {
 TEST(BalloonList, ConversionGivesMagnitudeAndContinuousPhaseWithTheScalingRestored) {
   TCurveDataListBallon list;
   Fill(list, 3, 20, true, dom_Freq);
-  TCurveScaleRec scaling = list.CurveScaling();
-  scaling.ScaleValue.Ampl = 3;
-  Check_CurveScaleRec(scaling);
-  list.SetCurveScaling(scaling);
+  const TCurveScaleRec scaling = Amplify(list, 3);
   list.Convert_ToContPhase(nullptr);
   EXPECT_EQ(list.HistoryStr(), "Continuous phase f->f");
   EXPECT_TRUE(list.IsContPhase());
@@ -85,10 +91,7 @@ TEST(BalloonList, OneAndTwoFrequencyBalloonsGetDegrees) {
 TEST(BalloonList, AStoppedConversionChangesNothing) {
   TCurveDataListBallon list;
   Fill(list, 3, 20, true, dom_Freq);
-  TCurveScaleRec scaling = list.CurveScaling();
-  scaling.ScaleValue.Ampl = 3;
-  Check_CurveScaleRec(scaling);
-  list.SetCurveScaling(scaling);
+  Amplify(list, 3);
   list.Get_Curve(2)->Scaling.ScaleValue.DCOffset = 1;  // curves may differ: each keeps its own
   Check_CurveScaleRec(list.Get_Curve(2)->Scaling);
   const std::vector<uint8_t> before = curvetest::WrittenBytes(list);
