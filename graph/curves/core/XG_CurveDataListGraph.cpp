@@ -534,20 +534,63 @@ xCell Get_xCell(const TCurveDataBase& c, double ax) {
 
 }  // namespace curve_list_graph
 
+namespace curve_list_graph {
+
+double Lin(double t, double t1, double t2, double a, double b) { return Interpolate_LinDouble(t, t1, t2, a, b); }
+Complex Lin(double t, double t1, double t2, const Complex& a, const Complex& b) {
+  return Interpolate_LinComplex(t, t1, t2, a, b);
+}
+double Bilin(
+    double x, double y, double x1, double y1, double x2, double y2, double v00, double v10, double v11, double v01) {
+  return Interpolate_BilinDouble(x, y, x1, y1, x2, y2, v00, v10, v11, v01);
+}
+Complex Bilin(double x,
+              double y,
+              double x1,
+              double y1,
+              double x2,
+              double y2,
+              const Complex& v00,
+              const Complex& v10,
+              const Complex& v11,
+              const Complex& v01) {
+  return Interpolate_BilinComplex(x, y, x1, y1, x2, y2, v00, v10, v11, v01);
+}
+
+}  // namespace curve_list_graph
+
+template <class Get>
+auto TCurveDataListGraph::Inter_AtIndex(int32_t aAbscIndex, double ay, Get aGet, bool& aInside) const {
+  const yCell cell = Get_yCell(ay, aInside);
+  const auto z1 = aGet(*Get_Curve(cell.lo), aAbscIndex);
+  if (cell.lo == cell.hi) return z1;
+  return curve_list_graph::Lin(ay, cell.y1, cell.y2, z1, aGet(*Get_Curve(cell.hi), aAbscIndex));
+}
+
+template <class Get>
+auto TCurveDataListGraph::Inter_AtAbsc(double ax, double ay, Get aGet, bool& aInside) const {
+  const yCell cell = Get_yCell(ay, aInside);
+  const curve_list_graph::xCell xc = curve_list_graph::Get_xCell(*FCurves.front(), ax);
+  const TCurveDataGraph& c1 = *Get_Curve(cell.lo);
+  const TCurveDataGraph& c2 = *Get_Curve(cell.hi);
+  const auto v00 = aGet(c1, xc.xi);
+  if (!xc.interp) {
+    return cell.lo == cell.hi ? v00 : curve_list_graph::Lin(ay, cell.y1, cell.y2, v00, aGet(c2, xc.xi));
+  }
+  const auto v10 = aGet(c1, xc.xi + 1);
+  if (cell.lo == cell.hi) return curve_list_graph::Lin(ax, xc.x1, xc.x2, v00, v10);
+  return curve_list_graph::Bilin(ax, ay, xc.x1, cell.y1, xc.x2, cell.y2, v00, v10, aGet(c2, xc.xi + 1),
+                                 aGet(c2, xc.xi));
+}
+
 bool TCurveDataListGraph::Get_InterValue_BodeType(
     TBodeTypes aBodeType, int32_t aAbscIndex, double ay, bool /*aKeepContPhase*/, Complex& aValue) const {
   aValue = {};
   if (FCurves.empty()) return false;
-  double y = ay;
   bool inside = false;
-  const yCell cell = Get_yCell(y, inside);
-  const Complex z1 = Get_Curve(cell.lo)->Get_Value_BodeType(aBodeType, aAbscIndex, true);
-  if (cell.lo == cell.hi) {
-    aValue = z1;
-  } else {
-    const Complex z2 = Get_Curve(cell.hi)->Get_Value_BodeType(aBodeType, aAbscIndex, true);
-    aValue = Interpolate_LinComplex(y, cell.y1, cell.y2, z1, z2);
-  }
+  aValue = Inter_AtIndex(
+      aAbscIndex, ay,
+      [aBodeType](const TCurveDataGraph& c, int32_t i) { return c.Get_Value_BodeType(aBodeType, i, true); }, inside);
   return inside;
 }
 
@@ -555,56 +598,25 @@ bool TCurveDataListGraph::Get_InterValue_BodeType(
     TBodeTypes aBodeType, double ax, double ay, bool /*aKeepContPhase*/, Complex& aValue) const {
   aValue = {};
   if (FCurves.empty()) return false;
-  double y = ay;
   bool inside = false;
-  const yCell cell = Get_yCell(y, inside);
-  const curve_list_graph::xCell xc = curve_list_graph::Get_xCell(*FCurves.front(), ax);
-  const TCurveDataGraph& c1 = *Get_Curve(cell.lo);
-  const TCurveDataGraph& c2 = *Get_Curve(cell.hi);
-  const Complex v00 = c1.Get_Value_BodeType(aBodeType, xc.xi, true);
-  if (!xc.interp) {
-    aValue = cell.lo == cell.hi
-                 ? v00
-                 : Interpolate_LinComplex(y, cell.y1, cell.y2, v00, c2.Get_Value_BodeType(aBodeType, xc.xi, true));
-    return inside;
-  }
-  const Complex v10 = c1.Get_Value_BodeType(aBodeType, xc.xi + 1, true);
-  if (cell.lo == cell.hi) {
-    aValue = Interpolate_LinComplex(ax, xc.x1, xc.x2, v00, v10);
-    return inside;
-  }
-  const Complex v11 = c2.Get_Value_BodeType(aBodeType, xc.xi + 1, true);
-  const Complex v01 = c2.Get_Value_BodeType(aBodeType, xc.xi, true);
-  aValue = Interpolate_BilinComplex(ax, y, xc.x1, cell.y1, xc.x2, cell.y2, v00, v10, v11, v01);
+  aValue = Inter_AtAbsc(
+      ax, ay, [aBodeType](const TCurveDataGraph& c, int32_t i) { return c.Get_Value_BodeType(aBodeType, i, true); },
+      inside);
   return inside;
 }
 
 double TCurveDataListGraph::Get_Ampl(int32_t aAbscIndex, double ay) const {
   if (FCurves.empty()) return 0.0;
-  double y = ay;
   bool inside = false;
-  const yCell cell = Get_yCell(y, inside);
-  const double a1 = Get_Curve(cell.lo)->Get_Ampl(aAbscIndex);
-  if (cell.lo == cell.hi) return a1;
-  return Interpolate_LinDouble(y, cell.y1, cell.y2, a1, Get_Curve(cell.hi)->Get_Ampl(aAbscIndex));
+  return Inter_AtIndex(
+      aAbscIndex, ay, [](const TCurveDataGraph& c, int32_t i) { return c.Get_Ampl(i); }, inside);
 }
 
 double TCurveDataListGraph::Get_Ampl(double ax, double ay) const {
   if (FCurves.empty()) return 0.0;
-  double y = ay;
   bool inside = false;
-  const yCell cell = Get_yCell(y, inside);
-  const curve_list_graph::xCell xc = curve_list_graph::Get_xCell(*FCurves.front(), ax);
-  const TCurveDataGraph& c1 = *Get_Curve(cell.lo);
-  const TCurveDataGraph& c2 = *Get_Curve(cell.hi);
-  const double v00 = c1.Get_Ampl(xc.xi);
-  if (!xc.interp) {
-    return cell.lo == cell.hi ? v00 : Interpolate_LinDouble(y, cell.y1, cell.y2, v00, c2.Get_Ampl(xc.xi));
-  }
-  const double v10 = c1.Get_Ampl(xc.xi + 1);
-  if (cell.lo == cell.hi) return Interpolate_LinDouble(ax, xc.x1, xc.x2, v00, v10);
-  return Interpolate_BilinDouble(ax, y, xc.x1, cell.y1, xc.x2, cell.y2, v00, v10, c2.Get_Ampl(xc.xi + 1),
-                                 c2.Get_Ampl(xc.xi));
+  return Inter_AtAbsc(
+      ax, ay, [](const TCurveDataGraph& c, int32_t i) { return c.Get_Ampl(i); }, inside);
 }
 
 // ---------------------------------------------------------------------------------------------------------------

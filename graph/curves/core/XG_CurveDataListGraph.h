@@ -208,6 +208,12 @@ class TCurveDataListGraph : public TCurveDataListBase {
   int32_t yIndex_Internal(double& ay, bool& aInside) const;
   // The curve index of an internal y: 0 at or below the internal range, N - 1 at or above it, else Find_yIndex.
   int32_t Index_OfInternal(double ay) const;
+  // The value aGet(curve, abscissa index) between the curves around the shown ay, at an abscissa index or at the
+  // scaled abscissa ax (bilinear over the first curve's x cell); aInside as of Get_yCell.
+  template <class Get>
+  auto Inter_AtIndex(int32_t aAbscIndex, double ay, Get aGet, bool& aInside) const;
+  template <class Get>
+  auto Inter_AtAbsc(double ax, double ay, Get aGet, bool& aInside) const;
   bool CorrectRange_Periodic(TMinMaxRec& ayRange, int32_t& ai1, int32_t& ai2, int32_t& aimin, int32_t& aimax) const;
   void Check_Shift() { FNeeds180Shift = !(FYRange.min >= 0); }
   // Frees every independent curve for which aWhich holds (last to first) under the lock, then Check_YRange.

@@ -39,25 +39,21 @@ void CutCurveList_ToProcWin(bool aAddHistory, TCurveDataListGraph& aList) {
   TMinMaxRec stored{};
   TMinMaxRec scaled{};
   Get_StoredBounds(first, range, stored, scaled);
-  const double sLo = stored.min;
-  const double sHi = stored.max;
-  const double XLo = scaled.min;
-  const double XHi = scaled.max;
-  const bool front = i1 > imin && !Equal_RelTol(first.Get_xAxisValue_Org(i1), sLo, 1e-12);
-  const bool back = i2 < imax && !Equal_RelTol(first.Get_xAxisValue_Org(i2), sHi, 1e-12);
+  const bool front = i1 > imin && !Equal_RelTol(first.Get_xAxisValue_Org(i1), stored.min, 1e-12);
+  const bool back = i2 < imax && !Equal_RelTol(first.Get_xAxisValue_Org(i2), stored.max, 1e-12);
   std::vector<double> xs;
   for (int32_t i = i1; i <= i2; ++i) xs.push_back(first.Get_xAxisValue_Org(i));
-  if (front) xs.insert(xs.begin(), sLo);
-  if (back) xs.push_back(sHi);
+  if (front) xs.insert(xs.begin(), stored.min);
+  if (back) xs.push_back(stored.max);
   const int32_t count = aList.Get_NumCurves();
   std::vector<std::vector<Complex>> values(static_cast<std::size_t>(count));
   for (int32_t k = 0; k < count; ++k) {
     const TCurveDataGraph& c = *aList.TCurveDataListBase::Get_Curve(k);
     std::vector<Complex>& zs = values[static_cast<std::size_t>(k)];
     zs.reserve(xs.size());
-    if (front) zs.push_back(c.Get_Value_Org(XLo, true));
+    if (front) zs.push_back(c.Get_Value_Org(scaled.min, true));
     for (int32_t i = i1; i <= i2; ++i) zs.push_back(c.Get_Value_Org(i));
-    if (back) zs.push_back(c.Get_Value_Org(XHi, true));
+    if (back) zs.push_back(c.Get_Value_Org(scaled.max, true));
   }
   try {
     aList.Reset_Add(static_cast<int32_t>(xs.size()), aList.IsVector());

@@ -201,28 +201,24 @@ void Crop_CurveToRange(
     TMinMaxRec stored{};
     TMinMaxRec scaled{};
     Get_StoredBounds(CD, Range, stored, scaled);
-    const double sLo = stored.min;
-    const double sHi = stored.max;
-    const double XLo = scaled.min;
-    const double XHi = scaled.max;
-    const bool front = imin < i1 && !Equal_RelTol(CD.Get_xAxisValue_Org(i1), sLo, 1e-12);
-    const bool back = i2 < imax && !Equal_RelTol(CD.Get_xAxisValue_Org(i2), sHi, 1e-12);
+    const bool front = imin < i1 && !Equal_RelTol(CD.Get_xAxisValue_Org(i1), stored.min, 1e-12);
+    const bool back = i2 < imax && !Equal_RelTol(CD.Get_xAxisValue_Org(i2), stored.max, 1e-12);
     std::vector<double> xs;
     std::vector<Complex> zs;
     const std::size_t count = static_cast<std::size_t>(i2 - i1 + 1) + (front ? 1 : 0) + (back ? 1 : 0);
     xs.reserve(count);
     zs.reserve(count);
     if (front) {
-      xs.push_back(sLo);
-      zs.push_back(CD.Get_Value_Org(XLo, true));
+      xs.push_back(stored.min);
+      zs.push_back(CD.Get_Value_Org(scaled.min, true));
     }
     for (int32_t i = i1; i <= i2; ++i) {
       xs.push_back(CD.Get_xAxisValue_Org(i));
       zs.push_back(CD.Get_Value_Org(i));
     }
     if (back) {
-      xs.push_back(sHi);
-      zs.push_back(CD.Get_Value_Org(XHi, true));
+      xs.push_back(stored.max);
+      zs.push_back(CD.Get_Value_Org(scaled.max, true));
     }
     CD.Reset_Add(static_cast<int32_t>(xs.size()), CD.IsVector() ? 1 : 0);
     for (std::size_t k = 0; k < xs.size(); ++k) CD.Point_Add(xs[k], zs[k]);
