@@ -556,14 +556,13 @@ bool TCurveDataListBase::Get_Range_xAxisProcWin(int32_t& ai1, int32_t& ai2) cons
   return FCurves.front()->Get_Range_ProcWin(ai1, ai2);
 }
 
-TMinMaxRec TCurveDataListBase::Get_Range_xAxisProcWin() const {
-  GlobalLockGuard lock;
+template <class RangeOf>
+TMinMaxRec TCurveDataListBase::Widen_OverCurves(RangeOf aRangeOf) const {
   TMinMaxRec result{};
   bool first = true;
   for (int32_t i = 0; i < Get_NumCurves(); ++i) {
-    const TCurveDataGraph* c = Get_Curve(i);
     TMinMaxRec r{};
-    if (!c->Get_Range_ProcWin(r)) continue;
+    if (!aRangeOf(*Get_Curve(i), r)) continue;
     if (first) {
       result = r;
       first = false;
@@ -575,23 +574,18 @@ TMinMaxRec TCurveDataListBase::Get_Range_xAxisProcWin() const {
   return result;
 }
 
+TMinMaxRec TCurveDataListBase::Get_Range_xAxisProcWin() const {
+  GlobalLockGuard lock;
+  return Widen_OverCurves([](const TCurveDataGraph& c, TMinMaxRec& r) { return c.Get_Range_ProcWin(r); });
+}
+
 bool TCurveDataListBase::Get_xRange_Show(TAxisTypes aAxisType, TMinMaxRec& aRange) const {
   GlobalLockGuard lock;
-  aRange = TMinMaxRec{};
-  bool first = true;
-  for (int32_t i = 0; i < Get_NumCurves(); ++i) {
-    const TCurveDataGraph* c = Get_Curve(i);
-    if (!c->ValidData()) continue;
-    TMinMaxRec r{};
-    c->Get_xRange_Show(aAxisType, r);
-    if (first) {
-      aRange = r;
-      first = false;
-      if (HasSharedAbsc()) break;
-    } else {
-      MinMaxRec_ExtendByRec(r, aRange);
-    }
-  }
+  aRange = Widen_OverCurves([aAxisType](const TCurveDataGraph& c, TMinMaxRec& r) {
+    if (!c.ValidData()) return false;
+    c.Get_xRange_Show(aAxisType, r);
+    return true;
+  });
   if (!MinMaxRec_IsValidForAxis(aRange, aAxisType)) {
     aRange = TMinMaxRec{};
     return false;

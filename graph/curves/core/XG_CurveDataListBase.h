@@ -248,6 +248,10 @@ class TCurveDataListBase : public TObject {
   void Refresh_SharedViews();
   // The shared abscissa reallocated to aN values, zero-filled or keeping its values; "Out of memory" with N = 0.
   void Realloc_SharedxAxis(int32_t aN, bool aZeroFill);
+  // The ranges aRangeOf(curve, range) gives (True when the curve has one): the first sets the result (in shared
+  // lists it is the only one), later ones widen it; the zero range when none has one.
+  template <class RangeOf>
+  TMinMaxRec Widen_OverCurves(RangeOf aRangeOf) const;
   // Frees curve i of the list.
   void Erase_Curve(int32_t i);
 
