@@ -100,7 +100,9 @@ void TCurveDataListBase::StreamReader(TWStreamer& S, bool WithID) {
   TUnitTypes yUnit = ut_SCI;
   S.ReadType(yUnit, 3);
   StreamReader_CurvePointsRec(FSharedxAxis, S);
-  FSharedxAxis.IsShared = false;  // the list owns its abscissa
+  // The list owns its abscissa: one marked shared holds no values, so no curve can view it.
+  if (FSharedxAxis.IsShared) Free_CurvePointsRec(FSharedxAxis);
+  FSharedxAxis.IsShared = false;
   S.ReadDummyBytes(16, -1, 5);
   S.ReadDummyBytes(8, -1, 4);
   TCurveScaleAxisRec yScaling;
