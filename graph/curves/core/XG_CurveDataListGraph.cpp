@@ -121,14 +121,14 @@ void TCurveDataListGraph::Get_DataProperties(TStringVector& aLines) const {
   aLines.push_back("y-axis");
   aLines.push_back("  Number of data sets = " + std::to_string(Get_NumCurves()));
   aLines.push_back("  Linear");
-  aLines.push_back("  dy = " + FloatToUnitStr(6, FYUnit, true, LinearGrid_dy()));
-  aLines.push_back("  Range = " + FloatToUnitStr(6, FYUnit, true, yMin()) + " ... " +
-                   FloatToUnitStr(6, FYUnit, true, yMax()));
+  aLines.push_back("  dy = " + FloatToUnitStr(6, FYUnit, false, LinearGrid_dy()));
+  aLines.push_back("  Range = " + FloatToUnitStr(6, FYUnit, false, yMin()) + " ... " +
+                   FloatToUnitStr(6, FYUnit, false, yMax()));
   if (FIsPeriodic) aLines.push_back("  Periodic modulo 360 deg");
   aLines.push_back("  Units = " + Get_UnitLabel(FYUnit, false, ubt_NoBracket, false));
   aLines.push_back("  Scaling");
-  aLines.push_back("    Shift = " + FloatToUnitStr(6, FYUnit, true, FScalingYAxis.Shift));
-  aLines.push_back("    Stretch = " + FloatToUnitStr(6, ut_SCI, true, FScalingYAxis.Stretch));
+  aLines.push_back("    Shift = " + FloatToUnitStr(6, FYUnit, false, FScalingYAxis.Shift));
+  aLines.push_back("    Stretch = " + FloatToUnitStr(6, ut_SCI, false, FScalingYAxis.Stretch));
 }
 
 // ---------------------------------------------------------------------------------------------------------------
