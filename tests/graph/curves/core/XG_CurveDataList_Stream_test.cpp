@@ -172,6 +172,15 @@ TEST(CurveListStream, DamagedListsGiveTheBrokenStreamError) {
       }
     }
   }
+  // A list abscissa marked shared holds no values: its shared curves find nothing to view.
+  std::vector<uint8_t> markedShared = Fixture("list_shared_real.bin");
+  const std::size_t abscissa = 12 + 8 + 8 + 3 * 4 + 4 + 8 + 4;  // the list's points block
+  ASSERT_EQ(markedShared[abscissa], 102);                       // its version word
+  markedShared[abscissa + 16] = 1;                              // IsShared after the frame and N
+  TCurveDataListGraph marked(nullptr);
+  EXPECT_THROW(Load(marked, markedShared, true), EBrokenStream);
+  EXPECT_EQ(marked.SharedxAxis().N, 0);
+
   // A truncated list fails the same way, wherever it ends.
   const std::vector<uint8_t> dump = Fixture("list_shared_real.bin");
   for (std::size_t n : {std::size_t{3}, std::size_t{40}, std::size_t{200}, dump.size() - 1}) {

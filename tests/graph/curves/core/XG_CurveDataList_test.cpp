@@ -69,6 +69,9 @@ TEST(CurveList, EmptyListAnswersDefaultsAndRefusesWhatNeedsCurves) {
   ExpectCheck(1779, [&] { list.ResetCurveScaling(); });
   ExpectCheck(1255, [&] { list.Get_yAxisIndex(1.0); });
   ExpectCheck(393, [&] { list.Add_SharedCurve(); });
+  // Value access outside the list answers zeros.
+  EXPECT_EQ(list.Get_CurveAmpl(0, 5), 0.0);
+  EXPECT_EQ(list.Get_CurveValue(0, -1, false).x, 0.0);
 }
 
 TEST(CurveList, CheckNumbersOfIndependentAndSharedLists) {
@@ -126,6 +129,12 @@ TEST(CurveList, SharedCurvesFollowEveryNewBlockOfTheAbscissa) {
   list.Points_Add_Zero();
   list.Adjust_Curves();
   viewsAll(7);
+  // A new layout replaces the curves that viewed the old abscissa.
+  TCreateSharedCurveRec r;
+  Init_CreateSharedCurveRec(r, 9, 2, false, ut_SCI, ut_SCI);
+  list.Create_SharedCurves(r);
+  EXPECT_EQ(list.Get_NumCurves(), 2);
+  viewsAll(9);
 }
 
 TEST(CurveList, TextsOfTheList) {
