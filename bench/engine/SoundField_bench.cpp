@@ -142,7 +142,7 @@ MatrixXcd ReferenceWay(const DriverData& d, bool woofer, const SteeringFilterSet
       const auto g = static_cast<Eigen::Index>((theta + 90.0) / 0.25 + 0.5);
       const double t = (r - 1.0) / 343.0 + d.driver_delay(g, i);
       for (Eigen::Index k = 0; k < m; ++k) {
-        H(k, j) += d.H[static_cast<std::size_t>(k)](g, i) *
+        H(k, j) += d.ChannelDirectivity(static_cast<std::size_t>(k), g, i) *
                    std::exp(std::complex<double>(0.0, -2.0 * std::numbers::pi * d.f[k] * t)) * G(k, i) / r;
       }
     }

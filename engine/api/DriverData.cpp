@@ -42,22 +42,29 @@ void CheckAngleData(const DriverData& way, Eigen::Index columns) {
   }
 }
 
-void CheckChannelMap(const DriverData& way) {
-  const Eigen::Index patterns = way.H.empty() ? 0 : way.H.front().cols();
-  bool valid = way.chp.size() >= way.driverpos.size();
-  for (Eigen::Index j = 0; valid && j < way.driverpos.size(); ++j) {
+// chp names a pattern among the first `patterns` columns for each of the first `channels` entries.
+bool ChannelMapValid(const VectorXi& chp, Eigen::Index channels, Eigen::Index patterns) {
+  if (chp.size() < channels) return false;
+  for (Eigen::Index j = 0; j < channels; ++j) {
     // Compared in 64 bits: the magnitude of the most negative int32 does not fit an int32.
-    const long long map = std::llabs(static_cast<long long>(way.chp[j]));
-    valid = map != 0 && map <= patterns;
+    const long long map = std::llabs(static_cast<long long>(chp[j]));
+    if (map == 0 || map > patterns) return false;
   }
-  if (!valid) ThrowModelDataInconsistent("chp needs a valid pattern for every channel");
+  return true;
 }
 
-// A way unpacked onto the grid holds one grid x channels matrix per frequency (and its delays, grid x channels),
-// and each measured matrix is brought onto the grid whole (grid x patterns) one frequency at a time.  None of them
-// may need more than the largest valid way: every grid frequency, the woofers of the largest box table, every grid
-// angle.  The counts come from the text, where a few megabytes of channel or pattern entries ask for terabytes;
-// they are checked before anything is allocated.
+void CheckChannelMap(const DriverData& way) {
+  const Eigen::Index patterns = way.H.empty() ? 0 : way.H.front().cols();
+  if (!ChannelMapValid(way.chp, way.driverpos.size(), patterns)) {
+    ThrowModelDataInconsistent("chp needs a valid pattern for every channel");
+  }
+}
+
+// A way on the grid holds one grid x patterns matrix per frequency and its delays (grid x channels), and the field
+// and the design work through every channel at every grid angle and frequency.  Neither may need more than the
+// largest valid way: every grid frequency, the woofers of the largest box table, every grid angle.  The counts come
+// from the text, where a few megabytes of channel or pattern entries ask for terabytes; they are checked before
+// anything is allocated.
 void CheckUnpackedSize(const DriverData& way, const EngineSettings& settings) {
   Eigen::Index mostBoxes = 0;
   for (const MatrixXd& table : settings.box_tables) mostBoxes = std::max(mostBoxes, table.rows());
@@ -103,32 +110,17 @@ void DriverData::Precompute(const EngineSettings& settings) {
 
   const VectorXd measured = phi * kDegToRad;
   const VectorXd grid = AngleGrid(settings);
-  const Eigen::Index n = grid.size();
-  const Eigen::Index channels = driverpos.size();
 
-  // Everything is computed aside first, so a failure (out of memory) leaves the way as it was.
+  // Everything is computed aside first, so a failure (out of memory) leaves the way as it was.  The channels keep
+  // referring to their patterns through chp; nothing is copied per channel.
   MatrixXd delay = InterpolateTable(measured, driver_delay, grid, true);
-  ComplexMatrixList mapped;
-  mapped.reserve(H.size());
-  for (const MatrixXcd& patterns : H) {
-    const MatrixXcd onGrid = InterpolateMagnitudePhase(measured, patterns, grid);
-    MatrixXcd perChannel(n, channels);
-    for (Eigen::Index j = 0; j < channels; ++j) {
-      const std::int32_t map = chp[j];
-      const Eigen::Index column = std::abs(map) - 1;
-      if (map > 0) {
-        perChannel.col(j) = onGrid.col(column);
-      } else {
-        // The mirrored pattern: angle theta takes the value of -theta, the grid being symmetric about 0.
-        perChannel.col(j) = onGrid.col(column).reverse();
-      }
-    }
-    mapped.push_back(std::move(perChannel));
-  }
+  ComplexMatrixList onGrid;
+  onGrid.reserve(H.size());
+  for (const MatrixXcd& patterns : H) onGrid.push_back(InterpolateMagnitudePhase(measured, patterns, grid));
 
   driver_delay = std::move(delay);
   phi = grid;
-  H = std::move(mapped);
+  H = std::move(onGrid);
 }
 
 void DriverData::AdoptUnpackedGrid() { AdoptUnpackedGrid(LibrarySettings()); }
@@ -143,6 +135,29 @@ void DriverData::AdoptUnpackedGrid(const EngineSettings& settings) {
   if (!onGrid) ThrowModelDataInconsistent("an unpacked model needs the 721-angle grid");
   // Element by element with the same constant as the unpacking of packed models.
   phi *= kDegToRad;
+  chp.resize(0);
+}
+
+DirectivityColumn DriverData::ChannelColumn(Eigen::Index channel) const {
+  if (chp.size() == 0) return {channel, false};
+  const std::int32_t map = chp[channel];
+  // The mirrored pattern: angle theta takes the value of -theta, which on the symmetric grid is the reverse row.
+  return {static_cast<Eigen::Index>(std::abs(map)) - 1, map < 0};
+}
+
+Complex DriverData::ChannelDirectivity(std::size_t k, Eigen::Index row, Eigen::Index channel) const {
+  const DirectivityColumn at = ChannelColumn(channel);
+  const MatrixXcd& h = H[k];
+  return h(at.mirrored ? h.rows() - 1 - row : row, at.column);
+}
+
+bool DriverData::ChannelColumnsFit() const {
+  const Eigen::Index channels = driverpos.size();
+  const Eigen::Index columns = H.empty() ? 0 : H.front().cols();
+  for (const MatrixXcd& h : H) {
+    if (h.rows() != phi.size() || h.cols() != columns) return false;
+  }
+  return chp.size() == 0 ? columns == channels : ChannelMapValid(chp, channels, columns);
 }
 
 }  // namespace KolvarLib

@@ -18,9 +18,19 @@ struct DacAmpData {
   std::int32_t Nch = 0;  // kept as read, not used
 };
 
-// Driver data of one way.  A plain value: copying makes a deep, independent copy (the design run works on
-// copies).  Filled by the model reader; after loading read-only, except on the design run's copies, whose
-// band_weight, f and H the crossover design changes.
+// Where the directivity of one channel lies in the matrices of H.
+struct DirectivityColumn {
+  Eigen::Index column = 0;  // the column of every matrix of H
+  bool mirrored = false;    // read in reverse row order: row i of the channel is row (rows - 1 - i) of the column
+};
+
+// Driver data of one way.  A plain value: copying makes a deep, independent copy.  Filled by the model reader;
+// after loading read-only (the design run reads the loaded data in place; copies whose band_weight, f and H the
+// crossover design changes are for callers that want the trimmed way as an object of its own).
+//
+// A packed way keeps its few measured patterns, brought onto the angle grid, and every channel refers to its
+// pattern through chp instead of holding a copy: the patterns are a fraction of the size of per-channel copies
+// (two columns instead of one per channel).  A way that is not packed has one column per channel and no chp.
 class DriverData {
  public:
   DriverData() = default;
@@ -36,8 +46,9 @@ class DriverData {
   virtual void DesignCrossover(double fxHz, double fsHz, double bwx, int order) = 0;
 
   // Unpacks a packed way onto the angle grid of the settings: driver_delay and H are interpolated from the
-  // measured angles phi (degrees) to the grid (radians, extrapolated beyond the measured range), phi becomes the
-  // grid, and H is mapped from measured patterns to channels through chp (negative = mirrored in angle).
+  // measured angles phi (degrees) to the grid (radians, extrapolated beyond the measured range) and phi becomes
+  // the grid.  H keeps one column per measured pattern; chp keeps mapping channels to them (negative = mirrored
+  // in angle, which the symmetric grid turns into reverse row order), see ChannelColumn.
   // The data are checked first, so inconsistent data throw std::runtime_error "Model data inconsistent: ..." and
   // nothing is changed.
   void Precompute();
@@ -45,12 +56,21 @@ class DriverData {
 
   // Takes over a way that is not packed: it must already carry the grid of the settings (phi in degrees, each
   // within 1e-9 degrees of -90 + i * angle_step) with one H row and one driver_delay row per grid angle and one
-  // column per channel; phi is converted to radians as Precompute does.  Throws "Model data inconsistent: ..."
-  // and changes nothing when the data do not fit.
+  // column per channel; phi is converted to radians as Precompute does and chp, which has no meaning for such a
+  // way, is emptied.  Throws "Model data inconsistent: ..." and changes nothing when the data do not fit.
   void AdoptUnpackedGrid();
   void AdoptUnpackedGrid(const EngineSettings& settings);
 
-  ComplexMatrixList H;    // one matrix per f: rows = phi, columns = patterns (packed, as read) or channels
+  // The column of H that holds the directivity of channel: for a packed way (chp not empty) column |chp[channel]|
+  // - 1, mirrored when chp[channel] is negative; otherwise the channel's own column.  channel must be a channel
+  // of the way and the data must pass ChannelColumnsFit.
+  DirectivityColumn ChannelColumn(Eigen::Index channel) const;
+  // The directivity of channel at row `row` of H[k] (grid angle `row` once the way is on the grid).
+  Complex ChannelDirectivity(std::size_t k, Eigen::Index row, Eigen::Index channel) const;
+  // True when every matrix of H has one row per entry of phi and the columns every channel refers to.
+  bool ChannelColumnsFit() const;
+
+  ComplexMatrixList H;    // one matrix per f: rows = phi, columns = patterns (packed) or channels (not packed)
   VectorXd phi;           // degrees as read, radians after Precompute / AdoptUnpackedGrid; ascending
   VectorXd driverpos;     // m along the column axis from yshift, one per channel
   VectorXd f;             // Hz, the frequencies of H
@@ -58,7 +78,7 @@ class DriverData {
   VectorXd itpars;        // optimiser parameters; itpars[0] = default iteration count
   MatrixXd driver_delay;  // s, one row per angle of phi, one column per channel
   std::int32_t Nboxes = 0;
-  VectorXi chp;         // packed models: 1-based pattern column per channel, negative = mirrored
+  VectorXi chp;         // packed ways: 1-based pattern column per channel, negative = mirrored; else empty
   double yshift = 0.0;  // m, reference point of the way along the column axis from the pivot
   VectorXd beta;        // optimiser weights: one value, or one per box
   DacAmpData Hdacamp;

@@ -1,19 +1,19 @@
 #include "ComputeSoundField.h"
 
 #include <algorithm>
-#include <array>
-#include <bit>
 #include <cmath>
+#include <cstddef>
 #include <limits>
+#include <mutex>
 #include <stdexcept>
 #include <typeinfo>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
+#include "GridAngleIndex.h"
 #include "Interpolation.h"
+#include "SimdKernels.h"
+#include "SimdPath.h"
 #include "SosResponse.h"
+#include "UnitPhasor.h"
 #include "WorkerPool.h"
 
 namespace KolvarLib {
@@ -21,104 +21,69 @@ namespace KolvarLib {
 namespace {
 
 constexpr double kNearFieldLimit = 0.5;  // m
-constexpr double kTwoPi = 6.283185307179586;
+// Frequencies of one lane group; each lane is a frequency of its own.
+constexpr Eigen::Index kBlock = simd::kLanes;
+constexpr std::size_t kLanes = simd::kLanes;
+constexpr std::size_t kGroup = 2 * kLanes;  // doubles of a lane group: the real parts, then the imaginary parts
+// Points of a share of the work, at least, when the points are split among threads.
+constexpr Eigen::Index kMinChunkPoints = 32;
 
-// e^(-j 2 pi u) for a phase u in cycles, without a call into the maths library: u is split into a whole
-// multiple of 1/kTableSize, looked up in a table, and a remainder below half a table step, whose phasor comes
-// from a short Taylor series (error below 1e-17).  The table entries are exact to rounding, so the result agrees
-// with std::polar(1, -2 pi u) to a few ulps of the phase's magnitude.
-class UnitPhasor {
- public:
-  static constexpr int kTableSize = 1024;
-
-  UnitPhasor() {
-    for (int i = 0; i < kTableSize; ++i) {
-      const double phase = -kTwoPi * static_cast<double>(i) / kTableSize;
-      re_[static_cast<std::size_t>(i)] = std::cos(phase);
-      im_[static_cast<std::size_t>(i)] = std::sin(phase);
-    }
-  }
-
-  // Writes the real and imaginary parts of e^(-j 2 pi u), given v = u * kTableSize.
-  void OfScaled(double v, double& re, double& im) const {
-    if (!(std::fabs(v) < kRoundingLimit)) {
-      const double u = v / kTableSize;  // exact: a power of two
-      re = std::cos(kTwoPi * u);
-      im = -std::sin(kTwoPi * u);
-      return;
-    }
-    // Adding 1.5 * 2^52 rounds v to a whole number, whose low bits are v mod kTableSize (two's complement).
-    const double shifted = v + kRoundingShift;
-    const double whole = shifted - kRoundingShift;
-    const auto index = static_cast<std::size_t>(std::bit_cast<std::uint64_t>(shifted) & (kTableSize - 1));
-    const double delta = (v - whole) * (kTwoPi / kTableSize);  // |delta| <= pi / kTableSize
-    const double d2 = delta * delta;
-    const double c = 1.0 - d2 * (0.5 - d2 * (1.0 / 24.0));
-    const double s = delta * (1.0 - d2 * (1.0 / 6.0 - d2 * (1.0 / 120.0)));
-    // table * (c - j s)
-    const double tr = re_[index];
-    const double ti = im_[index];
-    re = tr * c + ti * s;
-    im = ti * c - tr * s;
-  }
-
-#if defined(__SSE2__)
-  // OfScaled for two phases at once, given as v = u * kTableSize; the same operations in the same order as OfScaled, so
-  // the results are the same bit for bit.  Returns false (nothing written) when a phase is too large for the table
-  // path; the caller then uses OfScaled.
-  bool OfPair(__m128d v, __m128d& re, __m128d& im) const {
-    const __m128d magnitude = _mm_andnot_pd(_mm_set1_pd(-0.0), v);
-    if (_mm_movemask_pd(_mm_cmplt_pd(magnitude, _mm_set1_pd(kRoundingLimit))) != 3) return false;
-    const __m128d shift = _mm_set1_pd(kRoundingShift);
-    const __m128d shifted = _mm_add_pd(v, shift);
-    const __m128d whole = _mm_sub_pd(shifted, shift);
-    const __m128i bits = _mm_and_si128(_mm_castpd_si128(shifted), _mm_set1_epi64x(kTableSize - 1));
-    const auto i0 = static_cast<std::size_t>(_mm_cvtsi128_si64(bits));
-    const auto i1 = static_cast<std::size_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(bits, bits)));
-    const __m128d delta = _mm_mul_pd(_mm_sub_pd(v, whole), _mm_set1_pd(kTwoPi / kTableSize));
-    const __m128d d2 = _mm_mul_pd(delta, delta);
-    const __m128d one = _mm_set1_pd(1.0);
-    const __m128d c =
-        _mm_sub_pd(one, _mm_mul_pd(d2, _mm_sub_pd(_mm_set1_pd(0.5), _mm_mul_pd(d2, _mm_set1_pd(1.0 / 24.0)))));
-    const __m128d sn = _mm_mul_pd(
-        delta,
-        _mm_sub_pd(one, _mm_mul_pd(d2, _mm_sub_pd(_mm_set1_pd(1.0 / 6.0), _mm_mul_pd(d2, _mm_set1_pd(1.0 / 120.0))))));
-    const __m128d tr = _mm_set_pd(re_[i1], re_[i0]);
-    const __m128d ti = _mm_set_pd(im_[i1], im_[i0]);
-    re = _mm_add_pd(_mm_mul_pd(tr, c), _mm_mul_pd(ti, sn));
-    im = _mm_sub_pd(_mm_mul_pd(ti, c), _mm_mul_pd(tr, sn));
-    return true;
-  }
-#endif
-
- private:
-  static constexpr double kRoundingShift = 6755399441055744.0;  // 1.5 * 2^52
-  static constexpr double kRoundingLimit = 1125899906842624.0;  // 2^50: whole numbers stay exact
-  std::array<double, kTableSize> re_{};
-  std::array<double, kTableSize> im_{};
-};
-
-const UnitPhasor& Phasor() {
-  static const UnitPhasor phasor;
-  return phasor;
-}
-
-// The contributions of one channel: every point that is neither behind its axial plane nor at its position,
-// with the directivity row, the delay and the distance factor of the pair.
-struct ChannelPaths {
+// The contributions of one way: for channel i the paths [begin[i], begin[i + 1]) of the flat arrays, every point
+// that is neither behind the channel's axial plane nor at its position, in ascending point order, with the slot
+// of its directivity entry, its delay and its distance factor.  A slot is one (column of H, row of H) pair: the
+// channels of a packed way share their pattern's entries, a mirrored channel reading its rows in reverse.
+struct WayPaths {
   std::vector<std::int32_t> point;
-  std::vector<std::int32_t> row;
+  std::vector<std::int32_t> slot;
   std::vector<double> delay;     // s
   std::vector<double> inverseR;  // 1/m
+  std::vector<std::size_t> begin;
+  std::vector<std::size_t> slotEntry;  // per slot: its entry column * rows + row in every matrix of H
+  std::vector<std::int32_t> slotOf;    // entry -> slot, -1 when unused
 };
 
-// Work buffers of the field sum for the tasks of one worker slot.
-struct FieldScratch {
-  std::vector<double> accRe;
-  std::vector<double> accIm;
-  std::vector<double> colRe;
-  std::vector<double> colIm;
+// One way made ready for the field sum: its channel outputs, its headroom, its paths and the directivity
+// entries of its slots for every lane group of frequencies.
+struct PreparedWay {
+  const DriverData* d = nullptr;
+  MatrixXcd G;  // crossover x steering filter (x box roll-off), one row per selected frequency, one column per channel
+  double headroom = std::numeric_limits<double>::infinity();
+  WayPaths paths;
+  VectorXd nearest;                 // per point: the distance to the nearest channel of the way
+  std::vector<double> directivity;  // lane groups, block-major: block b, slot s at (b * slots + s) * kGroup
 };
+
+// The points, padded to whole lane groups (with copies of the last point), and the geometry of one channel at
+// them.
+struct GeometryBuffers {
+  std::vector<double> x;
+  std::vector<double> y;
+  std::vector<double> r;
+  std::vector<double> axial;
+  std::vector<double> sine;
+  std::vector<std::int32_t> row;
+  std::vector<double> delay;
+  std::vector<double> inverseR;
+  std::vector<double> nearest;
+};
+
+// The work buffers of the field computation, kept from call to call so that a call does not fault in fresh
+// memory.  One set is held by the library; a call that finds it in use (a second thread) takes a fresh set.
+struct FieldWorkspace {
+  PreparedWay ways[2];
+  GeometryBuffers geometry;
+  std::vector<std::vector<double>> accumulators;  // per worker slot: one lane group per point
+};
+
+FieldWorkspace& SharedWorkspace() {
+  static FieldWorkspace workspace;
+  return workspace;
+}
+
+std::mutex& SharedWorkspaceMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
 
 }  // namespace
 
@@ -145,46 +110,149 @@ void ChannelResponseCache::Clear() {
 
 namespace {
 
-// One way made ready for the field sum: its channel outputs, its headroom and the paths of its channels.
-struct PreparedWay {
-  const DriverData* d = nullptr;
-  MatrixXcd G;  // crossover x steering filter (x box roll-off), one row per selected frequency, one column per channel
-  double headroom = std::numeric_limits<double>::infinity();
-  std::vector<ChannelPaths> paths;
-  VectorXd nearest;  // per point: the distance to the nearest channel of the way
-};
+// The geometry of every channel and point of a way: its paths and the directivity slots they use, numbered in
+// the order of their entries in H (column by column, row by row) so that reading them runs through memory once.
+void BuildPaths(PreparedWay& result,
+                double height,
+                double alpha,
+                const VectorXd& x,
+                const VectorXd& y,
+                const EngineSettings& settings,
+                const simd::KernelTable& kernels,
+                GeometryBuffers& geometry) {
+  const DriverData& d = *result.d;
+  const Eigen::Index n = x.size();
+  const Eigen::Index channels = d.driverpos.size();
+  const Eigen::Index rows = d.driver_delay.rows();
+  const Eigen::Index columns = d.H.empty() ? 0 : d.H.front().cols();
+  const Eigen::Index hRows = d.H.empty() ? 0 : d.H.front().rows();
+  const GridAngleIndex& grid = GridAngleIndex::For(settings.angle_step, rows);
+  const double a = alpha * (3.141592653589793 / 180.0);
+  const double ca = std::cos(a);
+  const double sa = std::sin(a);
 
-PreparedWay PrepareWay(const DriverData& d,
-                       double height,
-                       double alpha,
-                       const SteeringFilterSet& set,
-                       const VectorXd& x,
-                       const VectorXd& y,
-                       const IndexVector& indices,
-                       const BuiltInResponseCurve& curve,
-                       const EngineSettings& settings,
-                       ChannelResponseCache* cache) {
+  const std::size_t padded = (static_cast<std::size_t>(n) + kLanes - 1) / kLanes * kLanes;
+  geometry.x.assign(x.data(), x.data() + n);
+  geometry.y.assign(y.data(), y.data() + n);
+  geometry.x.resize(padded, n > 0 ? x[n - 1] : 0.0);
+  geometry.y.resize(padded, n > 0 ? y[n - 1] : 0.0);
+  for (std::vector<double>* buffer :
+       {&geometry.r, &geometry.axial, &geometry.sine, &geometry.delay, &geometry.inverseR}) {
+    buffer->resize(padded);
+  }
+  geometry.row.resize(padded);
+  geometry.nearest.assign(padded, std::numeric_limits<double>::infinity());
+
+  WayPaths& p = result.paths;
+  const std::size_t most = static_cast<std::size_t>(n) * static_cast<std::size_t>(channels);
+  p.point.resize(most);
+  p.slot.resize(most);
+  p.delay.resize(most);
+  p.inverseR.resize(most);
+  p.begin.assign(1, 0);
+  p.slotOf.assign(static_cast<std::size_t>(columns * hRows), -1);
+  std::size_t count = 0;
+  for (Eigen::Index i = 0; i < channels; ++i) {
+    const double s = d.driverpos[i] + d.yshift;
+    simd::GeometryArgs args;
+    args.x = geometry.x.data();
+    args.y = geometry.y.data();
+    args.cx = -s * sa;
+    args.cy = height + s * ca;
+    args.cosA = ca;
+    args.sinA = sa;
+    args.r = geometry.r.data();
+    args.axial = geometry.axial.data();
+    args.sine = geometry.sine.data();
+    args.row = geometry.row.data();
+    args.rows = &grid.Table();
+    args.delay = geometry.delay.data();
+    args.inverseR = geometry.inverseR.data();
+    args.nearest = geometry.nearest.data();
+    args.count = padded;
+    kernels.geometry(args);
+    const DirectivityColumn column = d.ChannelColumn(i);
+    const double* delays = d.driver_delay.col(i).data();
+    // Every point is written at the end of the paths and counted only when it takes part, which keeps the loop
+    // free of unpredictable branches: behind the axial plane, or at the channel itself (no direction, no finite
+    // amplitude), a point contributes nothing.  Its slot is marked all the same; an unused slot costs nothing
+    // but its directivity entries.
+    const double* const axial = geometry.axial.data();
+    const double* const r = geometry.r.data();
+    const std::int32_t* const row = geometry.row.data();
+    const double* const delayOfPoint = geometry.delay.data();
+    const double* const inverseR = geometry.inverseR.data();
+    std::int32_t* const slotOf = p.slotOf.data();
+    std::int32_t* const pointOut = p.point.data();
+    std::int32_t* const slotOut = p.slot.data();
+    double* const delayOut = p.delay.data();
+    double* const inverseROut = p.inverseR.data();
+    const Eigen::Index base = column.column * hRows;
+    for (Eigen::Index j = 0; j < n; ++j) {
+      const bool takesPart = axial[j] >= 0.0 && r[j] > 0.0;
+      const Eigen::Index g = row[j];
+      const Eigen::Index entry = base + (column.mirrored ? hRows - 1 - g : g);
+      slotOf[entry] = 0;  // marked here, numbered below
+      const double delay = delayOfPoint[j] + delays[g];
+      pointOut[count] = static_cast<std::int32_t>(j);
+      slotOut[count] = static_cast<std::int32_t>(entry);
+      delayOut[count] = delay;
+      inverseROut[count] = inverseR[j];
+      count += takesPart ? 1 : 0;
+    }
+    p.begin.push_back(count);
+  }
+  p.point.resize(count);
+  p.slot.resize(count);
+  p.delay.resize(count);
+  p.inverseR.resize(count);
+  result.nearest = Eigen::Map<const VectorXd>(geometry.nearest.data(), n);
+
+  p.slotEntry.clear();
+  for (std::size_t entry = 0; entry < p.slotOf.size(); ++entry) {
+    if (p.slotOf[entry] < 0) continue;
+    p.slotOf[entry] = static_cast<std::int32_t>(p.slotEntry.size());
+    p.slotEntry.push_back(entry);
+  }
+  for (std::int32_t& slot : p.slot) slot = p.slotOf[static_cast<std::size_t>(slot)];
+}
+
+void PrepareWay(PreparedWay& result,
+                const DriverData& d,
+                double height,
+                double alpha,
+                const SteeringFilterSet& set,
+                const VectorXd& x,
+                const VectorXd& y,
+                const IndexVector& indices,
+                const BuiltInResponseCurve& curve,
+                const EngineSettings& settings,
+                ChannelResponseCache* cache,
+                const simd::KernelTable& kernels,
+                GeometryBuffers& geometry) {
   const bool woofer = typeid(d) == typeid(WfData);
   const SteeringFilterWay& way = woofer ? set.wf : set.tw;
   const MatrixXd& sos = woofer ? set.sos_xover_wf : set.sos_xover_tw;
   const double fs = woofer ? set.fswf : set.fstw;
   const Eigen::Index m = indices.size();
-  const Eigen::Index n = x.size();
   const Eigen::Index channels = d.driverpos.size();
+  if (!d.ChannelColumnsFit() || d.driver_delay.rows() != d.phi.size() || d.driver_delay.cols() != channels) {
+    throw std::runtime_error("Steering filter set does not match presently loaded Vantu model");
+  }
 
   VectorXd fq(m);
   for (Eigen::Index k = 0; k < m; ++k) fq[k] = d.f[indices[k]];
 
-  PreparedWay result;
   result.d = &d;
+  result.headroom = std::numeric_limits<double>::infinity();
   // G(f, i) = X(f) S(f, i): crossover times steering filter, one row per selected frequency.
   MatrixXcd& G = result.G;
-  G.resize(m, channels);
   if (cache != nullptr) {
     const MatrixXcd& all = cache->Responses(woofer ? 0 : 1, way, d.f, fs);
     if (all.cols() != channels) {
       throw std::runtime_error("Steering filter set does not match presently loaded Vantu model");
     }
+    G.resize(m, channels);
     for (Eigen::Index k = 0; k < m; ++k) G.row(k) = all.row(indices[k]);
   } else {
     G = way.ChannelResponses(fq, fs);
@@ -219,155 +287,143 @@ PreparedWay PrepareWay(const DriverData& d,
     }
   }
 
-  // Geometry of every channel and point.
-  const double a = alpha * (3.141592653589793 / 180.0);
-  const double ca = std::cos(a);
-  const double sa = std::sin(a);
-  const Eigen::Index rows = d.driver_delay.rows();
-  result.nearest = VectorXd::Constant(n, std::numeric_limits<double>::infinity());
-  result.paths.resize(static_cast<std::size_t>(channels));
-  for (Eigen::Index i = 0; i < channels; ++i) {
-    const double s = d.driverpos[i] + d.yshift;
-    const double cx = -s * sa;
-    const double cy = height + s * ca;
-    ChannelPaths& p = result.paths[static_cast<std::size_t>(i)];
-    p.point.reserve(static_cast<std::size_t>(n));
-    p.row.reserve(static_cast<std::size_t>(n));
-    p.delay.reserve(static_cast<std::size_t>(n));
-    p.inverseR.reserve(static_cast<std::size_t>(n));
-    for (Eigen::Index j = 0; j < n; ++j) {
-      const double dx = x[j] - cx;
-      const double dy = y[j] - cy;
-      const double r = std::sqrt(dx * dx + dy * dy);
-      result.nearest[j] = std::min(result.nearest[j], r);
-      const double axial = dx * ca + dy * sa;
-      // Behind the axial plane, or at the channel itself (no direction, no finite amplitude): no contribution.
-      if (!(axial >= 0.0) || !(r > 0.0)) continue;
-      const double lateral = dy * ca - dx * sa;
-      // Rounding can push the ratio a few ulps past +-1 (a point on the column's axis line), where asin has no value.
-      double theta = std::asin(std::clamp(lateral / r, -1.0, 1.0)) * (180.0 / 3.141592653589793);
-      // Two infinities (a point beyond the range of doubles) give no ratio; such a point has no direction.
-      if (std::isnan(theta)) theta = 0.0;
-      auto g = static_cast<Eigen::Index>((theta + 90.0) / settings.angle_step + 0.5);
-      g = std::clamp<Eigen::Index>(g, 0, rows - 1);
-      p.point.push_back(static_cast<std::int32_t>(j));
-      p.row.push_back(static_cast<std::int32_t>(g));
-      p.delay.push_back((r - 1.0) / kSpeedOfSound + d.driver_delay(g, i));
-      p.inverseR.push_back(1.0 / r);
+  BuildPaths(result, height, alpha, x, y, settings, kernels, geometry);
+}
+
+// The directivity entries of a way's slots at the frequencies of lane group `block`: lane q holds H[k](row, column)
+// of the slot at the block's q-th frequency; unused lanes of a short last block hold 0.  The slots are numbered
+// in the order of their entries in H, so every lane's matrix is read front to back.
+void FillDirectivity(PreparedWay& way, const IndexVector& indices, Eigen::Index block) {
+  const WayPaths& paths = way.paths;
+  const std::size_t slots = paths.slotEntry.size();
+  const Eigen::Index k0 = block * kBlock;
+  const auto width = static_cast<std::size_t>(std::min(kBlock, indices.size() - k0));
+  const Complex* lanes[kLanes] = {};
+  for (std::size_t q = 0; q < width; ++q) {
+    lanes[q] = way.d->H[static_cast<std::size_t>(indices[k0 + static_cast<Eigen::Index>(q)])].data();
+  }
+  double* out = way.directivity.data() + static_cast<std::size_t>(block) * slots * kGroup;
+  for (std::size_t s = 0; s < slots; ++s) {
+    const std::size_t entry = paths.slotEntry[s];
+    double* group = out + s * kGroup;
+    for (std::size_t q = 0; q < kLanes; ++q) {
+      const Complex value = q < width ? lanes[q][entry] : Complex(0.0);
+      group[q] = value.real();
+      group[kLanes + q] = value.imag();
     }
   }
-  return result;
 }
 
 // The field sum: H(f, j) = sum over the ways and their channels, in that order, of (D_f(g, i) G(f, i))
 // e^(-j 2 pi f t) / r.  store(k, j, re, im) receives every value once, k the position in indices, j the point.
 //
-// The frequencies are taken kBlock at a time: one pass over a channel's paths serves every frequency of the
-// block, so the path data is read once per block instead of once per frequency, and the block's accumulators and
-// directivity values lie side by side (point-major), which lets the innermost loop run over frequencies in SIMD
-// pairs without gathers or scatters.  Blocks are shared out among the library's worker threads; each value is
-// summed by one thread in channel order with the same operations as the scalar path, so the result does not
-// depend on the thread count or on the vector path.  store is called from several threads at once, for
-// different values.
+// The frequencies are taken kBlock at a time, one per lane of the vector kernel: one pass over a channel's paths
+// serves every frequency of the block, so the path data are read once per block instead of once per frequency,
+// and the block's accumulators and directivity entries lie side by side (point-major), so the kernel needs no
+// gathers or scatters but for the phasor table.  The blocks, and the points within a block, are shared out among
+// the library's worker threads; each value is summed by one thread in channel order with the same operations
+// whatever the thread count and the instruction-set path, so the result depends on neither.  store is called from
+// several threads at once, for different values.
 template <class Store>
-void SumField(const std::vector<const PreparedWay*>& ways,
+void SumField(PreparedWay* const* ways,
+              std::size_t wayCount,
               const IndexVector& indices,
               Eigen::Index n,
+              FieldWorkspace& workspace,
+              const simd::KernelTable& kernels,
               const Store& store) {
   const Eigen::Index m = indices.size();
-  const UnitPhasor& phasor = Phasor();
+  if (m == 0 || n == 0) return;
+  const UnitPhasor& phasor = UnitPhasor::Instance();
   double terms = 0.0;
-  for (const PreparedWay* way : ways) {
-    for (const ChannelPaths& p : way->paths) terms += static_cast<double>(p.point.size());
-  }
-  constexpr Eigen::Index kBlock = 8;
-  constexpr auto kB = static_cast<std::size_t>(kBlock);
+  for (std::size_t w = 0; w < wayCount; ++w) terms += static_cast<double>(ways[w]->paths.point.size());
   const Eigen::Index blocks = (m + kBlock - 1) / kBlock;
   // Below about a million terms threads cost more than they save.
   const bool useThreads = terms * static_cast<double>(m) > 1.0e6;
   WorkerPool& pool = WorkerPool::Instance();
-  std::vector<FieldScratch> scratchOfSlot(static_cast<std::size_t>(pool.SlotCount()));
-  pool.Run(blocks, useThreads, [&](std::int64_t blockIndex, int slot) {
-    FieldScratch& scratch = scratchOfSlot[static_cast<std::size_t>(slot)];
-    scratch.accRe.assign(static_cast<std::size_t>(n) * kB, 0.0);
-    scratch.accIm.assign(static_cast<std::size_t>(n) * kB, 0.0);
-    double* const accRe = scratch.accRe.data();
-    double* const accIm = scratch.accIm.data();
-    const Eigen::Index k0 = blockIndex * kBlock;
+
+  // Each block's directivity entries, once for all the points of the block.
+  for (std::size_t w = 0; w < wayCount; ++w) {
+    ways[w]->directivity.resize(static_cast<std::size_t>(blocks) * ways[w]->paths.slotEntry.size() * kGroup);
+  }
+  pool.Run(blocks, useThreads, [&](std::int64_t block, int) {
+    for (std::size_t w = 0; w < wayCount; ++w) FillDirectivity(*ways[w], indices, block);
+  });
+
+  // Every block split into point chunks, so that small numbers of frequencies still give every thread work.
+  Eigen::Index chunks = 1;
+  if (useThreads) {
+    const Eigen::Index wanted = 4 * static_cast<Eigen::Index>(pool.SlotCount());
+    chunks =
+        std::clamp<Eigen::Index>((wanted + blocks - 1) / blocks, 1, std::max<Eigen::Index>(1, n / kMinChunkPoints));
+  }
+  const Eigen::Index chunkPoints = (n + chunks - 1) / chunks;
+  workspace.accumulators.resize(static_cast<std::size_t>(pool.SlotCount()));
+  for (std::vector<double>& acc : workspace.accumulators) acc.resize(static_cast<std::size_t>(n) * kGroup);
+
+  pool.Run(blocks * chunks, useThreads, [&](std::int64_t task, int slot) {
+    const Eigen::Index block = task / chunks;
+    const Eigen::Index p0 = (task % chunks) * chunkPoints;
+    const Eigen::Index p1 = std::min(n, p0 + chunkPoints);
+    if (p0 >= p1) return;
+    double* const acc = workspace.accumulators[static_cast<std::size_t>(slot)].data();
+    std::fill(acc + p0 * static_cast<Eigen::Index>(kGroup), acc + p1 * static_cast<Eigen::Index>(kGroup), 0.0);
+    const Eigen::Index k0 = block * kBlock;
     const auto width = static_cast<std::size_t>(std::min(kBlock, m - k0));
-    for (const PreparedWay* way : ways) {
-      const DriverData& d = *way->d;
-      const Eigen::Index rows = d.driver_delay.rows();
+    for (std::size_t w = 0; w < wayCount; ++w) {
+      const PreparedWay& way = *ways[w];
+      const WayPaths& paths = way.paths;
       // Unused lanes of a short last block compute with frequency 0 and are never stored.
-      alignas(16) double fScaled[kBlock];
-      for (std::size_t q = 0; q < kB; ++q) {
-        fScaled[q] = q < width ? d.f[indices[k0 + static_cast<Eigen::Index>(q)]] * UnitPhasor::kTableSize : 0.0;
+      alignas(64) double fScaled[kLanes];
+      for (std::size_t q = 0; q < kLanes; ++q) {
+        fScaled[q] = q < width ? way.d->f[indices[k0 + static_cast<Eigen::Index>(q)]] * UnitPhasor::kTableSize : 0.0;
       }
-      scratch.colRe.assign(static_cast<std::size_t>(rows) * kB, 0.0);
-      scratch.colIm.assign(static_cast<std::size_t>(rows) * kB, 0.0);
-      double* const colRe = scratch.colRe.data();
-      double* const colIm = scratch.colIm.data();
-      for (std::size_t i = 0; i < way->paths.size(); ++i) {
-        const ChannelPaths& p = way->paths[i];
-        if (p.point.empty()) continue;
-        // The channel's directivity times its output G, once per grid row and frequency rather than per point.
+      simd::FieldTermArgs args;
+      args.fScaled = fScaled;
+      args.directivity = way.directivity.data() + static_cast<std::size_t>(block) * paths.slotEntry.size() * kGroup;
+      args.acc = acc;
+      args.table = phasor.Table();
+      args.scalarPhasor = ScalarUnitPhasor;
+      alignas(64) double output[kGroup];
+      args.output = output;
+      for (std::size_t i = 0; i + 1 < paths.begin.size(); ++i) {
+        const std::int32_t* first = paths.point.data() + paths.begin[i];
+        const std::int32_t* last = paths.point.data() + paths.begin[i + 1];
+        const std::int32_t* from = std::lower_bound(first, last, static_cast<std::int32_t>(p0));
+        const std::int32_t* to = std::lower_bound(from, last, static_cast<std::int32_t>(p1));
+        if (from == to) continue;
         const auto channel = static_cast<Eigen::Index>(i);
-        for (std::size_t q = 0; q < width; ++q) {
-          const Eigen::Index k = k0 + static_cast<Eigen::Index>(q);
-          const Complex* column = d.H[static_cast<std::size_t>(indices[k])].col(channel).data();
-          const double gr = way->G(k, channel).real();
-          const double gi = way->G(k, channel).imag();
-          for (Eigen::Index g = 0; g < rows; ++g) {
-            const std::size_t at = static_cast<std::size_t>(g) * kB + q;
-            colRe[at] = column[g].real() * gr - column[g].imag() * gi;
-            colIm[at] = column[g].real() * gi + column[g].imag() * gr;
-          }
+        for (std::size_t q = 0; q < kLanes; ++q) {
+          const Complex g = q < width ? way.G(k0 + static_cast<Eigen::Index>(q), channel) : Complex(0.0);
+          output[q] = g.real();
+          output[kLanes + q] = g.imag();
         }
-        const std::size_t count = p.point.size();
-        for (std::size_t e = 0; e < count; ++e) {
-          const double t = p.delay[e];
-          const double w = p.inverseR[e];
-          const double* dRe = colRe + static_cast<std::size_t>(p.row[e]) * kB;
-          const double* dIm = colIm + static_cast<std::size_t>(p.row[e]) * kB;
-          double* aRe = accRe + static_cast<std::size_t>(p.point[e]) * kB;
-          double* aIm = accIm + static_cast<std::size_t>(p.point[e]) * kB;
-          std::size_t q = 0;
-#if defined(__SSE2__)
-          const __m128d tt = _mm_set1_pd(t);
-          const __m128d ww = _mm_set1_pd(w);
-          for (; q + 1 < width; q += 2) {
-            __m128d er;
-            __m128d ei;
-            if (!phasor.OfPair(_mm_mul_pd(_mm_load_pd(&fScaled[q]), tt), er, ei)) break;
-            er = _mm_mul_pd(er, ww);
-            ei = _mm_mul_pd(ei, ww);
-            const __m128d dr = _mm_loadu_pd(dRe + q);
-            const __m128d di = _mm_loadu_pd(dIm + q);
-            const __m128d cr = _mm_sub_pd(_mm_mul_pd(dr, er), _mm_mul_pd(di, ei));
-            const __m128d ci = _mm_add_pd(_mm_mul_pd(dr, ei), _mm_mul_pd(di, er));
-            _mm_storeu_pd(aRe + q, _mm_add_pd(_mm_loadu_pd(aRe + q), cr));
-            _mm_storeu_pd(aIm + q, _mm_add_pd(_mm_loadu_pd(aIm + q), ci));
-          }
-#endif
-          for (; q < width; ++q) {
-            double er;
-            double ei;
-            phasor.OfScaled(fScaled[q] * t, er, ei);
-            er *= w;
-            ei *= w;
-            aRe[q] += dRe[q] * er - dIm[q] * ei;
-            aIm[q] += dRe[q] * ei + dIm[q] * er;
-          }
-        }
+        const auto e0 = static_cast<std::size_t>(from - paths.point.data());
+        args.point = from;
+        args.slot = paths.slot.data() + e0;
+        args.delay = paths.delay.data() + e0;
+        args.inverseR = paths.inverseR.data() + e0;
+        args.count = static_cast<std::size_t>(to - from);
+        (width <= kLanes / 2 ? kernels.fieldTermsNarrow : kernels.fieldTerms)(args);
       }
     }
-    for (Eigen::Index j = 0; j < n; ++j) {
-      for (std::size_t q = 0; q < width; ++q) {
-        const std::size_t at = static_cast<std::size_t>(j) * kB + q;
-        store(k0 + static_cast<Eigen::Index>(q), j, accRe[at], accIm[at]);
-      }
+    for (Eigen::Index j = p0; j < p1; ++j) {
+      const double* group = acc + static_cast<std::size_t>(j) * kGroup;
+      for (std::size_t q = 0; q < width; ++q) store(k0 + static_cast<Eigen::Index>(q), j, group[q], group[kLanes + q]);
     }
   });
+}
+
+// Runs body with the library's workspace, or with a fresh one when another call holds it.
+template <class Body>
+void WithFieldWorkspace(const Body& body) {
+  std::unique_lock<std::mutex> lock(SharedWorkspaceMutex(), std::try_to_lock);
+  if (lock.owns_lock()) {
+    body(SharedWorkspace());
+    return;
+  }
+  FieldWorkspace local;
+  body(local);
 }
 
 }  // namespace
@@ -382,13 +438,18 @@ WayField ComputeWayField(const DriverData& d,
                          const BuiltInResponseCurve& curve,
                          const EngineSettings& settings,
                          ChannelResponseCache* cache) {
-  const PreparedWay way = PrepareWay(d, height, alpha, set, x, y, indices, curve, settings, cache);
   WayField result;
-  result.headroom = way.headroom;
-  result.tooClose = (way.nearest.array() < kNearFieldLimit).matrix();
-  result.H.resize(indices.size(), x.size());
-  SumField({&way}, indices, x.size(),
-           [&](Eigen::Index k, Eigen::Index j, double re, double im) { result.H(k, j) = Complex(re, im); });
+  WithFieldWorkspace([&](FieldWorkspace& workspace) {
+    PreparedWay& way = workspace.ways[0];
+    const simd::KernelTable& kernels = simd::KernelsFor(ActiveSimdPath());
+    PrepareWay(way, d, height, alpha, set, x, y, indices, curve, settings, cache, kernels, workspace.geometry);
+    result.headroom = way.headroom;
+    result.tooClose = (way.nearest.array() < kNearFieldLimit).matrix();
+    result.H.resize(indices.size(), x.size());
+    PreparedWay* ways[] = {&way};
+    SumField(ways, 1, indices, x.size(), workspace, kernels,
+             [&](Eigen::Index k, Eigen::Index j, double re, double im) { result.H(k, j) = Complex(re, im); });
+  });
   return result;
 }
 
@@ -420,25 +481,32 @@ SoundFieldResult ComputeSoundField(const ModelParameters& model,
   IndexVector indices(m);
   for (Eigen::Index k = 0; k < m; ++k) indices[k] = static_cast<std::int32_t>(first + k);
 
-  std::vector<PreparedWay> ways;
-  ways.push_back(PrepareWay(*model.wf, height, alpha, set, x, y, indices, curve, settings, cache));
-  if (twoway) ways.push_back(PrepareWay(*model.tw, height, alpha, set, x, y, indices, curve, settings, cache));
+  SoundFieldResult result;
   double h = std::numeric_limits<double>::infinity();
   VectorXb tooClose = VectorXb::Zero(x.size());
-  std::vector<const PreparedWay*> sum;
-  for (const PreparedWay& way : ways) {
-    h = std::min(h, way.headroom);
-    tooClose = tooClose.array() || (way.nearest.array() < kNearFieldLimit);
-    sum.push_back(&way);
-  }
-  if (!std::isfinite(h)) throw std::runtime_error("Headroom is not defined: no channel carries a signal.");
+  WithFieldWorkspace([&](FieldWorkspace& workspace) {
+    PreparedWay* ways[] = {&workspace.ways[0], &workspace.ways[1]};
+    const std::size_t wayCount = twoway ? 2 : 1;
+    const simd::KernelTable& kernels = simd::KernelsFor(ActiveSimdPath());
+    PrepareWay(*ways[0], *model.wf, height, alpha, set, x, y, indices, curve, settings, cache, kernels,
+               workspace.geometry);
+    if (twoway) {
+      PrepareWay(*ways[1], *model.tw, height, alpha, set, x, y, indices, curve, settings, cache, kernels,
+                 workspace.geometry);
+    }
+    for (std::size_t w = 0; w < wayCount; ++w) {
+      h = std::min(h, ways[w]->headroom);
+      tooClose = tooClose.array() || (ways[w]->nearest.array() < kNearFieldLimit);
+    }
+    if (!std::isfinite(h)) throw std::runtime_error("Headroom is not defined: no channel carries a signal.");
 
-  // The field is written straight from the sum's accumulators: peakscale^2 |H|^2.
-  SoundFieldResult result;
-  result.field.resize(m, x.size());
-  const double scale2 = set.peakscale * set.peakscale;
-  SumField(sum, indices, x.size(), [&](Eigen::Index k, Eigen::Index j, double re, double im) {
-    result.field(k, j) = scale2 * (re * re + im * im);
+    // The field is written straight from the sum's accumulators: peakscale^2 |H|^2.
+    result.field.resize(m, x.size());
+    const double scale2 = set.peakscale * set.peakscale;
+    SumField(ways, wayCount, indices, x.size(), workspace, kernels,
+             [&](Eigen::Index k, Eigen::Index j, double re, double im) {
+               result.field(k, j) = scale2 * (re * re + im * im);
+             });
   });
   // Points or a set so far out of scale that the sum overflows give no field; checked before the near-field
   // limit, whose minimum could hide a NaN.

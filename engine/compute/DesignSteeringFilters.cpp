@@ -3,6 +3,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "CrossoverDesign.h"
 #include "KolvarLibrary.h"
 #include "RunOptimiserCore.h"
 #include "SosResponse.h"
@@ -150,15 +151,18 @@ SteeringFilterSet DesignSteeringFilters(const ModelParameters& model,
   if (model.twoway) {
     if (model.tw == nullptr) throw std::runtime_error("Invalid SFIO struct.");
     if (optimise) {
-      WfData woofer(*model.wf);
-      TwData tweeter(*model.tw);
-      woofer.DesignFilters(model.fx, fs, model.bwx, model.iir_xover_order);
-      tweeter.DesignFilters(model.fx, fs, model.bwx, model.iir_xover_order);
+      // Each way works on the frequencies its crossover band leaves it, read in place from the model: the band
+      // weights and the trim of DriverData::DesignFilters, without copying the driver data.
+      const FrequencyBand wooferBand = WeightedBand(
+          CrossoverBandWeight(CrossoverWay::Woofer, model.wf->f, model.fx, fs, model.bwx, model.iir_xover_order));
+      const FrequencyBand tweeterBand = WeightedBand(
+          CrossoverBandWeight(CrossoverWay::Tweeter, model.tw->f, model.fx, fs, model.bwx, model.iir_xover_order));
       const FrequencyResponseSet wooferResult =
-          RunOptimiserCore(woofer, height, alpha, request.venueItems, model.f_timbre, model.dB_timbre,
+          RunOptimiserCore(*model.wf, wooferBand, height, alpha, request.venueItems, model.f_timbre, model.dB_timbre,
                            request.implicitDontCare, iterations);
-      FrequencyResponseSet tweeterResult = RunOptimiserCore(tweeter, height, alpha, request.venueItems, model.f_timbre,
-                                                            model.dB_timbre, request.implicitDontCare, 0);
+      FrequencyResponseSet tweeterResult =
+          RunOptimiserCore(*model.tw, tweeterBand, height, alpha, request.venueItems, model.f_timbre, model.dB_timbre,
+                           request.implicitDontCare, 0);
       NormaliseComplexPeak(tweeterResult, model.f_flatten);
       // Only now, with both ways designed, the record changes.
       FreeSfioWay(&record->wf);
@@ -190,9 +194,9 @@ SteeringFilterSet DesignSteeringFilters(const ModelParameters& model,
   }
 
   if (optimise) {
-    WfData woofer(*model.wf);
-    woofer.band_weight = VectorXd::Ones(woofer.f.size());
-    FrequencyResponseSet result = RunOptimiserCore(woofer, height, alpha, request.venueItems, model.f_timbre,
+    // The one way works on all its frequencies, each with band weight 1.
+    const FrequencyBand band = WeightedBand(VectorXd::Ones(model.wf->f.size()));
+    FrequencyResponseSet result = RunOptimiserCore(*model.wf, band, height, alpha, request.venueItems, model.f_timbre,
                                                    model.dB_timbre, request.implicitDontCare, iterations);
     NormaliseComplexPeak(result, model.f_flatten);
     ClearSfio(record);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <complex>
 #include <limits>
+#include <mutex>
 #include <numbers>
 #include <stdexcept>
 #include <string>
@@ -11,7 +12,12 @@
 
 #include "EngineExceptions.h"
 #include "Interpolation.h"
+#include "MatrixSelect.h"
+#include "SimdKernels.h"
+#include "SimdPath.h"
 #include "SolveSteeringWeights.h"
+#include "UnitPhasor.h"
+#include "WorkerPool.h"
 
 namespace KolvarLib {
 
@@ -62,49 +68,153 @@ VectorXd InterpolateLogFrequency(const VectorXd& xs, const VectorXd& ys, const V
   return InterpolateLogAxis(xs, ys, xq, true);
 }
 
-ComplexMatrixList SelectDelayedTransfer(const DriverData& driver, const IndexVector& sel) {
-  const Eigen::Index nA = driver.phi.size();
-  const Eigen::Index channels = driver.driverpos.size();
-  if (driver.H.size() != static_cast<std::size_t>(driver.f.size())) Inconsistent("H needs one matrix per frequency");
-  for (const MatrixXcd& h : driver.H) {
-    if (h.rows() != nA || h.cols() != channels) {
-      Inconsistent("H matrices need one row per angle and equal column counts");
-    }
-  }
-  if (driver.driver_delay.rows() != nA || driver.driver_delay.cols() != channels) {
-    Inconsistent("driver_delay needs one row per angle and one column per channel");
-  }
-  for (Eigen::Index r = 0; r < sel.size(); ++r) {
-    if (sel(r) < 0 || sel(r) >= nA) {
-      throw std::runtime_error("Venue directions fall outside the angle grid of the driver data.");
-    }
-  }
+namespace {
 
-  // Far-field delay of every channel towards every chosen direction: a channel at driverpos along the column axis
-  // is nearer to a far point in direction phi by driverpos * sin(phi).
-  MatrixXd tau(sel.size(), channels);
-  for (Eigen::Index r = 0; r < sel.size(); ++r) {
-    const double sinPhi = std::sin(driver.phi(sel(r)));
-    for (Eigen::Index ch = 0; ch < channels; ++ch) {
-      tau(r, ch) = driver.driver_delay(sel(r), ch) - sinPhi * driver.driverpos(ch) / kSpeedOfSound;
-    }
-  }
-  if (tau.size() > 0) tau.array() -= tau.mean();
+// The data a design forms its transfer matrices from, for the chosen directions: the delay of every channel
+// towards every direction and the directivity columns the channels read.  A_k is formed one frequency at a time
+// by Fill, into buffers of the caller, so no list of transfer matrices is ever held.
+class DelayedTransfer {
+ public:
+  // Buffers of Fill: the directivity of each distinct (column, mirrored) pair at the chosen directions.
+  struct Scratch {
+    std::vector<double> re;
+    std::vector<double> im;
+  };
 
-  ComplexMatrixList transfer;
-  transfer.reserve(driver.H.size());
-  for (std::size_t k = 0; k < driver.H.size(); ++k) {
-    const MatrixXcd& h = driver.H[k];
-    const double omega = 2.0 * std::numbers::pi * driver.f(static_cast<Eigen::Index>(k));
-    MatrixXcd a(sel.size(), channels);
-    for (Eigen::Index ch = 0; ch < channels; ++ch) {
-      for (Eigen::Index r = 0; r < sel.size(); ++r) {
-        a(r, ch) = h(sel(r), ch) * std::polar(1.0, -omega * tau(r, ch));
+  DelayedTransfer(const DriverData& driver, const IndexVector& sel) : driver_(driver), sel_(sel) {
+    const Eigen::Index nA = driver.phi.size();
+    const Eigen::Index channels = driver.driverpos.size();
+    if (driver.H.size() != static_cast<std::size_t>(driver.f.size())) Inconsistent("H needs one matrix per frequency");
+    if (!driver.ChannelColumnsFit()) Inconsistent("H matrices need one row per angle and equal column counts");
+    if (driver.driver_delay.rows() != nA || driver.driver_delay.cols() != channels) {
+      Inconsistent("driver_delay needs one row per angle and one column per channel");
+    }
+    for (Eigen::Index r = 0; r < sel.size(); ++r) {
+      if (sel(r) < 0 || sel(r) >= nA) {
+        throw std::runtime_error("Venue directions fall outside the angle grid of the driver data.");
       }
     }
-    transfer.push_back(std::move(a));
+
+    // Far-field delay of every channel towards every chosen direction: a channel at driverpos along the column
+    // axis is nearer to a far point in direction phi by driverpos * sin(phi).
+    MatrixXd tau(sel.size(), channels);
+    for (Eigen::Index r = 0; r < sel.size(); ++r) {
+      const double sinPhi = std::sin(driver.phi(sel(r)));
+      for (Eigen::Index ch = 0; ch < channels; ++ch) {
+        tau(r, ch) = driver.driver_delay(sel(r), ch) - sinPhi * driver.driverpos(ch) / kSpeedOfSound;
+      }
+    }
+    if (tau.size() > 0) tau.array() -= tau.mean();
+    stride_ = TransferColumns::PaddedRows(sel.size());
+    tau_.assign(stride_ * static_cast<std::size_t>(channels), 0.0);
+    for (Eigen::Index ch = 0; ch < channels; ++ch) {
+      for (Eigen::Index r = 0; r < sel.size(); ++r)
+        tau_[static_cast<std::size_t>(ch) * stride_ + static_cast<std::size_t>(r)] = tau(r, ch);
+      const DirectivityColumn column = driver.ChannelColumn(ch);
+      std::size_t pair = 0;
+      while (pair < pairs_.size() &&
+             (pairs_[pair].column != column.column || pairs_[pair].mirrored != column.mirrored)) {
+        ++pair;
+      }
+      if (pair == pairs_.size()) pairs_.push_back(column);
+      pairOfChannel_.push_back(pair);
+    }
   }
-  return transfer;
+
+  Eigen::Index Directions() const { return sel_.size(); }
+  Eigen::Index Channels() const { return driver_.driverpos.size(); }
+
+  // A of the driver's frequency k into columns: A(r, ch) = the channel's directivity at direction sel(r) times
+  // e^(-j 2 pi f_k tau(r, ch)).
+  void Fill(Eigen::Index k, TransferColumns& columns, Scratch& scratch, const simd::KernelTable& kernels) const {
+    if (columns.Rows() != Directions() || columns.Columns() != Channels()) columns.Resize(Directions(), Channels());
+    const std::size_t size = pairs_.size() * stride_;
+    if (scratch.re.size() != size) {
+      scratch.re.assign(size, 0.0);
+      scratch.im.assign(size, 0.0);
+    }
+    const MatrixXcd& h = driver_.H[static_cast<std::size_t>(k)];
+    for (std::size_t p = 0; p < pairs_.size(); ++p) {
+      double* re = scratch.re.data() + p * stride_;
+      double* im = scratch.im.data() + p * stride_;
+      for (Eigen::Index r = 0; r < sel_.size(); ++r) {
+        const Eigen::Index row = pairs_[p].mirrored ? h.rows() - 1 - sel_(r) : sel_(r);
+        const Complex value = h(row, pairs_[p].column);
+        re[r] = value.real();
+        im[r] = value.imag();
+      }
+    }
+    const UnitPhasor& phasor = UnitPhasor::Instance();
+    simd::PhasedColumnArgs args;
+    args.fScaled = driver_.f(k) * UnitPhasor::kTableSize;
+    args.count = stride_;
+    args.table = phasor.Table();
+    args.scalarPhasor = ScalarUnitPhasor;
+    for (Eigen::Index ch = 0; ch < Channels(); ++ch) {
+      const std::size_t p = pairOfChannel_[static_cast<std::size_t>(ch)];
+      args.directivityRe = scratch.re.data() + p * stride_;
+      args.directivityIm = scratch.im.data() + p * stride_;
+      args.tau = tau_.data() + static_cast<std::size_t>(ch) * stride_;
+      args.outRe = columns.Re(ch);
+      args.outIm = columns.Im(ch);
+      kernels.phasedColumn(args);
+    }
+  }
+
+ private:
+  const DriverData& driver_;
+  const IndexVector sel_;
+  std::size_t stride_ = 0;
+  std::vector<double> tau_;  // s, channel-major, padded with zeros like the transfer columns
+  std::vector<DirectivityColumn> pairs_;
+  std::vector<std::size_t> pairOfChannel_;
+};
+
+// Work buffers of one worker slot of a design.
+struct SlotBuffers {
+  TransferColumns transfer;
+  DelayedTransfer::Scratch scratch;
+  SteeringSolver::Workspace solve;
+  std::vector<double> wanted;
+};
+
+// The buffers of every worker slot, kept by the library from design to design so that a design does not fault in
+// fresh memory.  A design that finds them in use (a second thread) takes fresh ones.
+struct OptimiserWorkspace {
+  std::vector<SlotBuffers> slots;
+};
+
+OptimiserWorkspace& SharedOptimiserWorkspace() {
+  static OptimiserWorkspace workspace;
+  return workspace;
+}
+
+std::mutex& SharedOptimiserWorkspaceMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+
+}  // namespace
+
+ComplexMatrixList SelectDelayedTransfer(const DriverData& driver, const IndexVector& sel) {
+  const DelayedTransfer transfer(driver, sel);
+  const simd::KernelTable& kernels = simd::KernelsFor(ActiveSimdPath());
+  TransferColumns columns;
+  DelayedTransfer::Scratch scratch;
+  ComplexMatrixList result;
+  result.reserve(driver.H.size());
+  for (std::size_t k = 0; k < driver.H.size(); ++k) {
+    transfer.Fill(static_cast<Eigen::Index>(k), columns, scratch, kernels);
+    result.push_back(columns.ToMatrix());
+  }
+  return result;
+}
+
+FrequencyBand WeightedBand(const VectorXd& weight) {
+  FrequencyBand band;
+  band.indices = FindNonzero(weight);  // NaN != 0.0, so a NaN weight is kept
+  band.weight = SelectElements(weight, band.indices);
+  return band;
 }
 
 MatrixXd RegularisationPattern(const DriverData& driver) {
@@ -198,32 +308,86 @@ FrequencyResponseSet RunOptimiserCore(const DriverData& driver,
                                       const VectorXd& dBTimbre,
                                       bool implicitDontCare,
                                       int iterations) {
+  if (driver.band_weight.size() != driver.f.size()) Inconsistent("band_weight needs one entry per frequency");
+  FrequencyBand band;
+  band.indices = IndexVector::LinSpaced(driver.f.size(), 0, static_cast<std::int32_t>(driver.f.size()) - 1);
+  band.weight = driver.band_weight;
+  return RunOptimiserCore(driver, band, height, alpha, items, fTimbre, dBTimbre, implicitDontCare, iterations);
+}
+
+FrequencyResponseSet RunOptimiserCore(const DriverData& driver,
+                                      const FrequencyBand& band,
+                                      double height,
+                                      double alpha,
+                                      const std::list<VenueItem>& items,
+                                      const VectorXd& fTimbre,
+                                      const VectorXd& dBTimbre,
+                                      bool implicitDontCare,
+                                      int iterations) {
   const double a = alpha * kTiltDegToRad;
   const double s = std::sin(a);
   const double c = std::cos(a);
   const double cx = -s * driver.yshift;
   const double cy = c * driver.yshift + height;
 
-  if (driver.band_weight.size() != driver.f.size()) Inconsistent("band_weight needs one entry per frequency");
+  const Eigen::Index nBand = band.indices.size();
+  bool bandFits = band.weight.size() == nBand;
+  for (Eigen::Index k = 0; bandFits && k < nBand; ++k) {
+    bandFits =
+        band.indices[k] >= 0 && band.indices[k] < driver.f.size() && (k == 0 || band.indices[k] > band.indices[k - 1]);
+  }
+  if (!bandFits) Inconsistent("band_weight needs one entry per frequency");
   const DirectionSelection selection =
       SelectListenerDirections(items, cx, cy, c, s, implicitDontCare, driver.phi.size());
   // Without a weighted direction the level average of the solve is not defined.
   if (!(selection.W.array() != 0.0).any()) throw NoVIs();
 
-  const ComplexMatrixList transfer = SelectDelayedTransfer(driver, selection.sel);
+  const DelayedTransfer transfer(driver, selection.sel);
 
-  const VectorXd timbre = DbToAmplitude(InterpolateLogFrequency(fTimbre, dBTimbre, driver.f));
-  const MatrixXd T = selection.tdir * timbre.transpose();
+  const VectorXd f = SelectElements(driver.f, band.indices);
+  const VectorXd timbre = DbToAmplitude(InterpolateLogFrequency(fTimbre, dBTimbre, f));
 
   const MatrixXd B = RegularisationPattern(driver);
   const int it = IterationCount(driver, iterations);
+  const SteeringSolver solver(B, selection.W, it);
+  const simd::KernelTable& kernels = simd::KernelsFor(ActiveSimdPath());
 
-  const MatrixXcd Q = SolveSteeringWeights(transfer, B, T, it, selection.W);
+  const Eigen::Index nDir = selection.sel.size();
+  const Eigen::Index nChan = B.rows();
+  MatrixXcd Q(nChan, nBand);
+  WorkerPool& pool = WorkerPool::Instance();
+  // A frequency costs about directions x channels^2 complex products for its normal matrix; below some
+  // million of them in all, threads cost more than they save.
+  const bool useThreads =
+      static_cast<double>(nBand) * static_cast<double>(nDir) * static_cast<double>(nChan * nChan) > 2.0e6;
+  const auto solveAll = [&](OptimiserWorkspace& workspace) {
+    if (workspace.slots.size() < static_cast<std::size_t>(pool.SlotCount())) {
+      workspace.slots.resize(static_cast<std::size_t>(pool.SlotCount()));
+    }
+    pool.Run(nBand, useThreads, [&](std::int64_t k, int slot) {
+      SlotBuffers& buffers = workspace.slots[static_cast<std::size_t>(slot)];
+      transfer.Fill(band.indices[k], buffers.transfer, buffers.scratch, kernels);
+      // The targets of this frequency: the directions' targets shaped by the timbre curve.
+      buffers.wanted.resize(static_cast<std::size_t>(nDir));
+      for (Eigen::Index r = 0; r < nDir; ++r)
+        buffers.wanted[static_cast<std::size_t>(r)] = selection.tdir(r) * timbre(k);
+      solver.Solve(buffers.transfer, buffers.wanted.data(), buffers.solve, kernels, Q.col(k).data());
+    });
+  };
+  {
+    std::unique_lock<std::mutex> lock(SharedOptimiserWorkspaceMutex(), std::try_to_lock);
+    if (lock.owns_lock()) {
+      solveAll(SharedOptimiserWorkspace());
+    } else {
+      OptimiserWorkspace local;
+      solveAll(local);
+    }
+  }
   if (!Q.allFinite()) throw std::runtime_error("Non-finite steering weights in optimizer.");
 
   FrequencyResponseSet result;
-  result.freq = driver.f;
-  result.response = Q * driver.band_weight.cast<Complex>().asDiagonal();
+  result.freq = f;
+  result.response = Q * band.weight.cast<Complex>().asDiagonal();
   return result;
 }
 

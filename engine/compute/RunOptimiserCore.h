@@ -57,9 +57,21 @@ struct DirectionSelection {
 // The transfer matrices of the chosen directions, one per frequency of the driver (directions x channels), each
 // element multiplied by the far-field delay phase exp(-j 2 pi f tau) with
 // tau(r, ch) = driver_delay(r, ch) - sin(phi(r)) * driverpos(ch) / 343, less the mean of tau.  The sine is the
-// path difference of a channel at driverpos along the axis towards a far point in direction phi.
+// path difference of a channel at driverpos along the axis towards a far point in direction phi.  The phase
+// comes from the engine's phasor table (UnitPhasor), which agrees with the maths library to a few ulps.
 // Throws std::runtime_error when sel or the driver's matrices do not fit the driver's angle grid and channels.
 [[nodiscard]] ComplexMatrixList SelectDelayedTransfer(const DriverData& driver, const IndexVector& sel);
+
+// The frequencies of a driver's data that a design works on: positions in the driver's f, ascending, with the
+// band weight of each.
+struct FrequencyBand {
+  IndexVector indices;
+  VectorXd weight;
+};
+
+// The frequencies whose band weight is not 0.0 (a NaN weight is kept), with their weights: the band that the
+// crossover leaves a way.
+[[nodiscard]] FrequencyBand WeightedBand(const VectorXd& weight);
 
 // Computes for one way of the column the complex response every channel must have over the driver's frequencies
 // so that the column radiates the requested levels into the venue:
@@ -75,6 +87,21 @@ struct DirectionSelection {
                                                     double height,
                                                     double alpha,
                                                     std::list<VenueItem> items,
+                                                    const VectorXd& fTimbre,
+                                                    const VectorXd& dBTimbre,
+                                                    bool implicitDontCare,
+                                                    int iterations);
+
+// RunOptimiserCore for the band's frequencies of the driver, with the band's weights in place of band_weight: the
+// result is that of RunOptimiserCore on a copy of the driver cut to the band, but the driver is read in place
+// and the transfer matrices are formed one frequency at a time into work buffers that the library keeps from
+// design to design.  The frequencies are solved side by side on the library's worker threads; each is solved by
+// one thread with the same operations, so the result does not depend on the thread count.
+[[nodiscard]] FrequencyResponseSet RunOptimiserCore(const DriverData& driver,
+                                                    const FrequencyBand& band,
+                                                    double height,
+                                                    double alpha,
+                                                    const std::list<VenueItem>& items,
                                                     const VectorXd& fTimbre,
                                                     const VectorXd& dBTimbre,
                                                     bool implicitDontCare,

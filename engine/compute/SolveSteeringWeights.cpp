@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "EngineExceptions.h"
+#include "SimdPath.h"
 
 namespace KolvarLib {
 
@@ -15,6 +16,130 @@ namespace {
 constexpr double kTargetCap = 10000.0;
 
 }  // namespace
+
+void TransferColumns::Resize(Eigen::Index rows, Eigen::Index columns) {
+  rows_ = rows;
+  columns_ = columns;
+  stride_ = PaddedRows(rows);
+  re_.assign(stride_ * static_cast<std::size_t>(columns), 0.0);
+  im_.assign(stride_ * static_cast<std::size_t>(columns), 0.0);
+}
+
+void TransferColumns::Assign(const Eigen::MatrixXcd& a) {
+  for (Eigen::Index c = 0; c < columns_; ++c) {
+    for (Eigen::Index r = 0; r < rows_; ++r) {
+      Re(c)[r] = a(r, c).real();
+      Im(c)[r] = a(r, c).imag();
+    }
+  }
+}
+
+Eigen::MatrixXcd TransferColumns::ToMatrix() const {
+  Eigen::MatrixXcd a(rows_, columns_);
+  for (Eigen::Index c = 0; c < columns_; ++c) {
+    const std::size_t at = static_cast<std::size_t>(c) * stride_;
+    for (Eigen::Index r = 0; r < rows_; ++r) {
+      a(r, c) = {re_[at + static_cast<std::size_t>(r)], im_[at + static_cast<std::size_t>(r)]};
+    }
+  }
+  return a;
+}
+
+SteeringSolver::SteeringSolver(const Eigen::MatrixXd& B, const Eigen::VectorXd& W, int it)
+    : B_(B), directions_(W.size()), passes_(std::max(it, 1)) {
+  if (B.cols() != B.rows()) throw std::invalid_argument("Steering solve: inconsistent matrix sizes.");
+  for (Eigen::Index i = 0; i < W.size(); ++i) {
+    if (W(i) != 0.0) nz_.push_back(i);
+  }
+  const auto nW = static_cast<Eigen::Index>(nz_.size());
+  if (nW == 0) throw NoVIs();
+  w_.resize(nW);
+  for (Eigen::Index j = 0; j < nW; ++j) w_(j) = W(nz_[static_cast<std::size_t>(j)]);
+  meanWeight_ = w_.sum() / static_cast<double>(nW);
+}
+
+void SteeringSolver::Solve(const TransferColumns& A,
+                           const double* wanted,
+                           Workspace& ws,
+                           const simd::KernelTable& kernels,
+                           std::complex<double>* out) const {
+  const Eigen::Index nChan = B_.rows();
+  const Eigen::Index nDir = directions_;
+  const std::size_t stride = A.Stride();
+  const auto nW = static_cast<Eigen::Index>(nz_.size());
+  const auto channels = static_cast<std::size_t>(nChan);
+  const simd::ComplexColumns view = A.View();
+
+  // Normal matrix: the lower half of A^H A, times B element by element.  M depends only on the frequency, so it
+  // is factorised once and serves every pass.
+  ws.gramRe.resize(channels * channels);
+  ws.gramIm.resize(channels * channels);
+  kernels.gramLower({view, ws.gramRe.data(), ws.gramIm.data()});
+  ws.M.resize(nChan, nChan);
+  for (Eigen::Index j = 0; j < nChan; ++j) {
+    for (Eigen::Index i = j; i < nChan; ++i) {
+      const std::size_t at = static_cast<std::size_t>(j) * channels + static_cast<std::size_t>(i);
+      ws.M(i, j) = {ws.gramRe[at] * B_(i, j), ws.gramIm[at] * B_(i, j)};
+    }
+  }
+  ws.llt.compute(ws.M);
+  const bool cholesky = ws.llt.info() == Eigen::Success;
+  Eigen::PartialPivLU<Eigen::MatrixXcd> lu;
+  if (!cholesky) {
+    ws.M.triangularView<Eigen::StrictlyUpper>() = ws.M.adjoint();
+    lu.compute(ws.M);
+  }
+
+  ws.target.assign(stride, 0.0);
+  std::copy(wanted, wanted + nDir, ws.target.begin());
+  ws.achieved.resize(stride);
+  ws.q.resize(nChan);
+  ws.qRe.resize(channels);
+  ws.qIm.resize(channels);
+  ws.rhsRe.resize(channels);
+  ws.rhsIm.resize(channels);
+  double gain = 1.0;
+  for (int pass = 0; pass < passes_; ++pass) {
+    // q solves M q = A^H t for the current (real) targets t.
+    kernels.adjointTimesReal({view, ws.target.data(), ws.rhsRe.data(), ws.rhsIm.data()});
+    for (Eigen::Index c = 0; c < nChan; ++c) {
+      ws.q(c) = {ws.rhsRe[static_cast<std::size_t>(c)], ws.rhsIm[static_cast<std::size_t>(c)]};
+    }
+    if (cholesky) {
+      ws.llt.solveInPlace(ws.q);
+    } else {
+      ws.q = lu.solve(ws.q);
+    }
+    for (Eigen::Index c = 0; c < nChan; ++c) {
+      ws.qRe[static_cast<std::size_t>(c)] = ws.q(c).real();
+      ws.qIm[static_cast<std::size_t>(c)] = ws.q(c).imag();
+    }
+    // The achieved magnitudes |A q|.
+    kernels.productMagnitude({view, ws.qRe.data(), ws.qIm.data(), ws.achieved.data()});
+    // Weighted mean level error in dB over the weighted directions and the gain that matches it.
+    double errorSum = 0.0;
+    for (Eigen::Index j = 0; j < nW; ++j) {
+      const auto i = static_cast<std::size_t>(nz_[static_cast<std::size_t>(j)]);
+      const double ratio = wanted[i] / ws.achieved[i];
+      errorSum += 10.0 * std::log10(ratio * ratio) * w_(j);
+    }
+    const double meanError = (errorSum / static_cast<double>(nW)) / meanWeight_;
+    gain = std::pow(10.0, meanError / 20.0);
+    // Raise the targets where the scaled level falls short and lower them where it overshoots.
+    for (Eigen::Index ii = 0; ii < nDir; ++ii) {
+      const auto i = static_cast<std::size_t>(ii);
+      const double d = wanted[i];
+      double& t = ws.target[i];
+      if (d <= 0.0) {
+        t = std::min(t, kTargetCap * d);
+        continue;
+      }
+      const double r = ws.achieved[i] * gain / d;
+      t = r > 0.0 ? std::min(t / r, kTargetCap * d) : kTargetCap * d;
+    }
+  }
+  for (Eigen::Index c = 0; c < nChan; ++c) out[c] = gain * ws.q(c);
+}
 
 Eigen::MatrixXcd SolveSteeringWeights(const std::vector<Eigen::MatrixXcd>& transfer,
                                       const Eigen::MatrixXd& B,
@@ -31,63 +156,16 @@ Eigen::MatrixXcd SolveSteeringWeights(const std::vector<Eigen::MatrixXcd>& trans
     if (a.rows() != nDir || a.cols() != nChan)
       throw std::invalid_argument("Steering solve: inconsistent matrix sizes.");
   }
-  const int passes = std::max(it, 1);
-
-  const Eigen::MatrixXd T0 = T;
-  // The weighted directions (a NaN weight counts as nonzero) and their weights, the same for all frequencies.
-  std::vector<Eigen::Index> nz;
-  for (Eigen::Index i = 0; i < nDir; ++i) {
-    if (W(i) != 0.0) nz.push_back(i);
-  }
-  const Eigen::Index nW = static_cast<Eigen::Index>(nz.size());
-  if (nW == 0) throw NoVIs();
-  Eigen::VectorXd w(nW);
-  for (Eigen::Index j = 0; j < nW; ++j) w(j) = W(nz[static_cast<std::size_t>(j)]);
-  const double meanWeight = w.sum() / static_cast<double>(nW);
-
+  const SteeringSolver solver(B, W, it);
+  const simd::KernelTable& kernels = simd::KernelsFor(ActiveSimdPath());
   Eigen::MatrixXcd Q(nChan, nFreq);
-  // Work buffers shared by all frequencies.
-  Eigen::MatrixXcd M(nChan, nChan);
-  Eigen::VectorXcd t(nDir);
-  Eigen::VectorXcd q(nChan);
-  Eigen::VectorXd achieved(nDir);
-  Eigen::PartialPivLU<Eigen::MatrixXcd> lu(nChan);
-  const Eigen::MatrixXcd regularisation = B.cast<std::complex<double>>();
+  TransferColumns columns;
+  columns.Resize(nDir, nChan);
+  SteeringSolver::Workspace workspace;
   for (Eigen::Index k = 0; k < nFreq; ++k) {
-    const Eigen::MatrixXcd& A = transfer[static_cast<std::size_t>(k)];
-    // Normal matrix A^H A as a rank-k update of its lower half, mirrored, then the channels' beta on the diagonal.
-    M.setZero();
-    M.selfadjointView<Eigen::Lower>().rankUpdate(A.adjoint());
-    M.triangularView<Eigen::StrictlyUpper>() = M.adjoint();
-    M = M.cwiseProduct(regularisation);
-    lu.compute(M);
-
-    double gain = 1.0;
-    for (int pass = 0; pass < passes; ++pass) {
-      t = T.col(k).cast<std::complex<double>>();
-      q = lu.solve(A.adjoint() * t);
-      achieved = (A * q).cwiseAbs();
-      // Weighted mean level error in dB over the weighted directions and the gain that matches it.
-      double errorSum = 0.0;
-      for (Eigen::Index j = 0; j < nW; ++j) {
-        const Eigen::Index i = nz[static_cast<std::size_t>(j)];
-        const double ratio = T0(i, k) / achieved(i);
-        errorSum += 10.0 * std::log10(ratio * ratio) * w(j);
-      }
-      const double meanError = (errorSum / static_cast<double>(nW)) / meanWeight;
-      gain = std::pow(10.0, meanError / 20.0);
-      // Raise the targets where the scaled level falls short and lower them where it overshoots.
-      for (Eigen::Index i = 0; i < nDir; ++i) {
-        const double wanted = T0(i, k);
-        if (wanted <= 0.0) {
-          T(i, k) = std::min(T(i, k), kTargetCap * wanted);
-          continue;
-        }
-        const double r = achieved(i) * gain / wanted;
-        T(i, k) = r > 0.0 ? std::min(T(i, k) / r, kTargetCap * wanted) : kTargetCap * wanted;
-      }
-    }
-    Q.col(k) = gain * q;
+    columns.Assign(transfer[static_cast<std::size_t>(k)]);
+    const Eigen::VectorXd wanted = T.col(k);
+    solver.Solve(columns, wanted.data(), workspace, kernels, Q.col(k).data());
   }
   return Q;
 }

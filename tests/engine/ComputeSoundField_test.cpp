@@ -94,8 +94,8 @@ MatrixXcd ReferenceWayField(const DriverData& d,
           const auto& wf = static_cast<const WfData&>(d);
           G *= H_sos_s(wf.rolloff_sosa.row(i / 8), fq.segment(k, 1), 0)(0, 0);
         }
-        H(k, j) += d.H[static_cast<std::size_t>(first + k)](g, i) * std::polar(1.0, -2.0 * std::numbers::pi * fq[k] * t) *
-                   G / r;
+        H(k, j) += d.ChannelDirectivity(static_cast<std::size_t>(first + k), g, i) *
+                   std::polar(1.0, -2.0 * std::numbers::pi * fq[k] * t) * G / r;
       }
     }
   }
@@ -234,8 +234,8 @@ TEST_F(SoundFieldTest, OneChannelFallsWithDistanceAndKeepsItsPhase) {
     for (Eigen::Index k = 0; k < 215; k += 17) {
       const double r = x[j];
       const double t = (r - 1.0) / 343.0 + model.wf->driver_delay(360, 0);
-      const Complex expected =
-          model.wf->H[static_cast<std::size_t>(k)](360, 0) * rolloff(0, k) * std::polar(1.0 / r, -2.0 * std::numbers::pi * model.wf->f[k] * t);
+      const Complex expected = model.wf->ChannelDirectivity(static_cast<std::size_t>(k), 360, 0) * rolloff(0, k) *
+                               std::polar(1.0 / r, -2.0 * std::numbers::pi * model.wf->f[k] * t);
       EXPECT_LT(std::abs(w.H(k, j) - expected), 1e-11 * std::abs(expected)) << j << " " << k;
     }
   }

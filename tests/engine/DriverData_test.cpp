@@ -73,9 +73,10 @@ TEST(DriverData, PrecomputePutsThePatternsOnTheGrid) {
   const int direct = 7;    // chp +2: the top channel
   const int piston = 3;    // chp 1
   for (size_t k : {size_t{0}, size_t{100}, size_t{214}}) {
-    const MatrixXcd& h = way.H[k];
-    ASSERT_EQ(h.rows(), 721);
-    ASSERT_EQ(h.cols(), 8);
+    // The two measured patterns on the grid; the channels refer to them through chp.
+    ASSERT_EQ(way.H[k].rows(), 721);
+    ASSERT_EQ(way.H[k].cols(), 2);
+    const auto h = [&](Eigen::Index i, Eigen::Index channel) { return way.ChannelDirectivity(k, i, channel); };
     for (Eigen::Index i = 0; i < 721; ++i) {
       ASSERT_EQ(h(i, mirrored), h(720 - i, direct)) << "k " << k << " i " << i;
     }
@@ -112,7 +113,7 @@ TEST(DriverData, AnglesBeyondTheMeasuredOnesAreExtrapolated) {
     const double magnitude = std::abs(z1) + t * (std::abs(z1) - std::abs(z0));
     const std::complex<double> linear = z1 + t * (z1 - z0);
     const std::complex<double> expected = magnitude * std::polar(1.0, std::arg(linear));
-    EXPECT_NEAR(std::abs(way.H[k](i, 3) - expected), 0.0, 1e-12 * std::abs(z1)) << i;
+    EXPECT_NEAR(std::abs(way.ChannelDirectivity(k, i, 3) - expected), 0.0, 1e-12 * std::abs(z1)) << i;
   }
 }
 

@@ -67,14 +67,16 @@ TEST(ModelCache, EveryShippedArchiveLoadsValidatesAndUnpacks) {
     EXPECT_EQ(model.wf->phi[360], 0.0);
     ASSERT_EQ(model.wf->H.size(), 215u);
     EXPECT_EQ(model.wf->H[0].rows(), 721);
-    EXPECT_EQ(model.wf->H[0].cols(), woofers);
+    EXPECT_EQ(model.wf->H[0].cols(), 2);  // the measured patterns, which the channels share
+    EXPECT_TRUE(model.wf->ChannelColumnsFit());
     EXPECT_EQ(model.wf->driver_delay.rows(), 721);
     EXPECT_EQ(model.wf->rolloff_sosa.cols(), 6);
     EXPECT_EQ(model.twoway, name != "Vantu8");
     if (model.twoway) {
       ASSERT_TRUE(model.tw);
       EXPECT_EQ(model.tw->phi[720], std::numbers::pi / 2);
-      EXPECT_EQ(model.tw->H[214].cols(), model.tw->driverpos.size());
+      EXPECT_EQ(model.tw->H[214].cols(), 2);
+      EXPECT_TRUE(model.tw->ChannelColumnsFit());
       EXPECT_EQ(model.fx, 2000.0);
     }
   }

@@ -140,15 +140,17 @@ TEST(ModelParameters, OneWayModelLoadsWithoutTheTwoWayKeys) {
   ASSERT_NE(model.wf, nullptr);
   EXPECT_EQ(model.f_timbre, Eigen::Vector3d(100, 1000, 10000));
   EXPECT_EQ(model.dB_timbre, Eigen::Vector3d(2, 0, -2));
-  // The packed way is on the angle grid, in radians, with one H column per channel.
+  // The packed way is on the angle grid, in radians, with its one pattern, which channel 1 (chp -1) reads mirrored.
   EXPECT_EQ(model.wf->Nboxes, 1);
   EXPECT_EQ(model.wf->yshift, 0.45);
   ASSERT_EQ(model.wf->phi.size(), 721);
   EXPECT_EQ(model.wf->phi(720), std::numbers::pi / 2);
   ASSERT_EQ(model.wf->H.size(), 2u);
   EXPECT_EQ(model.wf->H[1].rows(), 721);
-  EXPECT_EQ(model.wf->H[1].cols(), 2);
+  EXPECT_EQ(model.wf->H[1].cols(), 1);
   EXPECT_EQ(model.wf->chp.size(), 2);
+  EXPECT_EQ(model.wf->ChannelDirectivity(1, 0, 1), model.wf->H[1](720, 0));
+  EXPECT_EQ(model.wf->ChannelDirectivity(1, 0, 0), model.wf->H[1](0, 0));
   EXPECT_EQ(model.wf->Hdacamp.Nch, 2);
   EXPECT_EQ(model.wf->Hdacamp.Vclip.size(), 2);
   ASSERT_EQ(model.wf->rolloff_sosa.rows(), 1);  // the flat list became one row
@@ -173,7 +175,7 @@ TEST(ModelParameters, TwoWayModelReadsBothWays) {
   ASSERT_NE(model.tw, nullptr);
   ASSERT_NE(model.wf, nullptr);
   EXPECT_EQ(model.tw->H[0].rows(), 721);
-  EXPECT_EQ(model.tw->H[0].cols(), 2);
+  EXPECT_EQ(model.tw->H[0].cols(), 1);
   // The key order of the file does not matter.
   const ModelParameters reversed(TwoWayRoot().Reverse().Text().c_str());
   EXPECT_EQ(reversed.fx, 2000.0);

@@ -331,7 +331,7 @@ Complex FreeFieldPressureTimesDistance(const DriverData& d,
     const double thetaDeg = std::asin(std::clamp(lateral / r, -1.0, 1.0)) / kDeg;
     const auto g = static_cast<Eigen::Index>(std::floor((thetaDeg + 90.0) / 0.25 + 0.5));
     const double t = (r - 1.0) / 343.0 + d.driver_delay(g, i);
-    sum += d.H[static_cast<std::size_t>(k)](g, i) * std::polar(1.0, -omega * t) * weights(i) / r;
+    sum += d.ChannelDirectivity(static_cast<std::size_t>(k), g, i) * std::polar(1.0, -omega * t) * weights(i) / r;
   }
   return sum * range;
 }

@@ -1,0 +1,338 @@
+#pragma once
+
+// The bodies of the vector kernels, written once over a lane type and compiled in each instruction-set unit
+// (SimdKernels_Sse2.cpp, _Avx2.cpp, _Avx512.cpp) with that unit's lane type.  Only those units include this
+// header.  Everything here has internal linkage (an unnamed namespace): the units are compiled for different
+// instruction sets, and a function with external linkage compiled for AVX-512 in one of them could otherwise be
+// the copy the linker keeps for all callers.
+//
+// A lane type L provides, for a value V of SimdKernels' kLanes doubles:
+//   Load(p), Store(p, v) (unaligned), Set1(x), Add, Sub, Mul, Div, Sqrt (IEEE, correctly rounded),
+//   Min(a, b): a < b ? a : b lane by lane,
+//   Lookup(shifted, table, tr, ti): the table pairs at the low bits of each lane's bit pattern,
+//   InTableRange(v): every |v| below kPhasorTableLimit,
+//   Sum(v): the lanes added as ((v0 + v4) + (v2 + v6)) + ((v1 + v5) + (v3 + v7)),
+//   LoadHalves(p, q): lanes 0 .. 3 from p[0 .. 3], lanes 4 .. 7 from q[0 .. 3]; StoreHalves(p, q, v) the reverse;
+//   SetHalves(a, b): a in lanes 0 .. 3, b in lanes 4 .. 7,
+//   Rows(sine, table, out): the AngleRows rows of the lanes' sines into out[0 .. kLanes - 1].
+// Every value is computed with the same operations in the same order whatever the lane type, so the paths agree
+// bit for bit.
+
+#include "SimdKernels.h"
+
+namespace KolvarLib::simd {
+namespace {
+
+constexpr double kPhasorTwoPi = 6.283185307179586;
+constexpr double kPhasorRoundingShift = 6755399441055744.0;  // 1.5 * 2^52
+
+// e^(-j 2 pi u) for scaled phases v = u * kPhasorTableSize inside the table range: v is rounded to a whole number
+// by adding and removing 1.5 * 2^52, whose low bits index the table; the remainder, below half a table step, comes
+// from a short Taylor series.  The same operations as UnitPhasor::OfScaled.
+template <class L>
+inline void TablePhasor(typename L::V v, const double* table, typename L::V& re, typename L::V& im) {
+  using V = typename L::V;
+  const V shift = L::Set1(kPhasorRoundingShift);
+  const V shifted = L::Add(v, shift);
+  const V whole = L::Sub(shifted, shift);
+  V tr;
+  V ti;
+  L::Lookup(shifted, table, tr, ti);
+  const V delta = L::Mul(L::Sub(v, whole), L::Set1(kPhasorTwoPi / kPhasorTableSize));
+  const V d2 = L::Mul(delta, delta);
+  const V one = L::Set1(1.0);
+  const V c = L::Sub(one, L::Mul(d2, L::Sub(L::Set1(0.5), L::Mul(d2, L::Set1(1.0 / 24.0)))));
+  const V s = L::Mul(delta, L::Sub(one, L::Mul(d2, L::Sub(L::Set1(1.0 / 6.0), L::Mul(d2, L::Set1(1.0 / 120.0))))));
+  // table * (c - j s)
+  re = L::Add(L::Mul(tr, c), L::Mul(ti, s));
+  im = L::Sub(L::Mul(ti, c), L::Mul(tr, s));
+}
+
+// The phasor of every lane: by the table where every lane's phase is in its range, else lane by lane by the
+// scalar form (which takes the table path for the lanes in range, so those lanes agree either way).
+template <class L>
+inline void LanePhasor(
+    typename L::V v, const double* table, ScalarPhasorFn scalar, typename L::V& re, typename L::V& im) {
+  if (L::InTableRange(v)) {
+    TablePhasor<L>(v, table, re, im);
+    return;
+  }
+  double lanes[kLanes];
+  double lanesRe[kLanes];
+  double lanesIm[kLanes];
+  L::Store(lanes, v);
+  for (int q = 0; q < kLanes; ++q) scalar(lanes[q], &lanesRe[q], &lanesIm[q]);
+  re = L::Load(lanesRe);
+  im = L::Load(lanesIm);
+}
+
+template <class L>
+void GeometryBody(const GeometryArgs& g) {
+  using V = typename L::V;
+  const V cx = L::Set1(g.cx);
+  const V cy = L::Set1(g.cy);
+  const V ca = L::Set1(g.cosA);
+  const V sa = L::Set1(g.sinA);
+  const V one = L::Set1(1.0);
+  const V speed = L::Set1(343.0);
+  for (std::size_t j = 0; j < g.count; j += kLanes) {
+    const V dx = L::Sub(L::Load(g.x + j), cx);
+    const V dy = L::Sub(L::Load(g.y + j), cy);
+    const V r = L::Sqrt(L::Add(L::Mul(dx, dx), L::Mul(dy, dy)));
+    L::Store(g.r + j, r);
+    L::Store(g.axial + j, L::Add(L::Mul(dx, ca), L::Mul(dy, sa)));
+    const V sine = L::Div(L::Sub(L::Mul(dy, ca), L::Mul(dx, sa)), r);
+    L::Store(g.sine + j, sine);
+    L::Rows(sine, *g.rows, g.row + j);
+    L::Store(g.delay + j, L::Div(L::Sub(r, one), speed));
+    L::Store(g.inverseR + j, L::Div(one, r));
+    L::Store(g.nearest + j, L::Min(r, L::Load(g.nearest + j)));
+  }
+}
+
+// True when every phase fScaled[q] * delay[e] of the call lies in the table range: |delay| times the largest
+// frequency bounds them all, rounding being monotonic.
+template <class L>
+inline bool PhasesInTableRange(const FieldTermArgs& a) {
+  double largest = 0.0;
+  for (int q = 0; q < kLanes; ++q) largest = a.fScaled[q] > largest ? a.fScaled[q] : largest;
+  const typename L::V f = L::Set1(largest);
+  std::size_t e = 0;
+  for (; e + kLanes <= a.count; e += kLanes) {
+    if (!L::InTableRange(L::Mul(L::Load(a.delay + e), f))) return false;
+  }
+  for (; e < a.count; ++e) {
+    const double v = a.delay[e] * largest;
+    if (!(v < kPhasorTableLimit && -v < kPhasorTableLimit)) return false;
+  }
+  return true;
+}
+
+template <class L, bool kChecked>
+void FieldTermsLoop(const FieldTermArgs& a) {
+  using V = typename L::V;
+  const V f = L::Load(a.fScaled);
+  const V gr = L::Load(a.output);
+  const V gi = L::Load(a.output + kLanes);
+  // Locals, so that the stores into the accumulators do not make the compiler reload the arguments.
+  const std::int32_t* const point = a.point;
+  const std::int32_t* const slot = a.slot;
+  const double* const delay = a.delay;
+  const double* const inverseR = a.inverseR;
+  const double* const directivity = a.directivity;
+  double* const accumulators = a.acc;
+  const double* const table = a.table;
+  const ScalarPhasorFn scalar = a.scalarPhasor;
+  const std::size_t count = a.count;
+  for (std::size_t e = 0; e < count; ++e) {
+    V er;
+    V ei;
+    const V v = L::Mul(f, L::Set1(delay[e]));
+    if (kChecked) {
+      LanePhasor<L>(v, table, scalar, er, ei);
+    } else {
+      TablePhasor<L>(v, table, er, ei);
+    }
+    const V w = L::Set1(inverseR[e]);
+    er = L::Mul(er, w);
+    ei = L::Mul(ei, w);
+    const double* d = directivity + static_cast<std::size_t>(slot[e]) * (2 * kLanes);
+    const V dRe = L::Load(d);
+    const V dIm = L::Load(d + kLanes);
+    // The channel's directivity times its output, then times the path's phasor and distance factor.
+    const V xr = L::Sub(L::Mul(dRe, gr), L::Mul(dIm, gi));
+    const V xi = L::Add(L::Mul(dRe, gi), L::Mul(dIm, gr));
+    const V cr = L::Sub(L::Mul(xr, er), L::Mul(xi, ei));
+    const V ci = L::Add(L::Mul(xr, ei), L::Mul(xi, er));
+    double* acc = accumulators + static_cast<std::size_t>(point[e]) * (2 * kLanes);
+    L::Store(acc, L::Add(L::Load(acc), cr));
+    L::Store(acc + kLanes, L::Add(L::Load(acc + kLanes), ci));
+  }
+}
+
+template <class L>
+void FieldTermsBody(const FieldTermArgs& a) {
+  if (PhasesInTableRange<L>(a)) {
+    FieldTermsLoop<L, false>(a);
+  } else {
+    FieldTermsLoop<L, true>(a);
+  }
+}
+
+// FieldTermsBody for lane groups whose lanes 4 .. 7 are unused (at most four frequencies): two paths at a time,
+// the first in lanes 0 .. 3 and the second in lanes 4 .. 7, each lane with the operations of FieldTermsBody.  The
+// two paths of a step write different points (a channel reaches each point once).
+template <class L, bool kChecked>
+void FieldTermsPairedLoop(const FieldTermArgs& a) {
+  using V = typename L::V;
+  const V f = L::LoadHalves(a.fScaled, a.fScaled);
+  const V gr = L::LoadHalves(a.output, a.output);
+  const V gi = L::LoadHalves(a.output + kLanes, a.output + kLanes);
+  const std::int32_t* const point = a.point;
+  const std::int32_t* const slot = a.slot;
+  const double* const delay = a.delay;
+  const double* const inverseR = a.inverseR;
+  const double* const directivity = a.directivity;
+  double* const accumulators = a.acc;
+  const double* const table = a.table;
+  const ScalarPhasorFn scalar = a.scalarPhasor;
+  const std::size_t pairs = a.count / 2;
+  for (std::size_t pair = 0; pair < pairs; ++pair) {
+    const std::size_t e = 2 * pair;
+    V er;
+    V ei;
+    const V v = L::Mul(f, L::SetHalves(delay[e], delay[e + 1]));
+    if (kChecked) {
+      LanePhasor<L>(v, table, scalar, er, ei);
+    } else {
+      TablePhasor<L>(v, table, er, ei);
+    }
+    const V w = L::SetHalves(inverseR[e], inverseR[e + 1]);
+    er = L::Mul(er, w);
+    ei = L::Mul(ei, w);
+    const double* d0 = directivity + static_cast<std::size_t>(slot[e]) * (2 * kLanes);
+    const double* d1 = directivity + static_cast<std::size_t>(slot[e + 1]) * (2 * kLanes);
+    const V dRe = L::LoadHalves(d0, d1);
+    const V dIm = L::LoadHalves(d0 + kLanes, d1 + kLanes);
+    const V xr = L::Sub(L::Mul(dRe, gr), L::Mul(dIm, gi));
+    const V xi = L::Add(L::Mul(dRe, gi), L::Mul(dIm, gr));
+    const V cr = L::Sub(L::Mul(xr, er), L::Mul(xi, ei));
+    const V ci = L::Add(L::Mul(xr, ei), L::Mul(xi, er));
+    double* acc0 = accumulators + static_cast<std::size_t>(point[e]) * (2 * kLanes);
+    double* acc1 = accumulators + static_cast<std::size_t>(point[e + 1]) * (2 * kLanes);
+    L::StoreHalves(acc0, acc1, L::Add(L::LoadHalves(acc0, acc1), cr));
+    L::StoreHalves(acc0 + kLanes, acc1 + kLanes, L::Add(L::LoadHalves(acc0 + kLanes, acc1 + kLanes), ci));
+  }
+  if (a.count % 2 != 0) {
+    FieldTermArgs last = a;
+    last.point += a.count - 1;
+    last.slot += a.count - 1;
+    last.delay += a.count - 1;
+    last.inverseR += a.count - 1;
+    last.count = 1;
+    FieldTermsLoop<L, kChecked>(last);
+  }
+}
+
+template <class L>
+void FieldTermsPairedBody(const FieldTermArgs& a) {
+  if (PhasesInTableRange<L>(a)) {
+    FieldTermsPairedLoop<L, false>(a);
+  } else {
+    FieldTermsPairedLoop<L, true>(a);
+  }
+}
+
+template <class L>
+void PhasedColumnBody(const PhasedColumnArgs& a) {
+  using V = typename L::V;
+  const V f = L::Set1(a.fScaled);
+  for (std::size_t r = 0; r < a.count; r += kLanes) {
+    const V v = L::Mul(f, L::Load(a.tau + r));
+    V er;
+    V ei;
+    LanePhasor<L>(v, a.table, a.scalarPhasor, er, ei);
+    const V dRe = L::Load(a.directivityRe + r);
+    const V dIm = L::Load(a.directivityIm + r);
+    L::Store(a.outRe + r, L::Sub(L::Mul(dRe, er), L::Mul(dIm, ei)));
+    L::Store(a.outIm + r, L::Add(L::Mul(dRe, ei), L::Mul(dIm, er)));
+  }
+}
+
+// Entries (i, j0) .. (i, j0 + kBlock - 1) of A^H A, each a sum over the rows in kLanes partial sums.
+template <class L, int kBlock>
+inline void GramEntries(const ComplexColumns& a, std::size_t i, std::size_t j0, double* outRe, double* outIm) {
+  using V = typename L::V;
+  V sr[kBlock];
+  V si[kBlock];
+  for (int b = 0; b < kBlock; ++b) {
+    sr[b] = L::Set1(0.0);
+    si[b] = L::Set1(0.0);
+  }
+  const double* iRe = a.re + i * a.stride;
+  const double* iIm = a.im + i * a.stride;
+  for (std::size_t r = 0; r < a.rows; r += kLanes) {
+    const V ar = L::Load(iRe + r);
+    const V ai = L::Load(iIm + r);
+    for (int b = 0; b < kBlock; ++b) {
+      const std::size_t j = j0 + static_cast<std::size_t>(b);
+      const V br = L::Load(a.re + j * a.stride + r);
+      const V bi = L::Load(a.im + j * a.stride + r);
+      // conj(a_i) a_j
+      sr[b] = L::Add(sr[b], L::Add(L::Mul(ar, br), L::Mul(ai, bi)));
+      si[b] = L::Add(si[b], L::Sub(L::Mul(ar, bi), L::Mul(ai, br)));
+    }
+  }
+  for (int b = 0; b < kBlock; ++b) {
+    const std::size_t j = j0 + static_cast<std::size_t>(b);
+    outRe[j * a.columns + i] = L::Sum(sr[b]);
+    outIm[j * a.columns + i] = L::Sum(si[b]);
+  }
+}
+
+template <class L, int kBlock>
+void GramBody(const GramArgs& g) {
+  for (std::size_t i = 0; i < g.a.columns; ++i) {
+    std::size_t j = 0;
+    for (; j + kBlock <= i + 1; j += kBlock) GramEntries<L, kBlock>(g.a, i, j, g.outRe, g.outIm);
+    for (; j <= i; ++j) GramEntries<L, 1>(g.a, i, j, g.outRe, g.outIm);
+  }
+}
+
+template <class L>
+void AdjointBody(const AdjointArgs& g) {
+  using V = typename L::V;
+  for (std::size_t i = 0; i < g.a.columns; ++i) {
+    V sr = L::Set1(0.0);
+    V si = L::Set1(0.0);
+    const double* re = g.a.re + i * g.a.stride;
+    const double* im = g.a.im + i * g.a.stride;
+    for (std::size_t r = 0; r < g.a.rows; r += kLanes) {
+      const V t = L::Load(g.t + r);
+      sr = L::Add(sr, L::Mul(L::Load(re + r), t));
+      si = L::Add(si, L::Mul(L::Load(im + r), t));
+    }
+    // conj(a) t = a_re t - j a_im t
+    g.outRe[i] = L::Sum(sr);
+    g.outIm[i] = -L::Sum(si);
+  }
+}
+
+// kGroups lane groups of rows at once: each row's sum runs over the columns in order, so rows are independent
+// and the groups only give the processor independent chains to overlap.
+template <class L, int kGroups>
+inline void ProductRows(const ProductMagnitudeArgs& g, std::size_t r0) {
+  using V = typename L::V;
+  V yr[kGroups];
+  V yi[kGroups];
+  for (int b = 0; b < kGroups; ++b) {
+    yr[b] = L::Set1(0.0);
+    yi[b] = L::Set1(0.0);
+  }
+  for (std::size_t i = 0; i < g.a.columns; ++i) {
+    const V qr = L::Set1(g.qRe[i]);
+    const V qi = L::Set1(g.qIm[i]);
+    const double* re = g.a.re + i * g.a.stride + r0;
+    const double* im = g.a.im + i * g.a.stride + r0;
+    for (int b = 0; b < kGroups; ++b) {
+      const V ar = L::Load(re + b * kLanes);
+      const V ai = L::Load(im + b * kLanes);
+      yr[b] = L::Add(yr[b], L::Sub(L::Mul(ar, qr), L::Mul(ai, qi)));
+      yi[b] = L::Add(yi[b], L::Add(L::Mul(ar, qi), L::Mul(ai, qr)));
+    }
+  }
+  for (int b = 0; b < kGroups; ++b) {
+    L::Store(g.magnitude + r0 + b * kLanes, L::Sqrt(L::Add(L::Mul(yr[b], yr[b]), L::Mul(yi[b], yi[b]))));
+  }
+}
+
+template <class L>
+void ProductMagnitudeBody(const ProductMagnitudeArgs& g) {
+  constexpr int kGroups = 4;
+  std::size_t r = 0;
+  for (; r + kGroups * kLanes <= g.a.rows; r += kGroups * kLanes) ProductRows<L, kGroups>(g, r);
+  for (; r < g.a.rows; r += kLanes) ProductRows<L, 1>(g, r);
+}
+
+}  // namespace
+}  // namespace KolvarLib::simd

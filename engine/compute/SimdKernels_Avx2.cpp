@@ -1,0 +1,119 @@
+// The kernels for processors with AVX2: four doubles per register, two registers per lane group.  This unit is
+// compiled with -mavx2 and is only called after the processor has been found to support it.
+#if defined(__GNUC__) && !defined(__clang__)
+// GCC 12 takes the deliberately undefined pass-through operand inside the gather intrinsics for an uninitialised
+// variable.
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
+#include <immintrin.h>
+
+#include <cstdint>
+
+#include "SimdKernelBodies.h"
+
+namespace KolvarLib::simd {
+namespace {
+
+struct Avx2Lanes {
+  struct V {
+    __m256d lo;
+    __m256d hi;
+  };
+  static V Load(const double* p) { return {_mm256_loadu_pd(p), _mm256_loadu_pd(p + 4)}; }
+  static void Store(double* p, V a) {
+    _mm256_storeu_pd(p, a.lo);
+    _mm256_storeu_pd(p + 4, a.hi);
+  }
+  static V Set1(double x) { return {_mm256_set1_pd(x), _mm256_set1_pd(x)}; }
+  static V Add(V a, V b) { return {_mm256_add_pd(a.lo, b.lo), _mm256_add_pd(a.hi, b.hi)}; }
+  static V Sub(V a, V b) { return {_mm256_sub_pd(a.lo, b.lo), _mm256_sub_pd(a.hi, b.hi)}; }
+  static V Mul(V a, V b) { return {_mm256_mul_pd(a.lo, b.lo), _mm256_mul_pd(a.hi, b.hi)}; }
+  static V Div(V a, V b) { return {_mm256_div_pd(a.lo, b.lo), _mm256_div_pd(a.hi, b.hi)}; }
+  static V Min(V a, V b) { return {_mm256_min_pd(a.lo, b.lo), _mm256_min_pd(a.hi, b.hi)}; }
+  static V Sqrt(V a) { return {_mm256_sqrt_pd(a.lo), _mm256_sqrt_pd(a.hi)}; }
+  // Four lanes' table pairs: the indices move to general registers and each pair is one 16-byte load, which on
+  // the processors at hand is about twice as fast as a gather.
+  static void Lookup4(__m256d shifted, const double* table, __m256d& tr, __m256d& ti) {
+    // Byte offsets of the pairs: index * 16.
+    const __m256i offsets =
+        _mm256_slli_epi64(_mm256_and_si256(_mm256_castpd_si256(shifted), _mm256_set1_epi64x(kPhasorTableSize - 1)), 4);
+    const __m128i lo = _mm256_castsi256_si128(offsets);
+    const __m128i hi = _mm256_extracti128_si256(offsets, 1);
+    const char* base = reinterpret_cast<const char*>(table);
+    const __m128d p0 = _mm_loadu_pd(reinterpret_cast<const double*>(base + _mm_cvtsi128_si64(lo)));
+    const __m128d p1 = _mm_loadu_pd(reinterpret_cast<const double*>(base + _mm_extract_epi64(lo, 1)));
+    const __m128d p2 = _mm_loadu_pd(reinterpret_cast<const double*>(base + _mm_cvtsi128_si64(hi)));
+    const __m128d p3 = _mm_loadu_pd(reinterpret_cast<const double*>(base + _mm_extract_epi64(hi, 1)));
+    // a = (p0, p2), b = (p1, p3): unpacking within the 128-bit halves gives lanes 0, 1 | 2, 3 in order.
+    const __m256d a = _mm256_insertf128_pd(_mm256_castpd128_pd256(p0), p2, 1);
+    const __m256d b = _mm256_insertf128_pd(_mm256_castpd128_pd256(p1), p3, 1);
+    tr = _mm256_unpacklo_pd(a, b);
+    ti = _mm256_unpackhi_pd(a, b);
+  }
+  static void Lookup(V shifted, const double* table, V& tr, V& ti) {
+    Lookup4(shifted.lo, table, tr.lo, ti.lo);
+    Lookup4(shifted.hi, table, tr.hi, ti.hi);
+  }
+  static bool InTableRange(V a) {
+    const __m256d limit = _mm256_set1_pd(kPhasorTableLimit);
+    const __m256d sign = _mm256_set1_pd(-0.0);
+    const int lo = _mm256_movemask_pd(_mm256_cmp_pd(_mm256_andnot_pd(sign, a.lo), limit, _CMP_LT_OQ));
+    const int hi = _mm256_movemask_pd(_mm256_cmp_pd(_mm256_andnot_pd(sign, a.hi), limit, _CMP_LT_OQ));
+    return (lo & hi) == 15;
+  }
+  static V LoadHalves(const double* p, const double* q) { return {_mm256_loadu_pd(p), _mm256_loadu_pd(q)}; }
+  static void StoreHalves(double* p, double* q, V a) {
+    _mm256_storeu_pd(p, a.lo);
+    _mm256_storeu_pd(q, a.hi);
+  }
+  static V SetHalves(double a, double b) { return {_mm256_set1_pd(a), _mm256_set1_pd(b)}; }
+  static void Rows4(__m256d sine, const AngleRows& table, std::int32_t* out) {
+    const __m256d one = _mm256_set1_pd(1.0);
+    const __m256d limited = _mm256_min_pd(sine, one);  // a NaN lane becomes 1 here and goes to scalarRow below
+    __m256d scaled = _mm256_mul_pd(_mm256_add_pd(limited, one), _mm256_set1_pd(table.bucketScale));
+    scaled = _mm256_min_pd(_mm256_max_pd(scaled, _mm256_setzero_pd()), _mm256_set1_pd(table.buckets - 1));
+    const __m128i bucket = _mm256_cvttpd_epi32(scaled);
+    const __m128i before = _mm_i32gather_epi32(table.bucketRow, bucket, 4);
+    const __m256d next = _mm256_i32gather_pd(table.bucketNext, bucket, 8);
+    const __m128i step = _mm256_cvtpd_epi32(_mm256_and_pd(_mm256_cmp_pd(next, limited, _CMP_LE_OQ), one));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_add_epi32(before, step));
+    const int crowded = _mm_movemask_ps(_mm_castsi128_ps(before));  // sign bits: bucketRow -1
+    const int nan = _mm256_movemask_pd(_mm256_cmp_pd(sine, sine, _CMP_UNORD_Q));
+    if ((crowded | nan) != 0) {
+      double lanes[4];
+      _mm256_storeu_pd(lanes, sine);
+      for (int q = 0; q < 4; ++q) {
+        if (((crowded | nan) >> q) & 1) out[q] = table.scalarRow(table.owner, lanes[q]);
+      }
+    }
+  }
+  static void Rows(V sine, const AngleRows& table, std::int32_t* out) {
+    Rows4(sine.lo, table, out);
+    Rows4(sine.hi, table, out + 4);
+  }
+  static double Sum(V a) {
+    const __m256d x = _mm256_add_pd(a.lo, a.hi);  // v0 + v4 .. v3 + v7
+    const __m128d y = _mm_add_pd(_mm256_castpd256_pd128(x), _mm256_extractf128_pd(x, 1));
+    return _mm_cvtsd_f64(y) + _mm_cvtsd_f64(_mm_unpackhi_pd(y, y));
+  }
+};
+
+void GeometryAvx2(const GeometryArgs& a) { GeometryBody<Avx2Lanes>(a); }
+void FieldTermsAvx2(const FieldTermArgs& a) { FieldTermsBody<Avx2Lanes>(a); }
+void FieldTermsNarrowAvx2(const FieldTermArgs& a) { FieldTermsPairedBody<Avx2Lanes>(a); }
+void PhasedColumnAvx2(const PhasedColumnArgs& a) { PhasedColumnBody<Avx2Lanes>(a); }
+void GramAvx2(const GramArgs& a) { GramBody<Avx2Lanes, 2>(a); }
+void AdjointAvx2(const AdjointArgs& a) { AdjointBody<Avx2Lanes>(a); }
+void ProductMagnitudeAvx2(const ProductMagnitudeArgs& a) { ProductMagnitudeBody<Avx2Lanes>(a); }
+
+}  // namespace
+
+const KernelTable& KernelsAvx2() {
+  static const KernelTable table{GeometryAvx2, FieldTermsAvx2, FieldTermsNarrowAvx2, PhasedColumnAvx2,
+                                 GramAvx2,     AdjointAvx2,    ProductMagnitudeAvx2};
+  return table;
+}
+
+}  // namespace KolvarLib::simd
