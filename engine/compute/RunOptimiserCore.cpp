@@ -13,10 +13,7 @@
 #include "EngineExceptions.h"
 #include "Interpolation.h"
 #include "MatrixSelect.h"
-#include "SimdKernels.h"
-#include "SimdPath.h"
 #include "SolveSteeringWeights.h"
-#include "UnitPhasor.h"
 #include "WorkerPool.h"
 
 namespace KolvarLib {
@@ -71,16 +68,10 @@ VectorXd InterpolateLogFrequency(const VectorXd& xs, const VectorXd& ys, const V
 namespace {
 
 // The data a design forms its transfer matrices from, for the chosen directions: the delay of every channel
-// towards every direction and the directivity columns the channels read.  A_k is formed one frequency at a time
-// by Fill, into buffers of the caller, so no list of transfer matrices is ever held.
+// towards every direction.  A_k is formed one frequency at a time by Fill, into a matrix of the caller, so no list
+// of transfer matrices is ever held.
 class DelayedTransfer {
  public:
-  // Buffers of Fill: the directivity of each distinct (column, mirrored) pair at the chosen directions.
-  struct Scratch {
-    std::vector<double> re;
-    std::vector<double> im;
-  };
-
   DelayedTransfer(const DriverData& driver, const IndexVector& sel) : driver_(driver), sel_(sel) {
     const Eigen::Index nA = driver.phi.size();
     const Eigen::Index channels = driver.driverpos.size();
@@ -97,83 +88,43 @@ class DelayedTransfer {
 
     // Far-field delay of every channel towards every chosen direction: a channel at driverpos along the column
     // axis is nearer to a far point in direction phi by driverpos * sin(phi).
-    MatrixXd tau(sel.size(), channels);
+    tau_.resize(sel.size(), channels);
     for (Eigen::Index r = 0; r < sel.size(); ++r) {
       const double sinPhi = std::sin(driver.phi(sel(r)));
       for (Eigen::Index ch = 0; ch < channels; ++ch) {
-        tau(r, ch) = driver.driver_delay(sel(r), ch) - sinPhi * driver.driverpos(ch) / kSpeedOfSound;
+        tau_(r, ch) = driver.driver_delay(sel(r), ch) - sinPhi * driver.driverpos(ch) / kSpeedOfSound;
       }
     }
-    if (tau.size() > 0) tau.array() -= tau.mean();
-    stride_ = TransferColumns::PaddedRows(sel.size());
-    tau_.assign(stride_ * static_cast<std::size_t>(channels), 0.0);
-    for (Eigen::Index ch = 0; ch < channels; ++ch) {
-      for (Eigen::Index r = 0; r < sel.size(); ++r)
-        tau_[static_cast<std::size_t>(ch) * stride_ + static_cast<std::size_t>(r)] = tau(r, ch);
-      const DirectivityColumn column = driver.ChannelColumn(ch);
-      std::size_t pair = 0;
-      while (pair < pairs_.size() &&
-             (pairs_[pair].column != column.column || pairs_[pair].mirrored != column.mirrored)) {
-        ++pair;
-      }
-      if (pair == pairs_.size()) pairs_.push_back(column);
-      pairOfChannel_.push_back(pair);
-    }
+    if (tau_.size() > 0) tau_.array() -= tau_.mean();
   }
 
-  Eigen::Index Directions() const { return sel_.size(); }
-  Eigen::Index Channels() const { return driver_.driverpos.size(); }
-
-  // A of the driver's frequency k into columns: A(r, ch) = the channel's directivity at direction sel(r) times
-  // e^(-j 2 pi f_k tau(r, ch)).
-  void Fill(Eigen::Index k, TransferColumns& columns, Scratch& scratch, const simd::KernelTable& kernels) const {
-    if (columns.Rows() != Directions() || columns.Columns() != Channels()) columns.Resize(Directions(), Channels());
-    const std::size_t size = pairs_.size() * stride_;
-    if (scratch.re.size() != size) {
-      scratch.re.assign(size, 0.0);
-      scratch.im.assign(size, 0.0);
-    }
+  // A of the driver's frequency k into a: A(r, ch) = the channel's directivity at direction sel(r) times
+  // e^(-j 2 pi f_k tau(r, ch)), by std::polar (the solve magnifies any other rounding of the phase).
+  void Fill(Eigen::Index k, MatrixXcd& a) const {
+    const Eigen::Index channels = driver_.driverpos.size();
+    a.resize(sel_.size(), channels);
     const MatrixXcd& h = driver_.H[static_cast<std::size_t>(k)];
-    for (std::size_t p = 0; p < pairs_.size(); ++p) {
-      double* re = scratch.re.data() + p * stride_;
-      double* im = scratch.im.data() + p * stride_;
+    const double omega = 2.0 * std::numbers::pi * driver_.f(k);
+    for (Eigen::Index ch = 0; ch < channels; ++ch) {
+      const DirectivityColumn column = driver_.ChannelColumn(ch);
+      const Complex* pattern = h.col(column.column).data();
+      const Eigen::Index last = h.rows() - 1;
       for (Eigen::Index r = 0; r < sel_.size(); ++r) {
-        const Eigen::Index row = pairs_[p].mirrored ? h.rows() - 1 - sel_(r) : sel_(r);
-        const Complex value = h(row, pairs_[p].column);
-        re[r] = value.real();
-        im[r] = value.imag();
+        const Complex directivity = pattern[column.mirrored ? last - sel_(r) : sel_(r)];
+        a(r, ch) = directivity * std::polar(1.0, -omega * tau_(r, ch));
       }
-    }
-    const UnitPhasor& phasor = UnitPhasor::Instance();
-    simd::PhasedColumnArgs args;
-    args.fScaled = driver_.f(k) * UnitPhasor::kTableSize;
-    args.count = stride_;
-    args.table = phasor.Table();
-    args.scalarPhasor = ScalarUnitPhasor;
-    for (Eigen::Index ch = 0; ch < Channels(); ++ch) {
-      const std::size_t p = pairOfChannel_[static_cast<std::size_t>(ch)];
-      args.directivityRe = scratch.re.data() + p * stride_;
-      args.directivityIm = scratch.im.data() + p * stride_;
-      args.tau = tau_.data() + static_cast<std::size_t>(ch) * stride_;
-      args.outRe = columns.Re(ch);
-      args.outIm = columns.Im(ch);
-      kernels.phasedColumn(args);
     }
   }
 
  private:
   const DriverData& driver_;
   const IndexVector sel_;
-  std::size_t stride_ = 0;
-  std::vector<double> tau_;  // s, channel-major, padded with zeros like the transfer columns
-  std::vector<DirectivityColumn> pairs_;
-  std::vector<std::size_t> pairOfChannel_;
+  MatrixXd tau_;  // s, directions x channels, less their mean
 };
 
 // Work buffers of one worker slot of a design.
 struct SlotBuffers {
-  TransferColumns transfer;
-  DelayedTransfer::Scratch scratch;
+  MatrixXcd transfer;
   SteeringSolver::Workspace solve;
   std::vector<double> wanted;
 };
@@ -198,15 +149,8 @@ std::mutex& SharedOptimiserWorkspaceMutex() {
 
 ComplexMatrixList SelectDelayedTransfer(const DriverData& driver, const IndexVector& sel) {
   const DelayedTransfer transfer(driver, sel);
-  const simd::KernelTable& kernels = simd::KernelsFor(ActiveSimdPath());
-  TransferColumns columns;
-  DelayedTransfer::Scratch scratch;
-  ComplexMatrixList result;
-  result.reserve(driver.H.size());
-  for (std::size_t k = 0; k < driver.H.size(); ++k) {
-    transfer.Fill(static_cast<Eigen::Index>(k), columns, scratch, kernels);
-    result.push_back(columns.ToMatrix());
-  }
+  ComplexMatrixList result(driver.H.size());
+  for (std::size_t k = 0; k < driver.H.size(); ++k) transfer.Fill(static_cast<Eigen::Index>(k), result[k]);
   return result;
 }
 
@@ -350,7 +294,6 @@ FrequencyResponseSet RunOptimiserCore(const DriverData& driver,
   const MatrixXd B = RegularisationPattern(driver);
   const int it = IterationCount(driver, iterations);
   const SteeringSolver solver(B, selection.W, it);
-  const simd::KernelTable& kernels = simd::KernelsFor(ActiveSimdPath());
 
   const Eigen::Index nDir = selection.sel.size();
   const Eigen::Index nChan = B.rows();
@@ -366,12 +309,12 @@ FrequencyResponseSet RunOptimiserCore(const DriverData& driver,
     }
     pool.Run(nBand, useThreads, [&](std::int64_t k, int slot) {
       SlotBuffers& buffers = workspace.slots[static_cast<std::size_t>(slot)];
-      transfer.Fill(band.indices[k], buffers.transfer, buffers.scratch, kernels);
+      transfer.Fill(band.indices[k], buffers.transfer);
       // The targets of this frequency: the directions' targets shaped by the timbre curve.
       buffers.wanted.resize(static_cast<std::size_t>(nDir));
       for (Eigen::Index r = 0; r < nDir; ++r)
         buffers.wanted[static_cast<std::size_t>(r)] = selection.tdir(r) * timbre(k);
-      solver.Solve(buffers.transfer, buffers.wanted.data(), buffers.solve, kernels, Q.col(k).data());
+      solver.Solve(buffers.transfer, buffers.wanted.data(), buffers.solve, Q.col(k).data());
     });
   };
   {

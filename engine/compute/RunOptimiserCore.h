@@ -57,8 +57,7 @@ struct DirectionSelection {
 // The transfer matrices of the chosen directions, one per frequency of the driver (directions x channels), each
 // element multiplied by the far-field delay phase exp(-j 2 pi f tau) with
 // tau(r, ch) = driver_delay(r, ch) - sin(phi(r)) * driverpos(ch) / 343, less the mean of tau.  The sine is the
-// path difference of a channel at driverpos along the axis towards a far point in direction phi.  The phase
-// comes from the engine's phasor table (UnitPhasor), which agrees with the maths library to a few ulps.
+// path difference of a channel at driverpos along the axis towards a far point in direction phi.
 // Throws std::runtime_error when sel or the driver's matrices do not fit the driver's angle grid and channels.
 [[nodiscard]] ComplexMatrixList SelectDelayedTransfer(const DriverData& driver, const IndexVector& sel);
 
@@ -96,7 +95,8 @@ struct FrequencyBand {
 // result is that of RunOptimiserCore on a copy of the driver cut to the band, but the driver is read in place
 // and the transfer matrices are formed one frequency at a time into work buffers that the library keeps from
 // design to design.  The frequencies are solved side by side on the library's worker threads; each is solved by
-// one thread with the same operations, so the result does not depend on the thread count.
+// one thread with the same operations, so the result does not depend on the thread count, and is that of the
+// list-based SelectDelayedTransfer and SolveSteeringWeights bit for bit.
 [[nodiscard]] FrequencyResponseSet RunOptimiserCore(const DriverData& driver,
                                                     const FrequencyBand& band,
                                                     double height,

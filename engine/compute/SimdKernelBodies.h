@@ -11,7 +11,6 @@
 //   Min(a, b): a < b ? a : b lane by lane,
 //   Lookup(shifted, table, tr, ti): the table pairs at the low bits of each lane's bit pattern,
 //   InTableRange(v): every |v| below kPhasorTableLimit,
-//   Sum(v): the lanes added as ((v0 + v4) + (v2 + v6)) + ((v1 + v5) + (v3 + v7)),
 //   LoadHalves(p, q): lanes 0 .. 3 from p[0 .. 3], lanes 4 .. 7 from q[0 .. 3]; StoreHalves(p, q, v) the reverse;
 //   SetHalves(a, b): a in lanes 0 .. 3, b in lanes 4 .. 7,
 //   Rows(sine, table, out): the AngleRows rows of the lanes' sines into out[0 .. kLanes - 1].
@@ -221,117 +220,6 @@ void FieldTermsPairedBody(const FieldTermArgs& a) {
   } else {
     FieldTermsPairedLoop<L, true>(a);
   }
-}
-
-template <class L>
-void PhasedColumnBody(const PhasedColumnArgs& a) {
-  using V = typename L::V;
-  const V f = L::Set1(a.fScaled);
-  for (std::size_t r = 0; r < a.count; r += kLanes) {
-    const V v = L::Mul(f, L::Load(a.tau + r));
-    V er;
-    V ei;
-    LanePhasor<L>(v, a.table, a.scalarPhasor, er, ei);
-    const V dRe = L::Load(a.directivityRe + r);
-    const V dIm = L::Load(a.directivityIm + r);
-    L::Store(a.outRe + r, L::Sub(L::Mul(dRe, er), L::Mul(dIm, ei)));
-    L::Store(a.outIm + r, L::Add(L::Mul(dRe, ei), L::Mul(dIm, er)));
-  }
-}
-
-// Entries (i, j0) .. (i, j0 + kBlock - 1) of A^H A, each a sum over the rows in kLanes partial sums.
-template <class L, int kBlock>
-inline void GramEntries(const ComplexColumns& a, std::size_t i, std::size_t j0, double* outRe, double* outIm) {
-  using V = typename L::V;
-  V sr[kBlock];
-  V si[kBlock];
-  for (int b = 0; b < kBlock; ++b) {
-    sr[b] = L::Set1(0.0);
-    si[b] = L::Set1(0.0);
-  }
-  const double* iRe = a.re + i * a.stride;
-  const double* iIm = a.im + i * a.stride;
-  for (std::size_t r = 0; r < a.rows; r += kLanes) {
-    const V ar = L::Load(iRe + r);
-    const V ai = L::Load(iIm + r);
-    for (int b = 0; b < kBlock; ++b) {
-      const std::size_t j = j0 + static_cast<std::size_t>(b);
-      const V br = L::Load(a.re + j * a.stride + r);
-      const V bi = L::Load(a.im + j * a.stride + r);
-      // conj(a_i) a_j
-      sr[b] = L::Add(sr[b], L::Add(L::Mul(ar, br), L::Mul(ai, bi)));
-      si[b] = L::Add(si[b], L::Sub(L::Mul(ar, bi), L::Mul(ai, br)));
-    }
-  }
-  for (int b = 0; b < kBlock; ++b) {
-    const std::size_t j = j0 + static_cast<std::size_t>(b);
-    outRe[j * a.columns + i] = L::Sum(sr[b]);
-    outIm[j * a.columns + i] = L::Sum(si[b]);
-  }
-}
-
-template <class L, int kBlock>
-void GramBody(const GramArgs& g) {
-  for (std::size_t i = 0; i < g.a.columns; ++i) {
-    std::size_t j = 0;
-    for (; j + kBlock <= i + 1; j += kBlock) GramEntries<L, kBlock>(g.a, i, j, g.outRe, g.outIm);
-    for (; j <= i; ++j) GramEntries<L, 1>(g.a, i, j, g.outRe, g.outIm);
-  }
-}
-
-template <class L>
-void AdjointBody(const AdjointArgs& g) {
-  using V = typename L::V;
-  for (std::size_t i = 0; i < g.a.columns; ++i) {
-    V sr = L::Set1(0.0);
-    V si = L::Set1(0.0);
-    const double* re = g.a.re + i * g.a.stride;
-    const double* im = g.a.im + i * g.a.stride;
-    for (std::size_t r = 0; r < g.a.rows; r += kLanes) {
-      const V t = L::Load(g.t + r);
-      sr = L::Add(sr, L::Mul(L::Load(re + r), t));
-      si = L::Add(si, L::Mul(L::Load(im + r), t));
-    }
-    // conj(a) t = a_re t - j a_im t
-    g.outRe[i] = L::Sum(sr);
-    g.outIm[i] = -L::Sum(si);
-  }
-}
-
-// kGroups lane groups of rows at once: each row's sum runs over the columns in order, so rows are independent
-// and the groups only give the processor independent chains to overlap.
-template <class L, int kGroups>
-inline void ProductRows(const ProductMagnitudeArgs& g, std::size_t r0) {
-  using V = typename L::V;
-  V yr[kGroups];
-  V yi[kGroups];
-  for (int b = 0; b < kGroups; ++b) {
-    yr[b] = L::Set1(0.0);
-    yi[b] = L::Set1(0.0);
-  }
-  for (std::size_t i = 0; i < g.a.columns; ++i) {
-    const V qr = L::Set1(g.qRe[i]);
-    const V qi = L::Set1(g.qIm[i]);
-    const double* re = g.a.re + i * g.a.stride + r0;
-    const double* im = g.a.im + i * g.a.stride + r0;
-    for (int b = 0; b < kGroups; ++b) {
-      const V ar = L::Load(re + b * kLanes);
-      const V ai = L::Load(im + b * kLanes);
-      yr[b] = L::Add(yr[b], L::Sub(L::Mul(ar, qr), L::Mul(ai, qi)));
-      yi[b] = L::Add(yi[b], L::Add(L::Mul(ar, qi), L::Mul(ai, qr)));
-    }
-  }
-  for (int b = 0; b < kGroups; ++b) {
-    L::Store(g.magnitude + r0 + b * kLanes, L::Sqrt(L::Add(L::Mul(yr[b], yr[b]), L::Mul(yi[b], yi[b]))));
-  }
-}
-
-template <class L>
-void ProductMagnitudeBody(const ProductMagnitudeArgs& g) {
-  constexpr int kGroups = 4;
-  std::size_t r = 0;
-  for (; r + kGroups * kLanes <= g.a.rows; r += kGroups * kLanes) ProductRows<L, kGroups>(g, r);
-  for (; r < g.a.rows; r += kLanes) ProductRows<L, 1>(g, r);
 }
 
 }  // namespace

@@ -1,17 +1,15 @@
 #pragma once
 
-// The vector kernels of the field sum and the steering solve, one table per instruction-set path.
+// The vector kernels of the field computation, one table per instruction-set path.
 //
-// The kernels work on plain arrays of doubles in groups of kLanes: every path computes each value with the same
-// operations in the same order (separate multiplies and adds, never fused; sums over a long dimension in kLanes
-// interleaved partial sums reduced in one fixed order), so all paths give the same bits.  The wide paths are
+// The kernels work on plain arrays of doubles in groups of kLanes, one lane per frequency or per point: every
+// path computes each value with the same operations in the same order (separate multiplies and adds, never
+// fused), so all paths give the same bits.  The wide paths are
 // compiled in translation units of their own for their instruction set; this header is all they share with the
 // rest of the library, which is why it holds nothing but plain structs of pointers and counts.
 //
-// Layouts:
-//   lane group: kLanes doubles of real parts followed by kLanes doubles of imaginary parts (2 * kLanes doubles);
-//   column-major complex matrix: a real and an imaginary array, column c starting at c * stride, stride a
-//   multiple of kLanes whose padding rows hold zeros.
+// Layout of a lane group of complex values: kLanes doubles of real parts followed by kLanes doubles of imaginary
+// parts (2 * kLanes doubles).
 
 #include <cstddef>
 #include <cstdint>
@@ -85,63 +83,12 @@ struct GeometryArgs {
   std::size_t count = 0;
 };
 
-// One column of a delayed transfer matrix: out[r] = D[r] * e^(-j 2 pi f tau[r]) for r < count (count a multiple
-// of kLanes), with e^(...) the unit phasor of v = fScaled * tau[r].
-struct PhasedColumnArgs {
-  double fScaled = 0.0;  // frequency (Hz) * kPhasorTableSize
-  const double* directivityRe = nullptr;
-  const double* directivityIm = nullptr;
-  const double* tau = nullptr;  // s
-  double* outRe = nullptr;
-  double* outIm = nullptr;
-  std::size_t count = 0;
-  const double* table = nullptr;          // the unit-phasor table
-  ScalarPhasorFn scalarPhasor = nullptr;  // for lane groups outside the table path
-};
-
-// A column-major complex matrix of `rows` rows (a multiple of kLanes) and `columns` columns.
-struct ComplexColumns {
-  const double* re = nullptr;
-  const double* im = nullptr;
-  std::size_t stride = 0;
-  std::size_t rows = 0;
-  std::size_t columns = 0;
-};
-
-// The lower triangle (row >= column) of A^H A: out(i, j) = sum over r of conj(A(r, i)) A(r, j), written
-// column-major with leading dimension a.columns; the strict upper triangle is not written.
-struct GramArgs {
-  ComplexColumns a;
-  double* outRe = nullptr;
-  double* outIm = nullptr;
-};
-
-// A^H t for a real vector t of a.rows entries: out[i] = sum over r of conj(A(r, i)) t[r].
-struct AdjointArgs {
-  ComplexColumns a;
-  const double* t = nullptr;
-  double* outRe = nullptr;
-  double* outIm = nullptr;
-};
-
-// |A q| row by row: magnitude[r] = |sum over i, in column order, of A(r, i) q[i]|, a.rows entries.
-struct ProductMagnitudeArgs {
-  ComplexColumns a;
-  const double* qRe = nullptr;
-  const double* qIm = nullptr;
-  double* magnitude = nullptr;
-};
-
 struct KernelTable {
   void (*geometry)(const GeometryArgs&) = nullptr;
   void (*fieldTerms)(const FieldTermArgs&) = nullptr;
   // fieldTerms for lane groups of at most four used lanes (lanes 4 .. 7 of fScaled and output 0, never read back):
   // two paths per step, with the same results in lanes 0 .. 3.
   void (*fieldTermsNarrow)(const FieldTermArgs&) = nullptr;
-  void (*phasedColumn)(const PhasedColumnArgs&) = nullptr;
-  void (*gramLower)(const GramArgs&) = nullptr;
-  void (*adjointTimesReal)(const AdjointArgs&) = nullptr;
-  void (*productMagnitude)(const ProductMagnitudeArgs&) = nullptr;
 };
 
 // The kernels of each path; the AVX2 and AVX-512 tables may only be used where the processor supports them.

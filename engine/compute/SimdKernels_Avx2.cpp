@@ -93,26 +93,16 @@ struct Avx2Lanes {
     Rows4(sine.lo, table, out);
     Rows4(sine.hi, table, out + 4);
   }
-  static double Sum(V a) {
-    const __m256d x = _mm256_add_pd(a.lo, a.hi);  // v0 + v4 .. v3 + v7
-    const __m128d y = _mm_add_pd(_mm256_castpd256_pd128(x), _mm256_extractf128_pd(x, 1));
-    return _mm_cvtsd_f64(y) + _mm_cvtsd_f64(_mm_unpackhi_pd(y, y));
-  }
 };
 
 void GeometryAvx2(const GeometryArgs& a) { GeometryBody<Avx2Lanes>(a); }
 void FieldTermsAvx2(const FieldTermArgs& a) { FieldTermsBody<Avx2Lanes>(a); }
 void FieldTermsNarrowAvx2(const FieldTermArgs& a) { FieldTermsPairedBody<Avx2Lanes>(a); }
-void PhasedColumnAvx2(const PhasedColumnArgs& a) { PhasedColumnBody<Avx2Lanes>(a); }
-void GramAvx2(const GramArgs& a) { GramBody<Avx2Lanes, 2>(a); }
-void AdjointAvx2(const AdjointArgs& a) { AdjointBody<Avx2Lanes>(a); }
-void ProductMagnitudeAvx2(const ProductMagnitudeArgs& a) { ProductMagnitudeBody<Avx2Lanes>(a); }
 
 }  // namespace
 
 const KernelTable& KernelsAvx2() {
-  static const KernelTable table{GeometryAvx2, FieldTermsAvx2, FieldTermsNarrowAvx2, PhasedColumnAvx2,
-                                 GramAvx2,     AdjointAvx2,    ProductMagnitudeAvx2};
+  static const KernelTable table{GeometryAvx2, FieldTermsAvx2, FieldTermsNarrowAvx2};
   return table;
 }
 

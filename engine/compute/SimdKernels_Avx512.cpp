@@ -79,26 +79,16 @@ struct Avx512Lanes {
       }
     }
   }
-  static double Sum(V a) {
-    const __m256d x = _mm256_add_pd(_mm512_castpd512_pd256(a), _mm512_extractf64x4_pd(a, 1));  // v0 + v4 .. v3 + v7
-    const __m128d y = _mm_add_pd(_mm256_castpd256_pd128(x), _mm256_extractf128_pd(x, 1));
-    return _mm_cvtsd_f64(y) + _mm_cvtsd_f64(_mm_unpackhi_pd(y, y));
-  }
 };
 
 void GeometryAvx512(const GeometryArgs& a) { GeometryBody<Avx512Lanes>(a); }
 void FieldTermsAvx512(const FieldTermArgs& a) { FieldTermsBody<Avx512Lanes>(a); }
 void FieldTermsNarrowAvx512(const FieldTermArgs& a) { FieldTermsPairedBody<Avx512Lanes>(a); }
-void PhasedColumnAvx512(const PhasedColumnArgs& a) { PhasedColumnBody<Avx512Lanes>(a); }
-void GramAvx512(const GramArgs& a) { GramBody<Avx512Lanes, 4>(a); }
-void AdjointAvx512(const AdjointArgs& a) { AdjointBody<Avx512Lanes>(a); }
-void ProductMagnitudeAvx512(const ProductMagnitudeArgs& a) { ProductMagnitudeBody<Avx512Lanes>(a); }
 
 }  // namespace
 
 const KernelTable& KernelsAvx512() {
-  static const KernelTable table{GeometryAvx512, FieldTermsAvx512, FieldTermsNarrowAvx512, PhasedColumnAvx512,
-                                 GramAvx512,     AdjointAvx512,    ProductMagnitudeAvx512};
+  static const KernelTable table{GeometryAvx512, FieldTermsAvx512, FieldTermsNarrowAvx512};
   return table;
 }
 

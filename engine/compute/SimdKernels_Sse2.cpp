@@ -80,26 +80,16 @@ struct Sse2Lanes {
     Store(lanes, sine);
     for (int q = 0; q < kLanes; ++q) out[q] = table.scalarRow(table.owner, lanes[q]);
   }
-  static double Sum(V a) {
-    // (v0 + v4, v1 + v5) + (v2 + v6, v3 + v7), then the two lanes.
-    const __m128d s = _mm_add_pd(_mm_add_pd(a.v[0], a.v[2]), _mm_add_pd(a.v[1], a.v[3]));
-    return _mm_cvtsd_f64(s) + _mm_cvtsd_f64(_mm_unpackhi_pd(s, s));
-  }
 };
 
 void GeometrySse2(const GeometryArgs& a) { GeometryBody<Sse2Lanes>(a); }
 void FieldTermsSse2(const FieldTermArgs& a) { FieldTermsBody<Sse2Lanes>(a); }
 void FieldTermsNarrowSse2(const FieldTermArgs& a) { FieldTermsPairedBody<Sse2Lanes>(a); }
-void PhasedColumnSse2(const PhasedColumnArgs& a) { PhasedColumnBody<Sse2Lanes>(a); }
-void GramSse2(const GramArgs& a) { GramBody<Sse2Lanes, 1>(a); }
-void AdjointSse2(const AdjointArgs& a) { AdjointBody<Sse2Lanes>(a); }
-void ProductMagnitudeSse2(const ProductMagnitudeArgs& a) { ProductMagnitudeBody<Sse2Lanes>(a); }
 
 }  // namespace
 
 const KernelTable& KernelsSse2() {
-  static const KernelTable table{GeometrySse2, FieldTermsSse2, FieldTermsNarrowSse2, PhasedColumnSse2,
-                                 GramSse2,     AdjointSse2,    ProductMagnitudeSse2};
+  static const KernelTable table{GeometrySse2, FieldTermsSse2, FieldTermsNarrowSse2};
   return table;
 }
 

@@ -1,12 +1,9 @@
 #pragma once
 
 #include <complex>
-#include <cstddef>
 #include <vector>
 
 #include <Eigen/Dense>
-
-#include "SimdKernels.h"
 
 namespace KolvarLib {
 
@@ -15,52 +12,21 @@ namespace KolvarLib {
 // waiting for minutes to months without a way to stop it.
 constexpr int kMaxSolvePasses = 1000;
 
-// A complex matrix of directions x channels in the layout of the vector kernels: column-major, real and
-// imaginary parts apart, every column padded with zeros to a multiple of simd::kLanes rows.  A work buffer: Resize
-// keeps the memory it has when the new shape fits in it.
-class TransferColumns {
- public:
-  // rows x columns, every element (and the padding) 0.
-  void Resize(Eigen::Index rows, Eigen::Index columns);
-  // Copies a matrix of the same shape in.
-  void Assign(const Eigen::MatrixXcd& a);
-  Eigen::MatrixXcd ToMatrix() const;
-
-  Eigen::Index Rows() const { return rows_; }
-  Eigen::Index Columns() const { return columns_; }
-  // Rows rounded up to a multiple of simd::kLanes: the distance between two columns.
-  std::size_t Stride() const { return stride_; }
-  static std::size_t PaddedRows(Eigen::Index rows) {
-    const auto lanes = static_cast<std::size_t>(simd::kLanes);
-    return (static_cast<std::size_t>(rows) + lanes - 1) / lanes * lanes;
-  }
-  double* Re(Eigen::Index column) { return re_.data() + static_cast<std::size_t>(column) * stride_; }
-  double* Im(Eigen::Index column) { return im_.data() + static_cast<std::size_t>(column) * stride_; }
-  simd::ComplexColumns View() const {
-    return {re_.data(), im_.data(), stride_, stride_, static_cast<std::size_t>(columns_)};
-  }
-
- private:
-  Eigen::Index rows_ = 0;
-  Eigen::Index columns_ = 0;
-  std::size_t stride_ = 0;
-  std::vector<double> re_;
-  std::vector<double> im_;
-};
-
 // The regularised least-squares solve of one way, frequency by frequency: the inputs every frequency shares, and
 // Solve for one frequency.  Each frequency is independent of the others, so frequencies may be solved on several
-// threads at once, each with its own Workspace.
+// threads at once, each with its own Workspace; a frequency's result does not depend on which thread solves it.
 //
 //   B:  channels x channels, 1.0 off the diagonal and the channel's beta on it; it multiplies the normal matrix
 //       element by element;
 //   W:  weight of each direction in the level average, 0 = not averaged;
 //   it: passes per frequency; values below 1 make one pass.
 //
-// The normal matrix M = (A^H A) o B is Hermitian and, with every beta at least 1 and A of full column rank,
-// positive definite: it is factorised by Cholesky; a matrix that Cholesky refuses (beta below 1, a channel that
-// reaches no direction) is solved by LU with partial pivoting instead.  A singular matrix gives non-finite
-// weights, which the caller must check.
+// The pass loop reshapes the targets from the achieved levels, and over ten passes it magnifies a change in the
+// last bit of its input some ten to a hundred million times (a design's tweeter responses move by up to 1e-6 of
+// their peak, its integer taps by thousands).  So the arithmetic is the library's long-standing one, operation for
+// operation: the normal matrix as Eigen's rank update of its lower half, LU with partial pivoting, Eigen's matrix
+// products and std::abs; faster forms that round differently would change the designs users have stored.  A
+// singular normal matrix gives non-finite weights, which the caller must check.
 class SteeringSolver {
  public:
   // Throws NoVIs when no direction has a nonzero weight (the level average is then not defined) and
@@ -69,32 +35,24 @@ class SteeringSolver {
 
   // Work buffers of Solve, reused from frequency to frequency.
   struct Workspace {
-    std::vector<double> gramRe;
-    std::vector<double> gramIm;
     Eigen::MatrixXcd M;
-    Eigen::LLT<Eigen::MatrixXcd, Eigen::Lower> llt;
-    std::vector<double> target;  // current targets, padded with zeros like the transfer columns
-    std::vector<double> achieved;
+    Eigen::PartialPivLU<Eigen::MatrixXcd> lu;
+    Eigen::VectorXd target;  // the current targets
+    Eigen::VectorXcd t;
     Eigen::VectorXcd q;
-    std::vector<double> qRe;
-    std::vector<double> qIm;
-    std::vector<double> rhsRe;
-    std::vector<double> rhsIm;
+    Eigen::VectorXd achieved;
   };
 
   // The weights of one frequency, g q, into out (one per channel): A (directions x channels, the delay phase
-  // applied) and the wanted magnitudes of its directions (A.Rows() entries).  A must have W's directions and B's
+  // applied) and the wanted magnitudes of its directions (A.rows() entries).  A must have W's directions and B's
   // channels.
-  void Solve(const TransferColumns& A,
-             const double* wanted,
-             Workspace& workspace,
-             const simd::KernelTable& kernels,
-             std::complex<double>* out) const;
+  void Solve(const Eigen::MatrixXcd& A, const double* wanted, Workspace& workspace, std::complex<double>* out) const;
 
   Eigen::Index Channels() const { return B_.rows(); }
   Eigen::Index Directions() const { return directions_; }
 
  private:
+  Eigen::MatrixXcd regularisation_;  // B as complex numbers
   Eigen::MatrixXd B_;
   Eigen::Index directions_ = 0;
   int passes_ = 1;
