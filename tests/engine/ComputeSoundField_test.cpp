@@ -5,15 +5,18 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <cstdlib>
 #include <limits>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "DesignSteeringFilters.h"
 #include "Interpolation.h"
 #include "KolvarLibrary.h"
 #include "ModelCache.h"
 #include "ModelTestSupport.h"
+#include "SimdPath.h"
 #include "SosResponse.h"
 
 namespace KolvarLib {
@@ -214,6 +217,52 @@ TEST_F(SoundFieldTest, ThreadedGridEqualsEachPointComputedAlone) {
   for (const Eigen::Index j : {0, 1, 133, 398, 399}) {
     const SoundFieldResult alone = Field(model, set, x.segment(j, 1), y.segment(j, 1), 210, 214);
     for (Eigen::Index k = 0; k < 5; ++k) EXPECT_EQ(alone.field(k, 0), grid.field(210 + k, j)) << j << " " << k;
+  }
+}
+
+// Every instruction-set path that this processor runs gives the field of the baseline path bit for bit: wide and
+// narrow calls (eight and four frequencies per lane group), and a point so far away that its phases leave the
+// phasor table.
+TEST_F(SoundFieldTest, EveryInstructionSetPathGivesTheBaselineFieldBitForBit) {
+  const ModelParameters& model = Load("Vantu16");
+  const SteeringFilterSet set = TapSet(model, MixedWooferWeights());
+  VectorXd x(61), y(61);
+  for (Eigen::Index j = 0; j < 60; ++j) {
+    x[j] = 0.7 + 0.9 * static_cast<double>(j);
+    y[j] = -4.0 + 0.53 * static_cast<double>(j % 23);
+  }
+  x[60] = 3.0e10;
+  y[60] = 1.0e9;
+  struct Case {
+    Eigen::Index first;
+    Eigen::Index last;
+  };
+  const Case cases[] = {{0, 214}, {100, 103}, {7, 7}};
+  std::vector<MatrixXd> baseline;
+  const char* const previous = std::getenv("VANTU_ENGINE_SIMD");
+  const std::string saved = previous != nullptr ? previous : "";
+  for (const SimdPath path : {SimdPath::Sse2, SimdPath::Avx2, SimdPath::Avx512}) {
+    if (path > WidestSimdPath()) break;
+    SCOPED_TRACE(SimdPathName(path));
+    ASSERT_EQ(setenv("VANTU_ENGINE_SIMD", SimdPathName(path), 1), 0);
+    ASSERT_EQ(ActiveSimdPath(), path);
+    for (std::size_t c = 0; c < std::size(cases); ++c) {
+      const MatrixXd field = Field(model, set, x, y, cases[c].first, cases[c].last).field;
+      if (path == SimdPath::Sse2) {
+        baseline.push_back(field);
+        continue;
+      }
+      ASSERT_EQ(field.rows(), baseline[c].rows());
+      for (Eigen::Index j = 0; j < field.cols(); ++j) {
+        for (Eigen::Index k = 0; k < field.rows(); ++k)
+          ASSERT_EQ(field(k, j), baseline[c](k, j)) << c << " " << k << " " << j;
+      }
+    }
+  }
+  if (previous != nullptr) {
+    setenv("VANTU_ENGINE_SIMD", saved.c_str(), 1);
+  } else {
+    unsetenv("VANTU_ENGINE_SIMD");
   }
 }
 
