@@ -222,5 +222,71 @@ void FieldTermsPairedBody(const FieldTermArgs& a) {
   }
 }
 
+// kGroups lane groups of one block of terms: independent sums, side by side only for the processor's sake.
+template <class L, int kGroups, bool kConjugate>
+inline void ComplexProductBlock(const ComplexProductArgs& a, std::size_t l0, std::size_t j0, std::size_t j1) {
+  using V = typename L::V;
+  V accRe[kGroups];
+  V accIm[kGroups];
+  for (int g = 0; g < kGroups; ++g) {
+    accRe[g] = L::Set1(0.0);
+    accIm[g] = L::Set1(0.0);
+  }
+  for (std::size_t j = j0; j < j1; ++j) {
+    const V xr = L::Set1(a.xRe[j]);
+    const V xi = L::Set1(a.xIm[j]);
+    const double* re = a.re + j * a.stride + l0;
+    const double* im = a.im + j * a.stride + l0;
+    for (int g = 0; g < kGroups; ++g) {
+      const V mr = L::Load(re + g * kLanes);
+      const V mi = L::Load(im + g * kLanes);
+      V pr;
+      V pi;
+      if (kConjugate) {
+        pr = L::Add(L::Mul(mr, xr), L::Mul(mi, xi));
+        pi = L::Sub(L::Mul(mr, xi), L::Mul(mi, xr));
+      } else {
+        pr = L::Sub(L::Mul(mr, xr), L::Mul(mi, xi));
+        pi = L::Add(L::Mul(mr, xi), L::Mul(mi, xr));
+      }
+      accRe[g] = L::Add(pr, accRe[g]);
+      accIm[g] = L::Add(pi, accIm[g]);
+    }
+  }
+  const V one = L::Set1(1.0);
+  const V zero = L::Set1(0.0);
+  for (int g = 0; g < kGroups; ++g) {
+    double* yRe = a.yRe + l0 + g * kLanes;
+    double* yIm = a.yIm + l0 + g * kLanes;
+    const V re = L::Sub(L::Mul(accRe[g], one), L::Mul(accIm[g], zero));
+    const V im = L::Add(L::Mul(accRe[g], zero), L::Mul(accIm[g], one));
+    L::Store(yRe, L::Add(re, L::Load(yRe)));
+    L::Store(yIm, L::Add(im, L::Load(yIm)));
+  }
+}
+
+template <class L, bool kConjugate>
+void ComplexProductLoop(const ComplexProductArgs& a) {
+  for (std::size_t l = 0; l < a.lanes; ++l) {
+    a.yRe[l] = 0.0;
+    a.yIm[l] = 0.0;
+  }
+  for (std::size_t j0 = 0; j0 < a.terms; j0 += a.blockTerms) {
+    const std::size_t j1 = j0 + a.blockTerms < a.terms ? j0 + a.blockTerms : a.terms;
+    std::size_t l = 0;
+    for (; l + 4 * kLanes <= a.lanes; l += 4 * kLanes) ComplexProductBlock<L, 4, kConjugate>(a, l, j0, j1);
+    for (; l < a.lanes; l += kLanes) ComplexProductBlock<L, 1, kConjugate>(a, l, j0, j1);
+  }
+}
+
+template <class L>
+void ComplexProductBody(const ComplexProductArgs& a) {
+  if (a.conjugate) {
+    ComplexProductLoop<L, true>(a);
+  } else {
+    ComplexProductLoop<L, false>(a);
+  }
+}
+
 }  // namespace
 }  // namespace KolvarLib::simd

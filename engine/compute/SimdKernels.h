@@ -83,12 +83,34 @@ struct GeometryArgs {
   std::size_t count = 0;
 };
 
+// A matrix-vector product y = M x of complex values, M held by lanes: lane l of term j is M(l, j), at
+// re[j * stride + l] and im[j * stride + l] (stride a multiple of kLanes, lanes padded with zeros).  Every lane is
+// summed on its own over the terms in order, in blocks of blockTerms, with the operations of the linear-algebra
+// library's SSE2 matrix-vector product, so the result equals that library's A q and A^H t bit for bit:
+//   p = m x (x the term's value; conj(m) x when conjugate) as (mr xr - mi xi, mr xi + mi xr),
+//   conj: (mr xr + mi xi, mr xi - mi xr);  acc = p + acc from acc = 0;
+//   at the end of every block y = (acc.re * 1 - acc.im * 0, acc.re * 0 + acc.im * 1) + y from y = 0.
+struct ComplexProductArgs {
+  const double* re = nullptr;
+  const double* im = nullptr;
+  std::size_t stride = 0;
+  std::size_t lanes = 0;  // lanes to compute, a multiple of kLanes, at most stride
+  std::size_t terms = 0;
+  std::size_t blockTerms = 0;   // at least 1
+  const double* xRe = nullptr;  // per term
+  const double* xIm = nullptr;  // per term
+  bool conjugate = false;
+  double* yRe = nullptr;  // per lane
+  double* yIm = nullptr;  // per lane
+};
+
 struct KernelTable {
   void (*geometry)(const GeometryArgs&) = nullptr;
   void (*fieldTerms)(const FieldTermArgs&) = nullptr;
   // fieldTerms for lane groups of at most four used lanes (lanes 4 .. 7 of fScaled and output 0, never read back):
   // two paths per step, with the same results in lanes 0 .. 3.
   void (*fieldTermsNarrow)(const FieldTermArgs&) = nullptr;
+  void (*complexProduct)(const ComplexProductArgs&) = nullptr;
 };
 
 // The kernels of each path; the AVX2 and AVX-512 tables may only be used where the processor supports them.

@@ -98,11 +98,12 @@ struct Avx2Lanes {
 void GeometryAvx2(const GeometryArgs& a) { GeometryBody<Avx2Lanes>(a); }
 void FieldTermsAvx2(const FieldTermArgs& a) { FieldTermsBody<Avx2Lanes>(a); }
 void FieldTermsNarrowAvx2(const FieldTermArgs& a) { FieldTermsPairedBody<Avx2Lanes>(a); }
+void ComplexProductAvx2(const ComplexProductArgs& a) { ComplexProductBody<Avx2Lanes>(a); }
 
 }  // namespace
 
 const KernelTable& KernelsAvx2() {
-  static const KernelTable table{GeometryAvx2, FieldTermsAvx2, FieldTermsNarrowAvx2};
+  static const KernelTable table{GeometryAvx2, FieldTermsAvx2, FieldTermsNarrowAvx2, ComplexProductAvx2};
   return table;
 }
 

@@ -5,6 +5,8 @@
 
 #include <Eigen/Dense>
 
+#include "SimdKernels.h"
+
 namespace KolvarLib {
 
 // Most passes a design may ask of the solve: master beta 100, or a way's default from its itpars.  Every pass
@@ -24,8 +26,10 @@ constexpr int kMaxSolvePasses = 1000;
 // The pass loop reshapes the targets from the achieved levels, and over ten passes it magnifies a change in the
 // last bit of its input some ten to a hundred million times (a design's tweeter responses move by up to 1e-6 of
 // their peak, its integer taps by thousands).  So the arithmetic is the library's long-standing one, operation for
-// operation: the normal matrix as Eigen's rank update of its lower half, LU with partial pivoting, Eigen's matrix
-// products and std::abs; faster forms that round differently would change the designs users have stored.  A
+// operation: the normal matrix as Eigen's rank update of its lower half, LU with partial pivoting, the products A^H t
+// and A q with the operations of Eigen's SSE2 matrix-vector products (the vector kernels do them several
+// directions or channels at a time, each sum in its own lane in the same order) and std::abs; faster forms that
+// round differently would change the designs users have stored.  A
 // singular normal matrix gives non-finite weights, which the caller must check.
 class SteeringSolver {
  public:
@@ -38,9 +42,21 @@ class SteeringSolver {
     Eigen::MatrixXcd M;
     Eigen::PartialPivLU<Eigen::MatrixXcd> lu;
     Eigen::VectorXd target;  // the current targets
-    Eigen::VectorXcd t;
+    Eigen::VectorXcd rhs;    // A^H t
     Eigen::VectorXcd q;
     Eigen::VectorXd achieved;
+    // A for the vector products, real and imaginary parts apart: by direction (channel-major, directions padded
+    // to whole lane groups) and by channel (direction-major, channels padded).
+    std::vector<double> byDirectionRe;
+    std::vector<double> byDirectionIm;
+    std::vector<double> byChannelRe;
+    std::vector<double> byChannelIm;
+    std::vector<double> tRe;
+    std::vector<double> tIm;
+    std::vector<double> qRe;
+    std::vector<double> qIm;
+    std::vector<double> yRe;
+    std::vector<double> yIm;
   };
 
   // The weights of one frequency, g q, into out (one per channel): A (directions x channels, the delay phase
@@ -59,6 +75,7 @@ class SteeringSolver {
   std::vector<Eigen::Index> nz_;  // the weighted directions, ascending (a NaN weight counts as nonzero)
   Eigen::VectorXd w_;             // their weights
   double meanWeight_ = 0.0;
+  const simd::KernelTable* kernels_ = nullptr;  // the instruction-set path at construction
 };
 
 // Finds, frequency by frequency, the complex weight of every channel of one way so that the magnitudes radiated

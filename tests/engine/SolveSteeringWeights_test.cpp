@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "EngineExceptions.h"
+#include "SimdKernels.h"
+#include "SimdPath.h"
 
 namespace KolvarLib {
 namespace {
@@ -175,6 +177,85 @@ TEST(SolveSteeringWeights, AgreesWithReferenceOnRandomSystems) {
     for (int k = 0; k < nFreq; ++k) {
       const Eigen::MatrixXcd alone = SolveSteeringWeights({transfer[static_cast<std::size_t>(k)]}, b, t.col(k), it, w);
       EXPECT_LT((alone.col(0) - q.col(k)).cwiseAbs().maxCoeff(), 1e-12 * q.col(k).cwiseAbs().maxCoeff());
+    }
+  }
+}
+
+// The vector kernels' products A^H t (real t) and A q equal Eigen's bit for bit on every instruction-set path this
+// processor runs, also for sizes that leave lanes unused and for 130 channels, which Eigen sums in blocks.
+TEST(SolveSteeringWeights, VectorProductsEqualEigensBitForBitOnEveryPath) {
+  std::mt19937 rng(7);
+  std::uniform_real_distribution<double> value(-3.0, 3.0);
+  struct Size {
+    Eigen::Index directions;
+    Eigen::Index channels;
+  };
+  for (const Size size : {Size{721, 48}, Size{37, 13}, Size{5, 1}, Size{300, 130}, Size{3000, 130}}) {
+    SCOPED_TRACE(testing::Message() << size.directions << " x " << size.channels);
+    Eigen::MatrixXcd A(size.directions, size.channels);
+    for (Eigen::Index i = 0; i < A.size(); ++i) A.data()[i] = Cd(value(rng), value(rng));
+    Eigen::VectorXd t(size.directions);
+    for (Eigen::Index i = 0; i < t.size(); ++i) t(i) = std::fabs(value(rng));
+    Eigen::VectorXcd q(size.channels);
+    for (Eigen::Index i = 0; i < q.size(); ++i) q(i) = Cd(value(rng), value(rng));
+    const Eigen::VectorXcd adjointEigen = A.adjoint() * t.cast<Cd>();
+    const Eigen::VectorXcd productEigen = A * q;
+
+    const auto padded = [](Eigen::Index n) {
+      return static_cast<std::size_t>((n + simd::kLanes - 1) / simd::kLanes * simd::kLanes);
+    };
+    const std::size_t dirStride = padded(size.directions);
+    const std::size_t chanStride = padded(size.channels);
+    std::vector<double> byDirRe(dirStride * size.channels, 0.0), byDirIm(byDirRe.size(), 0.0);
+    std::vector<double> byChanRe(chanStride * size.directions, 0.0), byChanIm(byChanRe.size(), 0.0);
+    for (Eigen::Index c = 0; c < size.channels; ++c) {
+      for (Eigen::Index r = 0; r < size.directions; ++r) {
+        byDirRe[c * dirStride + r] = A(r, c).real();
+        byDirIm[c * dirStride + r] = A(r, c).imag();
+        byChanRe[r * chanStride + c] = A(r, c).real();
+        byChanIm[r * chanStride + c] = A(r, c).imag();
+      }
+    }
+    std::vector<double> tRe(t.data(), t.data() + t.size()), tIm(t.size(), 0.0);
+    std::vector<double> qRe, qIm;
+    for (Eigen::Index c = 0; c < q.size(); ++c) {
+      qRe.push_back(q(c).real());
+      qIm.push_back(q(c).imag());
+    }
+    for (const SimdPath path : {SimdPath::Sse2, SimdPath::Avx2, SimdPath::Avx512}) {
+      if (path > WidestSimdPath()) break;
+      SCOPED_TRACE(SimdPathName(path));
+      const simd::KernelTable& kernels = simd::KernelsFor(path);
+      std::vector<double> yRe(std::max(dirStride, chanStride)), yIm(yRe.size());
+      simd::ComplexProductArgs adjoint{byChanRe.data(),
+                                       byChanIm.data(),
+                                       chanStride,
+                                       chanStride,
+                                       static_cast<std::size_t>(size.directions),
+                                       static_cast<std::size_t>(size.directions),
+                                       tRe.data(),
+                                       tIm.data(),
+                                       true,
+                                       yRe.data(),
+                                       yIm.data()};
+      kernels.complexProduct(adjoint);
+      for (Eigen::Index c = 0; c < size.channels; ++c) {
+        Cd sum(0.0, 0.0);
+        sum += Cd(1.0, 0.0) * Cd(yRe[c], yIm[c]);
+        ASSERT_EQ(sum.real(), adjointEigen(c).real()) << c;
+        ASSERT_EQ(sum.imag(), adjointEigen(c).imag()) << c;
+      }
+      const bool narrow = size.directions * sizeof(Cd) < 32000;
+      const std::size_t block = size.channels < 128 ? size.channels : (narrow ? 16 : 4);
+      simd::ComplexProductArgs product{
+          byDirRe.data(), byDirIm.data(), dirStride,  dirStride, static_cast<std::size_t>(size.channels),
+          block,          qRe.data(),     qIm.data(), false,     yRe.data(),
+          yIm.data()};
+      kernels.complexProduct(product);
+      for (Eigen::Index r = 0; r < size.directions; ++r) {
+        ASSERT_EQ(yRe[r], productEigen(r).real()) << r;
+        ASSERT_EQ(yIm[r], productEigen(r).imag()) << r;
+      }
     }
   }
 }
