@@ -288,5 +288,68 @@ void ComplexProductBody(const ComplexProductArgs& a) {
   }
 }
 
+template <class L, int kGroups>
+struct GramSums {
+  using V = typename L::V;
+  V rr[kGroups];
+  V ir[kGroups];
+  V ri[kGroups];
+  V ii[kGroups];
+
+  GramSums() {
+    for (int g = 0; g < kGroups; ++g) rr[g] = ir[g] = ri[g] = ii[g] = L::Set1(0.0);
+  }
+  void Add(const GramSumArgs& a, std::size_t l0, std::size_t k) {
+    const double* rowRe = a.re + k * a.stride;
+    const double* rowIm = a.im + k * a.stride;
+    const V br = L::Set1(rowRe[a.column]);
+    const V bi = L::Set1(rowIm[a.column]);
+    for (int g = 0; g < kGroups; ++g) {
+      const V ar = L::Load(rowRe + l0 + g * kLanes);
+      const V ai = L::Load(rowIm + l0 + g * kLanes);
+      rr[g] = L::Add(L::Mul(ar, br), rr[g]);
+      ir[g] = L::Add(L::Mul(ai, br), ir[g]);
+      ri[g] = L::Add(L::Mul(ar, bi), ri[g]);
+      ii[g] = L::Add(L::Mul(ai, bi), ii[g]);
+    }
+  }
+};
+
+template <class L, int kGroups>
+inline void GramSumGroups(const GramSumArgs& a, std::size_t l0) {
+  GramSums<L, kGroups> even;
+  std::size_t k = a.begin;
+  if (a.split) {
+    GramSums<L, kGroups> odd;
+    const std::size_t peeled = a.begin + ((a.end - a.begin) & ~static_cast<std::size_t>(7));
+    for (; k < peeled; k += 2) {
+      even.Add(a, l0, k);
+      odd.Add(a, l0, k + 1);
+    }
+    for (int g = 0; g < kGroups; ++g) {
+      even.rr[g] = L::Add(even.rr[g], odd.rr[g]);
+      even.ir[g] = L::Add(even.ir[g], odd.ir[g]);
+      even.ri[g] = L::Add(even.ri[g], odd.ri[g]);
+      even.ii[g] = L::Add(even.ii[g], odd.ii[g]);
+    }
+  }
+  for (; k < a.end; ++k) even.Add(a, l0, k);
+  const std::size_t at = l0 - a.firstLane;
+  for (int g = 0; g < kGroups; ++g) {
+    L::Store(a.out + at + g * kLanes, even.rr[g]);
+    L::Store(a.out + a.lanes + at + g * kLanes, even.ir[g]);
+    L::Store(a.out + 2 * a.lanes + at + g * kLanes, even.ri[g]);
+    L::Store(a.out + 3 * a.lanes + at + g * kLanes, even.ii[g]);
+  }
+}
+
+template <class L>
+void GramSumsBody(const GramSumArgs& a) {
+  const std::size_t last = a.firstLane + a.lanes;
+  std::size_t l = a.firstLane;
+  for (; l + 2 * kLanes <= last; l += 2 * kLanes) GramSumGroups<L, 2>(a, l);
+  for (; l < last; l += kLanes) GramSumGroups<L, 1>(a, l);
+}
+
 }  // namespace
 }  // namespace KolvarLib::simd

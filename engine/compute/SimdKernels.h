@@ -104,6 +104,25 @@ struct ComplexProductArgs {
   double* yIm = nullptr;  // per lane
 };
 
+// The four real sums of the normal matrix entries (i, column), one lane per row i, over the terms [begin, end) of
+// one block, as the linear-algebra library's SSE2 rank update forms them: lane l (row i = firstLane + l) gets
+//   rr = sum ar br, ir = sum ai br, ri = sum ar bi, ii = sum ai bi,  a = M(k, i), b = M(k, column),
+// each term added as product + sum from 0.  With split, the first (count & ~7) terms alternate between two sets
+// of sums (even and odd offsets from begin), which are then added (even + odd) before the remaining terms follow;
+// without split the terms go into one set in order.  M is held by term: M(k, i) at re[k * stride + i].
+struct GramSumArgs {
+  const double* re = nullptr;
+  const double* im = nullptr;
+  std::size_t stride = 0;
+  std::size_t firstLane = 0;
+  std::size_t lanes = 0;  // a multiple of kLanes; firstLane + lanes at most stride
+  std::size_t column = 0;
+  std::size_t begin = 0;
+  std::size_t end = 0;
+  bool split = false;
+  double* out = nullptr;  // rr, ir, ri, ii one after another, lanes values each
+};
+
 struct KernelTable {
   void (*geometry)(const GeometryArgs&) = nullptr;
   void (*fieldTerms)(const FieldTermArgs&) = nullptr;
@@ -111,6 +130,7 @@ struct KernelTable {
   // two paths per step, with the same results in lanes 0 .. 3.
   void (*fieldTermsNarrow)(const FieldTermArgs&) = nullptr;
   void (*complexProduct)(const ComplexProductArgs&) = nullptr;
+  void (*gramSums)(const GramSumArgs&) = nullptr;
 };
 
 // The kernels of each path; the AVX2 and AVX-512 tables may only be used where the processor supports them.

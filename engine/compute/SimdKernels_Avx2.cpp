@@ -99,11 +99,12 @@ void GeometryAvx2(const GeometryArgs& a) { GeometryBody<Avx2Lanes>(a); }
 void FieldTermsAvx2(const FieldTermArgs& a) { FieldTermsBody<Avx2Lanes>(a); }
 void FieldTermsNarrowAvx2(const FieldTermArgs& a) { FieldTermsPairedBody<Avx2Lanes>(a); }
 void ComplexProductAvx2(const ComplexProductArgs& a) { ComplexProductBody<Avx2Lanes>(a); }
+void GramSumsAvx2(const GramSumArgs& a) { GramSumsBody<Avx2Lanes>(a); }
 
 }  // namespace
 
 const KernelTable& KernelsAvx2() {
-  static const KernelTable table{GeometryAvx2, FieldTermsAvx2, FieldTermsNarrowAvx2, ComplexProductAvx2};
+  static const KernelTable table{GeometryAvx2, FieldTermsAvx2, FieldTermsNarrowAvx2, ComplexProductAvx2, GramSumsAvx2};
   return table;
 }
 

@@ -85,11 +85,13 @@ void GeometryAvx512(const GeometryArgs& a) { GeometryBody<Avx512Lanes>(a); }
 void FieldTermsAvx512(const FieldTermArgs& a) { FieldTermsBody<Avx512Lanes>(a); }
 void FieldTermsNarrowAvx512(const FieldTermArgs& a) { FieldTermsPairedBody<Avx512Lanes>(a); }
 void ComplexProductAvx512(const ComplexProductArgs& a) { ComplexProductBody<Avx512Lanes>(a); }
+void GramSumsAvx512(const GramSumArgs& a) { GramSumsBody<Avx512Lanes>(a); }
 
 }  // namespace
 
 const KernelTable& KernelsAvx512() {
-  static const KernelTable table{GeometryAvx512, FieldTermsAvx512, FieldTermsNarrowAvx512, ComplexProductAvx512};
+  static const KernelTable table{GeometryAvx512, FieldTermsAvx512, FieldTermsNarrowAvx512, ComplexProductAvx512,
+                                 GramSumsAvx512};
   return table;
 }
 

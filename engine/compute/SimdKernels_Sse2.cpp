@@ -86,11 +86,12 @@ void GeometrySse2(const GeometryArgs& a) { GeometryBody<Sse2Lanes>(a); }
 void FieldTermsSse2(const FieldTermArgs& a) { FieldTermsBody<Sse2Lanes>(a); }
 void FieldTermsNarrowSse2(const FieldTermArgs& a) { FieldTermsPairedBody<Sse2Lanes>(a); }
 void ComplexProductSse2(const ComplexProductArgs& a) { ComplexProductBody<Sse2Lanes>(a); }
+void GramSumsSse2(const GramSumArgs& a) { GramSumsBody<Sse2Lanes>(a); }
 
 }  // namespace
 
 const KernelTable& KernelsSse2() {
-  static const KernelTable table{GeometrySse2, FieldTermsSse2, FieldTermsNarrowSse2, ComplexProductSse2};
+  static const KernelTable table{GeometrySse2, FieldTermsSse2, FieldTermsNarrowSse2, ComplexProductSse2, GramSumsSse2};
   return table;
 }
 

@@ -21,6 +21,87 @@ std::size_t PaddedLanes(Eigen::Index count) {
   return (static_cast<std::size_t>(count) + lanes - 1) / lanes * lanes;
 }
 
+// The lower half of A^H A with the operations of Eigen's rank update selfadjointView<Lower>().rankUpdate(A^H) on
+// a zero matrix in the SSE2 build: the same depth blocks (Eigen's blocking sizes for this product), in each block
+// the four real sums of every entry with the split into even and odd terms where Eigen's kernel works on four
+// columns at once, assembled as conj(a) b, scaled by alpha = 1 and added to the entry, through a zeroed buffer for
+// the 4 x 4 blocks on the diagonal.  A is read from ws.byChannelRe/Im (stride: channels, padded by a lane group).
+void NormalMatrixLower(SteeringSolver::Workspace& ws,
+                       Eigen::Index nChan,
+                       Eigen::Index nDir,
+                       std::size_t stride,
+                       const simd::KernelTable& kernels) {
+  constexpr Eigen::Index kPanel = 4;  // columns of Eigen's kernel panels and of its diagonal blocks
+  ws.M.setZero(nChan, nChan);
+  Eigen::Index kc = nDir;
+  Eigen::Index mc = nChan;
+  Eigen::Index nc = nChan;
+  Eigen::internal::computeProductBlockingSizes<std::complex<double>, std::complex<double>, 1>(kc, mc, nc,
+                                                                                              Eigen::Index{1});
+  mc = std::min(nChan, mc);
+  if (mc > kPanel) mc = mc / kPanel * kPanel;
+  kc = std::max<Eigen::Index>(kc, 1);
+  mc = std::max<Eigen::Index>(mc, 1);
+  const auto lanes = static_cast<std::size_t>(simd::kLanes);
+  ws.gram.resize(4 * PaddedLanes(nChan));
+  // How Eigen forms entry (i, j), i >= j: with the even/odd split or not, and through the diagonal buffer or not.
+  const auto split = [&](Eigen::Index i, Eigen::Index j) {
+    const Eigen::Index i2 = i / mc * mc;
+    if (j < i2) return j < i2 / kPanel * kPanel;
+    const Eigen::Index block = std::min(i2 + mc, nChan) - i2;
+    const Eigen::Index jb = (j - i2) / kPanel * kPanel;
+    return std::min(kPanel, block - jb) == kPanel;
+  };
+  const auto viaBuffer = [&](Eigen::Index i, Eigen::Index j) {
+    const Eigen::Index i2 = i / mc * mc;
+    if (j < i2) return false;
+    const Eigen::Index block = std::min(i2 + mc, nChan) - i2;
+    const Eigen::Index jb = (j - i2) / kPanel * kPanel;
+    return i - i2 < jb + std::min(kPanel, block - jb);
+  };
+  simd::GramSumArgs args;
+  args.re = ws.byChannelRe.data();
+  args.im = ws.byChannelIm.data();
+  args.stride = stride;
+  args.out = ws.gram.data();
+  for (Eigen::Index k2 = 0; k2 < nDir; k2 += kc) {
+    args.begin = static_cast<std::size_t>(k2);
+    args.end = static_cast<std::size_t>(std::min(k2 + kc, nDir));
+    for (Eigen::Index j = 0; j < nChan; ++j) {
+      args.column = static_cast<std::size_t>(j);
+      Eigen::Index first = j;
+      while (first < nChan) {
+        const bool splitHere = split(first, j);
+        Eigen::Index last = first + 1;
+        while (last < nChan && split(last, j) == splitHere) ++last;
+        args.firstLane = static_cast<std::size_t>(first);
+        args.lanes = (static_cast<std::size_t>(last - first) + lanes - 1) / lanes * lanes;
+        args.split = splitHere;
+        kernels.gramSums(args);
+        for (Eigen::Index i = first; i < last; ++i) {
+          const auto l = static_cast<std::size_t>(i - first);
+          const double rr = ws.gram[l];
+          const double ir = ws.gram[args.lanes + l];
+          const double ri = ws.gram[2 * args.lanes + l];
+          const double ii = ws.gram[3 * args.lanes + l];
+          // conj(a) b from the sums, then times alpha = (1, 0) as a complex packet product.
+          const double tmpRe = rr + ii;
+          const double tmpIm = -ir + ri;
+          const double xRe = tmpRe * 1.0 + -(tmpIm * 0.0);
+          const double xIm = tmpRe * 0.0 + tmpIm * 1.0;
+          std::complex<double>& m = ws.M(i, j);
+          if (viaBuffer(i, j)) {
+            m = {m.real() + (xRe + 0.0), m.imag() + (xIm + 0.0)};
+          } else {
+            m = {xRe + m.real(), xIm + m.imag()};
+          }
+        }
+        first = last;
+      }
+    }
+  }
+}
+
 }  // namespace
 
 SteeringSolver::SteeringSolver(const Eigen::MatrixXd& B, const Eigen::VectorXd& W, int it)
@@ -47,19 +128,15 @@ void SteeringSolver::Solve(const Eigen::MatrixXcd& A,
   const Eigen::Index nChan = B_.rows();
   const Eigen::Index nDir = directions_;
   const auto nW = static_cast<Eigen::Index>(nz_.size());
-
-  // Normal matrix A^H A as a rank-k update of its lower half, mirrored, then the channels' beta on the diagonal.
-  // M depends only on the frequency: it is factorised once and serves every pass.
-  ws.M.setZero(nChan, nChan);
-  ws.M.selfadjointView<Eigen::Lower>().rankUpdate(A.adjoint());
-  ws.M.triangularView<Eigen::StrictlyUpper>() = ws.M.adjoint();
-  ws.M = ws.M.cwiseProduct(regularisation_);
-  ws.lu.compute(ws.M);
+  // Eigen forms products with a single row or column in other orders (a dot product): one channel or one direction
+  // keeps Eigen's own operations.
+  const bool vectorProducts = nChan > 1 && nDir > 1;
 
   // A in the two layouts of the vector products: by directions for A q (a lane per direction), by channels for
   // A^H t (a lane per channel).
   const std::size_t dirStride = PaddedLanes(nDir);
-  const std::size_t chanStride = PaddedLanes(nChan);
+  // One lane group more than the channels need: the normal matrix sums start at any channel.
+  const std::size_t chanStride = PaddedLanes(nChan) + static_cast<std::size_t>(simd::kLanes);
   ws.byDirectionRe.assign(dirStride * static_cast<std::size_t>(nChan), 0.0);
   ws.byDirectionIm.assign(dirStride * static_cast<std::size_t>(nChan), 0.0);
   ws.byChannelRe.assign(chanStride * static_cast<std::size_t>(nDir), 0.0);
@@ -76,6 +153,18 @@ void SteeringSolver::Solve(const Eigen::MatrixXcd& A,
       ws.byChannelIm[at] = column[r].imag();
     }
   }
+  // Normal matrix A^H A as Eigen's rank update of its lower half forms it, mirrored, then the channels' beta on
+  // the diagonal.  M depends only on the frequency: it is factorised once and serves every pass.
+  if (vectorProducts) {
+    NormalMatrixLower(ws, nChan, nDir, chanStride, *kernels_);
+  } else {
+    ws.M.setZero(nChan, nChan);
+    ws.M.selfadjointView<Eigen::Lower>().rankUpdate(A.adjoint());
+  }
+  ws.M.triangularView<Eigen::StrictlyUpper>() = ws.M.adjoint();
+  ws.M = ws.M.cwiseProduct(regularisation_);
+  ws.lu.compute(ws.M);
+
   ws.tRe.resize(static_cast<std::size_t>(nDir));
   ws.tIm.assign(static_cast<std::size_t>(nDir), 0.0);
   ws.qRe.resize(static_cast<std::size_t>(nChan));
@@ -89,7 +178,7 @@ void SteeringSolver::Solve(const Eigen::MatrixXcd& A,
   adjoint.re = ws.byChannelRe.data();
   adjoint.im = ws.byChannelIm.data();
   adjoint.stride = chanStride;
-  adjoint.lanes = chanStride;
+  adjoint.lanes = PaddedLanes(nChan);
   adjoint.terms = static_cast<std::size_t>(nDir);
   adjoint.blockTerms = std::max<std::size_t>(adjoint.terms, 1);
   adjoint.xRe = ws.tRe.data();
@@ -114,22 +203,28 @@ void SteeringSolver::Solve(const Eigen::MatrixXcd& A,
   ws.target = Eigen::Map<const Eigen::VectorXd>(wanted, nDir);
   double gain = 1.0;
   for (int pass = 0; pass < passes_; ++pass) {
-    for (Eigen::Index r = 0; r < nDir; ++r) ws.tRe[static_cast<std::size_t>(r)] = ws.target(r);
-    kernels_->complexProduct(adjoint);
-    for (Eigen::Index c = 0; c < nChan; ++c) {
-      std::complex<double> sum(0.0, 0.0);
-      sum += alpha * std::complex<double>(ws.yRe[static_cast<std::size_t>(c)], ws.yIm[static_cast<std::size_t>(c)]);
-      ws.rhs(c) = sum;
-    }
-    ws.q = ws.lu.solve(ws.rhs);
-    for (Eigen::Index c = 0; c < nChan; ++c) {
-      ws.qRe[static_cast<std::size_t>(c)] = ws.q(c).real();
-      ws.qIm[static_cast<std::size_t>(c)] = ws.q(c).imag();
-    }
-    kernels_->complexProduct(product);
-    for (Eigen::Index r = 0; r < nDir; ++r) {
-      ws.achieved(r) =
-          std::abs(std::complex<double>(ws.yRe[static_cast<std::size_t>(r)], ws.yIm[static_cast<std::size_t>(r)]));
+    if (vectorProducts) {
+      for (Eigen::Index r = 0; r < nDir; ++r) ws.tRe[static_cast<std::size_t>(r)] = ws.target(r);
+      kernels_->complexProduct(adjoint);
+      for (Eigen::Index c = 0; c < nChan; ++c) {
+        std::complex<double> sum(0.0, 0.0);
+        sum += alpha * std::complex<double>(ws.yRe[static_cast<std::size_t>(c)], ws.yIm[static_cast<std::size_t>(c)]);
+        ws.rhs(c) = sum;
+      }
+      ws.q = ws.lu.solve(ws.rhs);
+      for (Eigen::Index c = 0; c < nChan; ++c) {
+        ws.qRe[static_cast<std::size_t>(c)] = ws.q(c).real();
+        ws.qIm[static_cast<std::size_t>(c)] = ws.q(c).imag();
+      }
+      kernels_->complexProduct(product);
+      for (Eigen::Index r = 0; r < nDir; ++r) {
+        ws.achieved(r) =
+            std::abs(std::complex<double>(ws.yRe[static_cast<std::size_t>(r)], ws.yIm[static_cast<std::size_t>(r)]));
+      }
+    } else {
+      ws.rhs = ws.target.cast<std::complex<double>>();  // materialised, as Eigen's dot product order depends on it
+      ws.q = ws.lu.solve(A.adjoint() * ws.rhs);
+      ws.achieved = (A * ws.q).cwiseAbs();
     }
     // Weighted mean level error in dB over the weighted directions and the gain that matches it.
     double errorSum = 0.0;

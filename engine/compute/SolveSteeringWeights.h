@@ -26,7 +26,8 @@ constexpr int kMaxSolvePasses = 1000;
 // The pass loop reshapes the targets from the achieved levels, and over ten passes it magnifies a change in the
 // last bit of its input some ten to a hundred million times (a design's tweeter responses move by up to 1e-6 of
 // their peak, its integer taps by thousands).  So the arithmetic is the library's long-standing one, operation for
-// operation: the normal matrix as Eigen's rank update of its lower half, LU with partial pivoting, the products A^H t
+// operation: the normal matrix as Eigen's rank update of its lower half forms it (the vector kernels sum several
+// entries at a time, each in its own lane in Eigen's order), LU with partial pivoting, the products A^H t
 // and A q with the operations of Eigen's SSE2 matrix-vector products (the vector kernels do them several
 // directions or channels at a time, each sum in its own lane in the same order) and std::abs; faster forms that
 // round differently would change the designs users have stored.  A
@@ -57,6 +58,7 @@ class SteeringSolver {
     std::vector<double> qIm;
     std::vector<double> yRe;
     std::vector<double> yIm;
+    std::vector<double> gram;  // sums of the normal matrix entries of one column
   };
 
   // The weights of one frequency, g q, into out (one per channel): A (directions x channels, the delay phase

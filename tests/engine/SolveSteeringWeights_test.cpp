@@ -6,8 +6,10 @@
 #include <cfloat>
 #include <cmath>
 #include <complex>
+#include <cstdlib>
 #include <random>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "EngineExceptions.h"
@@ -178,6 +180,108 @@ TEST(SolveSteeringWeights, AgreesWithReferenceOnRandomSystems) {
       const Eigen::MatrixXcd alone = SolveSteeringWeights({transfer[static_cast<std::size_t>(k)]}, b, t.col(k), it, w);
       EXPECT_LT((alone.col(0) - q.col(k)).cwiseAbs().maxCoeff(), 1e-12 * q.col(k).cwiseAbs().maxCoeff());
     }
+  }
+}
+
+// The pass loop written with Eigen's own operations (rank update of the lower half, LU, matrix products, cwiseAbs),
+// the form whose bits the designs users have stored come from.
+Eigen::MatrixXcd EigenSolve(const std::vector<Eigen::MatrixXcd>& transfer,
+                            const Eigen::MatrixXd& B,
+                            Eigen::MatrixXd T,
+                            int it,
+                            const Eigen::VectorXd& W) {
+  const Eigen::Index nChan = B.rows();
+  const Eigen::Index nDir = T.rows();
+  const Eigen::MatrixXd T0 = T;
+  std::vector<Eigen::Index> nz;
+  for (Eigen::Index i = 0; i < nDir; ++i) {
+    if (W(i) != 0.0) nz.push_back(i);
+  }
+  const auto nW = static_cast<Eigen::Index>(nz.size());
+  Eigen::VectorXd w(nW);
+  for (Eigen::Index j = 0; j < nW; ++j) w(j) = W(nz[static_cast<std::size_t>(j)]);
+  const double meanWeight = w.sum() / static_cast<double>(nW);
+  Eigen::MatrixXcd Q(nChan, static_cast<Eigen::Index>(transfer.size()));
+  for (Eigen::Index k = 0; k < Q.cols(); ++k) {
+    const Eigen::MatrixXcd& A = transfer[static_cast<std::size_t>(k)];
+    Eigen::MatrixXcd M = Eigen::MatrixXcd::Zero(nChan, nChan);
+    M.selfadjointView<Eigen::Lower>().rankUpdate(A.adjoint());
+    M.triangularView<Eigen::StrictlyUpper>() = M.adjoint();
+    M = M.cwiseProduct(B.cast<Cd>());
+    const Eigen::PartialPivLU<Eigen::MatrixXcd> lu(M);
+    double gain = 1.0;
+    Eigen::VectorXcd q;
+    for (int pass = 0; pass < std::max(it, 1); ++pass) {
+      const Eigen::VectorXcd t = T.col(k).cast<Cd>();
+      q = lu.solve(A.adjoint() * t);
+      const Eigen::VectorXd achieved = (A * q).cwiseAbs();
+      double errorSum = 0.0;
+      for (Eigen::Index j = 0; j < nW; ++j) {
+        const Eigen::Index i = nz[static_cast<std::size_t>(j)];
+        const double ratio = T0(i, k) / achieved(i);
+        errorSum += 10.0 * std::log10(ratio * ratio) * w(j);
+      }
+      gain = std::pow(10.0, ((errorSum / static_cast<double>(nW)) / meanWeight) / 20.0);
+      for (Eigen::Index i = 0; i < nDir; ++i) {
+        const double wanted = T0(i, k);
+        if (wanted <= 0.0) {
+          T(i, k) = std::min(T(i, k), 10000.0 * wanted);
+          continue;
+        }
+        const double r = achieved(i) * gain / wanted;
+        T(i, k) = r > 0.0 ? std::min(T(i, k) / r, 10000.0 * wanted) : 10000.0 * wanted;
+      }
+    }
+    Q.col(k) = gain * q;
+  }
+  return Q;
+}
+
+// The solve gives Eigen's form bit for bit on every instruction-set path this processor runs: channel counts
+// that fill Eigen's four-column panels and counts that do not, depths of several blocks, and 130 channels.
+TEST(SolveSteeringWeights, EqualsEigensFormBitForBitOnEveryPath) {
+  std::mt19937 rng(11);
+  std::normal_distribution<double> normal;
+  std::uniform_real_distribution<double> uniform(0.0, 1.0);
+  struct Size {
+    int directions;
+    int channels;
+  };
+  const char* const previous = std::getenv("VANTU_ENGINE_SIMD");
+  const std::string saved = previous != nullptr ? previous : "";
+  for (const Size size :
+       {Size{721, 48}, Size{653, 16}, Size{37, 13}, Size{9, 3}, Size{1500, 4}, Size{9, 1}, Size{400, 130}}) {
+    SCOPED_TRACE(testing::Message() << size.directions << " x " << size.channels);
+    std::vector<Eigen::MatrixXcd> transfer(2, Eigen::MatrixXcd(size.directions, size.channels));
+    for (Eigen::MatrixXcd& a : transfer) {
+      for (Eigen::Index i = 0; i < a.size(); ++i) a.data()[i] = Cd(normal(rng), normal(rng));
+    }
+    Eigen::MatrixXd t(size.directions, 2);
+    Eigen::VectorXd w(size.directions);
+    for (int i = 0; i < size.directions; ++i) {
+      t(i, 0) = i % 7 == 3 ? 0.0 : 0.5 + uniform(rng);
+      t(i, 1) = 0.5 + uniform(rng);
+      w(i) = i % 5 == 0 ? 0.0 : 0.1 + uniform(rng);
+    }
+    Eigen::VectorXd beta(size.channels);
+    for (int c = 0; c < size.channels; ++c) beta(c) = 1.0 + uniform(rng);
+    const Eigen::MatrixXd b = Pattern(beta);
+    const Eigen::MatrixXcd expected = EigenSolve(transfer, b, t, 10, w);
+    for (const SimdPath path : {SimdPath::Sse2, SimdPath::Avx2, SimdPath::Avx512}) {
+      if (path > WidestSimdPath()) break;
+      SCOPED_TRACE(SimdPathName(path));
+      ASSERT_EQ(setenv("VANTU_ENGINE_SIMD", SimdPathName(path), 1), 0);
+      const Eigen::MatrixXcd q = SolveSteeringWeights(transfer, b, t, 10, w);
+      for (Eigen::Index i = 0; i < q.size(); ++i) {
+        ASSERT_EQ(q.data()[i].real(), expected.data()[i].real()) << i;
+        ASSERT_EQ(q.data()[i].imag(), expected.data()[i].imag()) << i;
+      }
+    }
+  }
+  if (previous != nullptr) {
+    setenv("VANTU_ENGINE_SIMD", saved.c_str(), 1);
+  } else {
+    unsetenv("VANTU_ENGINE_SIMD");
   }
 }
 
