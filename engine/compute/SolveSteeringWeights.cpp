@@ -137,21 +137,32 @@ void SteeringSolver::Solve(const Eigen::MatrixXcd& A,
   const std::size_t dirStride = PaddedLanes(nDir);
   // One lane group more than the channels need: the normal matrix sums start at any channel.
   const std::size_t chanStride = PaddedLanes(nChan) + static_cast<std::size_t>(simd::kLanes);
-  ws.byDirectionRe.assign(dirStride * static_cast<std::size_t>(nChan), 0.0);
-  ws.byDirectionIm.assign(dirStride * static_cast<std::size_t>(nChan), 0.0);
-  ws.byChannelRe.assign(chanStride * static_cast<std::size_t>(nDir), 0.0);
-  ws.byChannelIm.assign(chanStride * static_cast<std::size_t>(nDir), 0.0);
+  // Every value is written, the padding as zeros, so the buffers need no clearing from frequency to frequency.
+  ws.byDirectionRe.resize(dirStride * static_cast<std::size_t>(nChan));
+  ws.byDirectionIm.resize(dirStride * static_cast<std::size_t>(nChan));
+  ws.byChannelRe.resize(chanStride * static_cast<std::size_t>(nDir));
+  ws.byChannelIm.resize(chanStride * static_cast<std::size_t>(nDir));
+  const std::complex<double>* a = A.data();
   for (Eigen::Index c = 0; c < nChan; ++c) {
-    const std::complex<double>* column = A.col(c).data();
+    const std::complex<double>* column = a + c * nDir;
     double* re = ws.byDirectionRe.data() + static_cast<std::size_t>(c) * dirStride;
     double* im = ws.byDirectionIm.data() + static_cast<std::size_t>(c) * dirStride;
     for (Eigen::Index r = 0; r < nDir; ++r) {
       re[r] = column[r].real();
       im[r] = column[r].imag();
-      const std::size_t at = static_cast<std::size_t>(r) * chanStride + static_cast<std::size_t>(c);
-      ws.byChannelRe[at] = column[r].real();
-      ws.byChannelIm[at] = column[r].imag();
     }
+    std::fill(re + nDir, re + dirStride, 0.0);
+    std::fill(im + nDir, im + dirStride, 0.0);
+  }
+  for (Eigen::Index r = 0; r < nDir; ++r) {
+    double* re = ws.byChannelRe.data() + static_cast<std::size_t>(r) * chanStride;
+    double* im = ws.byChannelIm.data() + static_cast<std::size_t>(r) * chanStride;
+    for (Eigen::Index c = 0; c < nChan; ++c) {
+      re[c] = a[c * nDir + r].real();
+      im[c] = a[c * nDir + r].imag();
+    }
+    std::fill(re + nChan, re + chanStride, 0.0);
+    std::fill(im + nChan, im + chanStride, 0.0);
   }
   // Normal matrix A^H A as Eigen's rank update of its lower half forms it, mirrored, then the channels' beta on
   // the diagonal.  M depends only on the frequency: it is factorised once and serves every pass.
