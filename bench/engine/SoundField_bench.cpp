@@ -6,7 +6,9 @@
 // - BM_GreensReference_Vantu64: the same maths written plainly: std::complex, one std::exp per term, the
 //   directivity read from the per-frequency matrices term by term, channel responses computed every call.  The
 //   counters max_rel_diff (largest |difference| / |reference| over all values) and max_norm_diff (largest
-//   difference over the largest value of its frequency) compare it with the engine's result.
+//   difference over the largest value of its frequency) compare it with the engine's result; engine_ms,
+//   engine_ns_per_term and ratio_to_reference time the engine's field in the same run (minimum of five calls) and
+//   state how many times faster than the reference it is.
 // - BM_GreensBalloon_Vantu64: the designer's balloon pattern, 181 points x 4 frequencies per call.
 // - BM_Optimizer_Vantu64: steady-state design for three venue items (tables already built).
 // - BM_OptimizerFirstCall_Vantu64: the first design of a fresh process (which builds the FIR design tables), run
@@ -19,12 +21,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <complex>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -183,10 +187,30 @@ BENCHMARK(BM_Greens_Vantu64_NoCache)->Unit(benchmark::kMillisecond)->UseRealTime
 void BM_GreensReference_Vantu64(benchmark::State& state) {
   const Scene& s = TheScene();
   MatrixXd reference;
+  double referenceSeconds = std::numeric_limits<double>::infinity();
   for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
     reference = ReferenceField(Model(), s.set, s.x, s.y);
     benchmark::DoNotOptimize(reference.data());
+    referenceSeconds =
+        std::min(referenceSeconds, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
   }
+  // The engine's time for the same field in the same run (channel responses cached, minimum of five calls), and
+  // how many times faster it is than the plain loop.
+  ChannelResponseCache cache;
+  double engineSeconds = std::numeric_limits<double>::infinity();
+  for (int call = 0; call < 6; ++call) {
+    const auto start = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(
+        ComputeSoundField(Model(), s.set, 1.0, 0.0, s.x, s.y, 0, 214, BuiltInResponseCurve(), EngineSettings(), &cache));
+    if (call > 0) {
+      engineSeconds =
+          std::min(engineSeconds, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+  }
+  state.counters["engine_ms"] = engineSeconds * 1e3;
+  state.counters["engine_ns_per_term"] = engineSeconds * 1e9 / (215.0 * 1600.0 * 64.0);
+  state.counters["ratio_to_reference"] = referenceSeconds / engineSeconds;
   const MatrixXd engine =
       ComputeSoundField(Model(), s.set, 1.0, 0.0, s.x, s.y, 0, 214, BuiltInResponseCurve(), EngineSettings()).field;
   double relative = 0.0;
