@@ -16,6 +16,7 @@
 #include "KolvarLibrary.h"
 #include "ModelCache.h"
 #include "ModelTestSupport.h"
+#include "ScopedSimdPath.h"
 #include "SimdPath.h"
 #include "SosResponse.h"
 
@@ -239,12 +240,10 @@ TEST_F(SoundFieldTest, EveryInstructionSetPathGivesTheBaselineFieldBitForBit) {
   };
   const Case cases[] = {{0, 214}, {100, 103}, {7, 7}};
   std::vector<MatrixXd> baseline;
-  const char* const previous = std::getenv("VANTU_ENGINE_SIMD");
-  const std::string saved = previous != nullptr ? previous : "";
   for (const SimdPath path : {SimdPath::Sse2, SimdPath::Avx2, SimdPath::Avx512}) {
     if (path > WidestSimdPath()) break;
     SCOPED_TRACE(SimdPathName(path));
-    ASSERT_EQ(setenv("VANTU_ENGINE_SIMD", SimdPathName(path), 1), 0);
+    const enginetest::ScopedSimdPath forced(path);
     ASSERT_EQ(ActiveSimdPath(), path);
     for (std::size_t c = 0; c < std::size(cases); ++c) {
       const MatrixXd field = Field(model, set, x, y, cases[c].first, cases[c].last).field;
@@ -258,11 +257,6 @@ TEST_F(SoundFieldTest, EveryInstructionSetPathGivesTheBaselineFieldBitForBit) {
           ASSERT_EQ(field(k, j), baseline[c](k, j)) << c << " " << k << " " << j;
       }
     }
-  }
-  if (previous != nullptr) {
-    setenv("VANTU_ENGINE_SIMD", saved.c_str(), 1);
-  } else {
-    unsetenv("VANTU_ENGINE_SIMD");
   }
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "EngineExceptions.h"
+#include "ScopedSimdPath.h"
 #include "SimdKernels.h"
 #include "SimdPath.h"
 
@@ -247,8 +248,6 @@ TEST(SolveSteeringWeights, EqualsEigensFormBitForBitOnEveryPath) {
     int directions;
     int channels;
   };
-  const char* const previous = std::getenv("VANTU_ENGINE_SIMD");
-  const std::string saved = previous != nullptr ? previous : "";
   for (const Size size :
        {Size{721, 48}, Size{653, 16}, Size{37, 13}, Size{9, 3}, Size{1500, 4}, Size{9, 1}, Size{400, 130}}) {
     SCOPED_TRACE(testing::Message() << size.directions << " x " << size.channels);
@@ -270,18 +269,13 @@ TEST(SolveSteeringWeights, EqualsEigensFormBitForBitOnEveryPath) {
     for (const SimdPath path : {SimdPath::Sse2, SimdPath::Avx2, SimdPath::Avx512}) {
       if (path > WidestSimdPath()) break;
       SCOPED_TRACE(SimdPathName(path));
-      ASSERT_EQ(setenv("VANTU_ENGINE_SIMD", SimdPathName(path), 1), 0);
+      const enginetest::ScopedSimdPath forced(path);
       const Eigen::MatrixXcd q = SolveSteeringWeights(transfer, b, t, 10, w);
       for (Eigen::Index i = 0; i < q.size(); ++i) {
         ASSERT_EQ(q.data()[i].real(), expected.data()[i].real()) << i;
         ASSERT_EQ(q.data()[i].imag(), expected.data()[i].imag()) << i;
       }
     }
-  }
-  if (previous != nullptr) {
-    setenv("VANTU_ENGINE_SIMD", saved.c_str(), 1);
-  } else {
-    unsetenv("VANTU_ENGINE_SIMD");
   }
 }
 
