@@ -28,16 +28,19 @@ constexpr std::size_t kGroup = 2 * kLanes;  // doubles of a lane group: the real
 // Points of a share of the work, at least, when the points are split among threads.
 constexpr Eigen::Index kMinChunkPoints = 32;
 
-// The contributions of one way: for channel i the paths [begin[i], begin[i + 1]) of the flat arrays, every point
-// that is neither behind the channel's axial plane nor at its position, in ascending point order, with the slot
-// of its directivity entry, its delay and its distance factor.  A slot is one (column of H, row of H) pair: the
-// channels of a packed way share their pattern's entries, a mirrored channel reading its rows in reverse.
+// The contributions of one way: for channel i the paths [begin[i], end[i]) of the flat arrays (channel i's share
+// starts at i times the point count), every point that is neither behind the channel's axial plane nor at its
+// position, in ascending point order, with the slot of its directivity entry, its delay and its distance factor.
+// A slot is one (column of H, row of H) pair: the channels of a packed way share their pattern's entries, a
+// mirrored channel reading its rows in reverse.
 struct WayPaths {
   std::vector<std::int32_t> point;
   std::vector<std::int32_t> slot;
   std::vector<double> delay;     // s
   std::vector<double> inverseR;  // 1/m
   std::vector<std::size_t> begin;
+  std::vector<std::size_t> end;
+  std::size_t count = 0;               // paths of all channels
   std::vector<std::size_t> slotEntry;  // per slot: its entry column * rows + row in every matrix of H
   std::vector<std::int32_t> slotOf;    // entry -> slot, -1 when unused
 };
@@ -71,7 +74,7 @@ struct GeometryBuffers {
 // memory.  One set is held by the library; a call that finds it in use (a second thread) takes a fresh set.
 struct FieldWorkspace {
   PreparedWay ways[2];
-  GeometryBuffers geometry;
+  std::vector<GeometryBuffers> geometry;          // per worker slot; the points are those of slot 0
   std::vector<std::vector<double>> accumulators;  // per worker slot: one lane group per point
 };
 
@@ -112,6 +115,8 @@ namespace {
 
 // The geometry of every channel and point of a way: its paths and the directivity slots they use, numbered in
 // the order of their entries in H (column by column, row by row) so that reading them runs through memory once.
+// The channels are shared out among the worker threads, each with its own geometry buffers; every channel's paths
+// go to its own share of the flat arrays, so the result does not depend on the thread count.
 void BuildPaths(PreparedWay& result,
                 double height,
                 double alpha,
@@ -119,7 +124,7 @@ void BuildPaths(PreparedWay& result,
                 const VectorXd& y,
                 const EngineSettings& settings,
                 const simd::KernelTable& kernels,
-                GeometryBuffers& geometry) {
+                std::vector<GeometryBuffers>& geometry) {
   const DriverData& d = *result.d;
   const Eigen::Index n = x.size();
   const Eigen::Index channels = d.driverpos.size();
@@ -130,18 +135,22 @@ void BuildPaths(PreparedWay& result,
   const double a = alpha * (3.141592653589793 / 180.0);
   const double ca = std::cos(a);
   const double sa = std::sin(a);
+  WorkerPool& pool = WorkerPool::Instance();
+  // Below some twenty thousand paths threads cost more than they save.
+  const bool useThreads = static_cast<double>(n) * static_cast<double>(channels) > 2.0e4;
 
   const std::size_t padded = (static_cast<std::size_t>(n) + kLanes - 1) / kLanes * kLanes;
-  geometry.x.assign(x.data(), x.data() + n);
-  geometry.y.assign(y.data(), y.data() + n);
-  geometry.x.resize(padded, n > 0 ? x[n - 1] : 0.0);
-  geometry.y.resize(padded, n > 0 ? y[n - 1] : 0.0);
-  for (std::vector<double>* buffer :
-       {&geometry.r, &geometry.axial, &geometry.sine, &geometry.delay, &geometry.inverseR}) {
-    buffer->resize(padded);
+  geometry.resize(static_cast<std::size_t>(pool.SlotCount()));
+  GeometryBuffers& points = geometry.front();
+  points.x.assign(x.data(), x.data() + n);
+  points.y.assign(y.data(), y.data() + n);
+  points.x.resize(padded, n > 0 ? x[n - 1] : 0.0);
+  points.y.resize(padded, n > 0 ? y[n - 1] : 0.0);
+  for (GeometryBuffers& g : geometry) {
+    for (std::vector<double>* buffer : {&g.r, &g.axial, &g.sine, &g.delay, &g.inverseR}) buffer->resize(padded);
+    g.row.resize(padded);
+    g.nearest.assign(padded, std::numeric_limits<double>::infinity());
   }
-  geometry.row.resize(padded);
-  geometry.nearest.assign(padded, std::numeric_limits<double>::infinity());
 
   WayPaths& p = result.paths;
   const std::size_t most = static_cast<std::size_t>(n) * static_cast<std::size_t>(channels);
@@ -149,72 +158,90 @@ void BuildPaths(PreparedWay& result,
   p.slot.resize(most);
   p.delay.resize(most);
   p.inverseR.resize(most);
-  p.begin.assign(1, 0);
-  p.slotOf.assign(static_cast<std::size_t>(columns * hRows), -1);
-  std::size_t count = 0;
-  for (Eigen::Index i = 0; i < channels; ++i) {
+  p.begin.assign(static_cast<std::size_t>(channels), 0);
+  p.end.assign(static_cast<std::size_t>(channels), 0);
+  const auto entries = static_cast<std::size_t>(columns * hRows);
+  p.slotOf.assign(entries, -1);
+  // Per worker slot: the entries its channels read (a few thousand at most).
+  std::vector<std::vector<char>> used(geometry.size(), std::vector<char>(entries, 0));
+  pool.Run(channels, useThreads, [&](std::int64_t channel, int slot) {
+    GeometryBuffers& g = geometry[static_cast<std::size_t>(slot)];
+    const auto i = static_cast<Eigen::Index>(channel);
     const double s = d.driverpos[i] + d.yshift;
     simd::GeometryArgs args;
-    args.x = geometry.x.data();
-    args.y = geometry.y.data();
+    args.x = points.x.data();
+    args.y = points.y.data();
     args.cx = -s * sa;
     args.cy = height + s * ca;
     args.cosA = ca;
     args.sinA = sa;
-    args.r = geometry.r.data();
-    args.axial = geometry.axial.data();
-    args.sine = geometry.sine.data();
-    args.row = geometry.row.data();
+    args.r = g.r.data();
+    args.axial = g.axial.data();
+    args.sine = g.sine.data();
+    args.row = g.row.data();
     args.rows = &grid.Table();
-    args.delay = geometry.delay.data();
-    args.inverseR = geometry.inverseR.data();
-    args.nearest = geometry.nearest.data();
+    args.delay = g.delay.data();
+    args.inverseR = g.inverseR.data();
+    args.nearest = g.nearest.data();
     args.count = padded;
     kernels.geometry(args);
     const DirectivityColumn column = d.ChannelColumn(i);
     const double* delays = d.driver_delay.col(i).data();
     // Every point is written at the end of the paths and counted only when it takes part, which keeps the loop
     // free of unpredictable branches: behind the axial plane, or at the channel itself (no direction, no finite
-    // amplitude), a point contributes nothing.  Its slot is marked all the same; an unused slot costs nothing
+    // amplitude), a point contributes nothing.  Its entry is marked all the same; an unused slot costs nothing
     // but its directivity entries.
-    const double* const axial = geometry.axial.data();
-    const double* const r = geometry.r.data();
-    const std::int32_t* const row = geometry.row.data();
-    const double* const delayOfPoint = geometry.delay.data();
-    const double* const inverseR = geometry.inverseR.data();
-    std::int32_t* const slotOf = p.slotOf.data();
-    std::int32_t* const pointOut = p.point.data();
-    std::int32_t* const slotOut = p.slot.data();
-    double* const delayOut = p.delay.data();
-    double* const inverseROut = p.inverseR.data();
+    const double* const axial = g.axial.data();
+    const double* const r = g.r.data();
+    const std::int32_t* const row = g.row.data();
+    const double* const delayOfPoint = g.delay.data();
+    const double* const inverseR = g.inverseR.data();
+    char* const marked = used[static_cast<std::size_t>(slot)].data();
+    const std::size_t begin = static_cast<std::size_t>(i) * static_cast<std::size_t>(n);
+    std::int32_t* const pointOut = p.point.data() + begin;
+    std::int32_t* const slotOut = p.slot.data() + begin;
+    double* const delayOut = p.delay.data() + begin;
+    double* const inverseROut = p.inverseR.data() + begin;
     const Eigen::Index base = column.column * hRows;
+    std::size_t count = 0;
     for (Eigen::Index j = 0; j < n; ++j) {
       const bool takesPart = axial[j] >= 0.0 && r[j] > 0.0;
-      const Eigen::Index g = row[j];
-      const Eigen::Index entry = base + (column.mirrored ? hRows - 1 - g : g);
-      slotOf[entry] = 0;  // marked here, numbered below
-      const double delay = delayOfPoint[j] + delays[g];
+      const Eigen::Index gr = row[j];
+      const Eigen::Index entry = base + (column.mirrored ? hRows - 1 - gr : gr);
+      marked[entry] = 1;
+      const double delay = delayOfPoint[j] + delays[gr];
       pointOut[count] = static_cast<std::int32_t>(j);
       slotOut[count] = static_cast<std::int32_t>(entry);
       delayOut[count] = delay;
       inverseROut[count] = inverseR[j];
       count += takesPart ? 1 : 0;
     }
-    p.begin.push_back(count);
+    p.begin[static_cast<std::size_t>(i)] = begin;
+    p.end[static_cast<std::size_t>(i)] = begin + count;
+  });
+  p.count = 0;
+  for (Eigen::Index i = 0; i < channels; ++i) {
+    p.count += p.end[static_cast<std::size_t>(i)] - p.begin[static_cast<std::size_t>(i)];
   }
-  p.point.resize(count);
-  p.slot.resize(count);
-  p.delay.resize(count);
-  p.inverseR.resize(count);
-  result.nearest = Eigen::Map<const VectorXd>(geometry.nearest.data(), n);
+  result.nearest.resize(n);
+  for (Eigen::Index j = 0; j < n; ++j) {
+    double nearest = std::numeric_limits<double>::infinity();
+    for (const GeometryBuffers& g : geometry) nearest = std::min(nearest, g.nearest[static_cast<std::size_t>(j)]);
+    result.nearest[j] = nearest;
+  }
 
   p.slotEntry.clear();
-  for (std::size_t entry = 0; entry < p.slotOf.size(); ++entry) {
-    if (p.slotOf[entry] < 0) continue;
+  for (std::size_t entry = 0; entry < entries; ++entry) {
+    bool marked = false;
+    for (const std::vector<char>& u : used) marked = marked || u[entry] != 0;
+    if (!marked) continue;
     p.slotOf[entry] = static_cast<std::int32_t>(p.slotEntry.size());
     p.slotEntry.push_back(entry);
   }
-  for (std::int32_t& slot : p.slot) slot = p.slotOf[static_cast<std::size_t>(slot)];
+  pool.Run(channels, useThreads, [&](std::int64_t channel, int) {
+    const auto c = static_cast<std::size_t>(channel);
+    for (std::size_t e = p.begin[c]; e < p.end[c]; ++e) p.slot[e] = p.slotOf[static_cast<std::size_t>(p.slot[e])];
+  });
 }
 
 void PrepareWay(PreparedWay& result,
@@ -229,7 +256,7 @@ void PrepareWay(PreparedWay& result,
                 const EngineSettings& settings,
                 ChannelResponseCache* cache,
                 const simd::KernelTable& kernels,
-                GeometryBuffers& geometry) {
+                std::vector<GeometryBuffers>& geometry) {
   const bool woofer = typeid(d) == typeid(WfData);
   const SteeringFilterWay& way = woofer ? set.wf : set.tw;
   const MatrixXd& sos = woofer ? set.sos_xover_wf : set.sos_xover_tw;
@@ -293,7 +320,7 @@ void PrepareWay(PreparedWay& result,
 // The directivity entries of a way's slots at the frequencies of lane group `block`: lane q holds H[k](row, column)
 // of the slot at the block's q-th frequency; unused lanes of a short last block hold 0.  The slots are numbered
 // in the order of their entries in H, so every lane's matrix is read front to back.
-void FillDirectivity(PreparedWay& way, const IndexVector& indices, Eigen::Index block) {
+void FillDirectivity(PreparedWay& way, const IndexVector& indices, Eigen::Index block, std::size_t s0, std::size_t s1) {
   const WayPaths& paths = way.paths;
   const std::size_t slots = paths.slotEntry.size();
   const Eigen::Index k0 = block * kBlock;
@@ -303,7 +330,7 @@ void FillDirectivity(PreparedWay& way, const IndexVector& indices, Eigen::Index 
     lanes[q] = way.d->H[static_cast<std::size_t>(indices[k0 + static_cast<Eigen::Index>(q)])].data();
   }
   double* out = way.directivity.data() + static_cast<std::size_t>(block) * slots * kGroup;
-  for (std::size_t s = 0; s < slots; ++s) {
+  for (std::size_t s = s0; s < std::min(s1, slots); ++s) {
     const std::size_t entry = paths.slotEntry[s];
     double* group = out + s * kGroup;
     for (std::size_t q = 0; q < kLanes; ++q) {
@@ -336,7 +363,7 @@ void SumField(PreparedWay* const* ways,
   if (m == 0 || n == 0) return;
   const UnitPhasor& phasor = UnitPhasor::Instance();
   double terms = 0.0;
-  for (std::size_t w = 0; w < wayCount; ++w) terms += static_cast<double>(ways[w]->paths.point.size());
+  for (std::size_t w = 0; w < wayCount; ++w) terms += static_cast<double>(ways[w]->paths.count);
   const Eigen::Index blocks = (m + kBlock - 1) / kBlock;
   // Below about a million terms threads cost more than they save.
   const bool useThreads = terms * static_cast<double>(m) > 1.0e6;
@@ -346,8 +373,14 @@ void SumField(PreparedWay* const* ways,
   for (std::size_t w = 0; w < wayCount; ++w) {
     ways[w]->directivity.resize(static_cast<std::size_t>(blocks) * ways[w]->paths.slotEntry.size() * kGroup);
   }
-  pool.Run(blocks, useThreads, [&](std::int64_t block, int) {
-    for (std::size_t w = 0; w < wayCount; ++w) FillDirectivity(*ways[w], indices, block);
+  // In slot ranges as well, so that a call of few frequencies still shares this out.
+  constexpr std::size_t kSlotRange = 256;
+  std::size_t mostSlots = 0;
+  for (std::size_t w = 0; w < wayCount; ++w) mostSlots = std::max(mostSlots, ways[w]->paths.slotEntry.size());
+  const auto ranges = static_cast<std::int64_t>(std::max<std::size_t>(1, (mostSlots + kSlotRange - 1) / kSlotRange));
+  pool.Run(blocks * ranges, useThreads, [&](std::int64_t task, int) {
+    const auto s0 = static_cast<std::size_t>(task % ranges) * kSlotRange;
+    for (std::size_t w = 0; w < wayCount; ++w) FillDirectivity(*ways[w], indices, task / ranges, s0, s0 + kSlotRange);
   });
 
   // Every block split into point chunks, so that small numbers of frequencies still give every thread work.
@@ -386,9 +419,9 @@ void SumField(PreparedWay* const* ways,
       args.scalarPhasor = ScalarUnitPhasor;
       alignas(64) double output[kGroup];
       args.output = output;
-      for (std::size_t i = 0; i + 1 < paths.begin.size(); ++i) {
+      for (std::size_t i = 0; i < paths.begin.size(); ++i) {
         const std::int32_t* first = paths.point.data() + paths.begin[i];
-        const std::int32_t* last = paths.point.data() + paths.begin[i + 1];
+        const std::int32_t* last = paths.point.data() + paths.end[i];
         const std::int32_t* from = std::lower_bound(first, last, static_cast<std::int32_t>(p0));
         const std::int32_t* to = std::lower_bound(from, last, static_cast<std::int32_t>(p1));
         if (from == to) continue;
