@@ -6,8 +6,8 @@
 // --lib names the library (default: libKolvar_Dll.so beside the model archives), --models the folder of the
 // shipped model archives (default: the build's bin folder), --calls the calls per figure (at least 5, default 7),
 // --designs the consecutive designs of the memory run (default 200, 0 skips it).  --dump DIR writes the filter
-// files and the exchange record of a few designs into DIR instead of timing anything, so that two builds of the
-// library can be compared file by file.
+// files, the exchange record and the fields (contour grid and balloon) of a few designs into DIR instead of timing
+// anything, so that two builds of the library can be compared file by file.
 //
 // The worker threads of the library follow the processors the process may use: pin the program to one processor
 // (taskset -c 5) for the one-core figures.  VANTU_ENGINE_SIMD chooses a narrower instruction-set path.
@@ -140,8 +140,7 @@ Venue BenchVenue() {
 }
 
 void Design(const Exports& e, const Venue& venue, double masterBeta = 1.0, double implicitDontCare = 0.0) {
-  Check(e,
-        e.optimizer(1.0, 0.0, venue.items, 7, venue.fields.data(), 0.0, 0.0, implicitDontCare, masterBeta, 0.0),
+  Check(e, e.optimizer(1.0, 0.0, venue.items, 7, venue.fields.data(), 0.0, 0.0, implicitDontCare, masterBeta, 0.0),
         "Kolvar_Optimizer");
 }
 
@@ -179,8 +178,7 @@ double GreensMs(const Exports& e, int calls, const Points& p, int first, int las
   Check(e, e.greens(1.0, 0.0, p.x.data(), p.y.data(), static_cast<int>(p.x.size()), first, last, h.data(), &headroom),
         "Kolvar_Greens");
   return MinimumMs(calls, [&] {
-    Check(e,
-          e.greens(1.0, 0.0, p.x.data(), p.y.data(), static_cast<int>(p.x.size()), first, last, h.data(), &headroom),
+    Check(e, e.greens(1.0, 0.0, p.x.data(), p.y.data(), static_cast<int>(p.x.size()), first, last, h.data(), &headroom),
           "Kolvar_Greens");
   });
 }
@@ -191,8 +189,7 @@ void Row(const char* figure, double value, const char* unit) { std::printf("%-52
 void Dump(const Exports& e, const fs::path& folder) {
   fs::create_directories(folder);
   const std::vector<Venue> venues = {
-      BenchVenue(),
-      MakeVenue({{4.0, 40.0, 0.0, 0.0, 95.0, 89.0, 1.0}, {20.0, 35.0, 6.0, 8.0, 90.0, 88.0, 1.0}}),
+      BenchVenue(), MakeVenue({{4.0, 40.0, 0.0, 0.0, 95.0, 89.0, 1.0}, {20.0, 35.0, 6.0, 8.0, 90.0, 88.0, 1.0}}),
       MakeVenue({{3.0, 30.0, -1.0, 2.0, 92.0, 86.0, 1.0}})};
   int n = 0;
   for (const double type : {kVantu8, 2.0, 4.0, kVantu64}) {
@@ -210,6 +207,17 @@ void Dump(const Exports& e, const fs::path& folder) {
             out.write(reinterpret_cast<const char*>(way->re[ch]), static_cast<std::streamsize>(8 * way->nfreq));
             out.write(reinterpret_cast<const char*>(way->im[ch]), static_cast<std::streamsize>(8 * way->nfreq));
           }
+        }
+        // The field of the design on the contour grid and on the balloon.
+        for (const Points& p : {Grid(40, 40), Balloon()}) {
+          std::vector<double> h(215 * p.x.size());
+          double headroom = 0.0;
+          Check(e,
+                e.greens(1.0, 0.0, p.x.data(), p.y.data(), static_cast<int>(p.x.size()), 1, 215, h.data(), &headroom),
+                "Kolvar_Greens");
+          std::ofstream field(folder / (name + "_field" + std::to_string(p.x.size()) + ".bin"), std::ios::binary);
+          field.write(reinterpret_cast<const char*>(h.data()), static_cast<std::streamsize>(8 * h.size()));
+          field.write(reinterpret_cast<const char*>(&headroom), 8);
         }
       }
     }
