@@ -105,7 +105,7 @@ TEST(ContourColor, NumColorsRebuildRules) {
   EXPECT_EQ(Red(c.Colors()[1]), 127);
   c.Set_NumColors(1);
   ASSERT_EQ(c.Colors().size(), 1u);
-  EXPECT_EQ(c.Colors()[0], 0u);  // the colour at position 0
+  EXPECT_EQ(c.Colors()[0], 0);  // the colour at position 0
   c.Set_NumColors(0);
   EXPECT_TRUE(c.Colors().empty());
 }
