@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "../../../platform/gui/GuiTestApp.h"
 #include "DejaVuTestApp.h"
 #include "XG_Filer.h"
 #include "XG_UserIconPictures.h"
@@ -509,4 +510,28 @@ TEST(LayoutStyleIcons, DecodesGoodIconsAndRefusesDamagedOnes) {
     EXPECT_TRUE(p1.IsEmpty()) << static_cast<int>(d.format);
     EXPECT_TRUE(p2.IsEmpty());
   }
+}
+
+// The built-in scales of a fresh contour setting drawn as bars of 100 colours, for a look (and a check of their
+// ends: rainbow from dark blue to dark red, grey from black to white).
+TEST(StyleContoursPicture, BuiltInScalesAsBars) {
+  DejaVuTestApp();
+  TStyleContours c;
+  QImage img(400, 4 * 24, QImage::Format_RGB32);
+  img.fill(Qt::white);
+  for (std::size_t k = 0; k < c.FColors_BuildIn.size(); ++k) {
+    TContourColor scale(c.FColors_BuildIn[k].get());
+    scale.Set_NumColors(100);
+    for (int x = 0; x < 400; ++x) {
+      const TColor col = scale.Colors()[static_cast<std::size_t>(x / 4)];
+      for (int y = 0; y < 20; ++y) {
+        img.setPixel(x, static_cast<int>(k) * 24 + y, qRgb(col & 0xFF, (col >> 8) & 0xFF, (col >> 16) & 0xFF));
+      }
+    }
+  }
+  EXPECT_EQ(img.pixel(0, 5), qRgb(0, 0, 143));
+  EXPECT_EQ(img.pixel(399, 5), qRgb(143, 0, 0));
+  EXPECT_EQ(img.pixel(0, 3 * 24 + 5), qRgb(0, 0, 0));
+  EXPECT_EQ(img.pixel(399, 3 * 24 + 5), qRgb(255, 255, 255));
+  EXPECT_TRUE(img.save(ScreenshotFolder() + QStringLiteral("/builtin_color_scales.png")));
 }
