@@ -4,6 +4,7 @@
 
 #include "W_Strings.h"
 #include "XG_Filer.h"
+#include "XG_Stream_Copy.h"
 
 namespace xg_graphstyles {
 
@@ -140,14 +141,7 @@ void TGraphStyle_Base::Assign(const TGraphStyle_Base& Source, bool PreserveAdmin
   if (&Source == this) return;
   if (!IsSameClass(Source)) throw EInvalidCast();
   const xg_graphstyles::PreserveAdminScope scope(*this, Source, PreserveAdmin);
-  const std::unique_ptr<TWStreamer> s = TWStreamer::Create_Memory();
-  s->WriteBegin(1);
-  Source.StreamWriter(*s);
-  s->WriteEnd();
-  s->Reset();
-  s->ReadBegin(1);
-  StreamReader(*s);
-  s->ReadEnd();
+  Assign_ThroughStream<TGraphStyle_Base>(*this, Source);
 }
 
 void TGraphStyle_Base::Assign_OrgAncStyle(const TGraphStyle_Base* aOrgAncStyle) {

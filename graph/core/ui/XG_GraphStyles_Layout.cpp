@@ -193,42 +193,32 @@ bool TStyleContours::HasSameValues(const TStyleContours& P2) const {
 
 namespace xg_layoutstyle {
 
-// The legend formats of one graph type: x, the main value axis (zL or z), zR (nullptr where the type has none).
-struct LegendSlots {
-  TGraphLegendFormatRec* x = nullptr;
-  TGraphLegendFormatRec* v = nullptr;
-  TGraphLegendFormatRec* zR = nullptr;
+// The entries of one graph type in a per-type record (legend formats or default ranges): x, the main value axis
+// (zL or z), zR; nullptr where the type has none (polar default ranges have no x entry).
+template <class T>
+struct Slots {
+  T* x = nullptr;
+  T* v = nullptr;
+  T* zR = nullptr;
 };
-LegendSlots SlotsOf(TStyleLegendsRec& L, TGraphTypes t) {
+template <class Rec>
+auto SlotsOf(Rec& R, TGraphTypes t) {
+  using T = std::remove_reference_t<decltype((R.Cartesian.xAxis))>;
   switch (t) {
     case TGraphTypes::gt_Cartesian:
-      return {&L.Cartesian.xAxis, &L.Cartesian.zLAxis, &L.Cartesian.zRAxis};
+      return Slots<T>{&R.Cartesian.xAxis, &R.Cartesian.zLAxis, &R.Cartesian.zRAxis};
     case TGraphTypes::gt_Polar:
-      return {&L.Polar.xAxis, &L.Polar.zLAxis, &L.Polar.zRAxis};
+      if constexpr (requires { R.Polar.xAxis; }) {
+        return Slots<T>{&R.Polar.xAxis, &R.Polar.zLAxis, &R.Polar.zRAxis};
+      } else {
+        return Slots<T>{nullptr, &R.Polar.zLAxis, &R.Polar.zRAxis};
+      }
     case TGraphTypes::gt_Contour:
-      return {&L.Contour.xAxis, &L.Contour.zAxis, nullptr};
+      return Slots<T>{&R.Contour.xAxis, &R.Contour.zAxis, nullptr};
     case TGraphTypes::gt_Ballon:
-      return {&L.Ballon.xAxis, &L.Ballon.zAxis, nullptr};
+      return Slots<T>{&R.Ballon.xAxis, &R.Ballon.zAxis, nullptr};
   }
-  return {};
-}
-struct RangeSlots {
-  TStyleRangeRec* x = nullptr;
-  TStyleRangeRec* v = nullptr;
-  TStyleRangeRec* zR = nullptr;
-};
-RangeSlots SlotsOf(TStyleDefRangeRec& R, TGraphTypes t) {
-  switch (t) {
-    case TGraphTypes::gt_Cartesian:
-      return {&R.Cartesian.xAxis, &R.Cartesian.zLAxis, &R.Cartesian.zRAxis};
-    case TGraphTypes::gt_Polar:
-      return {nullptr, &R.Polar.zLAxis, &R.Polar.zRAxis};
-    case TGraphTypes::gt_Contour:
-      return {&R.Contour.xAxis, &R.Contour.zAxis, nullptr};
-    case TGraphTypes::gt_Ballon:
-      return {&R.Ballon.xAxis, &R.Ballon.zAxis, nullptr};
-  }
-  return {};
+  return Slots<T>{};
 }
 
 bool IsCartesianOrPolar(TGraphTypes t) { return t == TGraphTypes::gt_Cartesian || t == TGraphTypes::gt_Polar; }
@@ -250,28 +240,33 @@ auto EntryOf(const Slots& s, TGraphTypes t, TGraphAxisTypes a) -> decltype(s.x) 
   }
 }
 
-TGraphLegendFormatRec* LegendOf(TStyleLegendsRec& L, TGraphTypes t, TGraphAxisTypes a) {
-  if (a == TGraphAxisTypes::gar_yAxis) {
-    if (t == TGraphTypes::gt_Contour) return &L.Contour.yAxis;
-    if (t == TGraphTypes::gt_Ballon) return &L.Ballon.yAxis;
-    return nullptr;
-  }
-  return EntryOf(SlotsOf(L, t), t, a);
-}
-
-TStyleRangeRec* RangeOf(TStyleDefRangeRec& R, TGraphTypes t, TGraphAxisTypes a) {
+// The entry of a graph type's axis (y only for contour and balloon graphs); nullptr for other combinations.
+template <class Rec>
+auto EntryOf(Rec& R, TGraphTypes t, TGraphAxisTypes a) -> decltype(&R.Contour.yAxis) {
   if (a == TGraphAxisTypes::gar_yAxis) {
     if (t == TGraphTypes::gt_Contour) return &R.Contour.yAxis;
     if (t == TGraphTypes::gt_Ballon) return &R.Ballon.yAxis;
     return nullptr;
   }
-  return EntryOf(SlotsOf(R, t), t, a);
+  const auto s = SlotsOf(R, t);
+  switch (a) {
+    case TGraphAxisTypes::gar_xAxis:
+      return s.x;
+    case TGraphAxisTypes::gar_zLAxis:
+      return IsCartesianOrPolar(t) ? s.v : nullptr;
+    case TGraphAxisTypes::gar_zRAxis:
+      return s.zR;
+    case TGraphAxisTypes::gar_zAxis:
+      return IsCartesianOrPolar(t) ? nullptr : s.v;
+    default:
+      return nullptr;
+  }
 }
 
 // Copies the source type's entries onto the target type's: the main value axis always, zR between cartesian and
 // polar, x between a contour and a cartesian graph (also polar for legends, which have a polar x entry).
-template <class Slots>
-void CopySlots(const Slots& target, const Slots& source, TGraphTypes targetType, TGraphTypes sourceType) {
+template <class S>
+void CopySlots(const S& target, const S& source, TGraphTypes targetType, TGraphTypes sourceType) {
   *target.v = *source.v;
   if (IsCartesianOrPolar(targetType) && IsCartesianOrPolar(sourceType)) *target.zR = *source.zR;
   const bool contourAndCartesian = (targetType == TGraphTypes::gt_Contour && IsCartesianOrPolar(sourceType)) ||
@@ -424,13 +419,11 @@ int32_t TGraphStyle_Layout::Get_FontSize(TGraphLegendTypes aLegendType) const {
 void TGraphStyle_Layout::Get_DefaultRangeAxis(TGraphTypes aGraphType,
                                               TGraphAxisTypes aGraphAxisType,
                                               TStyleRangeRec& aRange) const {
-  auto& self = const_cast<TStyleDefRangeRec&>(FDefRange);
-  if (const TStyleRangeRec* r = xg_layoutstyle::RangeOf(self, aGraphType, aGraphAxisType)) aRange = *r;
+  if (const TStyleRangeRec* r = xg_layoutstyle::EntryOf(FDefRange, aGraphType, aGraphAxisType)) aRange = *r;
 }
 
 TGraphDefRangeSet TGraphStyle_Layout::Get_DefRangeSet(TGraphTypes aGraphType, TGraphAxisTypes aGraphAxisType) const {
-  auto& self = const_cast<TStyleDefRangeRec&>(FDefRange);
-  const TStyleRangeRec* r = xg_layoutstyle::RangeOf(self, aGraphType, aGraphAxisType);
+  const TStyleRangeRec* r = xg_layoutstyle::EntryOf(FDefRange, aGraphType, aGraphAxisType);
   return r != nullptr ? r->DefRangeSet : TGraphDefRangeSet{};
 }
 
@@ -449,14 +442,13 @@ void TGraphStyle_Layout::Get_LegendFormat(TGraphTypes aGraphType,
                                           TGraphAxisTypes aGraphAxisType,
                                           TGraphLegendFormatRec& P) const {
   Init_GraphLegendFormatRec(P, ut_SCI);
-  auto& self = const_cast<TStyleLegendsRec&>(FLegends);
-  if (const TGraphLegendFormatRec* f = xg_layoutstyle::LegendOf(self, aGraphType, aGraphAxisType)) P = *f;
+  if (const TGraphLegendFormatRec* f = xg_layoutstyle::EntryOf(FLegends, aGraphType, aGraphAxisType)) P = *f;
 }
 
 void TGraphStyle_Layout::Set_LegendFormat(TGraphTypes aGraphType,
                                           TGraphAxisTypes aGraphAxisType,
                                           const TGraphLegendFormatRec& P) {
-  if (TGraphLegendFormatRec* f = xg_layoutstyle::LegendOf(FLegends, aGraphType, aGraphAxisType)) *f = P;
+  if (TGraphLegendFormatRec* f = xg_layoutstyle::EntryOf(FLegends, aGraphType, aGraphAxisType)) *f = P;
 }
 
 void TGraphStyle_Layout::IsSpecified_Legend(TGraphTypes aGraphType,

@@ -13,6 +13,7 @@
 #include "W_Files_Gui.h"
 #include "W_Procs_Window.h"
 #include "W_Strings.h"
+#include "XG_Stream_Copy.h"
 #include "XG_Style_Records_Gui.h"
 
 namespace xg_stylemanager {
@@ -78,15 +79,8 @@ void TStyleManager::Clear() {
 
 void TStyleManager::Assign(const TStyleManager& Source) {
   if (&Source == this) return;
-  const std::unique_ptr<TWStreamer> s = TWStreamer::Create_Memory();
-  s->WriteBegin(1);
-  Source.StreamWriter(*s);
-  s->WriteEnd();
-  s->Reset();
   const std::string filename = FFilename;
-  s->ReadBegin(1);
-  StreamReader(*s);
-  s->ReadEnd();
+  Assign_ThroughStream(*this, Source);
   FFilename = filename;
 }
 
