@@ -223,23 +223,6 @@ auto SlotsOf(Rec& R, TGraphTypes t) {
 
 bool IsCartesianOrPolar(TGraphTypes t) { return t == TGraphTypes::gt_Cartesian || t == TGraphTypes::gt_Polar; }
 
-// The entry of a per-type table for one axis; nullptr for combinations without one.
-template <class Slots>
-auto EntryOf(const Slots& s, TGraphTypes t, TGraphAxisTypes a) -> decltype(s.x) {
-  switch (a) {
-    case TGraphAxisTypes::gar_xAxis:
-      return s.x;
-    case TGraphAxisTypes::gar_zLAxis:
-      return IsCartesianOrPolar(t) ? s.v : nullptr;
-    case TGraphAxisTypes::gar_zRAxis:
-      return s.zR;
-    case TGraphAxisTypes::gar_zAxis:
-      return IsCartesianOrPolar(t) ? nullptr : s.v;
-    default:
-      return nullptr;
-  }
-}
-
 // The entry of a graph type's axis (y only for contour and balloon graphs); nullptr for other combinations.
 template <class Rec>
 auto EntryOf(Rec& R, TGraphTypes t, TGraphAxisTypes a) -> decltype(&R.Contour.yAxis) {
