@@ -228,7 +228,7 @@ class TStyleContours : public TObject {
 
 inline constexpr int32_t kGraphStyleLayoutStreamVersion = 3;
 
-struct UserIconPicture;  // XG_UserIconPictures.h
+class UserIconPicture;  // XG_Utils_Draw.h
 
 class TGraphStyle_Layout : public TGraphStyle_Base {
  public:

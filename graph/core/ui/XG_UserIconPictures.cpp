@@ -1,4 +1,7 @@
-#include "XG_UserIconPictures.h"
+// Decoding of a layout style's user icons (TGraphStyle_Layout::Setup_UserIcons).  The bytes come from style and
+// project files, so decoding is bounded: raster formats (BMP, ICO, JPEG, PNG) go through Qt's image readers with an
+// allocation limit and a size check of the header before any pixel is decoded, metafiles through the bounds-checked
+// metafile reader.
 
 #include <span>
 #include <stdexcept>
@@ -9,8 +12,13 @@
 
 #include "MetafileReader.h"
 #include "XG_GraphStyles.h"
+#include "XG_Utils_Draw.h"
 
 namespace xg_usericons {
+
+// The largest raster icon that is decoded: sides and pixel count.
+constexpr int32_t kMaxSide = 16384;
+constexpr int64_t kMaxPixels = 32ll * 1024 * 1024;
 
 // The image format a reader is told to expect; nullptr for formats without a raster reader.
 const char* RasterFormatOf(TUserIconFormatTypes aFormat) {
@@ -38,7 +46,7 @@ void Decode(const MemoryByteStream& aStream, TUserIconFormatTypes aFormat, UserI
   if (aFormat == TUserIconFormatTypes::uif_Wmf) {
     std::optional<platform::Metafile> picture = platform::MetafileReader::Read(bytes);
     if (!picture.has_value()) throw std::runtime_error("damaged metafile");
-    aPic.Picture = std::move(picture);
+    aPic = UserIconPicture(std::move(*picture));
     return;
   }
   const QByteArray data =
@@ -49,23 +57,23 @@ void Decode(const MemoryByteStream& aStream, TUserIconFormatTypes aFormat, UserI
   QImageReader reader(&buffer, RasterFormatOf(aFormat));
   // The header's size is checked before any pixel memory is taken.
   const QSize size = reader.size();
-  if (!size.isValid() || size.width() > kUserIconMaxSide || size.height() > kUserIconMaxSide ||
-      static_cast<int64_t>(size.width()) * size.height() > kUserIconMaxPixels) {
+  if (!size.isValid() || size.width() > kMaxSide || size.height() > kMaxSide ||
+      static_cast<int64_t>(size.width()) * size.height() > kMaxPixels) {
     throw std::runtime_error("icon too large or without size");
   }
   QImage image = reader.read();
   if (image.isNull()) throw std::runtime_error("damaged image");
-  aPic.Image = std::move(image);
+  aPic = UserIconPicture(std::move(image));
 }
 
 }  // namespace xg_usericons
 
 void TGraphStyle_Layout::Setup_UserIcons(UserIconPicture& Pic1, UserIconPicture& Pic2) {
   using namespace xg_usericons;
-  Pic1.Clear();
-  Pic2.Clear();
+  Pic1 = UserIconPicture();
+  Pic2 = UserIconPicture();
   // The readers' own limit (in MiB) as a second bound behind the size check.
-  QImageReader::setAllocationLimit(static_cast<int>(kUserIconMaxPixels * 4 / (1024 * 1024)));
+  QImageReader::setAllocationLimit(static_cast<int>(kMaxPixels * 4 / (1024 * 1024)));
   struct Icon {
     MemoryByteStream* stream;
     TUserIconFormatTypes* format;
@@ -83,7 +91,7 @@ void TGraphStyle_Layout::Setup_UserIcons(UserIconPicture& Pic1, UserIconPicture&
       Decode(*icon.stream, *icon.format, *icon.pic);
     }
   } catch (const std::exception&) {
-    Pic1.Clear();
-    Pic2.Clear();
+    Pic1 = UserIconPicture();
+    Pic2 = UserIconPicture();
   }
 }

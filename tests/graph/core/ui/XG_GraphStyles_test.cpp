@@ -13,7 +13,7 @@
 #include "../../../platform/gui/GuiTestApp.h"
 #include "DejaVuTestApp.h"
 #include "XG_Filer.h"
-#include "XG_UserIconPictures.h"
+#include "XG_Utils_Draw.h"
 
 namespace graph_styles_test {
 
@@ -43,10 +43,6 @@ class BreakingPicture : public TGraphStyle_Picture {
     throw EBrokenStream();
   }
 };
-
-}  // namespace graph_styles_test
-
-using namespace graph_styles_test;
 
 TEST(GraphStyleFactory, KindsDefaultsAndAncestors) {
   try {
@@ -221,8 +217,6 @@ TEST(GraphStyleStream, BaseBlockVersionsAndRoundTripOfAllKinds) {
   EXPECT_EQ(q.FOldStyleName, "First");
 }
 
-namespace graph_styles_test {
-
 // A layout block of the first or second version, written by hand: grid, legacy axis block, spacing, font,
 // reserved, curves, contours, icons (and from version 2 legends, default ranges and range level).
 std::vector<uint8_t> OldLayoutBlock(int32_t version, const LegacyAxisValues& legacy) {
@@ -247,8 +241,6 @@ std::vector<uint8_t> OldLayoutBlock(int32_t version, const LegacyAxisValues& leg
   s->WriteEnd();
   return std::vector<uint8_t>(s->Memory(), s->Memory() + s->Size());
 }
-
-}  // namespace graph_styles_test
 
 TEST(LayoutStyleStream, FirstVersionAppliesTheLegacyAxisBlock) {
   LegacyAxisValues legacy;
@@ -350,8 +342,6 @@ TEST(LayoutStyleAccessors, PerTypeTablesAndCopies) {
 // ---------------------------------------------------------------------------------------------------------------
 // Contour settings and the user colour-scale file
 
-namespace graph_styles_test {
-
 class StyleContoursTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -363,8 +353,6 @@ class StyleContoursTest : public ::testing::Test {
   void Write(const std::string& text) { std::ofstream(Path(), std::ios::trunc) << text; }
   QTemporaryDir dir_;
 };
-
-}  // namespace graph_styles_test
 
 TEST_F(StyleContoursTest, InitReadsTheFileOnceUntilItChanges) {
   Write("[AAAA]\nR=0 0, 1 1\nG=0 0, 1 1\nB=0 0, 1 1\n");
@@ -448,8 +436,6 @@ TEST_F(StyleContoursTest, EqualityMergeAndStream) {
 // ---------------------------------------------------------------------------------------------------------------
 // User icons
 
-namespace graph_styles_test {
-
 QByteArray EncodedImage(const char* format) {
   QImage img(6, 4, QImage::Format_ARGB32);
   img.fill(Qt::red);
@@ -465,8 +451,6 @@ void SetIcon(MemoryByteStream& stream, const QByteArray& bytes) {
   stream.Write(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }
 
-}  // namespace graph_styles_test
-
 TEST(LayoutStyleIcons, DecodesGoodIconsAndRefusesDamagedOnes) {
   DejaVuTestApp();
   TGraphStyle_Layout l("L");
@@ -477,14 +461,16 @@ TEST(LayoutStyleIcons, DecodesGoodIconsAndRefusesDamagedOnes) {
   l.FUserIcons.IconFormat2 = TUserIconFormatTypes::uif_Bmp;
   UserIconPicture p1, p2;
   l.Setup_UserIcons(p1, p2);
-  EXPECT_EQ(p1.Image.size(), QSize(6, 4));
-  EXPECT_EQ(p2.Image.size(), QSize(6, 4));
+  ASSERT_NE(p1.Image(), nullptr);
+  EXPECT_EQ(p1.Image()->size(), QSize(6, 4));
+  ASSERT_NE(p2.Image(), nullptr);
+  EXPECT_EQ(p2.Image()->size(), QSize(6, 4));
 
   // A format outside the five: no picture, the format reset.
   l.FUserIcons.IconFormat2 = static_cast<TUserIconFormatTypes>(17);
   l.Setup_UserIcons(p1, p2);
-  EXPECT_FALSE(p1.IsEmpty());
-  EXPECT_TRUE(p2.IsEmpty());
+  EXPECT_TRUE(p1.HasGraphic());
+  EXPECT_FALSE(p2.HasGraphic());
   EXPECT_EQ(l.FUserIcons.IconFormat2, TUserIconFormatTypes::uif_Unknown);
 
   // Damaged second icons empty both pictures.
@@ -507,8 +493,8 @@ TEST(LayoutStyleIcons, DecodesGoodIconsAndRefusesDamagedOnes) {
     SetIcon(l.IconStream2(), d.bytes);
     l.FUserIcons.IconFormat2 = d.format;
     l.Setup_UserIcons(p1, p2);
-    EXPECT_TRUE(p1.IsEmpty()) << static_cast<int>(d.format);
-    EXPECT_TRUE(p2.IsEmpty());
+    EXPECT_FALSE(p1.HasGraphic()) << static_cast<int>(d.format);
+    EXPECT_FALSE(p2.HasGraphic());
   }
 }
 
@@ -535,3 +521,5 @@ TEST(StyleContoursPicture, BuiltInScalesAsBars) {
   EXPECT_EQ(img.pixel(399, 3 * 24 + 5), qRgb(255, 255, 255));
   EXPECT_TRUE(img.save(ScreenshotFolder() + QStringLiteral("/builtin_color_scales.png")));
 }
+
+}  // namespace graph_styles_test

@@ -60,10 +60,6 @@ class StyleFileTest : public ::testing::Test {
   QTemporaryDir dir_;
 };
 
-}  // namespace style_manager_test
-
-using namespace style_manager_test;
-
 TEST(StyleManager, DefaultsDeletionAndLookups) {
   TStyleManager m(2);
   m.Create_Default();
@@ -285,12 +281,8 @@ TEST(StyleManagerStream, DamagedCountsLeaveTheManagerUnchanged) {
 // ---------------------------------------------------------------------------------------------------------------
 // The style tree (offscreen)
 
-namespace style_manager_test {
-
 QTreeWidgetItem* Child(QTreeWidgetItem* node, int i) { return node->child(i); }
 std::string Text(const QTreeWidgetItem* node) { return node->text(0).toStdString(); }
-
-}  // namespace style_manager_test
 
 TEST(StyleTree, RoundTripWithFoldersAndNestedStyles) {
   DejaVuTestApp();
@@ -418,8 +410,6 @@ TEST(StyleTree, KeyboardMovesAndLists) {
 // ---------------------------------------------------------------------------------------------------------------
 // The guarded program-wide manager
 
-namespace style_manager_test {
-
 // A graph that holds its own copy of a layout style and of an annotation's parameters.
 class HeldGraph : public StyleHolder {
  public:
@@ -437,8 +427,6 @@ class HeldGraph : public StyleHolder {
   TGraphStyle_Layout layout;
   TAnnotParamClass annot;
 };
-
-}  // namespace style_manager_test
 
 TEST(GlobalStyleManagerTest, NullInTheProgramAndReassignThroughHolders) {
   DejaVuTestApp();
@@ -523,3 +511,5 @@ TEST(GlobalStyleManagerTest, QuerySaveAnswers) {
   EXPECT_NE(boxes.Requests()[1].text.find("Unable to save file "), std::string::npos);
   EXPECT_TRUE(m.FNeedsSaving);
 }
+
+}  // namespace style_manager_test
