@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include <Qt>
+
 #include "W_Stream.h"
 #include "XG_GraphStyles.h"
 #include "XG_Style_Records.h"
@@ -226,6 +228,28 @@ std::string SMNode_Path(const QTreeWidgetItem* aNode);
 void SMNodes_UpdateNodePaths(QTreeWidgetItem* aNode);
 // A style node below a style node derives from it; other styles lose their ancestor.
 void SMNodes_UpdateAncestors(QTreeWidgetItem* aNode);
+// The drag object of the style tree: the node data of the dragged nodes (borrowed from their nodes, which outlive
+// the drag).
+class TSMNodeDataDragObj : public TObject {
+ public:
+  // Adds the node data of the tree's current node when it has some.
+  void Set_SourceNodes(const QTreeWidget& TV);
+  // The drag cursor when the drop is accepted, the no-drop cursor otherwise.
+  static Qt::CursorShape GetDragCursor(bool Accepted);
+  // The first entry, its style (nullptr without entries or for a folder).
+  TSMNodeDataClass* NodeData() const { return FSourceNodeDatas.empty() ? nullptr : FSourceNodeDatas.front(); }
+  TGraphStyle_Base* Style() const { return NodeData() != nullptr ? NodeData()->FGS : nullptr; }
+  const std::vector<TSMNodeDataClass*>& SourceNodeDatas() const { return FSourceNodeDatas; }
+  int32_t Get_NumNodes() const { return static_cast<int32_t>(FSourceNodeDatas.size()); }
+  // Of the first entry; False without entries.
+  bool IsStyle() const { return NodeData() != nullptr && NodeData()->IsStyle(); }
+  bool IsFolder() const { return NodeData() != nullptr && NodeData()->IsFolder(); }
+
+ private:
+  std::vector<TSMNodeDataClass*> FSourceNodeDatas;
+};
+bool IsSMNodeDataDragObj(const TObject* Source);
+
 // Keyboard moves (0 out of a style parent, 1 into the previous sibling of the same kind, 2 up, 3 down); True when
 // the node moved.  Folders and nil never move.
 bool SMNode_Move(QTreeWidgetItem* aNode, int32_t aDirection);

@@ -300,3 +300,13 @@ bool SMNode_Move(QTreeWidgetItem* aNode, int32_t aDirection) {
   aNode->setExpanded(expanded);
   return true;
 }
+
+void TSMNodeDataDragObj::Set_SourceNodes(const QTreeWidget& TV) {
+  if (TSMNodeDataClass* d = SMNode_GetNodeData(TV.currentItem())) FSourceNodeDatas.push_back(d);
+}
+
+Qt::CursorShape TSMNodeDataDragObj::GetDragCursor(bool Accepted) {
+  return Accepted ? Qt::DragMoveCursor : Qt::ForbiddenCursor;
+}
+
+bool IsSMNodeDataDragObj(const TObject* Source) { return dynamic_cast<const TSMNodeDataDragObj*>(Source) != nullptr; }

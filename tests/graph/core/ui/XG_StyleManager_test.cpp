@@ -512,4 +512,124 @@ TEST(GlobalStyleManagerTest, QuerySaveAnswers) {
   EXPECT_TRUE(m.FNeedsSaving);
 }
 
+TEST(StyleManager, NamesFollowRenamesAndLists) {
+  TStyleManager m(2);
+  TGraphStyle_Base* lay = Add(m, TGraphStyleTypes::gst_Layout, "Lay");
+  TGraphStyle_Base* child = Add(m, TGraphStyleTypes::gst_Layout, "Child", "LAY");
+  auto* editor = static_cast<TGraphStyle_Editor*>(Add(m, TGraphStyleTypes::gst_Editor, "Ed"));
+  editor->FSetupGraph.StyleName = "lay";
+  m.FStylesForNewControl.Stylenames = {"Lay", "Ed"};
+  m.FStylesForNewControl.StyleTypes = {TGraphStyleTypes::gst_Layout, TGraphStyleTypes::gst_Editor};
+  m.UpdateOldStyleNames();
+  for (const auto& s : m.Styles()) s->UpdatePrevStylename();
+  lay->FStylename = "Renamed";
+  EXPECT_TRUE(lay->HasStylenameChanged());
+  m.UpdateAncestorNames(*lay);
+  m.UpdateReferencedStyleNames(*lay);
+  m.UpdateStylenamesForNewControl();
+  EXPECT_EQ(child->FAncestorName, "Renamed");
+  EXPECT_EQ(editor->FSetupGraph.StyleName, "Renamed");
+  EXPECT_EQ(m.FStylesForNewControl.Stylenames, (TStringVector{"Renamed", "Ed"}));
+  EXPECT_EQ(m.Get_StyleNameOnOldName(TGraphStyleTypes::gst_Layout, "LAY"), "Renamed");
+  EXPECT_FALSE(m.Check_UniqueStylename(TGraphStyleTypes::gst_Layout, child, "renamed"));
+  EXPECT_TRUE(m.Check_UniqueStylename(TGraphStyleTypes::gst_Layout, lay, "renamed"));
+  EXPECT_TRUE(m.Check_UniqueStylename(TGraphStyleTypes::gst_Annot, nullptr, "Renamed"));
+
+  m.Create_OrgAncStyles();
+  std::vector<TGraphStyle_Base*> base, derived;
+  m.Get_StyleLists(&base, &derived);
+  EXPECT_EQ(base, (std::vector<TGraphStyle_Base*>{lay, editor}));
+  EXPECT_EQ(derived, (std::vector<TGraphStyle_Base*>{child}));
+  m.Get_StyleLists(nullptr, &derived);
+  EXPECT_EQ(derived.size(), 2u);
+  TGraphStyle_Layout probe("renamed");
+  probe.Assign(static_cast<TGraphStyle_Layout&>(*lay), true);
+  EXPECT_TRUE(m.HasStyleSameValues(probe));
+  probe.FSpacing.Top = 8.0;
+  EXPECT_FALSE(m.HasStyleSameValues(probe));
+}
+
+TEST_F(StyleFileTest, ForeignFileVersionAndMissingFile) {
+  TStyleManager m;
+  m.Create_Default();
+  const std::string path = Path("foreign.turt");
+  {
+    auto s = TWStreamer::Create_SaveFile(path);
+    s->WriteFileVersion("Other File 000 1.000");
+    m.SaveToStreamer(*s);
+    s->Commit_SaveFile();
+  }
+  TStyleManager r;
+  EXPECT_THROW(r.LoadFromStyleFile(path), EFileVersion);
+  EXPECT_THROW(r.LoadFromStyleFile(Path("missing.turt")), EStreamError);
+  EXPECT_EQ(r.Count(), 0);
+}
+
+TEST(StyleTree, DragObjectTakesTheCurrentNode) {
+  DejaVuTestApp();
+  TStyleManager m;
+  TGraphStyle_Base* a = Add(m, TGraphStyleTypes::gst_Layout, "A");
+  QTreeWidget tree;
+  QTreeWidgetItem* root = Create_SMNode(nullptr, "Styles");
+  tree.addTopLevelItem(root);
+  m.StreamToTree(root);
+  TSMNodeDataDragObj drag;
+  EXPECT_FALSE(drag.IsStyle());
+  drag.Set_SourceNodes(tree);  // no current node
+  EXPECT_EQ(drag.Get_NumNodes(), 0);
+  tree.setCurrentItem(Child(root, 0));
+  drag.Set_SourceNodes(tree);
+  EXPECT_EQ(drag.Get_NumNodes(), 1);
+  EXPECT_EQ(drag.Style(), a);
+  EXPECT_TRUE(drag.IsStyle());
+  EXPECT_TRUE(IsSMNodeDataDragObj(&drag));
+  EXPECT_FALSE(IsSMNodeDataDragObj(&m));
+  EXPECT_EQ(TSMNodeDataDragObj::GetDragCursor(false), Qt::ForbiddenCursor);
+}
+
+// A picture window and an editor holding copies of their styles.
+class HeldStyles : public StyleHolder {
+ public:
+  HeldStyles(const TStyleManager& committed) : picture(""), editor("") {
+    picture.Assign(*committed.Get_Style(TGraphStyleTypes::gst_Picture, "Pic"), false);
+    editor.Assign(*committed.Get_Style(TGraphStyleTypes::gst_Editor, "Ed"), false);
+    Register_StyleHolder(StyleHolderKind::PictureWindow, this);
+    Register_StyleHolder(StyleHolderKind::Editor, &editorHolder);
+    editorHolder.held = &editor;
+  }
+  ~HeldStyles() override {
+    Unregister_StyleHolder(this);
+    Unregister_StyleHolder(&editorHolder);
+  }
+  TGraphStyle_Picture* HeldPictureStyle() override { return &picture; }
+  struct EditorHolder : StyleHolder {
+    TGraphStyle_Editor* held = nullptr;
+    TGraphStyle_Editor* HeldEditorStyle() override { return held; }
+  };
+  TGraphStyle_Picture picture;
+  TGraphStyle_Editor editor;
+  EditorHolder editorHolder;
+};
+
+TEST(GlobalStyleManagerTest, PictureWindowAndEditorsFollowEdits) {
+  TStyleManager committed;
+  Add(committed, TGraphStyleTypes::gst_Picture, "Pic");
+  Add(committed, TGraphStyleTypes::gst_Editor, "Ed");
+  committed.UpdateOldStyleNames();
+  HeldStyles held(committed);
+  TStyleManager edited;
+  edited.Assign(committed);
+  static_cast<TGraphStyle_Picture*>(edited.Get_Style(TGraphStyleTypes::gst_Picture, "Pic"))->FPic.GraphWidth = 55.0;
+  static_cast<TGraphStyle_Editor*>(edited.Get_Style(TGraphStyleTypes::gst_Editor, "Ed"))->FSetupPrint.CompanyName =
+      "Dunmar";
+  edited.Reassign_PictureStyle();
+  edited.Reassign_EditorStyles();
+  EXPECT_NE(held.picture.FPic.GraphWidth, 55.0);
+  const ScopedGlobalStyleManager installed(&committed);
+  edited.Reassign_PictureStyle();
+  edited.Reassign_EditorStyles();
+  EXPECT_EQ(held.picture.FPic.GraphWidth, 55.0);
+  EXPECT_EQ(held.editor.FSetupPrint.CompanyName, "Dunmar");
+}
+
 }  // namespace style_manager_test
