@@ -21,15 +21,22 @@
 //   Optimiser control, version 1: Implicit_DontCare Bool; MasterBeta Zahl; FillHoles Bool.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
+#include "KO_BallonFormat.h"
 #include "KO_Utils.h"
+#include "PlatformHooks.h"
 #include "W_Procs.h"
 #include "W_Stream.h"
 #include "W_Utils.h"
 
 class TCurveDataGraph;
+class TCurveDataListGraph;
+
+// The Escape test of long computations: true stops them with EMTAbort.
+using EscapeCheckFn = std::function<bool()>;
 
 inline constexpr int32_t kSimulBlockVersion = 4;
 inline constexpr int32_t kSpeakerItemBlockVersion = 1;
@@ -230,6 +237,33 @@ class TKOSimul : public TObject {
   // True when the segment P..Q crosses a venue item other than aSkipIndex (ends included); items whose ends
   // coincide are skipped.
   bool IsPathBlocked(const T2Vector& P, const T2Vector& Q, int32_t aSkipIndex) const;
+
+  // ---- Balloon data (KO_Simul_Ballon.cpp)
+  // n >= 2 points on the half circle of radius r (display units) around the radiation point in the column's
+  // tilted frame: point i at theta = i pi / (n - 1) from the column's axis upward (pi/2 on the front normal).
+  // xs, ys are resized to n; angles (radians) when given.  ERangeError for n < 2.
+  void Create_VertArcPoints(int32_t n, TZahlVector& xs, double r, TZahlVector& ys, TZahlVector* angles) const;
+  // The vertical-plane table of the balloon file: 19 third-octave frequencies 125..8000 Hz (outer) x 18
+  // distances 0.1..100 m x 181 arc angles, 342 engine calls of 181 points, each over the frequency lines of
+  // f 2^(-1/12) .. f 2^(1/12).  Distances in metres whatever the display unit.  Exception "Error in ballon
+  // calculations" when a field computation fails (for instance unless optimised); EMTAbort when aIsEscapePressed
+  // answers true, which it is asked after each frequency.
+  TKOBallonVertTable Calc_BallonVert(const EscapeCheckFn& aIsEscapePressed = platform::Hook_IsEscapePressed);
+  // Calc_BallonVert, then the vertical-plane block into aStreamer; nothing is written after a failure.
+  void Create_BallonVCB_Vert_Stream(TWStreamer& aStreamer,
+                                    const EscapeCheckFn& aIsEscapePressed = platform::Hook_IsEscapePressed);
+  // The phi/theta balloon of a text type (kob_Odra_xhn, kob_Catt_SD1, kob_CLF; grid of Get_BallonGrid over
+  // 72 x 37) for the third-octave bands 125..8000 Hz (kob_Catt_SD1: the octave bands 125..8000 Hz), from the field
+  // on a 100-point arc of 100 m (330 ft) and the horizontal curves aMCDs (frequency x azimuth in degrees).  Each
+  // band's table, normalised on axis, goes to the type's writer: kob_Catt_SD1 to Write_CattBandBlock (with
+  // aBallonFilename), the others to Write_BandTable.  aSensitivities[k] receives the band's 1-m level in dB SPL
+  // (from the on-axis value for kob_Odra_xhn, from the largest for the others).  "Error in ballon calculations"
+  // when a field computation fails or a band has no on-axis pressure; ERangeError for kob_VCB.
+  void Create_BallonMatrix(TKOBallonTypes aBallonType,
+                           const TCurveDataListGraph& aMCDs,
+                           const std::string& aBallonFilename,
+                           TKOZahlFrequArr& aSensitivities,
+                           TStringVector& aFileLines);
 
  private:
   void Init_Buffers();

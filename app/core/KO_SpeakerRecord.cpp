@@ -53,7 +53,7 @@ void StreamWriter_SpeakerItemRec(const TKOSpeakerItemRec& aRec, TWStreamer& S) {
   S.WriteEnd();
 }
 
-void StreamReader_SpeakerItemRec(TWStreamer& S, TKOSpeakerItemRec& aRec) {
+void StreamReader_SpeakerItemRec(TWStreamer& S, TKOSpeakerItemRec& aRec, bool aRejectUnknownType) {
   S.ReadBegin(kSpeakerRecordBlockVersion);
   int32_t oldCode = 0;
   S.ReadInt(oldCode);
@@ -61,6 +61,13 @@ void StreamReader_SpeakerItemRec(TWStreamer& S, TKOSpeakerItemRec& aRec) {
   S.ReadZahl(aRec.Pos.x);
   S.ReadZahl(aRec.Pos.y);
   S.ReadZahl(aRec.Angle);
-  S.ReadType(aRec.SpeakerType, 3);
+  if (aRejectUnknownType && S.CurrentBlockVersion() >= 3) {
+    int32_t ordinal = -1;
+    S.ReadInt(ordinal);
+    if (ordinal < 0 || ordinal >= EnumTraits<TKOSpeakerTypes>::Count) throw EBrokenStream();
+    aRec.SpeakerType = static_cast<TKOSpeakerTypes>(ordinal);
+  } else {
+    S.ReadType(aRec.SpeakerType, 3);
+  }
   S.ReadEnd();
 }

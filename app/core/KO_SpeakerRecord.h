@@ -65,5 +65,6 @@ TKOSpeakerTypes SpeakerType_FromOldCode(int32_t aCode);
 void StreamWriter_SpeakerItemRec(const TKOSpeakerItemRec& aRec, TWStreamer& S);
 // Reads a block of any version: before version 3 the type comes from the old code; from version 3 on from the
 // stored ordinal (an unknown ordinal keeps the old code's type and marks the stream as newer).  A newer block's
-// unread tail is skipped; damage raises EBrokenStream with aRec partly filled.
-void StreamReader_SpeakerItemRec(TWStreamer& S, TKOSpeakerItemRec& aRec);
+// unread tail is skipped; damage raises EBrokenStream with aRec partly filled.  With aRejectUnknownType (the
+// balloon file, whose readers index tables by the type) an unknown stored ordinal raises EBrokenStream instead.
+void StreamReader_SpeakerItemRec(TWStreamer& S, TKOSpeakerItemRec& aRec, bool aRejectUnknownType = false);

@@ -39,6 +39,8 @@ enum TKOFrequTypes : int32_t {
   ft_MidBand,
   ft_Highband
 };
+// Kinds of balloon output: the text formats of the older room-simulator exports and the balloon file (vcb).
+enum TKOBallonTypes : int32_t { kob_Odra_xhn, kob_Catt_SD1, kob_VCB, kob_CLF };
 enum TKOSpeakerItemTypes : int32_t { sit_Base };
 enum TKOVenueItemTypes : int32_t { vit_Base };
 
@@ -58,6 +60,11 @@ struct EnumTraits<TKOFrequTypes> {
       "ft_63", "ft_125", "ft_250",       "ft_500",     "ft_1k",      "ft_2k",      "ft_4k",
       "ft_8k", "ft_16k", "ft_Broadband", "ft_LowBand", "ft_MidBand", "ft_Highband"};
   static constexpr int32_t Count = 13;
+};
+template <>
+struct EnumTraits<TKOBallonTypes> {
+  static constexpr std::array<std::string_view, 4> Names{"kob_Odra_xhn", "kob_Catt_SD1", "kob_VCB", "kob_CLF"};
+  static constexpr int32_t Count = 4;
 };
 template <>
 struct EnumTraits<TKOSpeakerItemTypes> {
@@ -215,3 +222,40 @@ void VenueRec_DisplayToMeter(TKOVenueItemRec& Rec);
 void Vector_DisplayToMeter(TZahlVector& A);
 // x1, x2, y1, y2 of the first n records (levels and IsPrimary unchanged).
 void DllVenueItems_DisplayToMeter(int32_t n, TKODll_VenueItemVector& V);
+
+// ---------------------------------------------------------------------------------------------------------------
+// Balloon text blocks of the older room-simulator exports (KO_Utils_Ballon.cpp)
+//
+// Every writer takes a table P of relative pressure magnitudes (1 = on-axis level), P[i][j] with i over the outer
+// angle, and appends text lines; a value is written as the attenuation -20 log10 |P| (400 for |P| <= 1e-20) with
+// two decimals.  A CATT block is one entry holding its header lines joined by CR LF; the caller joins the entries
+// with CR LF and writes them in Windows-1252 (the degree sign is U+00B0 in the UTF-8 entries).
+
+using TKOBallonTable = std::vector<std::vector<double>>;
+
+// The grid of a balloon type: kob_Odra_xhn 36 x 19 (10-degree steps), kob_Catt_SD1 72 x 37 (5-degree steps);
+// the other types leave NumPhi and NumTheta unchanged.
+void Get_BallonGrid(TKOBallonTypes aBallonType, int32_t& NumPhi, int32_t& NumTheta);
+bool Is_XhnOrClf(TKOBallonTypes aBallonType);  // kob_Odra_xhn, kob_CLF
+bool Is_NotSD1(TKOBallonTypes aBallonType);    // kob_Odra_xhn, kob_VCB, kob_CLF
+// One CATT directivity block (header, polar header, one line per azimuth, the 3/6/9 dB lines, "End").  P must hold
+// NumAzimuth rows of NumPolar values.  ERangeError for NumAzimuth < 1, NumPolar < 2 or a smaller table;
+// EMathError (division by zero) when every P is 0, so that no non-finite Q is written.  Sensitivity in dB,
+// Frequency in Hz.
+void Write_CattBandBlock(TKOSpeakerTypes SpeakerType,
+                         const std::string& Name,
+                         int32_t NumAzimuth,
+                         TStringVector& Lines,
+                         const TKOBallonTable& P,
+                         int32_t NumPolar,
+                         double Sensitivity,
+                         double Frequency);
+// "<BAND>\t<round(Band)>", then per row the attenuations each followed by a tab, trimmed.  ERangeError for a table
+// smaller than NumRows x NumCols.
+void Write_BandTable(int32_t NumRows, int32_t NumCols, const TKOBallonTable& P, TStringVector& Lines, double Band);
+// " ", Value without decimals, then the rows as Write_BandTable.
+void Write_LevelTable(int32_t NumRows, int32_t NumCols, const TKOBallonTable& P, TStringVector& Lines, double Value);
+// Linear interpolation in the ascending table (Xs, Ys): on the line through points i - 1 and i for the first
+// i >= 1 with Xs[i] >= x (so below Xs[0] along the first interval; Ys[i - 1] when the two x are equal); Ys[0]
+// beyond the last point and for a table of one point.  ERangeError for an empty table or Ys shorter than Xs.
+double Interp_Lin(const TZahlVector& Xs, const TZahlVector& Ys, double x);
