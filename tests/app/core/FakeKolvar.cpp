@@ -116,6 +116,7 @@ FAKE_EXPORT int Kolvar_Greens(double aHeight,
                               double* aHeadroom) {
   Enter(fakekolvar::kCallGreens);
   fakekolvar::FakeKolvarState& s = State();
+  if (s.greensHook != nullptr) s.greensHook(s.greensHookContext, ax, ay, NumObPoints, af_Index1, af_Index2);
   s.greensHeight = aHeight;
   s.greensAlpha = aAlpha;
   s.greensNumPoints = NumObPoints;
