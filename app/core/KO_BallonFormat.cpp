@@ -73,9 +73,21 @@ void StreamReader_BallonVert(TWStreamer& S, TKOBallonVertTable& aTable) {
   S.ReadEnd();
 }
 
-void StreamWriter_BallonFileHeader(TWStreamer& S) {
+void StreamWriter_BallonFile(TWStreamer& S,
+                             const TKOSpeakerItemRec& aSpeaker,
+                             const std::function<void(TWStreamer&)>& aWriteVert,
+                             TCurveDataListGraph& aCurves) {
   S.WritePrincipalFileVersion();
   S.WriteFileVersion(kBallonFileVersion);
+  S.WriteBegin(kBallonOuterBlockVersion);
+  StreamWriter_SpeakerItemRec(aSpeaker, S);
+  S.WriteBegin(kBallonWrapperBlockVersion);
+  aWriteVert(S);
+  S.WriteEnd();
+  S.WriteBegin(kBallonWrapperBlockVersion);
+  aCurves.StreamWriter(S);
+  S.WriteEnd();
+  S.WriteEnd();
 }
 
 void Read_BallonFile(TWStreamer& S, TKOSpeakerItemRec& aSpeaker, TKOBallonVertTable& aVert, TCurveDataListGraph& aCurves) {

@@ -27,6 +27,7 @@
 // angles 0..180.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "KO_SpeakerRecord.h"
@@ -67,8 +68,12 @@ void StreamWriter_BallonVert(const TKOBallonVertTable& aTable, TWStreamer& S);
 // stream error raises EBrokenStream; aTable is then unspecified.
 void StreamReader_BallonVert(TWStreamer& S, TKOBallonVertTable& aTable);
 
-// The principal header and the file version.
-void StreamWriter_BallonFileHeader(TWStreamer& S);
+// Writes a whole balloon file at the stream's position: the headers, the outer block with aSpeaker (Pos in
+// metres), the wrapper around what aWriteVert writes (one vertical-plane block) and the wrapper around aCurves.
+void StreamWriter_BallonFile(TWStreamer& S,
+                             const TKOSpeakerItemRec& aSpeaker,
+                             const std::function<void(TWStreamer&)>& aWriteVert,
+                             TCurveDataListGraph& aCurves);
 // Reads a whole balloon file from the stream's start: the speaker record (its SpeakerType must be 0..10), the
 // vertical-plane table and the curve list (read WithID into the empty aCurves, then AfterLoad).  Exception
 // "Wrong file-version" when the file version differs; EBrokenStream for damage (EMTSystem 224 when aCurves is not

@@ -30,24 +30,6 @@ class BusyGuard {
   BusyUi& ui_;
 };
 
-void WriteBallonStream(TKOSimul& aModel,
-                       TKOSpeakerItemRec aSpeaker,
-                       TCurveDataListGraph& aCurves,
-                       TWStreamer& S,
-                       BusyUi& aUi) {
-  aSpeaker.Pos = Vec_DisplayToMeter(aSpeaker.Pos);
-  StreamWriter_BallonFileHeader(S);
-  S.WriteBegin(kBallonOuterBlockVersion);
-  StreamWriter_SpeakerItemRec(aSpeaker, S);
-  S.WriteBegin(kBallonWrapperBlockVersion);
-  aModel.Create_BallonVCB_Vert_Stream(S, [&aUi] { return aUi.IsEscapePressed(); });
-  S.WriteEnd();
-  S.WriteBegin(kBallonWrapperBlockVersion);
-  aCurves.StreamWriter(S);
-  S.WriteEnd();
-  S.WriteEnd();
-}
-
 }  // namespace
 
 bool HeadlessBusyUi::IsEscapePressed() { return platform::Hook_IsEscapePressed(); }
@@ -63,7 +45,12 @@ bool Write_BallonFile(TKOSimul& aModel, const std::string& aFolder, const std::s
     Read_ModelCurveFile(Get_ModelCurveFileName(speaker.SpeakerType, programFolder), curves);
     // The streamer writes a temporary beside the target; freed without the commit it removes it again.
     const std::unique_ptr<TWStreamer> S = TWStreamer::Create_SaveFile(target);
-    WriteBallonStream(aModel, speaker, curves, *S, aUi);
+    TKOSpeakerItemRec speakerM = speaker;
+    speakerM.Pos = Vec_DisplayToMeter(speaker.Pos);
+    StreamWriter_BallonFile(
+        *S, speakerM,
+        [&](TWStreamer& out) { aModel.Create_BallonVCB_Vert_Stream(out, [&aUi] { return aUi.IsEscapePressed(); }); },
+        curves);
     S->Commit_SaveFile();
     return true;
   } catch (const std::exception& e) {
