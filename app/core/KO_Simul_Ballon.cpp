@@ -141,8 +141,9 @@ void TKOSimul::Create_BallonMatrix(TKOBallonTypes aBallonType,
         const double h = aMCDs.Get_Ampl(centre, s.phi());
         const double thetaRad = s.theta() * kPi / 180.0;
         const double v = Interp_Lin(arcAngles, arc, thetaRad);
+        // sin^2 H + cos^2 written as 1 + sin^2 (H - 1): the same blend, exactly V where H is 1.
         const double sin2 = std::sin(thetaRad) * std::sin(thetaRad);
-        const double value = v * (sin2 * h + (1.0 - sin2));
+        const double value = v * (1.0 + sin2 * (h - 1.0));
         m[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)] = value;
         maximum = std::max(maximum, value);
       }
