@@ -1,5 +1,6 @@
 #include "ModelCurveGenerator.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <stdexcept>
@@ -61,7 +62,8 @@ CurveDataSet PistonCurves(double radiusM, double tweeterRadiusM, double crossove
   set.AzimuthsDeg = ModelAzimuthsDeg();
   for (const double azimuth : set.AzimuthsDeg) {
     std::vector<double> curve;
-    const double s = std::sin(azimuth * kPi / 180.0);
+    // The angle from the axis (0..180 degrees), so that H(phi) = H(360 - phi) holds exactly.
+    const double s = std::sin(std::min(azimuth, 360.0 - azimuth) * kPi / 180.0);
     for (const double f : set.FrequenciesHz) {
       const double a = crossoverHz > 0.0 && f >= crossoverHz ? tweeterRadiusM : radiusM;
       const double ka = 2.0 * kPi * f / kSpeedOfSoundMps * a;
