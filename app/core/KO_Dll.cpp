@@ -75,8 +75,12 @@ auto TKolvar_Dll::CallInDllFolder(Fn&& fn) {
   struct Stopwatch {
     std::chrono::steady_clock::time_point start;
     double& seconds;
-    ~Stopwatch() { seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); }
-  } stopwatch{start, FLastCallSeconds};
+    double& total;
+    ~Stopwatch() {
+      seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      total += seconds;
+    }
+  } stopwatch{start, FLastCallSeconds, FTotalCallSeconds};
   return fn();
 }
 

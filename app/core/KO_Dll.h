@@ -50,6 +50,8 @@ class TKolvar_Dll {
   const std::string& ProgramFolder() const { return FProgramFolder; }
   // Wall-clock seconds spent inside the library by the last call (for measuring the caller's own share).
   double LastCallSeconds() const { return FLastCallSeconds; }
+  // Wall-clock seconds spent inside the library by all calls since the binding was made.
+  double TotalCallSeconds() const { return FTotalCallSeconds; }
 
   // Kolvar_MatLabInit: True for status 1; status -1 or -2, or any exception, raises Exception "MatLabInit";
   // any other status gives False.
@@ -110,6 +112,7 @@ class TKolvar_Dll {
   const std::string FProgramFolder;
   std::mutex FCallLock;
   double FLastCallSeconds = 0.0;
+  double FTotalCallSeconds = 0.0;
 };
 
 // Runs one engine step of a caller: an EKODll the step raises is shown as "KolvarLib: " + the library's error text,

@@ -10,22 +10,14 @@
 #include <filesystem>
 #include <string>
 
+#include "AppBenchSupport.h"
 #include "KO_Dll.h"
 #include "KO_Simul.h"
-#include "Paths.h"
 
 namespace {
 
-// The program folder with the engine and its model archives: VANTU_BIN_DIR, else bin/ beside this bench folder.
-std::string ProgramFolder() {
-  const char* env = std::getenv("VANTU_BIN_DIR");
-  if (env != nullptr && *env != '\0') return platform::WithTrailingSlash(env);
-  std::error_code ec;
-  const auto folder = std::filesystem::canonical(std::filesystem::path(platform::ExeFolder()) / ".." / "bin", ec);
-  return ec ? std::string() : platform::WithTrailingSlash(folder.string());
-}
-
-double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
+using appbench::ProgramFolder;
+using appbench::Seconds;
 
 void BM_ContourField_Vantu64(benchmark::State& state) {
   Create_KolvarDll(ProgramFolder());
