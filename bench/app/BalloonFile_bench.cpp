@@ -64,13 +64,17 @@ std::string OutputFolder() {
   return folder.string() + "/";
 }
 
-void BM_BalloonFile_Vantu64(benchmark::State& state) {
+// The engine of the program folder bound and the model designed; false (the benchmark skipped) otherwise.
+bool SetUp(benchmark::State& state, TKOSimul& model) {
   Create_KolvarDll(appbench::ProgramFolder());
+  if (KolvarDll() != nullptr && DesignVantu64(model)) return true;
+  state.SkipWithError("the engine did not optimise (program folder missing?)");
+  return false;
+}
+
+void BM_BalloonFile_Vantu64(benchmark::State& state) {
   TKOSimul model;
-  if (KolvarDll() == nullptr || !DesignVantu64(model)) {
-    state.SkipWithError("the engine did not optimise (program folder missing?)");
-    return;
-  }
+  if (!SetUp(state, model)) return;
   const std::string folder = OutputFolder();
   double road = 0.0;
   double engine = 0.0;
@@ -94,12 +98,8 @@ void BM_BalloonFile_Vantu64(benchmark::State& state) {
 BENCHMARK(BM_BalloonFile_Vantu64)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_BalloonEscape_Vantu64(benchmark::State& state) {
-  Create_KolvarDll(appbench::ProgramFolder());
   TKOSimul model;
-  if (KolvarDll() == nullptr || !DesignVantu64(model)) {
-    state.SkipWithError("the engine did not optimise (program folder missing?)");
-    return;
-  }
+  if (!SetUp(state, model)) return;
   platform::Install_ErrorMessageHook(&Silent);
   const std::string folder = OutputFolder();
   double stop = 0.0;
