@@ -90,7 +90,10 @@ void StreamWriter_BallonFile(TWStreamer& S,
   S.WriteEnd();
 }
 
-void Read_BallonFile(TWStreamer& S, TKOSpeakerItemRec& aSpeaker, TKOBallonVertTable& aVert, TCurveDataListGraph& aCurves) {
+void Read_BallonFile(TWStreamer& S,
+                     TKOSpeakerItemRec& aSpeaker,
+                     TKOBallonVertTable& aVert,
+                     TCurveDataListGraph& aCurves) {
   S.Reset();
   // The principal header is taken as it is: only the file version tells a balloon file.
   (void)S.ReadPrincipalFileVersion(false);

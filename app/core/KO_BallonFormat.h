@@ -78,4 +78,7 @@ void StreamWriter_BallonFile(TWStreamer& S,
 // vertical-plane table and the curve list (read WithID into the empty aCurves, then AfterLoad).  Exception
 // "Wrong file-version" when the file version differs; EBrokenStream for damage (EMTSystem 224 when aCurves is not
 // empty).  Outputs are unspecified after an error; the caller discards them.
-void Read_BallonFile(TWStreamer& S, TKOSpeakerItemRec& aSpeaker, TKOBallonVertTable& aVert, TCurveDataListGraph& aCurves);
+void Read_BallonFile(TWStreamer& S,
+                     TKOSpeakerItemRec& aSpeaker,
+                     TKOBallonVertTable& aVert,
+                     TCurveDataListGraph& aCurves);

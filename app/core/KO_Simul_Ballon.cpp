@@ -62,11 +62,10 @@ TKOBallonVertTable TKOSimul::Calc_BallonVert(const EscapeCheckFn& aIsEscapePress
   std::vector<TZahlVector> xs(kBallonNumDist);
   std::vector<TZahlVector> ys(kBallonNumDist);
   for (int32_t i = 0; i < kBallonNumDist; ++i) {
-    const double dM =
-        Get_SpacedAxisValue_MinMax(i, kBallonNumDist, dat_log, 0.0, 0.0, kVertMinDistM, kVertMaxDistM);
+    const double dM = Get_SpacedAxisValue_MinMax(i, kBallonNumDist, dat_log, 0.0, 0.0, kVertMinDistM, kVertMaxDistM);
     const double dDisplay = Meter_ToDisplay(dM);
-    Create_VertArcPoints(kBallonNumAngles, xs[static_cast<std::size_t>(i)], dDisplay,
-                         ys[static_cast<std::size_t>(i)], nullptr);
+    Create_VertArcPoints(kBallonNumAngles, xs[static_cast<std::size_t>(i)], dDisplay, ys[static_cast<std::size_t>(i)],
+                         nullptr);
     Vector_DisplayToMeter(xs[static_cast<std::size_t>(i)]);
     Vector_DisplayToMeter(ys[static_cast<std::size_t>(i)]);
     table.Distances.push_back(Display_ToMeter(dDisplay));
@@ -80,8 +79,8 @@ TKOBallonVertTable TKOSimul::Calc_BallonVert(const EscapeCheckFn& aIsEscapePress
   for (int32_t f = 0; f < kBallonNumFrequ; ++f) {
     int32_t first = -1;
     int32_t last = -1;
-    Find_IndexRange(OctaveBand_Edges(table.Frequs[static_cast<std::size_t>(f)], 6), FBaseFrequs.data(),
-                    FBaseFrequsNum, first, last);
+    Find_IndexRange(OctaveBand_Edges(table.Frequs[static_cast<std::size_t>(f)], 6), FBaseFrequs.data(), FBaseFrequsNum,
+                    first, last);
     for (int32_t d = 0; d < kBallonNumDist; ++d) {
       if (!Calc_Field_SPL(xs[static_cast<std::size_t>(d)], ys[static_cast<std::size_t>(d)], first, last, p)) {
         throw Exception(kBallonCalcError);

@@ -94,8 +94,7 @@ void Write_CattBandBlock(TKOSpeakerTypes SpeakerType,
 
   const std::string speakerName = Name + " (" + std::string(Get_SpeakerTypeName(SpeakerType)) + ")";
   Add_FormatLine(kCattHeaderFormat,
-                 {speakerName, FloatToSciStr(1, Frequency), FloatToSciStr(2, Sensitivity), FloatToSciStr(2, q)},
-                 Lines);
+                 {speakerName, FloatToSciStr(1, Frequency), FloatToSciStr(2, Sensitivity), FloatToSciStr(2, q)}, Lines);
   std::string polarHeader = ";      ";
   for (int32_t j = 0; j < NumPolar; ++j) {
     polarHeader += "\"  " + std::to_string(RoundAngle(j * polarStep)) + kDegreeSign + "\",";

@@ -51,8 +51,8 @@ struct FakeKolvarState {
   char writeName[kMaxText] = {};
   // Called at the start of every Kolvar_Greens with its points and 1-based frequency positions, so that a test
   // can record every call (the fields above keep only the last one).
-  using GreensHook = void (*)(void* context, const double* ax, const double* ay, int numPoints, double index1,
-                              double index2);
+  using GreensHook =
+      void (*)(void* context, const double* ax, const double* ay, int numPoints, double index1, double index2);
   GreensHook greensHook = nullptr;
   void* greensHookContext = nullptr;
 };

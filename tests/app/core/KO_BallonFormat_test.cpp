@@ -49,11 +49,14 @@ class KO_BallonFormatTest : public ::testing::Test {
     FillCurves(curves_);
     const TKOBallonVertTable table = SmallTable();
     auto S = TWStreamer::Create_Memory();
-    StreamWriter_BallonFile(*S, speaker_, [&](TWStreamer& out) { StreamWriter_BallonVert(table, out); }, curves_);
+    StreamWriter_BallonFile(
+        *S, speaker_, [&](TWStreamer& out) { StreamWriter_BallonVert(table, out); }, curves_);
     bytes_.assign(reinterpret_cast<const char*>(S->Memory()), static_cast<std::size_t>(S->Size()));
   }
 
-  static void Read(const std::string& bytes, TKOSpeakerItemRec& speaker, TKOBallonVertTable& vert,
+  static void Read(const std::string& bytes,
+                   TKOSpeakerItemRec& speaker,
+                   TKOBallonVertTable& vert,
                    TCurveDataListGraph& curves) {
     auto S = TWStreamer::Create_Memory();
     if (!bytes.empty()) S->WriteBytes(bytes.data(), static_cast<int32_t>(bytes.size()));

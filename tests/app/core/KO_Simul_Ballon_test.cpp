@@ -184,8 +184,8 @@ void ExpectMatchesDump(const std::string& hex, const std::string& dump, int64_t 
   for (std::size_t i = 0; i < dump.size(); i += 2) {
     if (dump[i] == '?') continue;
     if (hex.compare(i, 2, dump, i, 2) != 0 && ++mismatches <= 5) {
-      ADD_FAILURE() << "byte " << offset + static_cast<int64_t>(i / 2) << ": " << hex.substr(i, 2) << " != "
-                    << dump.substr(i, 2);
+      ADD_FAILURE() << "byte " << offset + static_cast<int64_t>(i / 2) << ": " << hex.substr(i, 2)
+                    << " != " << dump.substr(i, 2);
     }
   }
   EXPECT_EQ(mismatches, 0);
@@ -340,8 +340,8 @@ TEST_F(KO_SimulBallonTest, MatrixOfUnitCurvesAndAConstantArcIsAllOnes) {
     std::size_t blocks;
     std::size_t linesPerBlock;
   };
-  for (const Case& c : {Case{kob_Catt_SD1, 7, 1 + 1 + 72 + 1 + 3 + 2}, Case{kob_Odra_xhn, 19, 1 + 36},
-                        Case{kob_CLF, 19, 1 + 72}}) {
+  for (const Case& c :
+       {Case{kob_Catt_SD1, 7, 1 + 1 + 72 + 1 + 3 + 2}, Case{kob_Odra_xhn, 19, 1 + 36}, Case{kob_CLF, 19, 1 + 72}}) {
     TStringVector lines;
     TKOZahlFrequArr sens{};
     model_->Create_BallonMatrix(c.type, curves, "m.vcb", sens, lines);

@@ -101,10 +101,10 @@ TEST(KO_BallonText, InterpLinFollowsItsIntervals) {
     double x;
     double expected;
   };
-  for (const Case& c : {Case{0.5, 15.0},    // inside the first interval
-                        Case{1.0, 20.0},    // on a point: the first interval reaching it
-                        Case{2.0, 40.0},    // after two equal x values
-                        Case{-1.0, 0.0},    // below the first point: along the first interval
+  for (const Case& c : {Case{0.5, 15.0},     // inside the first interval
+                        Case{1.0, 20.0},     // on a point: the first interval reaching it
+                        Case{2.0, 40.0},     // after two equal x values
+                        Case{-1.0, 0.0},     // below the first point: along the first interval
                         Case{4.0, 10.0}}) {  // beyond the last point: Ys[0]
     EXPECT_DOUBLE_EQ(Interp_Lin(xs, ys, c.x), c.expected) << c.x;
   }
