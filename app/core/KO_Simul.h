@@ -142,7 +142,8 @@ class TKOSimul : public TObject {
   bool KolvarDllOK() const { return FKolvarDllOK; }
   int32_t BaseFrequsNum() const { return FBaseFrequsNum; }
   const TZahlVector& BaseFrequs() const { return FBaseFrequs; }
-  // The engine's field values of the last Calc_Greens, point after point.
+  // The engine's field values of the last Calc_Greens, point after point (beyond the values of that call the
+  // buffer holds whatever earlier calls left).
   const TZahlVector& TransFun() const { return FTransFun; }
   double Headroom() const { return FHeadroom; }
   const TKOOptimizerCtrlRec& OptimizerCtrl() const { return FOptimizerCtrl; }

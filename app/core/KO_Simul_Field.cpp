@@ -47,7 +47,10 @@ bool TKOSimul::Calc_Greens(int32_t af_Index1, int32_t af_Index2, const TZahlVect
   if (af_Index1 < 0 || af_Index2 < af_Index1 || ax.size() != ay.size()) return false;
   const std::size_t lines = static_cast<std::size_t>(af_Index2 - af_Index1) + 1;
   if (!ax.empty() && lines > FTransFun.size() / ax.size()) return false;
-  std::fill(FTransFun.begin(), FTransFun.end(), 0.0);
+  // Only the part this call fills is cleared: the balloon table asks 342 times for a few lines at 181 points,
+  // where clearing the whole buffer each time would cost more than the rest of the designer's work.
+  const std::size_t count = lines * ax.size();
+  std::fill(FTransFun.begin(), FTransFun.begin() + static_cast<std::ptrdiff_t>(count), 0.0);
   FHeadroom = 0.0;
   const bool ok = Run_KolvarStep(*dll, [&] {
     if (!dll->Greens(Get_DllHeight(), FSpeakerItem->Values().Angle, ax, ay, af_Index1, af_Index2, FTransFun,
@@ -57,7 +60,6 @@ bool TKOSimul::Calc_Greens(int32_t af_Index1, int32_t af_Index2, const TZahlVect
   });
   if (!ok) return false;
   // Nothing raises on a non-finite result here: check what came back.
-  const std::size_t count = lines * ax.size();
   const bool finite = std::all_of(FTransFun.begin(), FTransFun.begin() + static_cast<std::ptrdiff_t>(count),
                                   [](double v) { return std::isfinite(v); });
   return finite && std::isfinite(FHeadroom);
