@@ -9,6 +9,8 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -44,6 +46,12 @@ class TempFolder {
  private:
   fs::path path_;
 };
+
+// The whole content of a file ("" when it cannot be read).
+inline std::string FileBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 // Every error box text shown through the platform hook.
 inline std::vector<std::string>& ShownErrors() {

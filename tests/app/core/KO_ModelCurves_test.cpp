@@ -15,12 +15,8 @@
 
 namespace {
 
+using appcoretest::FileBytes;
 using appcoretest::TempFolder;
-
-std::string FileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 TEST(KO_ModelCurves, SmallFileOnlyForVantu8AndVantu16) {
   for (int32_t t = 0; t < EnumTraits<TKOSpeakerTypes>::Count; ++t) {

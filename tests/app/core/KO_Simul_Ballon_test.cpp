@@ -21,6 +21,7 @@
 
 namespace {
 
+using appcoretest::FileBytes;
 using appcoretest::MakeVenueItem;
 using appcoretest::ShownErrors;
 using appcoretest::TempFolder;
@@ -55,11 +56,6 @@ class EscapeAtUi final : public BusyUi {
  private:
   int n_;
 };
-
-std::string FileBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 class KO_SimulBallonTest : public appcoretest::StubModelTest {
  protected:
