@@ -229,25 +229,17 @@ void TForm_Style_Layout_Colors::Create_Controls() {
   right->addStretch(0);
   top->addLayout(right, 2);
 
-  auto* buttons = new QHBoxLayout;
-  Button_ShowGraph = new QPushButton(QStringLiteral("Show &graph"), this);
-  Button_Apply = new QPushButton(QStringLiteral("Apply"), this);
-  Button_Close = new QPushButton(QStringLiteral("Close"), this);
-  Button_Help = new QPushButton(QStringLiteral("Help"), this);
-  for (QPushButton* b : {Button_ShowGraph, Button_Apply, Button_Close, Button_Help}) b->setAutoDefault(false);
-  buttons->addWidget(Button_ShowGraph);
-  buttons->addStretch(1);
-  buttons->addWidget(Button_Apply);
-  buttons->addWidget(Button_Close);
-  buttons->addWidget(Button_Help);
+  const StyleDialogButtons buttons = Create_StyleDialogButtons(this);
+  Button_ShowGraph = buttons.ShowGraph;
+  Button_Apply = buttons.Apply;
+  Button_Close = buttons.Close;
+  Button_Help = buttons.Help;
   connect(Button_ShowGraph, &QPushButton::clicked, this, [this] { Button_ShowGraph_Click(); });
   connect(Button_Apply, &QPushButton::clicked, this, [this] { Button_Apply_Click(); });
-  connect(Button_Close, &QPushButton::clicked, this, [this] { reject(); });
-  connect(Button_Help, &QPushButton::clicked, this, [this] { Button_Help_Click(); });
 
   auto* main = new QVBoxLayout(this);
   main->addLayout(top, 1);
-  main->addLayout(buttons);
+  main->addLayout(buttons.Layout);
 }
 
 void TForm_Style_Layout_Colors::Fill_Lists() {

@@ -5,8 +5,10 @@
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QShowEvent>
 
@@ -177,6 +179,28 @@ void DrawnList::dropEvent(QDropEvent* event) {
 void DrawnList::resizeEvent(QResizeEvent* event) {
   QListWidget::resizeEvent(event);
   if (twoColumns_) doItemsLayout();
+}
+
+StyleDialogButtons Create_StyleDialogButtons(QDialog* aDialog) {
+  StyleDialogButtons b;
+  b.ShowGraph = new QPushButton(QStringLiteral("Show &graph"), aDialog);
+  b.Apply = new QPushButton(QStringLiteral("Apply"), aDialog);
+  b.Close = new QPushButton(QStringLiteral("Close"), aDialog);
+  b.Help = new QPushButton(QStringLiteral("Help"), aDialog);
+  b.Layout = new QHBoxLayout;
+  b.Layout->addWidget(b.ShowGraph);
+  b.Layout->addStretch(1);
+  for (QPushButton* button : {b.ShowGraph, b.Apply, b.Close, b.Help}) {
+    button->setAutoDefault(false);
+    if (button != b.ShowGraph) b.Layout->addWidget(button);
+  }
+  QObject::connect(b.Close, &QPushButton::clicked, aDialog, &QDialog::reject);
+  QObject::connect(b.Help, &QPushButton::clicked, aDialog, [] { Show_AppHelp(4); });
+  return b;
+}
+
+TRect Inflate_Rect(const TRect& R, int32_t dx, int32_t dy) {
+  return TRect{R.Left - dx, R.Top - dy, R.Right + dx, R.Bottom + dy};
 }
 
 QColor QColorOfHSL(int32_t hue, int32_t sat, int32_t lum) { return QColorOf(HSLtoColor(hue, sat, lum)); }

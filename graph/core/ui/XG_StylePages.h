@@ -25,6 +25,8 @@
 #include "XG_Utils.h"
 
 class QButtonGroup;
+class QHBoxLayout;
+class QPushButton;
 class QRadioButton;
 class TGraphStyle_Base;
 class TGraphStyle_Layout;
@@ -99,6 +101,21 @@ class DrawnList : public QListWidget {
   bool twoColumns_ = false;
   TColor listColor_ = clWindow;
 };
+
+// The button row of the style dialogs: "Show &graph" on the left, "Apply" (does not close), "Close" (rejects the
+// dialog) and "Help" (Show_AppHelp (4)) on the right.  The buttons are children of the dialog; the caller
+// connects Apply and Show graph and adds Layout to the dialog's layout.
+struct StyleDialogButtons {
+  QPushButton* ShowGraph = nullptr;
+  QPushButton* Apply = nullptr;
+  QPushButton* Close = nullptr;
+  QPushButton* Help = nullptr;
+  QHBoxLayout* Layout = nullptr;
+};
+StyleDialogButtons Create_StyleDialogButtons(QDialog* aDialog);
+
+// R grown by dx on the left and right and by dy on the top and bottom (negative values shrink it).
+TRect Inflate_Rect(const TRect& R, int32_t dx, int32_t dy);
 
 // The colour of an HSL value on the 0..240 scale.
 QColor QColorOfHSL(int32_t hue, int32_t sat, int32_t lum);
