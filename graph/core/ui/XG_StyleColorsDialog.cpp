@@ -153,7 +153,7 @@ void TForm_Style_Layout_Colors::Create_Controls() {
     list->DrawRow = [this, l](platform::Canvas& c, const TRect& r, int32_t row, bool sel) {
       Draw_ValueItem(l, c, r, row, sel);
     };
-    connect(list, &QListWidget::currentRowChanged, this, [this, l](int) { ListBox_Click(l); });
+    connect(list, &QListWidget::itemSelectionChanged, this, [this, l] { ListBox_Click(l); });
   };
   addList(QStringLiteral("&Hue"), ListBox_Hue);
   addList(QStringLiteral("&Saturation"), ListBox_Sat);
@@ -269,7 +269,7 @@ void TForm_Style_Layout_Colors::Set_Param_Grid(const THSLObject* aHSL,
     Radio_PaintType_GridLine->SetItemIndex(static_cast<int32_t>(aHSL->GridLinePaintType));
     Radio_GridLineStyle->SetItemIndex(static_cast<int32_t>(aHSL->PenStyle));
     Radio_PaintType_ContoutLines->SetItemIndex(static_cast<int32_t>(aHSL->ContourOutlinePaintType));
-    Listbox_CurveSymbols->setCurrentRow(static_cast<int32_t>(aHSL->Symbol));
+    Listbox_CurveSymbols->SelectRow(static_cast<int32_t>(aHSL->Symbol));
   }
   Group_PenWidth->setVisible(aHasNEd_PenWidth);
   Radio_PaintType_BkGround->setVisible(aHasBkGroundPaintType);
@@ -287,7 +287,7 @@ void TForm_Style_Layout_Colors::Set_Param_Curve(int32_t aCurveIndex, const TCurv
   setWindowTitle(QString::fromStdString(Format_Message("Curve #%d", {aCurveIndex + 1})));
   Fill_Lists();
   Set_HSL(aCurveHSL.H(), aCurveHSL.S(), aCurveHSL.L());
-  Listbox_CurveSymbols->setCurrentRow(static_cast<int32_t>(aCurveHSL.Symbol));
+  Listbox_CurveSymbols->SelectRow(static_cast<int32_t>(aCurveHSL.Symbol));
   for (QWidget* w : std::initializer_list<QWidget*>{Group_PenWidth, Radio_PaintType_BkGround, Radio_PaintType_GridLine,
                                                     Radio_GridLineStyle, Radio_PaintType_ContoutLines})
     w->setVisible(false);
@@ -316,7 +316,7 @@ void TForm_Style_Layout_Colors::Get_Param_Grid(THSLObject& aHSL) {
 void TForm_Style_Layout_Colors::Get_Param_Curve(int32_t& aCurveIndex, TCurveHSLRec& aCurveHSL) const {
   aCurveIndex = FCurveIndex;
   aCurveHSL.HSL = Pack_HSL(FHue, FSat, FLum);
-  const int32_t row = Listbox_CurveSymbols->currentRow();
+  const int32_t row = Listbox_CurveSymbols->SelectedRow();
   if (row >= 0) aCurveHSL.Symbol = static_cast<TCurveSymbolTypes>(Get_ListItemValue(Listbox_CurveSymbols, row));
 }
 
@@ -339,9 +339,9 @@ void TForm_Style_Layout_Colors::Set_HSL(int32_t aHue, int32_t aSat, int32_t aLum
 void TForm_Style_Layout_Colors::Select_ListItems() {
   const bool old = FChanging;
   FChanging = true;
-  ListBox_Hue->setCurrentRow(Find_ListItemAtLeast(ListBox_Hue, FHue));
-  ListBox_Sat->setCurrentRow(Find_ListItemAtMost(ListBox_Sat, FSat));
-  ListBox_Lum->setCurrentRow(Find_ListItemAtMost(ListBox_Lum, FLum));
+  ListBox_Hue->SelectRow(Find_ListItemAtLeast(ListBox_Hue, FHue));
+  ListBox_Sat->SelectRow(Find_ListItemAtMost(ListBox_Sat, FSat));
+  ListBox_Lum->SelectRow(Find_ListItemAtMost(ListBox_Lum, FLum));
   FChanging = old;
   Repaint_Lists();
 }
@@ -369,7 +369,7 @@ void TForm_Style_Layout_Colors::Set_PickerColor(TColor aColor) {
 
 void TForm_Style_Layout_Colors::ListBox_Click(DrawnList* aList) {
   if (FIsInternal || FChanging) return;
-  const int32_t row = aList->currentRow();
+  const int32_t row = aList->SelectedRow();
   if (row < 0) return;
   FChanging = true;
   const int32_t value = Get_ListItemValue(aList, row);
@@ -452,8 +452,8 @@ void TForm_Style_Layout_Colors::Edit_ColorsNumFields_Change(TMTEdit* aEdit) {
 void TForm_Style_Layout_Colors::Draw_ValueItem(
     DrawnList* aList, platform::Canvas& aCanvas, const TRect& aRect, int32_t aRow, bool aSelected) {
   const int32_t value = Get_ListItemValue(aList, aRow);
-  const int32_t hueRow = ListBox_Hue->currentRow();
-  const int32_t satRow = ListBox_Sat->currentRow();
+  const int32_t hueRow = ListBox_Hue->SelectedRow();
+  const int32_t satRow = ListBox_Sat->SelectedRow();
   const bool hueSelected = hueRow >= 0;
   const int32_t hue = hueSelected ? Get_ListItemValue(ListBox_Hue, hueRow) : 0;
   TColor swatch = 0;

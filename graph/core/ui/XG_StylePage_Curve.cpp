@@ -259,7 +259,7 @@ void TForm_Style_LayoutCurve::Combo_Outline_Click() {
 }
 
 void TForm_Style_LayoutCurve::Button_EditClick() {
-  const int32_t row = Listbox_Curves->currentRow();
+  const int32_t row = Listbox_Curves->SelectedRow();
   if (row >= 0) Edit_CurveColor(row);
 }
 
@@ -287,7 +287,7 @@ void TForm_Style_LayoutCurve::Radio_Dragging_Click() {
 }
 
 void TForm_Style_LayoutCurve::ListBox_Curves_DragDrop(const QPoint& pos) {
-  const int32_t source = Listbox_Curves->currentRow();
+  const int32_t source = Listbox_Curves->SelectedRow();
   const int32_t target = Listbox_Curves->RowAt(pos);
   const int32_t mode = Radio_Dragging->ItemIndex();
   if (source < 0 || target < 0 || source == target || mode <= kNoDragging) return;

@@ -201,7 +201,7 @@ void TForm_Style_LayoutGridColors::Get_Param(TGraphStyle_Layout* aStyle) {
 }
 
 void TForm_Style_LayoutGridColors::Button_EditClick() {
-  const int32_t row = ListBox->currentRow();
+  const int32_t row = ListBox->SelectedRow();
   if (row < 0) return;
   QString heading;
   for (int32_t r = row; r >= 0; --r) {
@@ -234,7 +234,7 @@ void TForm_Style_LayoutGridColors::Edit_ColorItem(THSLObject* aHSL, const std::s
 }
 
 void TForm_Style_LayoutGridColors::EditDialog_Colors_Apply(TForm_Style_Layout_Colors* aForm) {
-  THSLObject* obj = RowObject(ListBox->currentRow());
+  THSLObject* obj = RowObject(ListBox->SelectedRow());
   if (obj == nullptr || aForm == nullptr) return;
   aForm->Get_Param_Grid(*obj);
   ListBox->viewport()->update();
@@ -242,7 +242,7 @@ void TForm_Style_LayoutGridColors::EditDialog_Colors_Apply(TForm_Style_Layout_Co
 }
 
 void TForm_Style_LayoutGridColors::EditDialog_FrameType_Apply(TForm_Style_LayoutGridFrameType* aForm) {
-  if (ListBox->currentRow() < 0 || aForm == nullptr) return;
+  if (ListBox->SelectedRow() < 0 || aForm == nullptr) return;
   FFrameType = aForm->Get_Param();
   ListBox->viewport()->update();
   Do_SubControlsOnClick();
@@ -258,10 +258,10 @@ void TForm_Style_LayoutGridColors::CheckBox_AllowDragging_Click() {
   ListBox->SetAutoDrag(CheckBox_AllowDragging->isChecked());
 }
 
-bool TForm_Style_LayoutGridColors::ListBox_DragOver() const { return RowObject(ListBox->currentRow()) != nullptr; }
+bool TForm_Style_LayoutGridColors::ListBox_DragOver() const { return RowObject(ListBox->SelectedRow()) != nullptr; }
 
 void TForm_Style_LayoutGridColors::ListBox_DragDrop(const QPoint& pos) {
-  const THSLObject* source = RowObject(ListBox->currentRow());
+  const THSLObject* source = RowObject(ListBox->SelectedRow());
   THSLObject* target = RowObject(ListBox->RowAt(pos));
   if (source == nullptr || target == nullptr) return;
   // Only the colour moves; paint types, pen style and width stay.  The style learns it with the next Get_Param.

@@ -118,6 +118,20 @@ void DrawnList::SetTwoColumns(bool value) {
 
 void DrawnList::SetAutoDrag(bool value) { setDragEnabled(value); }
 
+int32_t DrawnList::SelectedRow() const {
+  const QModelIndexList rows = selectionModel()->selectedIndexes();
+  return rows.isEmpty() ? -1 : rows.first().row();
+}
+
+void DrawnList::SelectRow(int32_t row) {
+  if (row >= 0 && row < count()) {
+    setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+  } else {
+    clearSelection();
+    setCurrentIndex(QModelIndex());
+  }
+}
+
 int32_t DrawnList::RowAt(const QPoint& pos) const {
   const QModelIndex index = indexAt(pos);
   return index.isValid() ? index.row() : -1;

@@ -76,6 +76,10 @@ class DrawnList : public QListWidget {
   // Automatic drag mode (a pressed row can be dragged) or manual (no dragging).
   void SetAutoDrag(bool value);
   bool AutoDrag() const { return dragEnabled(); }
+  // The selected row, -1 when none is (a current row without selection does not count).
+  int32_t SelectedRow() const;
+  // Selects the row and makes it current; -1 clears the selection.
+  void SelectRow(int32_t row);
   // The row at a viewport position, -1 when there is none.
   int32_t RowAt(const QPoint& pos) const;
   // The background of the rows ("the list colour"); clWindow until set.
