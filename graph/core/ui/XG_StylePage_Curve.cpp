@@ -129,8 +129,9 @@ TForm_Style_LayoutCurve::TForm_Style_LayoutCurve(QWidget* parent) : TForm_Style_
   colorsLayout->addLayout(listRow);
 
   Button_Reset = new QPushButton(QStringLiteral("&Reset to ancestor"), this);
-  Label_Reset = new QLabel(QStringLiteral("&Reset to ancestor"), this);
-  Label_Reset->setBuddy(Button_Reset);
+  // No buddy: the label shows style names as they are, an ampersand included.
+  Label_Reset = new QLabel(QStringLiteral("Reset to ancestor"), this);
+  Label_Reset->setTextFormat(Qt::PlainText);
   Button_Reset->setEnabled(false);
   Label_Reset->setEnabled(false);
   connect(Button_Reset, &QPushButton::clicked, this, [this] { Button_Reset_Click(); });

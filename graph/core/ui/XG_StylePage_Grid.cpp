@@ -88,8 +88,9 @@ TForm_Style_LayoutGridSizing::TForm_Style_LayoutGridSizing(QWidget* parent) : TF
   });
 
   Button_Reset = new QPushButton(QStringLiteral("&Reset to ancestor"), this);
-  Label_Reset = new QLabel(QStringLiteral("&Reset to ancestor"), this);
-  Label_Reset->setBuddy(Button_Reset);
+  // No buddy: the label shows style names as they are, an ampersand included.
+  Label_Reset = new QLabel(QStringLiteral("Reset to ancestor"), this);
+  Label_Reset->setTextFormat(Qt::PlainText);
   connect(Button_Reset, &QPushButton::clicked, this, [this] { Button_Reset_Click(); });
   Button_Reset->setEnabled(false);
   Label_Reset->setEnabled(false);

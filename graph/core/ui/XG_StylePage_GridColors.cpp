@@ -157,6 +157,10 @@ void TForm_Style_LayoutGridColors::Calc_MaxTextWidth() {
   FListbox_MaxTextWidth = 0;
   for (const xg_style_grid_colors::RowDef& row : xg_style_grid_colors::kRows)
     FListbox_MaxTextWidth = std::max(FListbox_MaxTextWidth, canvas.textExtent(row.text).cx);
+  // Both columns show their rows whole: mark, name and sample cells and the insets.
+  const int32_t w = canvas.textExtent("W").cx;
+  const int32_t column = w + FListbox_MaxTextWidth + 11 * w + 8;
+  ListBox->setMinimumWidth(2 * column + ListBox->frameWidth() * 2 + 4);
 }
 
 THSLObject* TForm_Style_LayoutGridColors::Find_HSLObject(int32_t aListGroup, int32_t aListIndex) const {

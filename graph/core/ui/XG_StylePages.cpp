@@ -70,6 +70,8 @@ class DrawnListDelegate final : public QStyledItemDelegate {
     {
       platform::QtCanvas canvas(*painter);
       canvas.setFont(list_->CanvasFont());
+      // A row never paints into its neighbours (the other column of a two-column list).
+      canvas.intersectClip(ToGdiRect(ToRect(option.rect)));
       if (list_->DrawRow) {
         try {
           list_->DrawRow(canvas, ToRect(option.rect), index.row(), option.state.testFlag(QStyle::State_Selected));
