@@ -487,15 +487,7 @@ void TForm_Style_Layout_Colors::Draw_SymbolItem(platform::Canvas& aCanvas,
   const int32_t y = (aRect.Top + aRect.Bottom) / 2;
   const int32_t x0 = aRect.Left + w + 4;
   const int32_t x1 = aRect.Right - 4;
-  aCanvas.setPen({xg_colors_dialog::kSymbolLineGrey, 1, platform::PenStyle::Solid, platform::PenMode::Copy});
-  Draw_LineXY(aCanvas, x0, y, x1, y);
-  if (aSelected) {
-    Draw_LineXY(aCanvas, x0, y - 1, x1, y - 1);
-    Draw_LineXY(aCanvas, x0, y + 1, x1, y + 1);
-    Draw_StyleMark(aCanvas, TRect{aRect.Left, aRect.Top, aRect.Left + w, aRect.Bottom});
-  }
-  aCanvas.setPen({clBlack, 1, platform::PenStyle::Solid, platform::PenMode::Copy});
-  aCanvas.setBrush({clBlack, platform::BrushStyle::Solid});
-  Draw_CurveSymbol(aCanvas, static_cast<TCurveSymbolTypes>(Get_ListItemValue(Listbox_CurveSymbols, aRow)),
-                   (x0 + x1) / 2, y, 8);
+  Draw_SymbolLineRow(aCanvas, TRect{aRect.Left, aRect.Top, aRect.Left + w, aRect.Bottom}, x0, x1, y,
+                     xg_colors_dialog::kSymbolLineGrey, aSelected,
+                     static_cast<TCurveSymbolTypes>(Get_ListItemValue(Listbox_CurveSymbols, aRow)), clBlack, 8);
 }

@@ -311,14 +311,6 @@ void TForm_Style_LayoutCurve::Draw_Row(platform::Canvas& aCanvas, const TRect& a
   const int32_t y = (r.Top + r.Bottom) / 2;
   const int32_t x0 = r.Left + w + 2;
   const int32_t x1 = r.Right - w;
-  aCanvas.setPen({color, 1, platform::PenStyle::Solid, platform::PenMode::Copy});
-  Draw_LineXY(aCanvas, x0, y, x1, y);
-  if (aSelected) {
-    Draw_LineXY(aCanvas, x0, y - 1, x1, y - 1);
-    Draw_LineXY(aCanvas, x0, y + 1, x1, y + 1);
-    Draw_StyleMark(aCanvas, TRect{r.Left, r.Top, r.Left + w, r.Bottom});
-  }
-  aCanvas.setPen({color, 1, platform::PenStyle::Solid, platform::PenMode::Copy});
-  aCanvas.setBrush({color, platform::BrushStyle::Solid});
-  Draw_CurveSymbol(aCanvas, entry.Symbol, (x0 + x1) / 2, y, 6);
+  Draw_SymbolLineRow(aCanvas, TRect{r.Left, r.Top, r.Left + w, r.Bottom}, x0, x1, y, color, aSelected, entry.Symbol,
+                     color, 6);
 }

@@ -21,6 +21,8 @@
 #include "W_Procs_Window.h"
 #include "W_Strings.h"
 #include "XG_GraphStyles.h"
+#include "XG_Style_Records_Gui.h"
+#include "XG_Utils_Draw.h"
 
 // ---------------------------------------------------------------------------------------------------------------
 // RadioGroup
@@ -213,6 +215,28 @@ StyleDialogButtons Create_StyleDialogButtons(QDialog* aDialog) {
   QObject::connect(b.Close, &QPushButton::clicked, aDialog, &QDialog::reject);
   QObject::connect(b.Help, &QPushButton::clicked, aDialog, [] { Show_AppHelp(4); });
   return b;
+}
+
+void Draw_SymbolLineRow(platform::Canvas& aCanvas,
+                        const TRect& aMarkCell,
+                        int32_t aX0,
+                        int32_t aX1,
+                        int32_t aY,
+                        TColor aLineColor,
+                        bool aSelected,
+                        TCurveSymbolTypes aSymbol,
+                        TColor aSymbolColor,
+                        int32_t aSymbolSize) {
+  aCanvas.setPen({aLineColor, 1, platform::PenStyle::Solid, platform::PenMode::Copy});
+  Draw_LineXY(aCanvas, aX0, aY, aX1, aY);
+  if (aSelected) {
+    Draw_LineXY(aCanvas, aX0, aY - 1, aX1, aY - 1);
+    Draw_LineXY(aCanvas, aX0, aY + 1, aX1, aY + 1);
+    Draw_StyleMark(aCanvas, aMarkCell);
+  }
+  aCanvas.setPen({aSymbolColor, 1, platform::PenStyle::Solid, platform::PenMode::Copy});
+  aCanvas.setBrush({aSymbolColor, platform::BrushStyle::Solid});
+  Draw_CurveSymbol(aCanvas, aSymbol, (aX0 + aX1) / 2, aY, aSymbolSize);
 }
 
 TRect Inflate_Rect(const TRect& R, int32_t dx, int32_t dy) {

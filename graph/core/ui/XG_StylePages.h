@@ -118,6 +118,20 @@ struct StyleDialogButtons {
 };
 StyleDialogButtons Create_StyleDialogButtons(QDialog* aDialog);
 
+// The curve line of a symbol or curve row: a line of width 1 in aLineColor at height aY from aX0 to aX1 (end
+// pixel left), three pixels thick with the style mark in aMarkCell when aSelected; then aSymbol of size aSymbolSize
+// with pen and brush in aSymbolColor at the line's middle.
+void Draw_SymbolLineRow(platform::Canvas& aCanvas,
+                        const TRect& aMarkCell,
+                        int32_t aX0,
+                        int32_t aX1,
+                        int32_t aY,
+                        TColor aLineColor,
+                        bool aSelected,
+                        TCurveSymbolTypes aSymbol,
+                        TColor aSymbolColor,
+                        int32_t aSymbolSize);
+
 // R grown by dx on the left and right and by dy on the top and bottom (negative values shrink it).
 TRect Inflate_Rect(const TRect& R, int32_t dx, int32_t dy);
 

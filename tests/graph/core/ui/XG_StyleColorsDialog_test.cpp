@@ -128,7 +128,9 @@ TEST(ColorsDialog, HexEntryDropsOnePrefix) {
   for (const Case& c : cases) {
     int32_t r = -1, g = -1, b = -1;
     EXPECT_EQ(Parse_HexColorText(c.text, r, g, b), c.ok) << c.text;
-    if (c.ok) EXPECT_EQ((std::vector<int32_t>{r, g, b}), (std::vector<int32_t>{c.r, c.g, c.b})) << c.text;
+    if (c.ok) {
+      EXPECT_EQ((std::vector<int32_t>{r, g, b}), (std::vector<int32_t>{c.r, c.g, c.b})) << c.text;
+    }
   }
   DejaVuTestApp();
   TForm_Style_Layout_Colors dialog(nullptr);
