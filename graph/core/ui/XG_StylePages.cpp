@@ -114,7 +114,7 @@ DrawnList::DrawnList(int32_t rowHeight, QWidget* parent) : QListWidget(parent), 
 
 void DrawnList::SetTwoColumns(bool value) {
   twoColumns_ = value;
-  setFlow(value ? QListView::TopToBottom : QListView::TopToBottom);
+  setFlow(QListView::TopToBottom);
   setWrapping(value);
   setResizeMode(QListView::Adjust);
   doItemsLayout();
