@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "FileInfo.h"
@@ -125,6 +126,14 @@ double TKOData::Get_Odra_Sensitivity(double aFrequ) const {
 
 T2DimRec TKOData::Get_SpeakerSize() const { return Get_SpeakerCabinetSize(FSpeaker.SpeakerType); }
 
+namespace {
+// The level of a linear value; a value that is not finite (from a NaN input) stays NaN instead of passing as the
+// floor level of the conversion.
+double LevelOf(double aPressure) {
+  return std::isfinite(aPressure) ? Pressure_ToDBSPL(aPressure) : std::numeric_limits<double>::quiet_NaN();
+}
+}  // namespace
+
 double Calc_Response(const TKOData& aEntry,
                      int32_t aCalcMode,
                      const T3Vector& aSource,
@@ -132,13 +141,11 @@ double Calc_Response(const TKOData& aEntry,
                      double aFrequ,
                      const T3Vector& aReceiver) {
   const T3Vector s = Cart_ToSpherical(Vec3_Sub(aSource, aReceiver), true);
-  return Pressure_ToDBSPL(
+  return LevelOf(
       aEntry.Balloon_Kernel_Odra(aCalcMode, aFrequ, aAngles.x, aAngles.y, aAngles.z, s.r(), s.phi(), s.theta()));
 }
 
-double Calc_Sensitivity(const TKOData& aEntry, double aFrequ) {
-  return Pressure_ToDBSPL(aEntry.Get_Odra_Sensitivity(aFrequ));
-}
+double Calc_Sensitivity(const TKOData& aEntry, double aFrequ) { return LevelOf(aEntry.Get_Odra_Sensitivity(aFrequ)); }
 
 T2DimRec Get_CabinetSize(const TKOData& aEntry) { return aEntry.Get_SpeakerSize(); }
 

@@ -85,7 +85,8 @@ class TKOData {
   TKOSpeakerItemRec FSpeaker;
 };
 
-// The responses the exports give, in dB (Pressure_ToDBSPL of the linear values).
+// The responses the exports give, in dB (Pressure_ToDBSPL of the linear values); NaN when the linear value is not
+// finite (a NaN input).
 // The level at the receiver R of the source S with its angles (degrees) at frequency f (Hz).
 double Calc_Response(const TKOData& aEntry,
                      int32_t aCalcMode,

@@ -30,10 +30,10 @@ struct VcbFixture {
   };
   std::vector<double> curveFrequs{125, 1000, 4000, 8000};  // Hz
   std::vector<double> azimuths;                            // degrees; 0, 30, ... 360 when empty
-  // Horizontal amplitude at frequency (Hz) and azimuth (degrees): 1 ahead, 0.4 behind at 8 kHz; piecewise
-  // bilinear on the default azimuths, so the list's interpolation reproduces it exactly.
+  // Horizontal amplitude at frequency (Hz) and azimuth (degrees): 0.9..1 ahead, 0.4 times that behind; bilinear
+  // within every cell of the default curves, so the list's interpolation reproduces it exactly.
   std::function<double(double, double)> amplitude = [](double f, double phi) {
-    return (1.0 - 0.6 * (1.0 - std::fabs(phi - 180.0) / 180.0) * (f / 8000.0));
+    return (0.9 + 0.1 * f / 8000.0) * (1.0 - 0.6 * (1.0 - std::fabs(phi - 180.0) / 180.0));
   };
 
   std::vector<double> Angles() const {
