@@ -47,7 +47,15 @@ void TKOData::StreamReader() {
   FVert.Assign_Table(table);
 }
 
-void TKOData::AfterLoad() { FVert.AfterLoad(); }
+void TKOData::AfterLoad() {
+  FVert.AfterLoad();
+  // The horizontal curves are used within their own frequency range, itself kept within 125..8000 Hz; the list
+  // does not change after loading, so the range is taken once.
+  const TMinMaxRec range = FCDs->Get_Range_xAxisProcWin();
+  const double lo = std::clamp(range.min, kCurveFrequMin, kCurveFrequMax);
+  const double hi = std::clamp(range.max, kCurveFrequMin, kCurveFrequMax);
+  FCurveFrequs = TMinMaxRec{std::min(lo, hi), std::max(lo, hi)};
+}
 
 int32_t TKOData::Check_NeedsUpdating() const {
   const BalloonFileAge now = Get_BalloonFileAge(FFilename);
@@ -98,11 +106,7 @@ double TKOData::Balloon_Kernel_Full(double aFrequ,
   const double theta = s.theta();
   const double phiRot = s.phi();
 
-  // The horizontal curves are used within their own frequency range, itself kept within 125..8000 Hz.
-  const TMinMaxRec range = FCDs->Get_Range_xAxisProcWin();
-  const double lo = std::clamp(range.min, kCurveFrequMin, kCurveFrequMax);
-  const double hi = std::clamp(range.max, kCurveFrequMin, kCurveFrequMax);
-  const double f = std::clamp(aFrequ, std::min(lo, hi), std::max(lo, hi));
+  const double f = std::clamp(aFrequ, FCurveFrequs.min, FCurveFrequs.max);
 
   const double h = FCDs->Get_Ampl(f, phiRot);
   const double v = FVert.Interpolate_Vert(aDistance, theta, f);

@@ -37,7 +37,7 @@ class TKOData {
   // file-version", EBrokenStream for damage, EStreamError when the file cannot be opened; the object must then
   // be discarded.  The file age is taken before the read, so a file replaced while it is read is read again.
   void StreamReader();
-  // The table's edge copies (the curve list was made ready by the reader).
+  // The table's edge copies and the frequency range of the horizontal curves (the reader made the list ready).
   void AfterLoad();
   // -1 the file is gone, 1 it must be read again (its time stamp or size differs from the one read), 0 up to date.
   int32_t Check_NeedsUpdating() const;
@@ -83,6 +83,8 @@ class TKOData {
   std::unique_ptr<TCurveDataListGraph> FCDs = std::make_unique<TCurveDataListGraph>(nullptr);
   TKOVert FVert;
   TKOSpeakerItemRec FSpeaker;
+  // The frequencies at which the full balloon reads the curves: their range within 125..8000 Hz (AfterLoad).
+  TMinMaxRec FCurveFrequs{125.0, 125.0};
 };
 
 // The responses the exports give, in dB (Pressure_ToDBSPL of the linear values); NaN when the linear value is not
