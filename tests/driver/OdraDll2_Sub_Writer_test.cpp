@@ -2,8 +2,6 @@
 // as stored in the file, and finite levels in every mode.
 #include <cmath>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include <gtest/gtest.h>
 
@@ -50,8 +48,7 @@ TEST_F(DesignerFileTest, DriverReadsTheWritersTableAndGivesFiniteLevels) {
   for (int32_t a = 0; a < 181; ++a) EXPECT_EQ(vert.Angles()[a], a);
 
   // The pressures as the writer stored them (fixed layout: the first at byte 1908), value for value.
-  std::ifstream in(out.Folder() + "designer.vcb", std::ios::binary);
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string bytes = appcoretest::FileBytes(out.Path() / "designer.vcb");
   ASSERT_GT(bytes.size(), 1908u + 8u * 19 * 18 * 181);
   for (int32_t f = 0; f < 19; ++f) {
     for (int32_t d = 0; d < 18; ++d) {
