@@ -42,6 +42,17 @@ int32_t GetCurrent3(bool (TSpkInstances::*getter)(T3Vector&) const, float* a, fl
   });
 }
 
+// A level query of the current instance: 1 with the level, 0 (output untouched) without one.
+int32_t GetLevel(std::optional<double> (OdraDriver::*query)(double) const, float frequency, float* level) {
+  return Guarded<int32_t>(0, [&] {
+    if (level == nullptr) return 0;
+    const std::optional<double> value = (Driver().*query)(frequency);
+    if (!value) return 0;
+    *level = static_cast<float>(*value);
+    return 1;
+  });
+}
+
 }  // namespace
 
 extern "C" {
@@ -57,25 +68,9 @@ int32_t CS_GetCabinetSize(float* width, float* height) {
   });
 }
 
-int32_t CI_GetSPL1m(float frequency, float* level) {
-  return Guarded<int32_t>(0, [&] {
-    if (level == nullptr) return 0;
-    const std::optional<double> value = Driver().GetSPL1m(frequency);
-    if (!value) return 0;
-    *level = static_cast<float>(*value);
-    return 1;
-  });
-}
+int32_t CI_GetSPL1m(float frequency, float* level) { return GetLevel(&OdraDriver::GetSPL1m, frequency, level); }
 
-int32_t CI_GetResponse(float frequency, float* level) {
-  return Guarded<int32_t>(0, [&] {
-    if (level == nullptr) return 0;
-    const std::optional<double> value = Driver().GetResponse(frequency);
-    if (!value) return 0;
-    *level = static_cast<float>(*value);
-    return 1;
-  });
-}
+int32_t CI_GetResponse(float frequency, float* level) { return GetLevel(&OdraDriver::GetResponse, frequency, level); }
 
 int32_t CI_GetLspkAngles(float* a1, float* a2, float* a3) {
   return GetCurrent3(&TSpkInstances::CI_GetLspkAngles, a1, a2, a3);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "AppCoreTestSupport.h"
 #include "BalloonKernelReference.h"
 #include "VcbFixtureWriter.h"
 
@@ -18,25 +19,8 @@ namespace drivertest {
 
 namespace fs = std::filesystem;
 
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = (fs::temp_directory_path() / "driver_test_XXXXXX").string();
-    if (mkdtemp(pattern.data()) != nullptr) path_ = fs::canonical(pattern);
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  const fs::path& Path() const { return path_; }
-  // The folder with a trailing '/'.
-  std::string Folder() const { return path_.string() + "/"; }
-
- private:
-  fs::path path_;
-};
+// The temporary folder of the app_core tests.
+using appcoretest::TempFolder;
 
 using vcbtest::KernelReference;
 using vcbtest::ReferenceDBSPL;

@@ -1,15 +1,14 @@
 // The built OdraDll2_Sub.so as a host sees it: a copy in a folder of its own, loaded by its absolute path, called
 // through the 21 names it exports and nothing else.
 #include <array>
-#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <set>
-#include <sstream>
 
 #include <gtest/gtest.h>
 
 #include "DriverTestSupport.h"
+#include "SharedLibrarySymbols.h"
 #include "odra_driver.h"
 
 namespace {
@@ -119,17 +118,9 @@ class DriverLibraryTest : public ::testing::Test {
 };
 
 TEST(DriverLibrary, ExportsExactlyThe21Names) {
-  const std::string command = "nm -D --defined-only '" + BuiltDriver() + "'";
-  std::FILE* pipe = popen(command.c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
-  std::set<std::string> defined;
-  std::array<char, 512> line{};
-  while (std::fgets(line.data(), static_cast<int>(line.size()), pipe) != nullptr) {
-    std::istringstream fields(line.data());
-    std::string address, kind, name;
-    if (fields >> address >> kind >> name) defined.insert(name);
-  }
-  ASSERT_EQ(pclose(pipe), 0);
+  bool ok = false;
+  const std::set<std::string> defined = vantutest::DefinedDynamicSymbols(BuiltDriver(), &ok);
+  ASSERT_TRUE(ok);
   EXPECT_EQ(defined, std::set<std::string>(std::begin(kDriverExports), std::end(kDriverExports)));
 }
 
