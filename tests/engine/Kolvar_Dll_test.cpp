@@ -5,12 +5,10 @@
 
 #include <array>
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <limits>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,6 +16,7 @@
 
 #include "kolvar_abi.h"
 #include "EngineTestConstants.h"
+#include "SharedLibrarySymbols.h"
 
 namespace {
 
@@ -112,19 +111,9 @@ void Touch(const fs::path& file) { std::ofstream(file) << "x"; }
 
 TEST(Kolvar_Dll, ExportsExactlyTheFourteenNames) {
   ASSERT_TRUE(fs::exists(kLibraryPath)) << kLibraryPath;
-  const std::string command = "nm -D --defined-only '" + kLibraryPath.string() + "'";
-  std::FILE* pipe = popen(command.c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
-  std::set<std::string> defined;
-  std::array<char, 512> line{};
-  while (std::fgets(line.data(), static_cast<int>(line.size()), pipe) != nullptr) {
-    std::istringstream fields(line.data());
-    std::string address, kind, name;
-    if (fields >> address >> kind >> name) {
-      defined.insert(name);
-    }
-  }
-  ASSERT_EQ(pclose(pipe), 0);
+  bool ok = false;
+  const std::set<std::string> defined = vantutest::DefinedDynamicSymbols(kLibraryPath.string(), &ok);
+  ASSERT_TRUE(ok);
   const std::set<std::string> expected(std::begin(kExportNames), std::end(kExportNames));
   EXPECT_EQ(defined, expected);
 }
