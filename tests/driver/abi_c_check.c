@@ -1,0 +1,51 @@
+/* Compiled as ISO C11 with -Wpedantic -Werror: proves that odra_driver.h is plain C.  When given the path of the
+ * built driver, it also binds and calls a few exports the way a C host would. */
+#include "odra_driver.h"
+
+#include <dlfcn.h>
+#include <stddef.h>
+#include <stdio.h>
+#include <string.h>
+
+static int failures = 0;
+
+static void Check(int condition, const char* what) {
+  if (!condition) {
+    fprintf(stderr, "driver_abi_c_check: %s\n", what);
+    ++failures;
+  }
+}
+
+/* POSIX idiom that stays within ISO C: dlsym's object pointer is copied into the function pointer's storage. */
+static void Bind(void* library, const char* name, void* target, size_t size) {
+  void* symbol = dlsym(library, name);
+  Check(symbol != NULL, name);
+  memcpy(target, &symbol, size);
+}
+
+int main(int argc, char** argv) {
+  if (argc > 1) {
+    void* library = dlopen(argv[1], RTLD_NOW | RTLD_LOCAL);
+    Check(library != NULL, "dlopen");
+    if (library != NULL) {
+      int32_t (*version)(void) = NULL;
+      int32_t (*freeID)(void) = NULL;
+      int32_t (*makeCurrent)(int32_t) = NULL;
+      void (*name)(char*, int32_t) = NULL;
+      char text[16];
+      Bind(library, "DLLVersion", &version, sizeof version);
+      Bind(library, "CI_GetFreeID", &freeID, sizeof freeID);
+      Bind(library, "CI_MakeCurrent", &makeCurrent, sizeof makeCurrent);
+      Bind(library, "DLLGetName", &name, sizeof name);
+      if (version != NULL && freeID != NULL && makeCurrent != NULL && name != NULL) {
+        Check(version() == 1000000, "DLLVersion");
+        Check(freeID() == 1, "CI_GetFreeID");
+        Check(makeCurrent(1) == 1, "CI_MakeCurrent");
+        name(text, 15);
+        Check(strcmp(text, "Vantu") == 0, "DLLGetName");
+      }
+      dlclose(library);
+    }
+  }
+  return failures == 0 ? 0 : 1;
+}
