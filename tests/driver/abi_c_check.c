@@ -2,26 +2,7 @@
  * built driver, it also binds and calls a few exports the way a C host would. */
 #include "odra_driver.h"
 
-#include <dlfcn.h>
-#include <stddef.h>
-#include <stdio.h>
-#include <string.h>
-
-static int failures = 0;
-
-static void Check(int condition, const char* what) {
-  if (!condition) {
-    fprintf(stderr, "driver_abi_c_check: %s\n", what);
-    ++failures;
-  }
-}
-
-/* POSIX idiom that stays within ISO C: dlsym's object pointer is copied into the function pointer's storage. */
-static void Bind(void* library, const char* name, void* target, size_t size) {
-  void* symbol = dlsym(library, name);
-  Check(symbol != NULL, name);
-  memcpy(target, &symbol, size);
-}
+#include "abi_c_check_support.h"
 
 int main(int argc, char** argv) {
   if (argc > 1) {
