@@ -5,6 +5,7 @@
 #include "XG_GraphStyles.h"
 #include "XG_Graph_Base.h"
 #include "XG_Graph_Range_Utils.h"
+#include "XG_Stream_Copy.h"
 
 // ---------------------------------------------------------------------------------------------------------------
 // TWAxisBase
@@ -12,16 +13,7 @@
 TWAxisBase::TWAxisBase(TWGraph_Base* aGraph, TGraphAxisTypes aGraphAxisType)
     : FGraph(aGraph), FGraphAxisType(aGraphAxisType) {}
 
-void TWAxisBase::AssignProperties(const TWAxisBase& Source) {
-  const std::unique_ptr<TWStreamer> s = TWStreamer::Create_Memory();
-  s->WriteBegin(1);
-  Source.StreamWriter(*s);
-  s->WriteEnd();
-  s->Reset();
-  s->ReadBegin(1);
-  StreamReader(*s);
-  s->ReadEnd();
-}
+void TWAxisBase::AssignProperties(const TWAxisBase& Source) { Assign_ThroughStream<TWAxisBase>(*this, Source); }
 
 TGraphStyle_Layout& TWAxisBase::Get_StyleLayout() const { return FGraph->StyleLayout(); }
 

@@ -121,6 +121,26 @@ bool PickNeighbours(const std::vector<SnapCandidate>& c,
   return true;
 }
 
+// The snapping resolution from the grid lines round the pixels (a, a + 1): along GR's width (horizontal) or
+// height; False when there are no grid lines to snap to.
+bool SnapResolutionAround(const TRect& GR,
+                          int32_t a,
+                          bool horizontal,
+                          bool isLargeStep,
+                          const TDrawGridList& L1,
+                          const TDrawGridList& L2,
+                          const TDrawGridList& L3,
+                          double& r) {
+  TMinMaxIntRec pix;
+  TMinMaxRec val;
+  const bool found = horizontal ? Snap_GridLinesHoriz(a, a + 1, L1, L2, L3, pix, val)
+                                : Snap_GridLinesVert(0, a, a + 1, L1, L2, L3, pix, val);
+  if (!found) return false;
+  const int32_t extent = horizontal ? GR.Right - GR.Left : GR.Bottom - GR.Top;
+  r = Get_SnapResolution(extent, pix.max - pix.min, isLargeStep, val.max - val.min);
+  return true;
+}
+
 }  // namespace xg_grid_draw
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -604,20 +624,10 @@ void RoundToGridLines_Value(const TRect& GR,
                             const TDrawGridList& L2,
                             const TDrawGridList& L3,
                             THorizVertTypes aDirection) {
-  TMinMaxIntRec pix;
-  TMinMaxRec val;
-  bool found = false;
-  int32_t extent = 0;
-  if (aDirection == hv_Horiz) {
-    extent = GR.Right - GR.Left;
-    found = Snap_GridLinesHoriz(MousePos, MousePos + 1, L1, L2, L3, pix, val);
-  } else {
-    extent = GR.Bottom - GR.Top;
-    found = Snap_GridLinesVert(0, MousePos, MousePos + 1, L1, L2, L3, pix, val);
+  double r = 0.0;
+  if (xg_grid_draw::SnapResolutionAround(GR, MousePos, aDirection == hv_Horiz, IsLargeStep, L1, L2, L3, r)) {
+    Value = Snap_Value(r, Value);
   }
-  if (!found) return;
-  const double r = Get_SnapResolution(extent, pix.max - pix.min, IsLargeStep, val.max - val.min);
-  Value = Snap_Value(r, Value);
 }
 
 bool RoundToGridLines_Dir(const TRect& GR,
@@ -629,20 +639,11 @@ bool RoundToGridLines_Dir(const TRect& GR,
                           const TDrawGridList& L2,
                           const TDrawGridList& L3,
                           TDirTypes DirType) {
-  TMinMaxIntRec pix;
-  TMinMaxRec val;
-  bool found = false;
-  int32_t extent = 0;
   const int32_t a = (DirType == dtLeft || DirType == dtTop) ? MousePos - 1 : MousePos;
-  if (DirType == dtLeft || DirType == dtRight) {
-    extent = GR.Right - GR.Left;
-    found = Snap_GridLinesHoriz(a, a + 1, L1, L2, L3, pix, val);
-  } else {
-    extent = GR.Bottom - GR.Top;
-    found = Snap_GridLinesVert(0, a, a + 1, L1, L2, L3, pix, val);
+  double r = 0.0;
+  if (!xg_grid_draw::SnapResolutionAround(GR, a, DirType == dtLeft || DirType == dtRight, IsLargeStep, L1, L2, L3, r)) {
+    return false;
   }
-  if (!found) return false;
-  const double r = Get_SnapResolution(extent, pix.max - pix.min, IsLargeStep, val.max - val.min);
   const double v = Snap_ValueStep(r, static_cast<int32_t>(DirType), Value);
   if (!(v >= R.min && v <= R.max) || v == Value) return false;
   Value = v;

@@ -135,52 +135,35 @@ TEST_F(GraphGridTest, ArcTicksPerPolarTypeAndRadials) {
 }
 
 TEST_F(GraphGridTest, PaintingHonoursPaintTypeEndPixelAndStipple) {
-  TDrawGridList list(&graph_);
-  // Transparent: nothing at all.
-  SetGrid0(TGraphPenStyleTypes::gps_Solid, TGridLinePaintTypes::gp_Transparent);
-  list.Size_Initialize();
-  list.Add_Line(2, 5, 30, 5, TGridTickTypes::gtt_Line, false);
-  {
-    QImage image = canvastest::WhiteImage(40, 10);
-    {
-      QtCanvas canvas(image);
-      list.Paint(canvas, nullptr);
-    }
-    EXPECT_EQ(canvastest::InkBox(image), QRect());
-  }
-
-  // Without bitmap the end pixel is set as well.
-  SetGrid0(TGraphPenStyleTypes::gps_Solid, TGridLinePaintTypes::gp_Opaque);
-  list.Size_Initialize();
-  list.Add_Line(2, 5, 10, 5, TGridTickTypes::gtt_Line, false);
-  {
-    QImage image = canvastest::WhiteImage(40, 10);
-    {
-      QtCanvas canvas(image);
-      list.Paint(canvas, nullptr);
-    }
-    EXPECT_EQ(canvastest::InkBox(image), QRect(2, 5, 9, 1));
-  }
-
-  // With bitmap a dashed line paints 6 pixels of pen and 4 of brush colour, end point included.
-  SetGrid0(TGraphPenStyleTypes::gps_Dash, TGridLinePaintTypes::gp_Opaque);
-  list.Size_Initialize();
-  list.Add_Line(2, 5, 21, 5, TGridTickTypes::gtt_Line, false);
-  {
+  // One line of the list on a white 40 x 10 image, with a blue brush, with or without the bitmap.
+  const auto painted = [this](TGraphPenStyleTypes style, TGridLinePaintTypes paint, int32_t x1, bool withBitmap) {
+    SetGrid0(style, paint);
+    TDrawGridList list(&graph_);
+    list.Size_Initialize();
+    list.Add_Line(2, 5, x1, 5, TGridTickTypes::gtt_Line, false);
     QImage image = canvastest::WhiteImage(40, 10);
     {
       QtCanvas canvas(image);
       canvas.setBrushColor(RgbToColor(0, 0, 255));
-      auto bmp = platform::Bitmap32::Create(canvas);
-      ASSERT_NE(bmp, nullptr);
+      auto bmp = withBitmap ? platform::Bitmap32::Create(canvas) : nullptr;
       list.Paint(canvas, bmp.get());
     }
-    std::string runs;
-    for (int x = 2; x <= 21; ++x)
-      runs += image.pixel(x, 5) == 0xFF000000u ? 'P' : (image.pixel(x, 5) == 0xFF0000FFu ? 'B' : '?');
-    EXPECT_EQ(runs, "PPPPPPBBBBPPPPPPBBBB");
-    EXPECT_EQ(image.pixel(22, 5), 0xFFFFFFFFu);
+    return image;
+  };
+  // Transparent: nothing at all.
+  EXPECT_EQ(canvastest::InkBox(painted(TGraphPenStyleTypes::gps_Solid, TGridLinePaintTypes::gp_Transparent, 30, false)),
+            QRect());
+  // Without bitmap the end pixel is set as well.
+  EXPECT_EQ(canvastest::InkBox(painted(TGraphPenStyleTypes::gps_Solid, TGridLinePaintTypes::gp_Opaque, 10, false)),
+            QRect(2, 5, 9, 1));
+  // With bitmap a dashed line paints 6 pixels of pen and 4 of brush colour, end point included.
+  const QImage image = painted(TGraphPenStyleTypes::gps_Dash, TGridLinePaintTypes::gp_Opaque, 21, true);
+  std::string runs;
+  for (int x = 2; x <= 21; ++x) {
+    runs += image.pixel(x, 5) == 0xFF000000u ? 'P' : (image.pixel(x, 5) == 0xFF0000FFu ? 'B' : '?');
   }
+  EXPECT_EQ(runs, "PPPPPPBBBBPPPPPPBBBB");
+  EXPECT_EQ(image.pixel(22, 5), 0xFFFFFFFFu);
 }
 
 TEST_F(GraphGridTest, MergedGridPaintedTwiceRestoresEveryPixel) {
