@@ -41,7 +41,6 @@ bool EndsWithCrLf(const std::string& s) { return s.size() >= 2 && s.compare(s.si
 }  // namespace xg_graph_base
 
 TWGraph_Base::TWGraph_Base(QWidget* aParent) : QWidget(aParent) {
-  Get_GraphServer().Add_Graph(this);
   FGraphType = TGraphTypes::gt_Cartesian;
   resize(250, 120);
   setFocusPolicy(Qt::StrongFocus);
@@ -57,6 +56,8 @@ TWGraph_Base::TWGraph_Base(QWidget* aParent) : QWidget(aParent) {
   FDrawAxisLegendList = std::make_unique<TDrawAxisLegendList>(this);
   FXAxis = std::make_unique<TWAxisX>(this);
   FGraphAlignType = TGraphAlignTypes::gal_Center;
+  // Registered once everything exists, so that a failure on the way leaves no entry behind.
+  Get_GraphServer().Add_Graph(this);
 }
 
 TWGraph_Base::~TWGraph_Base() {
@@ -98,6 +99,15 @@ void TWGraph_Base::Draw_GraphFrame(platform::Canvas& Canvas, platform::Bitmap32*
 
 void TWGraph_Base::Setup_UserIconDraw(platform::Canvas& Canvas, bool /*IsExternal*/) {
   Canvas.setCopyMode(platform::CopyMode::SrcCopy);
+  TGraphStyle_Layout& style = StyleLayout();
+  if (!style.FUserIcons.Show) return;
+  // Decoded once from the style's bytes; LayoutChanged empties them again.
+  if (!FUserIconsLoaded) {
+    style.Setup_UserIcons(FUserIcons_Pic1, FUserIcons_Pic2);
+    FUserIconsLoaded = true;
+  }
+  Draw_GraphUserIcon(Canvas, FGraphType, GetPolarType(), GetSpacer(), FGraphRects, style.FUserIcons, FUserIcons_Pic1,
+                     FUserIcons_Pic2);
 }
 
 void TWGraph_Base::Paint_GridBitmap() {

@@ -279,6 +279,19 @@ TEST_F(GraphAxisTest, DamagedBlocksGiveTheBrokenStreamError) {
   EXPECT_EQ(arr[9].max, 10.0);
 }
 
+TEST_F(GraphAxisTest, FuzzSeedIsACleanXAndYBlock) {
+  const std::string path = std::string(VANTU_SOURCE_DIR) + "/tests/fuzz/seeds/fuzz_graph_axis/fresh_x_y_v6_v5.bin";
+  auto s = TWStreamer::Create_OpenFile(path);
+  TWGraph_Base g;
+  TWAxisY y(&g.xAxis(), &g);
+  g.xAxis().StreamReader(*s);
+  y.StreamReader(*s);
+  EXPECT_TRUE(s->Eof());
+  EXPECT_EQ(g.xAxis().Get_Range(), (TMinMaxRec{0.0, 10.0}));
+  EXPECT_EQ(g.xAxis().PrevRanges()[9].max, 1.0);
+  EXPECT_EQ(y.Get_IsoGrid().Mode, TGraphIsoModeTypes::ism_max);
+}
+
 TEST_F(GraphAxisTest, InitializeAndStyleRangesKeepWhatTheyShould) {
   TWGraph_Base g;
   TStyleRangeRec& def = g.StyleLayout().FDefRange.Cartesian.xAxis;

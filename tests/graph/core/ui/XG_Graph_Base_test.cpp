@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
+#include <QImage>
+
 #include <memory>
 
 #include "../../../platform/gui/GuiTestApp.h"
@@ -314,6 +317,37 @@ TEST_F(GraphBaseTest, StartUpRunsOnce) {
   Init_XGUtils();
   EXPECT_EQ(CurveDefaults.CurveNameStub, "X");
   CurveDefaults = saved;
+}
+
+TEST_F(GraphBaseTest, UserIconOfTheStyleIsDecodedAndDrawnInItsCorner) {
+  TWGraph_Base g;
+  SetGraphRect(g, {0, 0, 399, 199});
+  QImage icon(8, 8, QImage::Format_ARGB32);
+  icon.fill(Qt::red);
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  ASSERT_TRUE(icon.save(&buffer, "png"));
+  TGraphStyle_Layout& style = g.StyleLayout();
+  style.IconStream1().Write(png.constData(), static_cast<std::size_t>(png.size()));
+  style.FUserIcons.IconFormat1 = TUserIconFormatTypes::uif_Png;
+  style.FUserIcons.Name1 = "logo.png";
+  const auto redPixels = [&] {
+    QImage image(400, 200, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    {
+      platform::QtCanvas canvas(image);
+      g.Setup_UserIconDraw(canvas, false);
+    }
+    int n = 0;
+    for (int yy = 0; yy < 40; ++yy) {
+      for (int xx = 0; xx < 40; ++xx) n += image.pixel(xx, yy) == 0xFFFF0000u ? 1 : 0;
+    }
+    return n;
+  };
+  EXPECT_EQ(redPixels(), 0);  // not shown
+  style.FUserIcons.Show = true;
+  EXPECT_EQ(redPixels(), 64);  // top left corner, its own size
 }
 
 TEST_F(GraphBaseTest, SettersMarkModifiedOnceAndNotWhileLoading) {
