@@ -56,6 +56,7 @@ class GraphGridTest : public ::testing::Test {
     return out;
   }
 
+  QApplication& app_ = GuiTestApp();  // before the graph, which is a widget
   TWGraph_Base graph_;
 };
 
@@ -246,7 +247,16 @@ TEST_F(GraphGridTest, FewLegendsKeepTheirOrderMoreAreSorted) {
   // By axis (x before zL, the text legend has none), horizontal first, then left to right.
   EXPECT_EQ(Texts(rec), (std::vector<std::string>{"a", "b", "c", "x axis"}));
   EXPECT_EQ(list.Item(0).FParams.S, "a");
-  EXPECT_GT(list.Item(0).FTextExtent.cx, 0);
+  const platform::GdiSize measured = list.Item(3).FTextExtent;
+  EXPECT_GT(measured.cx, 0);
+  // Measured once per layout: a later paint at twice the resolution keeps the first measures.
+  QImage image = canvastest::WhiteImage(400, 200);
+  {
+    QtCanvas big(image);
+    big.setDpi(192, 192);
+    list.Paint(big);
+  }
+  EXPECT_EQ(list.Item(3).FTextExtent, measured);
 }
 
 TEST_F(GraphGridTest, FinerNumbersGiveWayToCoarserOnesAndNeverTheOtherWayRound) {
