@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
@@ -10,6 +11,7 @@
 #include "EngineExceptions.h"
 #include "Interpolation.h"
 #include "KolvarLibrary.h"
+#include "WorkerPool.h"
 
 namespace KolvarLib {
 namespace {
@@ -113,10 +115,14 @@ void DriverData::Precompute(const EngineSettings& settings) {
 
   // Everything is computed aside first, so a failure (out of memory) leaves the way as it was.  The channels keep
   // referring to their patterns through chp; nothing is copied per channel.
+  // The frequencies are independent of each other (an arc tangent and a sine and cosine for every grid value,
+  // and the first touch of the new matrices), so they are shared out among the library's threads.
   MatrixXd delay = InterpolateTable(measured, driver_delay, grid, true);
-  ComplexMatrixList onGrid;
-  onGrid.reserve(H.size());
-  for (const MatrixXcd& patterns : H) onGrid.push_back(InterpolateMagnitudePhase(measured, patterns, grid));
+  ComplexMatrixList onGrid(H.size());
+  WorkerPool::Instance().Run(static_cast<std::int64_t>(H.size()), true, [&](std::int64_t k, int) {
+    const auto at = static_cast<std::size_t>(k);
+    onGrid[at] = InterpolateMagnitudePhase(measured, H[at], grid);
+  });
 
   driver_delay = std::move(delay);
   phi = grid;
