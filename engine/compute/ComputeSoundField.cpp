@@ -74,8 +74,9 @@ struct GeometryBuffers {
 // memory.  One set is held by the library; a call that finds it in use (a second thread) takes a fresh set.
 struct FieldWorkspace {
   PreparedWay ways[2];
-  std::vector<GeometryBuffers> geometry;          // per worker slot; the points are those of slot 0
-  std::vector<std::vector<double>> accumulators;  // per worker slot: one lane group per point
+  std::vector<GeometryBuffers> geometry;              // per worker slot; the points are those of slot 0
+  std::vector<std::vector<double>> accumulators;      // per worker slot: one lane group per point
+  std::vector<std::vector<double>> blockDirectivity;  // per worker slot: the entries of one block of both ways
 };
 
 FieldWorkspace& SharedWorkspace() {
@@ -317,10 +318,16 @@ void PrepareWay(PreparedWay& result,
   BuildPaths(result, height, alpha, x, y, settings, kernels, geometry);
 }
 
-// The directivity entries of a way's slots at the frequencies of lane group `block`: lane q holds H[k](row, column)
-// of the slot at the block's q-th frequency; unused lanes of a short last block hold 0.  The slots are numbered
-// in the order of their entries in H, so every lane's matrix is read front to back.
-void FillDirectivity(PreparedWay& way, const IndexVector& indices, Eigen::Index block, std::size_t s0, std::size_t s1) {
+// The directivity entries of a way's slots [s0, s1) at the frequencies of lane group `block`, written to out (slot
+// s at s * kGroup): lane q holds H[k](row, column) of the slot at the block's q-th frequency; unused lanes of a
+// short last block hold 0.  The slots are numbered in the order of their entries in H, so every lane's matrix is
+// read front to back.
+void FillDirectivity(const PreparedWay& way,
+                     const IndexVector& indices,
+                     Eigen::Index block,
+                     std::size_t s0,
+                     std::size_t s1,
+                     double* out) {
   const WayPaths& paths = way.paths;
   const std::size_t slots = paths.slotEntry.size();
   const Eigen::Index k0 = block * kBlock;
@@ -329,8 +336,19 @@ void FillDirectivity(PreparedWay& way, const IndexVector& indices, Eigen::Index 
   for (std::size_t q = 0; q < width; ++q) {
     lanes[q] = way.d->H[static_cast<std::size_t>(indices[k0 + static_cast<Eigen::Index>(q)])].data();
   }
-  double* out = way.directivity.data() + static_cast<std::size_t>(block) * slots * kGroup;
-  for (std::size_t s = s0; s < std::min(s1, slots); ++s) {
+  const std::size_t end = std::min(s1, slots);
+  if (width == kLanes) {
+    for (std::size_t s = s0; s < end; ++s) {
+      const std::size_t entry = paths.slotEntry[s];
+      double* group = out + s * kGroup;
+      for (std::size_t q = 0; q < kLanes; ++q) {
+        group[q] = lanes[q][entry].real();
+        group[kLanes + q] = lanes[q][entry].imag();
+      }
+    }
+    return;
+  }
+  for (std::size_t s = s0; s < end; ++s) {
     const std::size_t entry = paths.slotEntry[s];
     double* group = out + s * kGroup;
     for (std::size_t q = 0; q < kLanes; ++q) {
@@ -369,20 +387,6 @@ void SumField(PreparedWay* const* ways,
   const bool useThreads = terms * static_cast<double>(m) > 1.0e6;
   WorkerPool& pool = WorkerPool::Instance();
 
-  // Each block's directivity entries, once for all the points of the block.
-  for (std::size_t w = 0; w < wayCount; ++w) {
-    ways[w]->directivity.resize(static_cast<std::size_t>(blocks) * ways[w]->paths.slotEntry.size() * kGroup);
-  }
-  // In slot ranges as well, so that a call of few frequencies still shares this out.
-  constexpr std::size_t kSlotRange = 256;
-  std::size_t mostSlots = 0;
-  for (std::size_t w = 0; w < wayCount; ++w) mostSlots = std::max(mostSlots, ways[w]->paths.slotEntry.size());
-  const auto ranges = static_cast<std::int64_t>(std::max<std::size_t>(1, (mostSlots + kSlotRange - 1) / kSlotRange));
-  pool.Run(blocks * ranges, useThreads, [&](std::int64_t task, int) {
-    const auto s0 = static_cast<std::size_t>(task % ranges) * kSlotRange;
-    for (std::size_t w = 0; w < wayCount; ++w) FillDirectivity(*ways[w], indices, task / ranges, s0, s0 + kSlotRange);
-  });
-
   // Every block split into point chunks, so that small numbers of frequencies still give every thread work.
   Eigen::Index chunks = 1;
   if (useThreads) {
@@ -391,8 +395,40 @@ void SumField(PreparedWay* const* ways,
         std::clamp<Eigen::Index>((wanted + blocks - 1) / blocks, 1, std::max<Eigen::Index>(1, n / kMinChunkPoints));
   }
   const Eigen::Index chunkPoints = (n + chunks - 1) / chunks;
-  workspace.accumulators.resize(static_cast<std::size_t>(pool.SlotCount()));
+  const auto slotCount = static_cast<std::size_t>(pool.SlotCount());
+  workspace.accumulators.resize(slotCount);
   for (std::vector<double>& acc : workspace.accumulators) acc.resize(static_cast<std::size_t>(n) * kGroup);
+
+  // The directivity entries of a block, once for all the points of the block.  A block that is summed in one
+  // piece has its entries formed by the task that sums it, into a buffer of the thread's that stays in its cache;
+  // blocks split into point chunks have all their entries formed first, in slot ranges as well, so that a call of
+  // few frequencies still shares this out.
+  const bool entriesPerTask = chunks == 1;
+  if (entriesPerTask) {
+    workspace.blockDirectivity.resize(slotCount);
+    for (std::vector<double>& buffer : workspace.blockDirectivity) {
+      std::size_t size = 0;
+      for (std::size_t w = 0; w < wayCount; ++w) size += ways[w]->paths.slotEntry.size() * kGroup;
+      buffer.resize(size);
+    }
+  } else {
+    for (std::size_t w = 0; w < wayCount; ++w) {
+      ways[w]->directivity.resize(static_cast<std::size_t>(blocks) * ways[w]->paths.slotEntry.size() * kGroup);
+    }
+    constexpr std::size_t kSlotRange = 256;
+    std::size_t mostSlots = 0;
+    for (std::size_t w = 0; w < wayCount; ++w) mostSlots = std::max(mostSlots, ways[w]->paths.slotEntry.size());
+    const auto ranges = static_cast<std::int64_t>(std::max<std::size_t>(1, (mostSlots + kSlotRange - 1) / kSlotRange));
+    pool.Run(blocks * ranges, useThreads, [&](std::int64_t task, int) {
+      const Eigen::Index block = task / ranges;
+      const auto s0 = static_cast<std::size_t>(task % ranges) * kSlotRange;
+      for (std::size_t w = 0; w < wayCount; ++w) {
+        PreparedWay& way = *ways[w];
+        double* out = way.directivity.data() + static_cast<std::size_t>(block) * way.paths.slotEntry.size() * kGroup;
+        FillDirectivity(way, indices, block, s0, s0 + kSlotRange, out);
+      }
+    });
+  }
 
   pool.Run(blocks * chunks, useThreads, [&](std::int64_t task, int slot) {
     const Eigen::Index block = task / chunks;
@@ -403,9 +439,18 @@ void SumField(PreparedWay* const* ways,
     std::fill(acc + p0 * static_cast<Eigen::Index>(kGroup), acc + p1 * static_cast<Eigen::Index>(kGroup), 0.0);
     const Eigen::Index k0 = block * kBlock;
     const auto width = static_cast<std::size_t>(std::min(kBlock, m - k0));
+    double* ownEntries = entriesPerTask ? workspace.blockDirectivity[static_cast<std::size_t>(slot)].data() : nullptr;
     for (std::size_t w = 0; w < wayCount; ++w) {
       const PreparedWay& way = *ways[w];
       const WayPaths& paths = way.paths;
+      const double* entries = nullptr;
+      if (entriesPerTask) {
+        FillDirectivity(way, indices, block, 0, paths.slotEntry.size(), ownEntries);
+        entries = ownEntries;
+        ownEntries += paths.slotEntry.size() * kGroup;
+      } else {
+        entries = way.directivity.data() + static_cast<std::size_t>(block) * paths.slotEntry.size() * kGroup;
+      }
       // Unused lanes of a short last block compute with frequency 0 and are never stored.
       alignas(64) double fScaled[kLanes];
       for (std::size_t q = 0; q < kLanes; ++q) {
@@ -413,7 +458,7 @@ void SumField(PreparedWay* const* ways,
       }
       simd::FieldTermArgs args;
       args.fScaled = fScaled;
-      args.directivity = way.directivity.data() + static_cast<std::size_t>(block) * paths.slotEntry.size() * kGroup;
+      args.directivity = entries;
       args.acc = acc;
       args.table = phasor.Table();
       args.scalarPhasor = ScalarUnitPhasor;
