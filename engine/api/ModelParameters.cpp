@@ -7,7 +7,7 @@ namespace KolvarLib {
 namespace {
 
 // The first three numbers of a timbre vector; fewer than three is a parse error, never a read past the vector.
-VectorXd FirstThree(yajl_val value) {
+VectorXd FirstThree(JsonValue value) {
   const VectorXd all = GetJsonVector(value);
   if (all.size() < 3) {
     throw ParseException();
@@ -16,7 +16,7 @@ VectorXd FirstThree(yajl_val value) {
 }
 
 // Reads the keys of a driver object in their fixed order; the woofer object also holds rolloff_sosa.
-void ReadDriverObject(yajl_val object, bool ispacked, DriverData& way, MatrixXd* rolloffSosa) {
+void ReadDriverObject(JsonValue object, bool ispacked, DriverData& way, MatrixXd* rolloffSosa) {
   way.Nboxes = GetJsonInt(GetJsonMember(object, "Nboxes"));
   way.yshift = GetJsonDouble(GetJsonMember(object, "yshift"));
   way.beta = GetJsonVector(GetJsonMember(object, "beta"));
@@ -26,7 +26,7 @@ void ReadDriverObject(yajl_val object, bool ispacked, DriverData& way, MatrixXd*
   way.ChDacAmp = GetJsonVector(GetJsonMember(object, "ChDacAmp"));
   way.driver_delay = GetJsonMatrix(GetJsonMember(object, "driver_delay"));
   way.H = GetJsonComplexMatrixList(GetJsonMember(object, "H"));
-  const yajl_val dacAmp = GetJsonMember(object, "Hdacamp");
+  const JsonValue dacAmp = GetJsonMember(object, "Hdacamp");
   way.Hdacamp.H = GetJsonMatrix(GetJsonMember(dacAmp, "H"));
   way.Hdacamp.delay = GetJsonVector(GetJsonMember(dacAmp, "delay"));
   way.Hdacamp.Vclip = GetJsonVector(GetJsonMember(dacAmp, "Vclip"));
@@ -52,7 +52,7 @@ ModelParameters::~ModelParameters() = default;
 
 void ParseModelParameters(ModelParameters& model, const char* text) {
   const JsonTree tree(text);  // freed on every path
-  const yajl_val root = tree.Root();
+  const JsonValue root = tree.Root();
 
   // Everything is read into a fresh record first, so a failure leaves model as it was.
   ModelParameters parsed;

@@ -16,15 +16,15 @@ namespace {
 class Json {
  public:
   explicit Json(const std::string& text) : tree_(text.c_str()) {}
-  yajl_val Root() const { return tree_.Root(); }
-  yajl_val V() const { return GetJsonMember(tree_.Root(), "v"); }
+  JsonValue Root() const { return tree_.Root(); }
+  JsonValue V() const { return GetJsonMember(tree_.Root(), "v"); }
 
  private:
   JsonTree tree_;
 };
 
 // Runs a read of member "v" of {"v": <value>} and reports whether it threw ParseException with its text.
-bool Refused(const std::string& value, const std::function<void(yajl_val)>& read) {
+bool Refused(const std::string& value, const std::function<void(JsonValue)>& read) {
   const Json json("{\"v\": " + value + "}");
   try {
     read(json.V());
@@ -110,12 +110,12 @@ TEST(JsonTree, TextsOverTheValueBudgetAreRefusedBeforeParsing) {
 }
 
 TEST(GetJsonScalars, AcceptOnlyTheirKind) {
-  const auto asInt = [](yajl_val v) { (void)GetJsonInt(v); };
-  const auto asDouble = [](yajl_val v) { (void)GetJsonDouble(v); };
-  const auto asBool = [](yajl_val v) { (void)GetJsonBool(v); };
+  const auto asInt = [](JsonValue v) { (void)GetJsonInt(v); };
+  const auto asDouble = [](JsonValue v) { (void)GetJsonDouble(v); };
+  const auto asBool = [](JsonValue v) { (void)GetJsonBool(v); };
   const struct {
     const char* value;
-    std::function<void(yajl_val)> read;
+    std::function<void(JsonValue)> read;
     bool refused;
   } cases[] = {
       {"7", asInt, false},         {"-2147483648", asInt, false}, {"2147483647", asInt, false},
@@ -157,8 +157,8 @@ TEST(GetJsonVector, ArraysOfNumbersOrOneNumber) {
   const VectorXi ints = GetJsonIntVector(Json(R"({"v": [-2, 1, 2]})").V());
   ASSERT_EQ(ints.size(), 3);
   EXPECT_EQ(ints(0), -2);
-  const auto asVector = [](yajl_val v) { (void)GetJsonVector(v); };
-  const auto asIntVector = [](yajl_val v) { (void)GetJsonIntVector(v); };
+  const auto asVector = [](JsonValue v) { (void)GetJsonVector(v); };
+  const auto asIntVector = [](JsonValue v) { (void)GetJsonIntVector(v); };
   EXPECT_TRUE(Refused("[1, [2]]", asVector));
   EXPECT_TRUE(Refused("\"1\"", asVector));
   EXPECT_TRUE(Refused("[1, \"2\"]", asVector));
@@ -180,7 +180,7 @@ TEST(GetJsonMatrix, RowsFromTheArrayColumnsFromTheFirstRow) {
   ASSERT_EQ(column.rows(), 2);
   ASSERT_EQ(column.cols(), 1);
   EXPECT_EQ(column(1, 0), 6);
-  const auto asMatrix = [](yajl_val v) { (void)GetJsonMatrix(v); };
+  const auto asMatrix = [](JsonValue v) { (void)GetJsonMatrix(v); };
   for (const char* bad : {"{}", "[]", "[[]]", "[[1, 2], [3]]", "[[1, 2], 3]", "[[1], [\"x\"]]", "4"}) {
     EXPECT_TRUE(Refused(bad, asMatrix)) << bad;
   }
@@ -193,8 +193,8 @@ TEST(GetJsonMatrixList, OneMatrixPerElement) {
   EXPECT_EQ(list[0].cols(), 2);
   EXPECT_EQ(list[1].rows(), 3);
   EXPECT_TRUE(GetJsonMatrixList(Json(R"({"v": []})").V()).empty());
-  EXPECT_TRUE(Refused("[[[1]], []]", [](yajl_val v) { (void)GetJsonMatrixList(v); }));
-  EXPECT_TRUE(Refused("5", [](yajl_val v) { (void)GetJsonMatrixList(v); }));
+  EXPECT_TRUE(Refused("[[[1]], []]", [](JsonValue v) { (void)GetJsonMatrixList(v); }));
+  EXPECT_TRUE(Refused("5", [](JsonValue v) { (void)GetJsonMatrixList(v); }));
 }
 
 TEST(GetJsonComplexMatrixList, PairsReAndImMatrices) {
@@ -207,7 +207,7 @@ TEST(GetJsonComplexMatrixList, PairsReAndImMatrices) {
   ASSERT_EQ(two.size(), 2u);
   EXPECT_EQ(two[0](0, 1), Complex(6, 2));
   EXPECT_EQ(two[1](1, 0), Complex(8, 4));
-  const auto asComplex = [](yajl_val v) { (void)GetJsonComplexMatrixList(v); };
+  const auto asComplex = [](JsonValue v) { (void)GetJsonComplexMatrixList(v); };
   const char* bad[] = {
       R"({"re": [[[1]]]})",                        // no "im"
       R"({"im": [[[1]]]})",                        // no "re"
