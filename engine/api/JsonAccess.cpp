@@ -69,37 +69,53 @@ Vector ReadVector(JsonValue value, Read read) {
 
 }  // namespace
 
+namespace {
+
+// What a character does to the count outside strings and comments.
+enum class CharClass : std::uint8_t { Token, Space, Open, Close, Quote, Slash };
+
+struct CharClasses {
+  CharClass of[256];
+  constexpr CharClasses() : of() {
+    for (CharClass& c : of) c = CharClass::Token;
+    for (const unsigned char c : {' ', '\t', '\n', '\r', ',', ':'}) of[c] = CharClass::Space;
+    of[static_cast<unsigned char>('[')] = CharClass::Open;
+    of[static_cast<unsigned char>('{')] = CharClass::Open;
+    of[static_cast<unsigned char>(']')] = CharClass::Close;
+    of[static_cast<unsigned char>('}')] = CharClass::Close;
+    of[static_cast<unsigned char>('"')] = CharClass::Quote;
+    of[static_cast<unsigned char>('/')] = CharClass::Slash;
+  }
+};
+
+constexpr CharClasses kCharClasses;
+
+}  // namespace
+
 void JsonTextCounter::Normal(char c) {
-  switch (c) {
-    case '[':
-    case '{':
+  switch (kCharClasses.of[static_cast<unsigned char>(c)]) {
+    case CharClass::Open:
       ++values_;
       maxDepth_ = std::max(maxDepth_, ++depth_);
       inToken_ = false;
       break;
-    case ']':
-    case '}':
+    case CharClass::Close:
       --depth_;
       inToken_ = false;
       break;
-    case '"':
+    case CharClass::Quote:
       ++values_;
       state_ = State::String;
       inToken_ = false;
       break;
-    case '/':
+    case CharClass::Slash:
       state_ = State::Slash;
       inToken_ = false;
       break;
-    case ' ':
-    case '\t':
-    case '\n':
-    case '\r':
-    case ',':
-    case ':':
+    case CharClass::Space:
       inToken_ = false;
       break;
-    default:
+    case CharClass::Token:
       // The first character of a number or a literal.
       if (!inToken_) ++values_;
       inToken_ = true;
@@ -112,14 +128,27 @@ void JsonTextCounter::Feed(const char* data, std::size_t size) {
     const char c = data[i];
     switch (state_) {
       case State::Normal:
-        Normal(c);
+        // Most of a model's text is numbers and their separators: those are counted here without leaving the
+        // loop.
+        for (;;) {
+          const CharClass kind = kCharClasses.of[static_cast<unsigned char>(data[i])];
+          if (kind == CharClass::Token) {
+            values_ += inToken_ ? 0 : 1;
+            inToken_ = true;
+          } else if (kind == CharClass::Space) {
+            inToken_ = false;
+          } else {
+            Normal(data[i]);
+            break;
+          }
+          if (++i == size) return;
+        }
         break;
       case State::String:
-        if (c == '\\') {
-          state_ = State::StringEscape;  // the escaped character cannot end the string
-        } else if (c == '"') {
-          state_ = State::Normal;
-        }
+        // Up to the closing quote or the next escape.
+        while (i < size && data[i] != '"' && data[i] != '\\') ++i;
+        if (i == size) return;
+        state_ = data[i] == '\\' ? State::StringEscape : State::Normal;
         break;
       case State::StringEscape:
         state_ = State::String;
