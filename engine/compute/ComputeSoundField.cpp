@@ -70,6 +70,14 @@ struct GeometryBuffers {
   std::vector<double> nearest;
 };
 
+// The paths of one channel at the points of one chunk (calls of one lane group of frequencies).
+struct ChunkPaths {
+  std::vector<std::int32_t> point;
+  std::vector<std::int32_t> entry;
+  std::vector<double> delay;
+  std::vector<double> inverseR;
+};
+
 // The work buffers of the field computation, kept from call to call so that a call does not fault in fresh
 // memory.  One set is held by the library; a call that finds it in use (a second thread) takes a fresh set.
 struct FieldWorkspace {
@@ -77,6 +85,7 @@ struct FieldWorkspace {
   std::vector<GeometryBuffers> geometry;              // per worker slot; the points are those of slot 0
   std::vector<std::vector<double>> accumulators;      // per worker slot: one lane group per point
   std::vector<std::vector<double>> blockDirectivity;  // per worker slot: the entries of one block of both ways
+  std::vector<ChunkPaths> chunkPaths;                 // per worker slot (calls of one lane group)
 };
 
 FieldWorkspace& SharedWorkspace() {
@@ -257,7 +266,8 @@ void PrepareWay(PreparedWay& result,
                 const EngineSettings& settings,
                 ChannelResponseCache* cache,
                 const simd::KernelTable& kernels,
-                std::vector<GeometryBuffers>& geometry) {
+                std::vector<GeometryBuffers>& geometry,
+                bool buildPaths = true) {
   const bool woofer = typeid(d) == typeid(WfData);
   const SteeringFilterWay& way = woofer ? set.wf : set.tw;
   const MatrixXd& sos = woofer ? set.sos_xover_wf : set.sos_xover_tw;
@@ -315,7 +325,7 @@ void PrepareWay(PreparedWay& result,
     }
   }
 
-  BuildPaths(result, height, alpha, x, y, settings, kernels, geometry);
+  if (buildPaths) BuildPaths(result, height, alpha, x, y, settings, kernels, geometry);
 }
 
 // The directivity entries of a way's slots [s0, s1) at the frequencies of lane group `block`, written to out (slot
@@ -492,6 +502,182 @@ void SumField(PreparedWay* const* ways,
   });
 }
 
+// The field of calls of one lane group of frequencies (at most kBlock lines), geometry and sum together: the
+// points are cut into chunks, and each chunk's task forms, channel after channel, the channel's geometry and paths
+// at the chunk's points and sums them at once, while they are in its cache, instead of writing every path of the
+// call to memory first.  The directivity entries are formed for every entry of H (indexed by entry).  Each value
+// is summed by one thread in the order and with the operations of SumField, so the results are SumField's, whatever
+// the thread count.  Fills every way's nearest.
+template <class Store>
+void SumSingleBlock(PreparedWay* const* ways,
+                    std::size_t wayCount,
+                    double height,
+                    double alpha,
+                    const VectorXd& x,
+                    const VectorXd& y,
+                    const IndexVector& indices,
+                    const EngineSettings& settings,
+                    FieldWorkspace& workspace,
+                    const simd::KernelTable& kernels,
+                    const Store& store) {
+  const Eigen::Index n = x.size();
+  const Eigen::Index m = indices.size();
+  const auto width = static_cast<std::size_t>(m);
+  const UnitPhasor& phasor = UnitPhasor::Instance();
+  WorkerPool& pool = WorkerPool::Instance();
+  const auto slotCount = static_cast<std::size_t>(pool.SlotCount());
+  double channelsAll = 0.0;
+  for (std::size_t w = 0; w < wayCount; ++w) channelsAll += static_cast<double>(ways[w]->d->driverpos.size());
+  const bool useThreads = static_cast<double>(n) * channelsAll * static_cast<double>(m) > 1.0e6;
+
+  const std::size_t padded = (static_cast<std::size_t>(n) + kLanes - 1) / kLanes * kLanes;
+  std::vector<GeometryBuffers>& geometry = workspace.geometry;
+  geometry.resize(slotCount);
+  GeometryBuffers& points = geometry.front();
+  points.x.assign(x.data(), x.data() + n);
+  points.y.assign(y.data(), y.data() + n);
+  points.x.resize(padded, n > 0 ? x[n - 1] : 0.0);
+  points.y.resize(padded, n > 0 ? y[n - 1] : 0.0);
+  for (GeometryBuffers& g : geometry) {
+    for (std::vector<double>* buffer : {&g.r, &g.axial, &g.sine, &g.delay, &g.inverseR, &g.nearest}) {
+      buffer->resize(padded);
+    }
+    g.row.resize(padded);
+  }
+  workspace.chunkPaths.resize(slotCount);
+  workspace.accumulators.resize(slotCount);
+
+  // Chunks of whole lane groups of points: a few per thread, and small enough to stay in the cache.
+  constexpr std::size_t kChunkPoints = 1024;
+  std::size_t chunks = (padded + kChunkPoints - 1) / kChunkPoints;
+  if (useThreads) chunks = std::max(chunks, 4 * slotCount);
+  std::size_t chunkPoints = (padded + chunks - 1) / chunks;
+  chunkPoints = std::max(kLanes, (chunkPoints + kLanes - 1) / kLanes * kLanes);
+  chunks = (padded + chunkPoints - 1) / chunkPoints;
+  for (std::vector<double>& acc : workspace.accumulators) acc.resize(chunkPoints * kGroup);
+  for (ChunkPaths& c : workspace.chunkPaths) {
+    c.point.resize(chunkPoints);
+    c.entry.resize(chunkPoints);
+    c.delay.resize(chunkPoints);
+    c.inverseR.resize(chunkPoints);
+  }
+
+  struct WayGeometry {
+    const GridAngleIndex* grid = nullptr;
+    Eigen::Index hRows = 0;
+    double ca = 0.0;
+    double sa = 0.0;
+  };
+  WayGeometry wayGeometry[2];
+  for (std::size_t w = 0; w < wayCount; ++w) {
+    PreparedWay& way = *ways[w];
+    const DriverData& d = *way.d;
+    const Eigen::Index columns = d.H.empty() ? 0 : d.H.front().cols();
+    const Eigen::Index hRows = d.H.empty() ? 0 : d.H.front().rows();
+    const double a = alpha * (3.141592653589793 / 180.0);
+    wayGeometry[w] = {&GridAngleIndex::For(settings.angle_step, d.driver_delay.rows()), hRows, std::cos(a),
+                      std::sin(a)};
+    // Every entry of H is its own slot.
+    way.paths.slotEntry.resize(static_cast<std::size_t>(columns * hRows));
+    for (std::size_t e = 0; e < way.paths.slotEntry.size(); ++e) way.paths.slotEntry[e] = e;
+    way.directivity.resize(way.paths.slotEntry.size() * kGroup);
+    way.nearest.resize(n);
+  }
+  constexpr std::size_t kSlotRange = 256;
+  std::size_t mostSlots = 0;
+  for (std::size_t w = 0; w < wayCount; ++w) mostSlots = std::max(mostSlots, ways[w]->paths.slotEntry.size());
+  const auto ranges = static_cast<std::int64_t>(std::max<std::size_t>(1, (mostSlots + kSlotRange - 1) / kSlotRange));
+  pool.Run(ranges, useThreads, [&](std::int64_t task, int) {
+    const auto s0 = static_cast<std::size_t>(task) * kSlotRange;
+    for (std::size_t w = 0; w < wayCount; ++w) {
+      FillDirectivity(*ways[w], indices, 0, s0, s0 + kSlotRange, ways[w]->directivity.data());
+    }
+  });
+
+  pool.Run(static_cast<std::int64_t>(chunks), useThreads, [&](std::int64_t task, int slot) {
+    const std::size_t p0 = static_cast<std::size_t>(task) * chunkPoints;
+    const std::size_t p1 = std::min(padded, p0 + chunkPoints);
+    const std::size_t stored = std::min(p1, static_cast<std::size_t>(n));
+    GeometryBuffers& g = geometry[static_cast<std::size_t>(slot)];
+    ChunkPaths& c = workspace.chunkPaths[static_cast<std::size_t>(slot)];
+    // Accumulators of the chunk's points, point j at (j - p0) * kGroup.
+    double* const acc = workspace.accumulators[static_cast<std::size_t>(slot)].data();
+    std::fill(acc, acc + (p1 - p0) * kGroup, 0.0);
+    for (std::size_t w = 0; w < wayCount; ++w) {
+      PreparedWay& way = *ways[w];
+      const DriverData& d = *way.d;
+      const WayGeometry& wg = wayGeometry[w];
+      std::fill(g.nearest.begin() + static_cast<std::ptrdiff_t>(p0),
+                g.nearest.begin() + static_cast<std::ptrdiff_t>(p1), std::numeric_limits<double>::infinity());
+      alignas(64) double fScaled[kLanes];
+      for (std::size_t q = 0; q < kLanes; ++q) {
+        fScaled[q] = q < width ? d.f[indices[static_cast<Eigen::Index>(q)]] * UnitPhasor::kTableSize : 0.0;
+      }
+      simd::FieldTermArgs args;
+      args.fScaled = fScaled;
+      args.directivity = way.directivity.data();
+      args.acc = acc - p0 * kGroup;  // indexed by point
+      args.table = phasor.Table();
+      args.scalarPhasor = ScalarUnitPhasor;
+      alignas(64) double output[kGroup];
+      args.output = output;
+      for (Eigen::Index i = 0; i < d.driverpos.size(); ++i) {
+        const double s = d.driverpos[i] + d.yshift;
+        simd::GeometryArgs geo;
+        geo.x = points.x.data() + p0;
+        geo.y = points.y.data() + p0;
+        geo.cx = -s * wg.sa;
+        geo.cy = height + s * wg.ca;
+        geo.cosA = wg.ca;
+        geo.sinA = wg.sa;
+        geo.r = g.r.data() + p0;
+        geo.axial = g.axial.data() + p0;
+        geo.sine = g.sine.data() + p0;
+        geo.row = g.row.data() + p0;
+        geo.rows = &wg.grid->Table();
+        geo.delay = g.delay.data() + p0;
+        geo.inverseR = g.inverseR.data() + p0;
+        geo.nearest = g.nearest.data() + p0;
+        geo.count = p1 - p0;
+        kernels.geometry(geo);
+        // The channel's paths at the chunk's points, as BuildPaths forms them.
+        const DirectivityColumn column = d.ChannelColumn(i);
+        const double* delays = d.driver_delay.col(i).data();
+        const Eigen::Index base = column.column * wg.hRows;
+        std::size_t count = 0;
+        for (std::size_t j = p0; j < stored; ++j) {
+          const bool takesPart = g.axial[j] >= 0.0 && g.r[j] > 0.0;
+          const Eigen::Index gr = g.row[j];
+          c.point[count] = static_cast<std::int32_t>(j);
+          c.entry[count] = static_cast<std::int32_t>(base + (column.mirrored ? wg.hRows - 1 - gr : gr));
+          c.delay[count] = g.delay[j] + delays[gr];
+          c.inverseR[count] = g.inverseR[j];
+          count += takesPart ? 1 : 0;
+        }
+        if (count == 0) continue;
+        for (std::size_t q = 0; q < kLanes; ++q) {
+          const Complex out = q < width ? way.G(static_cast<Eigen::Index>(q), i) : Complex(0.0);
+          output[q] = out.real();
+          output[kLanes + q] = out.imag();
+        }
+        args.point = c.point.data();
+        args.slot = c.entry.data();
+        args.delay = c.delay.data();
+        args.inverseR = c.inverseR.data();
+        args.count = count;
+        (width <= kLanes / 2 ? kernels.fieldTermsNarrow : kernels.fieldTerms)(args);
+      }
+      for (std::size_t j = p0; j < stored; ++j) way.nearest[static_cast<Eigen::Index>(j)] = g.nearest[j];
+    }
+    for (std::size_t j = p0; j < stored; ++j) {
+      const double* group = acc + (j - p0) * kGroup;
+      for (std::size_t q = 0; q < width; ++q) {
+        store(static_cast<Eigen::Index>(q), static_cast<Eigen::Index>(j), group[q], group[kLanes + q]);
+      }
+    }
+  });
+}
+
 // Runs body with the library's workspace, or with a fresh one when another call holds it.
 template <class Body>
 void WithFieldWorkspace(const Body& body) {
@@ -566,11 +752,21 @@ SoundFieldResult ComputeSoundField(const ModelParameters& model,
     PreparedWay* ways[] = {&workspace.ways[0], &workspace.ways[1]};
     const std::size_t wayCount = twoway ? 2 : 1;
     const simd::KernelTable& kernels = simd::KernelsFor(ActiveSimdPath());
+    const bool singleBlock = m <= kBlock;
     PrepareWay(*ways[0], *model.wf, height, alpha, set, x, y, indices, curve, settings, cache, kernels,
-               workspace.geometry);
+               workspace.geometry, !singleBlock);
     if (twoway) {
       PrepareWay(*ways[1], *model.tw, height, alpha, set, x, y, indices, curve, settings, cache, kernels,
-                 workspace.geometry);
+                 workspace.geometry, !singleBlock);
+    }
+    result.field.resize(m, x.size());
+    const double scale2 = set.peakscale * set.peakscale;
+    const auto storeField = [&](Eigen::Index k, Eigen::Index j, double re, double im) {
+      result.field(k, j) = scale2 * (re * re + im * im);
+    };
+    // Calls of one lane group sum as they form the paths, which also gives the ways' nearest distances.
+    if (singleBlock) {
+      SumSingleBlock(ways, wayCount, height, alpha, x, y, indices, settings, workspace, kernels, storeField);
     }
     for (std::size_t w = 0; w < wayCount; ++w) {
       h = std::min(h, ways[w]->headroom);
@@ -579,12 +775,7 @@ SoundFieldResult ComputeSoundField(const ModelParameters& model,
     if (!std::isfinite(h)) throw std::runtime_error("Headroom is not defined: no channel carries a signal.");
 
     // The field is written straight from the sum's accumulators: peakscale^2 |H|^2.
-    result.field.resize(m, x.size());
-    const double scale2 = set.peakscale * set.peakscale;
-    SumField(ways, wayCount, indices, x.size(), workspace, kernels,
-             [&](Eigen::Index k, Eigen::Index j, double re, double im) {
-               result.field(k, j) = scale2 * (re * re + im * im);
-             });
+    if (!singleBlock) SumField(ways, wayCount, indices, x.size(), workspace, kernels, storeField);
   });
   // Points or a set so far out of scale that the sum overflows give no field; checked before the near-field
   // limit, whose minimum could hide a NaN.

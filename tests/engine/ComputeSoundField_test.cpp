@@ -221,6 +221,31 @@ TEST_F(SoundFieldTest, ThreadedGridEqualsEachPointComputedAlone) {
   }
 }
 
+// A call of one lane group of frequencies forms and sums its paths chunk by chunk; it gives the values of the same
+// frequencies in a call of several lane groups, on few points and on enough to be shared out among the threads,
+// with eight and with four frequencies.
+TEST_F(SoundFieldTest, OneLaneGroupEqualsTheSameFrequenciesOfAWiderCall) {
+  const ModelParameters& model = Load("Vantu16");
+  const SteeringFilterSet set = TapSet(model, MixedWooferWeights());
+  for (const Eigen::Index n : {50, 9000}) {
+    VectorXd x(n), y(n);
+    for (Eigen::Index j = 0; j < n; ++j) {
+      x[j] = 0.3 + 0.011 * static_cast<double>(j);
+      y[j] = -3.0 + 0.07 * static_cast<double>(j % 211);
+    }
+    const SoundFieldResult wide = Field(model, set, x, y, 199, 214);
+    for (const Eigen::Index first : {207, 211}) {
+      const SoundFieldResult group = Field(model, set, x, y, first, 214);
+      ASSERT_EQ(group.field.rows(), 215 - first);
+      for (Eigen::Index j = 0; j < n; ++j) {
+        for (Eigen::Index k = 0; k < group.field.rows(); ++k) {
+          ASSERT_EQ(group.field(k, j), wide.field(first - 199 + k, j)) << n << " " << first << " " << k << " " << j;
+        }
+      }
+    }
+  }
+}
+
 // Every instruction-set path that this processor runs gives the field of the baseline path bit for bit: wide and
 // narrow calls (eight and four frequencies per lane group), and a point so far away that its phases leave the
 // phasor table.
