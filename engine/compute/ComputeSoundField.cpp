@@ -123,6 +123,101 @@ void ChannelResponseCache::Clear() {
 
 namespace {
 
+// The points of a call in slot 0's buffers, padded to whole lane groups with copies of the last point, and every
+// slot's geometry buffers sized for them (nearest cleared).  Returns the padded point count.
+std::size_t PreparePointBuffers(std::vector<GeometryBuffers>& geometry,
+                                std::size_t slots,
+                                const VectorXd& x,
+                                const VectorXd& y) {
+  const Eigen::Index n = x.size();
+  const std::size_t padded = (static_cast<std::size_t>(n) + kLanes - 1) / kLanes * kLanes;
+  geometry.resize(slots);
+  GeometryBuffers& points = geometry.front();
+  points.x.assign(x.data(), x.data() + n);
+  points.y.assign(y.data(), y.data() + n);
+  points.x.resize(padded, n > 0 ? x[n - 1] : 0.0);
+  points.y.resize(padded, n > 0 ? y[n - 1] : 0.0);
+  for (GeometryBuffers& g : geometry) {
+    for (std::vector<double>* buffer : {&g.r, &g.axial, &g.sine, &g.delay, &g.inverseR}) buffer->resize(padded);
+    g.row.resize(padded);
+    g.nearest.assign(padded, std::numeric_limits<double>::infinity());
+  }
+  return padded;
+}
+
+// The geometry of the channel at s along the column axis towards the points [p0, p0 + count) of `points`, into
+// g's buffers at the same positions (count a multiple of kLanes).
+void ChannelGeometry(const simd::KernelTable& kernels,
+                     const GeometryBuffers& points,
+                     GeometryBuffers& g,
+                     std::size_t p0,
+                     std::size_t count,
+                     double s,
+                     double height,
+                     double ca,
+                     double sa,
+                     const GridAngleIndex& grid) {
+  simd::GeometryArgs args;
+  args.x = points.x.data() + p0;
+  args.y = points.y.data() + p0;
+  args.cx = -s * sa;
+  args.cy = height + s * ca;
+  args.cosA = ca;
+  args.sinA = sa;
+  args.r = g.r.data() + p0;
+  args.axial = g.axial.data() + p0;
+  args.sine = g.sine.data() + p0;
+  args.row = g.row.data() + p0;
+  args.rows = &grid.Table();
+  args.delay = g.delay.data() + p0;
+  args.inverseR = g.inverseR.data() + p0;
+  args.nearest = g.nearest.data() + p0;
+  args.count = count;
+  kernels.geometry(args);
+}
+
+// The paths of one channel at the points [j0, j1) from its geometry in g: each point's index, its entry of H
+// (column * rows + row, in reverse row order for a mirrored channel), delay and distance factor, written from
+// out[0] on.  Every point is written at the end of the paths and counted only when it takes part, which keeps the
+// loop free of unpredictable branches: behind the axial plane, or at the channel itself (no direction, no finite
+// amplitude), a point contributes nothing.  With kMark its entry is marked in `marked` all the same; an unused
+// slot costs nothing but its directivity entries.  Returns the paths.
+struct PathOutputs {
+  std::int32_t* point;
+  std::int32_t* entry;
+  double* delay;
+  double* inverseR;
+};
+template <bool kMark>
+std::size_t ChannelPaths(const GeometryBuffers& g,
+                         std::size_t j0,
+                         std::size_t j1,
+                         DirectivityColumn column,
+                         Eigen::Index hRows,
+                         const double* delays,
+                         const PathOutputs& out,
+                         char* marked) {
+  const double* const axial = g.axial.data();
+  const double* const r = g.r.data();
+  const std::int32_t* const row = g.row.data();
+  const double* const delayOfPoint = g.delay.data();
+  const double* const inverseR = g.inverseR.data();
+  const Eigen::Index base = column.column * hRows;
+  std::size_t count = 0;
+  for (std::size_t j = j0; j < j1; ++j) {
+    const bool takesPart = axial[j] >= 0.0 && r[j] > 0.0;
+    const Eigen::Index gr = row[j];
+    const Eigen::Index entry = base + (column.mirrored ? hRows - 1 - gr : gr);
+    if (kMark) marked[entry] = 1;
+    out.point[count] = static_cast<std::int32_t>(j);
+    out.entry[count] = static_cast<std::int32_t>(entry);
+    out.delay[count] = delayOfPoint[j] + delays[gr];
+    out.inverseR[count] = inverseR[j];
+    count += takesPart ? 1 : 0;
+  }
+  return count;
+}
+
 // The geometry of every channel and point of a way: its paths and the directivity slots they use, numbered in
 // the order of their entries in H (column by column, row by row) so that reading them runs through memory once.
 // The channels are shared out among the worker threads, each with its own geometry buffers; every channel's paths
@@ -149,18 +244,8 @@ void BuildPaths(PreparedWay& result,
   // Below some twenty thousand paths threads cost more than they save.
   const bool useThreads = static_cast<double>(n) * static_cast<double>(channels) > 2.0e4;
 
-  const std::size_t padded = (static_cast<std::size_t>(n) + kLanes - 1) / kLanes * kLanes;
-  geometry.resize(static_cast<std::size_t>(pool.SlotCount()));
-  GeometryBuffers& points = geometry.front();
-  points.x.assign(x.data(), x.data() + n);
-  points.y.assign(y.data(), y.data() + n);
-  points.x.resize(padded, n > 0 ? x[n - 1] : 0.0);
-  points.y.resize(padded, n > 0 ? y[n - 1] : 0.0);
-  for (GeometryBuffers& g : geometry) {
-    for (std::vector<double>* buffer : {&g.r, &g.axial, &g.sine, &g.delay, &g.inverseR}) buffer->resize(padded);
-    g.row.resize(padded);
-    g.nearest.assign(padded, std::numeric_limits<double>::infinity());
-  }
+  const std::size_t padded = PreparePointBuffers(geometry, static_cast<std::size_t>(pool.SlotCount()), x, y);
+  const GeometryBuffers& points = geometry.front();
 
   WayPaths& p = result.paths;
   const std::size_t most = static_cast<std::size_t>(n) * static_cast<std::size_t>(channels);
@@ -177,55 +262,13 @@ void BuildPaths(PreparedWay& result,
   pool.Run(channels, useThreads, [&](std::int64_t channel, int slot) {
     GeometryBuffers& g = geometry[static_cast<std::size_t>(slot)];
     const auto i = static_cast<Eigen::Index>(channel);
-    const double s = d.driverpos[i] + d.yshift;
-    simd::GeometryArgs args;
-    args.x = points.x.data();
-    args.y = points.y.data();
-    args.cx = -s * sa;
-    args.cy = height + s * ca;
-    args.cosA = ca;
-    args.sinA = sa;
-    args.r = g.r.data();
-    args.axial = g.axial.data();
-    args.sine = g.sine.data();
-    args.row = g.row.data();
-    args.rows = &grid.Table();
-    args.delay = g.delay.data();
-    args.inverseR = g.inverseR.data();
-    args.nearest = g.nearest.data();
-    args.count = padded;
-    kernels.geometry(args);
-    const DirectivityColumn column = d.ChannelColumn(i);
-    const double* delays = d.driver_delay.col(i).data();
-    // Every point is written at the end of the paths and counted only when it takes part, which keeps the loop
-    // free of unpredictable branches: behind the axial plane, or at the channel itself (no direction, no finite
-    // amplitude), a point contributes nothing.  Its entry is marked all the same; an unused slot costs nothing
-    // but its directivity entries.
-    const double* const axial = g.axial.data();
-    const double* const r = g.r.data();
-    const std::int32_t* const row = g.row.data();
-    const double* const delayOfPoint = g.delay.data();
-    const double* const inverseR = g.inverseR.data();
-    char* const marked = used[static_cast<std::size_t>(slot)].data();
+    ChannelGeometry(kernels, points, g, 0, padded, d.driverpos[i] + d.yshift, height, ca, sa, grid);
     const std::size_t begin = static_cast<std::size_t>(i) * static_cast<std::size_t>(n);
-    std::int32_t* const pointOut = p.point.data() + begin;
-    std::int32_t* const slotOut = p.slot.data() + begin;
-    double* const delayOut = p.delay.data() + begin;
-    double* const inverseROut = p.inverseR.data() + begin;
-    const Eigen::Index base = column.column * hRows;
-    std::size_t count = 0;
-    for (Eigen::Index j = 0; j < n; ++j) {
-      const bool takesPart = axial[j] >= 0.0 && r[j] > 0.0;
-      const Eigen::Index gr = row[j];
-      const Eigen::Index entry = base + (column.mirrored ? hRows - 1 - gr : gr);
-      marked[entry] = 1;
-      const double delay = delayOfPoint[j] + delays[gr];
-      pointOut[count] = static_cast<std::int32_t>(j);
-      slotOut[count] = static_cast<std::int32_t>(entry);
-      delayOut[count] = delay;
-      inverseROut[count] = inverseR[j];
-      count += takesPart ? 1 : 0;
-    }
+    const PathOutputs out = {p.point.data() + begin, p.slot.data() + begin, p.delay.data() + begin,
+                             p.inverseR.data() + begin};
+    const std::size_t count =
+        ChannelPaths<true>(g, 0, static_cast<std::size_t>(n), d.ChannelColumn(i), hRows, d.driver_delay.col(i).data(),
+                           out, used[static_cast<std::size_t>(slot)].data());
     p.begin[static_cast<std::size_t>(i)] = begin;
     p.end[static_cast<std::size_t>(i)] = begin + count;
   });
@@ -530,20 +573,9 @@ void SumSingleBlock(PreparedWay* const* ways,
   for (std::size_t w = 0; w < wayCount; ++w) channelsAll += static_cast<double>(ways[w]->d->driverpos.size());
   const bool useThreads = static_cast<double>(n) * channelsAll * static_cast<double>(m) > 1.0e6;
 
-  const std::size_t padded = (static_cast<std::size_t>(n) + kLanes - 1) / kLanes * kLanes;
   std::vector<GeometryBuffers>& geometry = workspace.geometry;
-  geometry.resize(slotCount);
-  GeometryBuffers& points = geometry.front();
-  points.x.assign(x.data(), x.data() + n);
-  points.y.assign(y.data(), y.data() + n);
-  points.x.resize(padded, n > 0 ? x[n - 1] : 0.0);
-  points.y.resize(padded, n > 0 ? y[n - 1] : 0.0);
-  for (GeometryBuffers& g : geometry) {
-    for (std::vector<double>* buffer : {&g.r, &g.axial, &g.sine, &g.delay, &g.inverseR, &g.nearest}) {
-      buffer->resize(padded);
-    }
-    g.row.resize(padded);
-  }
+  const std::size_t padded = PreparePointBuffers(geometry, slotCount, x, y);
+  const GeometryBuffers& points = geometry.front();
   workspace.chunkPaths.resize(slotCount);
   workspace.accumulators.resize(slotCount);
 
@@ -622,43 +654,15 @@ void SumSingleBlock(PreparedWay* const* ways,
       alignas(64) double output[kGroup];
       args.output = output;
       for (Eigen::Index i = 0; i < d.driverpos.size(); ++i) {
-        const double s = d.driverpos[i] + d.yshift;
-        simd::GeometryArgs geo;
-        geo.x = points.x.data() + p0;
-        geo.y = points.y.data() + p0;
-        geo.cx = -s * wg.sa;
-        geo.cy = height + s * wg.ca;
-        geo.cosA = wg.ca;
-        geo.sinA = wg.sa;
-        geo.r = g.r.data() + p0;
-        geo.axial = g.axial.data() + p0;
-        geo.sine = g.sine.data() + p0;
-        geo.row = g.row.data() + p0;
-        geo.rows = &wg.grid->Table();
-        geo.delay = g.delay.data() + p0;
-        geo.inverseR = g.inverseR.data() + p0;
-        geo.nearest = g.nearest.data() + p0;
-        geo.count = p1 - p0;
-        kernels.geometry(geo);
-        // The channel's paths at the chunk's points, as BuildPaths forms them.
-        const DirectivityColumn column = d.ChannelColumn(i);
-        const double* delays = d.driver_delay.col(i).data();
-        const Eigen::Index base = column.column * wg.hRows;
-        std::size_t count = 0;
-        for (std::size_t j = p0; j < stored; ++j) {
-          const bool takesPart = g.axial[j] >= 0.0 && g.r[j] > 0.0;
-          const Eigen::Index gr = g.row[j];
-          c.point[count] = static_cast<std::int32_t>(j);
-          c.entry[count] = static_cast<std::int32_t>(base + (column.mirrored ? wg.hRows - 1 - gr : gr));
-          c.delay[count] = g.delay[j] + delays[gr];
-          c.inverseR[count] = g.inverseR[j];
-          count += takesPart ? 1 : 0;
-        }
+        ChannelGeometry(kernels, points, g, p0, p1 - p0, d.driverpos[i] + d.yshift, height, wg.ca, wg.sa, *wg.grid);
+        const PathOutputs out = {c.point.data(), c.entry.data(), c.delay.data(), c.inverseR.data()};
+        const std::size_t count = ChannelPaths<false>(g, p0, stored, d.ChannelColumn(i), wg.hRows,
+                                                      d.driver_delay.col(i).data(), out, nullptr);
         if (count == 0) continue;
         for (std::size_t q = 0; q < kLanes; ++q) {
-          const Complex out = q < width ? way.G(static_cast<Eigen::Index>(q), i) : Complex(0.0);
-          output[q] = out.real();
-          output[kLanes + q] = out.imag();
+          const Complex value = q < width ? way.G(static_cast<Eigen::Index>(q), i) : Complex(0.0);
+          output[q] = value.real();
+          output[kLanes + q] = value.imag();
         }
         args.point = c.point.data();
         args.slot = c.entry.data();
