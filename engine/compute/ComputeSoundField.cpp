@@ -784,13 +784,20 @@ SoundFieldResult ComputeSoundField(const ModelParameters& model,
   // Points or a set so far out of scale that the sum overflows give no field; checked before the near-field
   // limit, whose minimum could hide a NaN.
   if (!result.field.allFinite()) throw std::runtime_error("Sound field is not finite at the observation points.");
-  // Near-field limit: a point closer than 0.5 m to a channel is never louder than the loudest other point.
+  // Near-field limit: a point closer than 0.5 m to a channel is never louder than the loudest other point.  A call
+  // whose points are all that close (a balloon arc of 0.3 m around a tall column) has no other point to bound it
+  // by; capping at the empty maximum would answer silence next to the column, so its values stay as computed.
   double vmax = 0.0;
+  bool anyFar = false;
   for (Eigen::Index j = 0; j < result.field.cols(); ++j) {
-    if (!tooClose[j]) vmax = std::max(vmax, result.field.col(j).maxCoeff());
+    if (tooClose[j]) continue;
+    anyFar = true;
+    vmax = std::max(vmax, result.field.col(j).maxCoeff());
   }
-  for (Eigen::Index j = 0; j < result.field.cols(); ++j) {
-    if (tooClose[j]) result.field.col(j) = result.field.col(j).cwiseMin(vmax);
+  if (anyFar) {
+    for (Eigen::Index j = 0; j < result.field.cols(); ++j) {
+      if (tooClose[j]) result.field.col(j) = result.field.col(j).cwiseMin(vmax);
+    }
   }
   const double ratio = h / set.peakscale;
   result.headroom = 10.0 * std::log10(ratio * ratio);

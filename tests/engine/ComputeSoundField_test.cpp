@@ -362,9 +362,14 @@ TEST_F(SoundFieldTest, NearFieldIsLimitedToTheLoudestFarPoint) {
   EXPECT_LE(result.field.col(0).maxCoeff(), vmax);
   EXPECT_EQ(result.field.col(1).maxCoeff(), vmax);
 
-  // With every point too close there is no far value: the whole field is 0.
+  // With every point too close there is no far value to bound them by: the values stay as computed (not 0, which
+  // would be silence next to the column), the same as those points' own field in a call without the far point.
   const SoundFieldResult close = Field(model, set, x.head(2), y.head(2), 100, 110);
-  EXPECT_EQ(close.field.cwiseAbs().maxCoeff(), 0.0);
+  ASSERT_TRUE(close.field.allFinite());
+  EXPECT_GT(close.field.minCoeff(), 0.0);
+  EXPECT_GT(close.field.col(1).maxCoeff(), vmax);
+  const SoundFieldResult inFront = Field(model, set, x.segment(1, 1), y.segment(1, 1), 100, 110);
+  EXPECT_EQ(inFront.field.col(0), close.field.col(1));
 }
 
 TEST_F(SoundFieldTest, OneFrequencyGivesOneRow) {

@@ -50,14 +50,13 @@ TEST_F(KO_BallonEndToEndTest, Vantu8TableIsAFarFieldInMetresAndFeet) {
   TempFolder out;
   const TKOBallonVertTable vert = WriteAndRead(out);
   ASSERT_EQ(vert.Pressures.size(), 61902u);
-  // Every value is finite; the engine answers 0 for points closer than 0.5 m to a driver channel, which on the
-  // small column are the four nearest arcs (0.1 .. 0.34 m) and nothing from 0.5 m on.
+  // Every value is finite and positive, the nearest arcs (0.1 .. 0.34 m, every point closer than 0.5 m to some
+  // driver channel) included.
   for (int32_t f = 0; f < 19; ++f) {
     for (int32_t d = 0; d < 18; ++d) {
       for (int32_t a = 0; a < 181; ++a) {
         const double p = vert.Pressures[vert.Index(f, d, a)];
-        ASSERT_TRUE(std::isfinite(p) && p >= 0.0) << f << " " << d << " " << a << " " << p;
-        if (vert.Distances[d] >= 0.5) ASSERT_GT(p, 0.0) << f << " " << d << " " << a;
+        ASSERT_TRUE(std::isfinite(p) && p > 0.0) << f << " " << d << " " << a << " " << p;
       }
     }
   }
