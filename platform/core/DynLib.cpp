@@ -55,6 +55,17 @@ void* DynLib::Resolve(const char* name) {
   return symbol;
 }
 
+void* DynLib::ResolveOptional(const char* name) {
+  if (handle_ == nullptr) return nullptr;
+  dlerror();
+  void* symbol = dlsym(handle_, name);
+  if (symbol == nullptr) {
+    const char* reason = dlerror();
+    Fail(reason != nullptr ? reason : (std::string("missing symbol ") + name));
+  }
+  return symbol;
+}
+
 void DynLib::Close() {
   if (handle_ != nullptr) {
     dlclose(handle_);

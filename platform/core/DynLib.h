@@ -22,7 +22,13 @@ class DynLib {
   // The address of an exported symbol.  A missing symbol closes the library (callers resolve their names in a
   // fixed order and give up at the first one missing) and gives nullptr.
   [[nodiscard]] void* Resolve(const char* name);
+  // The address of an exported symbol, nullptr when it is missing; the library stays open either way (for callers
+  // that keep a fallback for a missing name).
+  [[nodiscard]] void* ResolveOptional(const char* name);
   void Close();
+  // Gives the loaded library up without closing it: it stays in the process until the process ends.  For a
+  // library whose functions may still be called after the owner is gone.
+  void Release() { handle_ = nullptr; }
 
   bool IsOpen() const { return handle_ != nullptr; }
   const std::string& LastError() const { return lastError_; }

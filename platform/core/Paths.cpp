@@ -64,6 +64,12 @@ std::string ModuleFolderOf(const void* address) {
   return FolderOfFile(resolved.empty() ? std::string(info.dli_fname) : resolved);
 }
 
+std::string ModulePathOf(const void* address) {
+  Dl_info info{};
+  if (::dladdr(address, &info) == 0 || info.dli_fname == nullptr) return {};
+  return RealPath(info.dli_fname);
+}
+
 std::string HomeFolder() {
   std::string home = EnvAbsolute("HOME");
   if (home.empty()) {

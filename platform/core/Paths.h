@@ -12,6 +12,9 @@ std::string ExePath();
 std::string ExeFolder();
 // Folder of the shared object (or program) that holds `address`, resolved through dladdr and realpath.
 std::string ModuleFolderOf(const void* address);
+// Absolute file name of the shared object (or program) that holds `address` (dladdr and realpath); empty when
+// it cannot be found.
+std::string ModulePathOf(const void* address);
 
 // $XDG_CONFIG_HOME when it is set and absolute, else $HOME/.config; with a trailing '/'.
 std::string XdgConfigHome();

@@ -39,6 +39,16 @@ TEST(DynLib, ResolvesExportsOfALibraryLoadedByAbsolutePath) {
   EXPECT_EQ(moved.Resolve("gnu_get_libc_version"), nullptr);
 }
 
+TEST(DynLib, OptionalNamesKeepTheLibraryAndReleaseLeavesItLoaded) {
+  platform::DynLib lib;
+  ASSERT_TRUE(lib.Open(CLibraryPath())) << lib.LastError();
+  EXPECT_EQ(lib.ResolveOptional("no_such_symbol_here"), nullptr);
+  EXPECT_TRUE(lib.IsOpen());
+  EXPECT_NE(lib.ResolveOptional("gnu_get_libc_version"), nullptr);
+  lib.Release();
+  EXPECT_FALSE(lib.IsOpen());
+}
+
 TEST(DynLib, BareNamesAndMissingFilesAreNotLoaded) {
   platform::DynLib lib;
   EXPECT_FALSE(lib.Open("libc.so.6"));  // the search path is never used
