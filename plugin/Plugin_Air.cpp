@@ -10,12 +10,9 @@ std::array<double, kBandCount> Init_BandTable() {
   return bands;
 }
 
-double Calc_AirAttenuation(double distanceM,
-                           double temperatureC,
-                           double pressurePa,
-                           double humidityPercent,
-                           double frequencyHz) {
-  constexpr double kReferencePressure = 101325.0;  // Pa
+double Calc_AirAttenuation(
+    double distanceM, double temperatureC, double pressurePa, double humidityPercent, double frequencyHz) {
+  constexpr double kReferencePressure = 101325.0;   // Pa
   constexpr double kReferenceTemperature = 293.15;  // K
   constexpr double kTriplePoint = 273.16;           // K
   const double t = temperatureC + 273.15;
@@ -26,7 +23,8 @@ double Calc_AirAttenuation(double distanceM,
   const double hm = humidityPercent * std::pow(10.0, c) / pr;
   // Relaxation frequencies of oxygen and nitrogen.
   const double frO = pr * (24.0 + 4.04e4 * hm * (0.02 + hm) / (0.391 + hm));
-  const double frN = pr * std::pow(tr, -0.5) * (9.0 + 280.0 * hm * std::exp(-4.170 * (std::pow(tr, -0.33333333) - 1.0)));
+  const double frN =
+      pr * std::pow(tr, -0.5) * (9.0 + 280.0 * hm * std::exp(-4.170 * (std::pow(tr, -0.33333333) - 1.0)));
   const double f2 = frequencyHz * frequencyHz;
   const double alpha =
       8.686 * f2 *

@@ -14,11 +14,8 @@ std::array<double, kBandCount> Init_BandTable();
 // Attenuation in dB over `distanceM` metres for a pure tone of `frequencyHz` in air of `temperatureC` degrees
 // Celsius, `pressurePa` and `humidityPercent` relative humidity, after ISO 9613-1 (reference 101325 Pa and
 // 293.15 K, triple point 273.16 K).
-double Calc_AirAttenuation(double distanceM,
-                           double temperatureC,
-                           double pressurePa,
-                           double humidityPercent,
-                           double frequencyHz);
+double Calc_AirAttenuation(
+    double distanceM, double temperatureC, double pressurePa, double humidityPercent, double frequencyHz);
 
 // The library-wide room parameters and the attenuation table they give (dB per metre, one value per band),
 // recomputed on the next query after the temperature, humidity or pressure changed.  One thread at a time.

@@ -338,9 +338,7 @@ int32_t OdraPlugin::CI_GetCompAngles3fv(int32_t component, float* a) {
   return 0;
 }
 
-float OdraPlugin::CI_GetCompDistance(int32_t component) {
-  return component == 1 ? FDriver.CI_GetDistance() : 0.0f;
-}
+float OdraPlugin::CI_GetCompDistance(int32_t component) { return component == 1 ? FDriver.CI_GetDistance() : 0.0f; }
 
 int32_t OdraPlugin::CI_GetCompFR(int32_t component, float* level, float* phase, float* delay) {
   if (component != 1 || level == nullptr) return -1;
@@ -400,8 +398,7 @@ float OdraPlugin::Calc_DirectivityIndex(int band) {
     }
   }
   for (int k = 0; k < kBandCount; ++k) {
-    a[kDirectivityOffset + k] =
-        static_cast<float>(a[kOnAxisOffset + k] - (10.0 * std::log10(sum[k]) + kSphereLevelDB));
+    a[kDirectivityOffset + k] = static_cast<float>(a[kOnAxisOffset + k] - (10.0 * std::log10(sum[k]) + kSphereLevelDB));
   }
 
   FDriver.CI_SetLspkAngles(ang[0], ang[1], ang[2]);
@@ -435,7 +432,7 @@ int32_t OdraPlugin::CS_GetVertexArray(void* vertices) {
 int32_t OdraPlugin::CS_GetEdgeArray(void* edges) {
   if (edges == nullptr) return -1;
   // The outline of the face, then each vertex to its mirror image under the cabinet's symmetry.
-  static constexpr int32_t kEdges[8][3] = {{1, 1, 2}, {1, 2, 3}, {1, 3, 4}, {1, 4, 1},
+  static constexpr int32_t kEdges[8][3] = {{1, 1, 2},  {1, 2, 3},  {1, 3, 4},  {1, 4, 1},
                                            {0, 1, -1}, {0, 2, -2}, {0, 3, -3}, {0, 4, -4}};
   unsigned char* out = static_cast<unsigned char*>(edges);
   for (const auto& e : kEdges) {

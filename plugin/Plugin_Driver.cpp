@@ -5,10 +5,10 @@
 namespace odraplugin {
 
 const char* const kDriverEntryNames[kDriverEntryCount] = {
-    "DLLVersion",     "DLLGetName",       "DLLGetManufacturer", "DLLGetFrequencyRange", "IP_GetLabel",
-    "IP_SetValue",    "IP_GetValue",      "IP_ShowDialog",      "CI_GetFreeID",         "CI_MakeCurrent",
-    "CI_Release",     "CI_SetLspkPosition", "CI_SetLspkAngles", "CI_SetSeatPosition",   "CI_GetDistance",
-    "CI_GetLspkPosition", "CI_GetLspkAngles", "CI_GetResponse", "CI_GetSPL1m",          "CS_GetCabinetSize"};
+    "DLLVersion",         "DLLGetName",         "DLLGetManufacturer", "DLLGetFrequencyRange", "IP_GetLabel",
+    "IP_SetValue",        "IP_GetValue",        "IP_ShowDialog",      "CI_GetFreeID",         "CI_MakeCurrent",
+    "CI_Release",         "CI_SetLspkPosition", "CI_SetLspkAngles",   "CI_SetSeatPosition",   "CI_GetDistance",
+    "CI_GetLspkPosition", "CI_GetLspkAngles",   "CI_GetResponse",     "CI_GetSPL1m",          "CS_GetCabinetSize"};
 
 namespace {
 
