@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "Plugin_Core.h"
+#include "VantuTestPaths.h"
 #include "VcbFixtureWriter.h"
 
 namespace plugintest {
