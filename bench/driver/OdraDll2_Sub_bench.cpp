@@ -22,23 +22,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-vcbtest::VcbFixture DesignerSizedFixture() {
-  vcbtest::VcbFixture fx;
-  fx.frequs = {125, 160, 200, 250, 315, 400, 500, 630, 800, 1000, 1250, 1600, 2000, 2500, 3150, 4000, 5000, 6300, 8000};
-  fx.distances.clear();
-  for (int i = 0; i < 18; ++i) fx.distances.push_back(0.1 * std::pow(1000.0, i / 17.0));
-  for (int a = 0; a <= 180; ++a) fx.angles.push_back(a);
-  for (int c = 0; c <= 72; ++c) fx.azimuths.push_back(5.0 * c);
-  fx.curveFrequs = fx.frequs;
-  return fx;
-}
-
 // A folder holding the fixture and a copy of the built driver, removed at the end.
 struct BenchFolder {
   BenchFolder() {
     std::string pattern = (fs::temp_directory_path() / "driver_bench_XXXXXX").string();
     if (mkdtemp(pattern.data()) != nullptr) path = pattern + "/";
-    vcbtest::WriteVcb(path + "bench.vcb", DesignerSizedFixture());
+    vcbtest::WriteVcb(path + "bench.vcb", vcbtest::DesignerSizedFixture());
   }
   ~BenchFolder() {
     std::error_code ignored;
@@ -116,7 +105,7 @@ void BM_DriverCore_Calc_Response(benchmark::State& state) {
 BENCHMARK(BM_DriverCore_Calc_Response);
 
 void BM_TrilinearReference(benchmark::State& state) {
-  const vcbtest::KernelReference ref(DesignerSizedFixture());
+  const vcbtest::KernelReference ref(vcbtest::DesignerSizedFixture());
   const Receivers r;
   const double source[3] = {0, 0, 0};
   const double angles[3] = {5, -10, 30};

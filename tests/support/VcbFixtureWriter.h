@@ -85,6 +85,18 @@ struct VcbFixture {
   }
 };
 
+// A fixture of the designer's size: 19 frequencies x 18 distances x 181 angles and 73 horizontal curves.
+inline VcbFixture DesignerSizedFixture() {
+  VcbFixture fx;
+  fx.frequs = {125, 160, 200, 250, 315, 400, 500, 630, 800, 1000, 1250, 1600, 2000, 2500, 3150, 4000, 5000, 6300, 8000};
+  fx.distances.clear();
+  for (int i = 0; i < 18; ++i) fx.distances.push_back(0.1 * std::pow(1000.0, i / 17.0));
+  for (int a = 0; a <= 180; ++a) fx.angles.push_back(a);
+  for (int c = 0; c <= 72; ++c) fx.azimuths.push_back(5.0 * c);
+  fx.curveFrequs = fx.frequs;
+  return fx;
+}
+
 // Writes bytes to a file, replacing it.
 inline void WriteFileBytes(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
