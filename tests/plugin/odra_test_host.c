@@ -26,21 +26,22 @@ static int failures = 0;
   } while (0)
 
 /* The plug-in's exports, resolved by name, with the types the header gives them. */
-#define HOST_EXPORTS(X)                                                                                               \
-  X(DLLVersion)                                                                                                       \
-  X(DLLClass) X(DLLGetFiles) X(DLLInstallFiles) X(DLLGetCaps) X(DLLGetComponents) X(DLLGetName) X(DLLGetManufacturer) \
-      X(DLLGetSymmetry) X(DLLGetValidBands) X(DLLGetDirectivity) X(DLLGetSensitivity) X(DLLGetMaxPower)               \
-          X(DLLGetImpedance) X(DLLGetFlag) X(DLLSetFlag) X(DLLGetDataResolution) X(DLLInitLibrary) X(RP_GetNumber)    \
-              X(RP_GetID) X(RP_GetType) X(RP_GetLabel) X(RP_GetDefault) X(RP_GetMinimum) X(RP_GetMaximum)             \
-                  X(RP_SetValue) X(IP_GetNumber) X(IP_GetID) X(IP_GetType) X(IP_GetLabel) X(IP_GetDefault)            \
-                      X(IP_GetMinimum) X(IP_GetMaximum) X(IP_SetValue) X(IP_GetValue) X(IP_ShowDialog)                \
-                          X(IP_GetFilterDef) X(IP_GetFilterMin) X(IP_GetFilterMax) X(IP_SetFilter) X(CI_GetFreeID)    \
-                              X(CI_MakeCurrent) X(CI_Release) X(CI_SetLspkPosition3fv) X(CI_SetLspkAngles3fv)         \
-                                  X(CI_SetSeatPosition3fv) X(CI_SetSeatAngles3fv) X(CI_GetDistance) X(CI_GetPulse)    \
-                                      X(CI_GetPulses) X(CI_GetCompSPL1m) X(CI_GetCompDirectivity)                     \
-                                          X(CI_GetCompPosition3fv) X(CI_GetCompAngles3fv) X(CI_GetCompDistance)       \
-                                              X(CI_GetCompFR) X(CI_GetComponents) X(CS_GetSymmetry)                   \
-                                                  X(CS_GetVertexNumber) X(CS_GetVertexArray) X(CS_GetEdgeNumber)      \
+#define HOST_EXPORTS(X)                                                                                            \
+  X(DLLVersion)                                                                                                    \
+  X(DLLClass)                                                                                                      \
+  X(DLLGetFiles) X(DLLInstallFiles) X(DLLGetCaps) X(DLLGetComponents) X(DLLGetName) X(DLLGetManufacturer)          \
+      X(DLLGetSymmetry) X(DLLGetValidBands) X(DLLGetDirectivity) X(DLLGetSensitivity) X(DLLGetMaxPower)            \
+          X(DLLGetImpedance) X(DLLGetFlag) X(DLLSetFlag) X(DLLGetDataResolution) X(DLLInitLibrary) X(RP_GetNumber) \
+              X(RP_GetID) X(RP_GetType) X(RP_GetLabel) X(RP_GetDefault) X(RP_GetMinimum) X(RP_GetMaximum)          \
+                  X(RP_SetValue) X(IP_GetNumber) X(IP_GetID) X(IP_GetType) X(IP_GetLabel) X(IP_GetDefault)         \
+                      X(IP_GetMinimum) X(IP_GetMaximum) X(IP_SetValue) X(IP_GetValue) X(IP_ShowDialog)             \
+                          X(IP_GetFilterDef) X(IP_GetFilterMin) X(IP_GetFilterMax) X(IP_SetFilter) X(CI_GetFreeID) \
+                              X(CI_MakeCurrent) X(CI_Release) X(CI_SetLspkPosition3fv) X(CI_SetLspkAngles3fv)      \
+                                  X(CI_SetSeatPosition3fv) X(CI_SetSeatAngles3fv) X(CI_GetDistance) X(CI_GetPulse) \
+                                      X(CI_GetPulses) X(CI_GetCompSPL1m) X(CI_GetCompDirectivity)                  \
+                                          X(CI_GetCompPosition3fv) X(CI_GetCompAngles3fv) X(CI_GetCompDistance)    \
+                                              X(CI_GetCompFR) X(CI_GetComponents) X(CS_GetSymmetry)                \
+                                                  X(CS_GetVertexNumber) X(CS_GetVertexArray) X(CS_GetEdgeNumber)   \
                                                       X(CS_GetEdgeArray)
 #define HOST_MEMBER(name) __typeof__(&name) name;
 struct Plugin {
@@ -89,7 +90,7 @@ static double LevelDB(double p) { return 20.0 * log10(fabs(p)) - (20.0 * log10(s
 static double Band(int k) { return 62.5 * pow(2.0, (k + 2) / 3.0); }
 
 struct Reference {
-  char files[4][64];
+  char files[8][64];
   int fileCount;
   double height, patternDI, patternP[21];
 };
@@ -102,7 +103,7 @@ static int ReadReference(const char* path, struct Reference* r) {
   memset(r, 0, sizeof *r);
   if (!ok) return 0;
   ok = fscanf(in, "%63s", line) == 1 && strcmp(line, "files") == 0;
-  while (ok && r->fileCount < 3 && fscanf(in, "%63s", r->files[r->fileCount]) == 1) ++r->fileCount;
+  while (ok && r->fileCount < 4 && fscanf(in, "%63s", r->files[r->fileCount]) == 1) ++r->fileCount;
   ok = ok && fscanf(in, " height %lf pattern_di %lf pattern_p", &r->height, &r->patternDI) == 2;
   for (k = 0; ok && k < 21; ++k) ok = fscanf(in, "%lf", &r->patternP[k]) == 1;
   fclose(in);
@@ -401,6 +402,14 @@ static void RunWithDriver(const char* root, int global) {
   HOST_CHECK(p.CI_GetCompDirectivity(1, 5, &value) == 0 && isfinite(value), "damaged directivity");
   HOST_CHECK(p.IP_ShowDialog(NULL) == 0, "dialog");
   HOST_CHECK(p.DLLInstallFiles(NULL) == 0, "install nothing");
+
+  /* The designer's own balloon file gives finite levels. */
+  HOST_CHECK(SelectFile(&p, "designer.vcb") == 0, "designer");
+  HOST_CHECK(p.CI_GetCompFR(1, level, NULL, NULL) == 0, "designer fr");
+  for (k = 0; k < 21; ++k)
+    HOST_CHECK(isfinite(level[k]) && level[k] > -100.0f, "designer band %d: %g", k + 1, level[k]);
+  HOST_CHECK(p.CI_GetCompSPL1m(1, 11, &value) == 0 && isfinite(value), "designer at 1 m");
+  HOST_CHECK(p.CS_GetVertexArray(vertices) == 0, "designer cabinet");
 
   /* 13: release and unload. */
   HOST_CHECK(p.CI_MakeCurrent(h) == 1, "back to the first");
