@@ -65,6 +65,7 @@ OdraPlugin::OdraPlugin() : FDriver(StubEntries()), FBands(Init_BandTable()), FAi
 void OdraPlugin::Attach(const std::string& ownPath) {
   FOwnPath = ownPath;
   FDriver = StubEntries();
+  FLoaded = false;
 }
 
 void OdraPlugin::LoadDriver() {

@@ -240,6 +240,15 @@ TEST(PluginFiles, AFilePassListsTheDriverTheBalloonFilesAndWraps) {
   ASSERT_EQ(plugin->DLLGetFiles(path), 0);
   EXPECT_STREQ(path, "");
   EXPECT_EQ(plugin->DLLGetFiles(nullptr), -1);
+
+  // The plug-in's own file is never listed, whatever its name.
+  OdraPlugin named;
+  named.Attach(folder.Folder() + "b.vcb");
+  named.DLLInitLibrary();
+  for (const std::string& e : {aux, aux}) {
+    ASSERT_EQ(named.DLLGetFiles(path), 0);
+    EXPECT_EQ(std::string(path), e);
+  }
 }
 
 TEST(PluginFiles, InstallCopiesThroughATemporaryAndSparesItselfAndThePlugin) {
