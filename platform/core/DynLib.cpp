@@ -44,14 +44,8 @@ bool DynLib::Open(const std::string& absolutePath) {
 }
 
 void* DynLib::Resolve(const char* name) {
-  if (handle_ == nullptr) return nullptr;
-  dlerror();
-  void* symbol = dlsym(handle_, name);
-  if (symbol == nullptr) {
-    const char* reason = dlerror();
-    Fail(reason != nullptr ? reason : (std::string("missing symbol ") + name));
-    Close();
-  }
+  void* symbol = ResolveOptional(name);
+  if (symbol == nullptr) Close();
   return symbol;
 }
 
