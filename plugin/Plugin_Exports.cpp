@@ -2,6 +2,7 @@
 // itself answers and forwards to the library's OdraPlugin; no exception ever leaves an export.
 #include <cstring>
 
+#include "ExportGuard.h"
 #include "Paths.h"
 #include "Plugin_Core.h"
 #include "odra_plugin.h"
@@ -9,6 +10,7 @@
 namespace {
 
 using odraplugin::OdraPlugin;
+using platform::GuardedExport;
 
 // The library-wide plug-in, made when the library is loaded and kept until it is unloaded.
 OdraPlugin& Plugin() {
@@ -23,16 +25,6 @@ __attribute__((constructor)) void AttachPlugin() {
     Plugin().Attach(platform::ModulePathOf(reinterpret_cast<const void*>(&DLLClass)));
   } catch (...) {
     // Without its own name the plug-in keeps the stubs.
-  }
-}
-
-// Runs an export's body; any exception gives the failure value.
-template <class R, class Fn>
-R Guarded(R failure, Fn&& body) noexcept {
-  try {
-    return body();
-  } catch (...) {
-    return failure;
   }
 }
 
@@ -70,14 +62,14 @@ int32_t FillFilter(float* gain, float* phase, float gainDB, float phaseDeg) {
 extern "C" {
 
 int32_t DLLVersion(void) {
-  return Guarded<int32_t>(0, [] { return Plugin().DLLVersion(); });
+  return GuardedExport<int32_t>(0, [] { return Plugin().DLLVersion(); });
 }
 int32_t DLLClass(void) { return 2; }
 int32_t DLLGetFiles(char* path) {
-  return Guarded<int32_t>(-1, [&] { return Plugin().DLLGetFiles(path); });
+  return GuardedExport<int32_t>(-1, [&] { return Plugin().DLLGetFiles(path); });
 }
 int32_t DLLInstallFiles(const char* path) {
-  return Guarded<int32_t>(0, [&] { return Plugin().DLLInstallFiles(path); });
+  return GuardedExport<int32_t>(0, [&] { return Plugin().DLLInstallFiles(path); });
 }
 int32_t DLLGetCaps(int32_t type) {
   if (type == 1 || type == 2) return -1;
@@ -86,10 +78,10 @@ int32_t DLLGetCaps(int32_t type) {
 }
 int32_t DLLGetComponents(void) { return 1; }
 int32_t DLLGetName(char** text) {
-  return Guarded<int32_t>(-1, [&] { return Plugin().DLLGetName(text); });
+  return GuardedExport<int32_t>(-1, [&] { return Plugin().DLLGetName(text); });
 }
 int32_t DLLGetManufacturer(char** text) {
-  return Guarded<int32_t>(-1, [&] { return Plugin().DLLGetManufacturer(text); });
+  return GuardedExport<int32_t>(-1, [&] { return Plugin().DLLGetManufacturer(text); });
 }
 int32_t DLLGetSymmetry(int32_t* value) {
   if (value == nullptr) return -1;
@@ -97,17 +89,17 @@ int32_t DLLGetSymmetry(int32_t* value) {
   return 0;
 }
 int32_t DLLGetValidBands(int32_t* valid) {
-  return Guarded<int32_t>(-1, [&] { return Plugin().DLLGetValidBands(valid); });
+  return GuardedExport<int32_t>(-1, [&] { return Plugin().DLLGetValidBands(valid); });
 }
 int32_t DLLGetDirectivity(void*) { return -1; }
 int32_t DLLGetSensitivity(void*) { return -1; }
 int32_t DLLGetMaxPower(void*) { return -1; }
 int32_t DLLGetImpedance(void*) { return -1; }
 int32_t DLLGetFlag(int32_t type, int32_t* value) {
-  return Guarded<int32_t>(-1, [&] { return Plugin().DLLGetFlag(type, value); });
+  return GuardedExport<int32_t>(-1, [&] { return Plugin().DLLGetFlag(type, value); });
 }
 int32_t DLLSetFlag(int32_t type, const int32_t* value) {
-  return Guarded<int32_t>(-1, [&] { return Plugin().DLLSetFlag(type, value); });
+  return GuardedExport<int32_t>(-1, [&] { return Plugin().DLLSetFlag(type, value); });
 }
 int32_t DLLGetDataResolution(char** text) {
   static char kNoInfo[] = "no info";
@@ -116,7 +108,7 @@ int32_t DLLGetDataResolution(char** text) {
   return 0;
 }
 int32_t DLLInitLibrary(void*) {
-  return Guarded<int32_t>(0, [] { return Plugin().DLLInitLibrary(); });
+  return GuardedExport<int32_t>(0, [] { return Plugin().DLLInitLibrary(); });
 }
 
 int32_t RP_GetNumber(void) { return 4; }
@@ -132,75 +124,75 @@ int32_t RP_GetDefault(int32_t index, float* value) { return RoomValue(index, val
 int32_t RP_GetMinimum(int32_t index, float* value) { return RoomValue(index, value, &RoomParameter::minimum); }
 int32_t RP_GetMaximum(int32_t index, float* value) { return RoomValue(index, value, &RoomParameter::maximum); }
 int32_t RP_SetValue(int32_t index, const float* value) {
-  return Guarded<int32_t>(-1, [&] { return Plugin().RP_SetValue(index, value); });
+  return GuardedExport<int32_t>(-1, [&] { return Plugin().RP_SetValue(index, value); });
 }
 
 int32_t IP_GetNumber(void) { return 1; }
 int32_t IP_GetID(int32_t index) { return index == 1 ? 4 : -1; }
 int32_t IP_GetType(int32_t index) { return index == 1 ? 21 : -1; }
 int32_t IP_GetLabel(int32_t index, char* text) {
-  return Guarded<int32_t>(-1, [&] { return Plugin().IP_GetLabel(index, text); });
+  return GuardedExport<int32_t>(-1, [&] { return Plugin().IP_GetLabel(index, text); });
 }
 int32_t IP_GetDefault(int32_t index, void*) { return index == 1 ? 0 : -1; }
 int32_t IP_GetMinimum(int32_t index, void*) { return index == 1 ? 0 : -1; }
 int32_t IP_GetMaximum(int32_t index, void*) { return index == 1 ? 0 : -1; }
 int32_t IP_SetValue(int32_t index, const int32_t* record) {
-  return Guarded<int32_t>(-1, [&] { return Plugin().IP_SetValue(index, record); });
+  return GuardedExport<int32_t>(-1, [&] { return Plugin().IP_SetValue(index, record); });
 }
 int32_t IP_GetValue(int32_t index, int32_t* record) {
-  return Guarded<int32_t>(-1, [&] { return Plugin().IP_GetValue(index, record); });
+  return GuardedExport<int32_t>(-1, [&] { return Plugin().IP_GetValue(index, record); });
 }
 int32_t IP_ShowDialog(void*) {
-  return Guarded<int32_t>(0, [] { return Plugin().IP_ShowDialog(); });
+  return GuardedExport<int32_t>(0, [] { return Plugin().IP_ShowDialog(); });
 }
 int32_t IP_GetFilterDef(float* gain, float* phase) { return FillFilter(gain, phase, 0.0f, 0.0f); }
 int32_t IP_GetFilterMin(float* gain, float* phase) { return FillFilter(gain, phase, -60.0f, -180.0f); }
 int32_t IP_GetFilterMax(float* gain, float* phase) { return FillFilter(gain, phase, 0.0f, 180.0f); }
 int32_t IP_SetFilter(float* gain, float* phase) {
-  return Guarded<int32_t>(-1, [&] { return Plugin().IP_SetFilter(gain, phase); });
+  return GuardedExport<int32_t>(-1, [&] { return Plugin().IP_SetFilter(gain, phase); });
 }
 
 int32_t CI_GetFreeID(void) {
-  return Guarded<int32_t>(0, [] { return Plugin().CI_GetFreeID(); });
+  return GuardedExport<int32_t>(0, [] { return Plugin().CI_GetFreeID(); });
 }
 int32_t CI_MakeCurrent(int32_t handle) {
-  return Guarded<int32_t>(0, [&] { return Plugin().CI_MakeCurrent(handle); });
+  return GuardedExport<int32_t>(0, [&] { return Plugin().CI_MakeCurrent(handle); });
 }
 int32_t CI_Release(void) {
-  return Guarded<int32_t>(0, [] { return Plugin().CI_Release(); });
+  return GuardedExport<int32_t>(0, [] { return Plugin().CI_Release(); });
 }
 int32_t CI_SetLspkPosition3fv(const float* position) {
-  return Guarded<int32_t>(-1, [&] { return Plugin().CI_SetLspkPosition3fv(position); });
+  return GuardedExport<int32_t>(-1, [&] { return Plugin().CI_SetLspkPosition3fv(position); });
 }
 int32_t CI_SetLspkAngles3fv(const float* angles) {
-  return Guarded<int32_t>(-1, [&] { return Plugin().CI_SetLspkAngles3fv(angles); });
+  return GuardedExport<int32_t>(-1, [&] { return Plugin().CI_SetLspkAngles3fv(angles); });
 }
 int32_t CI_SetSeatPosition3fv(const float* position) {
-  return Guarded<int32_t>(-1, [&] { return Plugin().CI_SetSeatPosition3fv(position); });
+  return GuardedExport<int32_t>(-1, [&] { return Plugin().CI_SetSeatPosition3fv(position); });
 }
 int32_t CI_SetSeatAngles3fv(const float*) { return 0; }
 float CI_GetDistance(void) {
-  return Guarded<float>(0.0f, [] { return Plugin().CI_GetDistance(); });
+  return GuardedExport<float>(0.0f, [] { return Plugin().CI_GetDistance(); });
 }
 int32_t CI_GetPulse(void*, void*, void*) { return 0; }
 int32_t CI_GetPulses(void*, void*) { return 0; }
 int32_t CI_GetCompSPL1m(int32_t component, int32_t band, float* level) {
-  return Guarded<int32_t>(-1, [&] { return Plugin().CI_GetCompSPL1m(component, band, level); });
+  return GuardedExport<int32_t>(-1, [&] { return Plugin().CI_GetCompSPL1m(component, band, level); });
 }
 int32_t CI_GetCompDirectivity(int32_t component, int32_t band, float* value) {
-  return Guarded<int32_t>(-1, [&] { return Plugin().CI_GetCompDirectivity(component, band, value); });
+  return GuardedExport<int32_t>(-1, [&] { return Plugin().CI_GetCompDirectivity(component, band, value); });
 }
 int32_t CI_GetCompPosition3fv(int32_t component, float* position) {
-  return Guarded<int32_t>(-1, [&] { return Plugin().CI_GetCompPosition3fv(component, position); });
+  return GuardedExport<int32_t>(-1, [&] { return Plugin().CI_GetCompPosition3fv(component, position); });
 }
 int32_t CI_GetCompAngles3fv(int32_t component, float* angles) {
-  return Guarded<int32_t>(-1, [&] { return Plugin().CI_GetCompAngles3fv(component, angles); });
+  return GuardedExport<int32_t>(-1, [&] { return Plugin().CI_GetCompAngles3fv(component, angles); });
 }
 float CI_GetCompDistance(int32_t component) {
-  return Guarded<float>(0.0f, [&] { return Plugin().CI_GetCompDistance(component); });
+  return GuardedExport<float>(0.0f, [&] { return Plugin().CI_GetCompDistance(component); });
 }
 int32_t CI_GetCompFR(int32_t component, float* level, float* phase, float* delay) {
-  return Guarded<int32_t>(-1, [&] { return Plugin().CI_GetCompFR(component, level, phase, delay); });
+  return GuardedExport<int32_t>(-1, [&] { return Plugin().CI_GetCompFR(component, level, phase, delay); });
 }
 int32_t CI_GetComponents(void) { return 1; }
 
@@ -216,7 +208,7 @@ int32_t CS_GetVertexNumber(int32_t* n) {
   return 0;
 }
 int32_t CS_GetVertexArray(void* vertices) {
-  return Guarded<int32_t>(-1, [&] { return Plugin().CS_GetVertexArray(vertices); });
+  return GuardedExport<int32_t>(-1, [&] { return Plugin().CS_GetVertexArray(vertices); });
 }
 int32_t CS_GetEdgeNumber(int32_t* n) {
   if (n == nullptr) return -1;
@@ -224,7 +216,7 @@ int32_t CS_GetEdgeNumber(int32_t* n) {
   return 0;
 }
 int32_t CS_GetEdgeArray(void* edges) {
-  return Guarded<int32_t>(-1, [&] { return Plugin().CS_GetEdgeArray(edges); });
+  return GuardedExport<int32_t>(-1, [&] { return Plugin().CS_GetEdgeArray(edges); });
 }
 
 }  // extern "C"

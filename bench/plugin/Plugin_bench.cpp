@@ -2,8 +2,6 @@
 // random seats around a column, as a ray tracer asks them, and one directivity computation (37 x 72 samples of
 // CI_GetCompFR, 55,944 driver responses), both over the built driver and a designer-sized balloon file.  Items per
 // second are CI_GetCompFR calls per second.
-#include <stdlib.h>
-
 #include <algorithm>
 #include <array>
 #include <filesystem>
@@ -15,6 +13,7 @@
 
 #include "Paths.h"
 #include "Plugin_Core.h"
+#include "TestTempFolder.h"
 #include "VcbFixtureWriter.h"
 
 namespace {
@@ -24,8 +23,6 @@ namespace fs = std::filesystem;
 // A plug-in folder with the built driver and the fixture, removed at the end, and a plug-in bound to it.
 struct BenchPlugin {
   BenchPlugin() {
-    std::string pattern = (fs::temp_directory_path() / "plugin_bench_XXXXXX").string();
-    if (mkdtemp(pattern.data()) != nullptr) folder = pattern + "/";
     fs::copy_file(platform::ExeFolder() + "../bin/OdraDll2_Sub.so", folder + odraplugin::kDriverFileName);
     vcbtest::WriteVcb(folder + "bench.vcb", vcbtest::DesignerSizedFixture());
     plugin.Attach(folder + odraplugin::kPluginFileName);
@@ -36,10 +33,6 @@ struct BenchPlugin {
     plugin.CI_SetLspkPosition3fv(position);
     plugin.CI_SetLspkAngles3fv(angles);
   }
-  ~BenchPlugin() {
-    std::error_code ignored;
-    fs::remove_all(folder, ignored);
-  }
   bool Select() {
     std::vector<int32_t> record(32, 0);
     record[0] = 32;
@@ -47,7 +40,8 @@ struct BenchPlugin {
     std::copy(name.begin(), name.end(), reinterpret_cast<char*>(record.data() + 1));
     return plugin.IP_SetValue(1, record.data()) == 0;
   }
-  std::string folder;
+  vantu_test::TestTempFolder temp{"plugin_bench_"};
+  std::string folder = temp.Folder();
   odraplugin::OdraPlugin plugin;
 };
 

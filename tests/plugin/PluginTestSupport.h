@@ -4,8 +4,6 @@
 // name the plug-in loads, balloon files from the fixture writer, and an OdraPlugin that believes its own file is
 // "Dunmar-Vantu-v1.so" in that folder.
 
-#include <stdlib.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -15,6 +13,7 @@
 #include <vector>
 
 #include "Plugin_Core.h"
+#include "TestTempFolder.h"
 #include "VantuTestPaths.h"
 #include "VcbFixtureWriter.h"
 
@@ -24,19 +23,12 @@ namespace fs = std::filesystem;
 
 class PluginFolder {
  public:
-  PluginFolder() {
-    std::string pattern = (fs::temp_directory_path() / "plugin_test_XXXXXX").string();
-    if (mkdtemp(pattern.data()) != nullptr) path_ = fs::canonical(pattern);
-  }
-  ~PluginFolder() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
+  PluginFolder() = default;
   PluginFolder(const PluginFolder&) = delete;
   PluginFolder& operator=(const PluginFolder&) = delete;
 
   // The folder with a trailing '/'.
-  std::string Folder() const { return path_.string() + "/"; }
+  std::string Folder() const { return temp_.Folder(); }
   std::string PluginPath() const { return Folder() + odraplugin::kPluginFileName; }
   // A copy of the built driver as "Dunmar-Vantu-v1.aux" (each folder loads a driver of its own).
   void InstallDriver() const {
@@ -48,7 +40,7 @@ class PluginFolder {
   }
 
  private:
-  fs::path path_;
+  vantu_test::TestTempFolder temp_{"plugin_test_"};
 };
 
 // A plug-in attached to the folder's plug-in path, its driver loaded when the folder holds one.

@@ -1,13 +1,11 @@
 // The built Dunmar-Vantu-v1.so as a loader sees it, and the plug-in's view of the driver's prototypes.
-#include <array>
-#include <cstdio>
 #include <set>
-#include <sstream>
 #include <string>
 #include <type_traits>
 
 #include <gtest/gtest.h>
 
+#include "ExportedNames.h"
 #include "Plugin_Driver.h"
 #include "odra_driver.h"
 
@@ -101,17 +99,8 @@ const char* const kPluginExports[] = {"DLLVersion",
 
 TEST(PluginLibrary, ExportsExactlyThe62Names) {
   ASSERT_EQ(std::size(kPluginExports), 62u);
-  const std::string command = "nm -D --defined-only '" + std::string(VANTU_BIN_DIR) + "/Odra/Dunmar-Vantu-v1.so'";
-  std::FILE* pipe = popen(command.c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
-  std::set<std::string> defined;
-  std::array<char, 512> line{};
-  while (std::fgets(line.data(), static_cast<int>(line.size()), pipe) != nullptr) {
-    std::istringstream fields(line.data());
-    std::string address, kind, name;
-    if (fields >> address >> kind >> name) defined.insert(name);
-  }
-  ASSERT_EQ(pclose(pipe), 0);
+  const std::set<std::string> defined =
+      vantu_test::DefinedDynamicNames(std::string(VANTU_BIN_DIR) + "/Odra/Dunmar-Vantu-v1.so");
   EXPECT_EQ(defined, std::set<std::string>(std::begin(kPluginExports), std::end(kPluginExports)));
 }
 
