@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "ExportedNames.h"
 #include "Plugin_Driver.h"
+#include "SharedLibrarySymbols.h"
 #include "odra_driver.h"
 
 namespace plugin_library_test {
@@ -99,8 +99,10 @@ const char* const kPluginExports[] = {"DLLVersion",
 
 TEST(PluginLibrary, ExportsExactlyThe62Names) {
   ASSERT_EQ(std::size(kPluginExports), 62u);
+  bool ok = false;
   const std::set<std::string> defined =
-      vantu_test::DefinedDynamicNames(std::string(VANTU_BIN_DIR) + "/Odra/Dunmar-Vantu-v1.so");
+      vantutest::DefinedDynamicSymbols(std::string(VANTU_BIN_DIR) + "/Odra/Dunmar-Vantu-v1.so", &ok);
+  ASSERT_TRUE(ok);
   EXPECT_EQ(defined, std::set<std::string>(std::begin(kPluginExports), std::end(kPluginExports)));
 }
 

@@ -11,9 +11,8 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "abi_c_check_support.h"
 #include "odra_plugin.h"
-
-static int failures = 0;
 
 #define HOST_CHECK(cond, ...)                                      \
   do {                                                             \
@@ -26,44 +25,32 @@ static int failures = 0;
   } while (0)
 
 /* The plug-in's exports, resolved by name, with the types the header gives them. */
-#define HOST_EXPORTS(X)                                                                                            \
-  X(DLLVersion)                                                                                                    \
-  X(DLLClass)                                                                                                      \
-  X(DLLGetFiles) X(DLLInstallFiles) X(DLLGetCaps) X(DLLGetComponents) X(DLLGetName) X(DLLGetManufacturer)          \
-      X(DLLGetSymmetry) X(DLLGetValidBands) X(DLLGetDirectivity) X(DLLGetSensitivity) X(DLLGetMaxPower)            \
-          X(DLLGetImpedance) X(DLLGetFlag) X(DLLSetFlag) X(DLLGetDataResolution) X(DLLInitLibrary) X(RP_GetNumber) \
-              X(RP_GetID) X(RP_GetType) X(RP_GetLabel) X(RP_GetDefault) X(RP_GetMinimum) X(RP_GetMaximum)          \
-                  X(RP_SetValue) X(IP_GetNumber) X(IP_GetID) X(IP_GetType) X(IP_GetLabel) X(IP_GetDefault)         \
-                      X(IP_GetMinimum) X(IP_GetMaximum) X(IP_SetValue) X(IP_GetValue) X(IP_ShowDialog)             \
-                          X(IP_GetFilterDef) X(IP_GetFilterMin) X(IP_GetFilterMax) X(IP_SetFilter) X(CI_GetFreeID) \
-                              X(CI_MakeCurrent) X(CI_Release) X(CI_SetLspkPosition3fv) X(CI_SetLspkAngles3fv)      \
-                                  X(CI_SetSeatPosition3fv) X(CI_SetSeatAngles3fv) X(CI_GetDistance) X(CI_GetPulse) \
-                                      X(CI_GetPulses) X(CI_GetCompSPL1m) X(CI_GetCompDirectivity)                  \
-                                          X(CI_GetCompPosition3fv) X(CI_GetCompAngles3fv) X(CI_GetCompDistance)    \
-                                              X(CI_GetCompFR) X(CI_GetComponents) X(CS_GetSymmetry)                \
-                                                  X(CS_GetVertexNumber) X(CS_GetVertexArray) X(CS_GetEdgeNumber)   \
-                                                      X(CS_GetEdgeArray)
+/* clang-format off */
+#define HOST_EXPORTS(X)                                                                                           \
+  X(DLLVersion) X(DLLClass) X(DLLGetFiles) X(DLLInstallFiles) X(DLLGetCaps) X(DLLGetComponents) X(DLLGetName)     \
+  X(DLLGetManufacturer) X(DLLGetSymmetry) X(DLLGetValidBands) X(DLLGetDirectivity) X(DLLGetSensitivity)           \
+  X(DLLGetMaxPower) X(DLLGetImpedance) X(DLLGetFlag) X(DLLSetFlag) X(DLLGetDataResolution) X(DLLInitLibrary)      \
+  X(RP_GetNumber) X(RP_GetID) X(RP_GetType) X(RP_GetLabel) X(RP_GetDefault) X(RP_GetMinimum) X(RP_GetMaximum)     \
+  X(RP_SetValue) X(IP_GetNumber) X(IP_GetID) X(IP_GetType) X(IP_GetLabel) X(IP_GetDefault) X(IP_GetMinimum)       \
+  X(IP_GetMaximum) X(IP_SetValue) X(IP_GetValue) X(IP_ShowDialog) X(IP_GetFilterDef) X(IP_GetFilterMin)           \
+  X(IP_GetFilterMax) X(IP_SetFilter) X(CI_GetFreeID) X(CI_MakeCurrent) X(CI_Release) X(CI_SetLspkPosition3fv)     \
+  X(CI_SetLspkAngles3fv) X(CI_SetSeatPosition3fv) X(CI_SetSeatAngles3fv) X(CI_GetDistance) X(CI_GetPulse)         \
+  X(CI_GetPulses) X(CI_GetCompSPL1m) X(CI_GetCompDirectivity) X(CI_GetCompPosition3fv) X(CI_GetCompAngles3fv)     \
+  X(CI_GetCompDistance) X(CI_GetCompFR) X(CI_GetComponents) X(CS_GetSymmetry) X(CS_GetVertexNumber)               \
+  X(CS_GetVertexArray) X(CS_GetEdgeNumber) X(CS_GetEdgeArray)
+/* clang-format on */
 #define HOST_MEMBER(name) __typeof__(&name) name;
 struct Plugin {
   HOST_EXPORTS(HOST_MEMBER)
 };
 #undef HOST_MEMBER
 
-static void* Symbol(void* library, const char* name, int* missing) {
-  void* symbol = dlsym(library, name);
-  if (symbol == NULL) {
-    ++*missing;
-    fprintf(stderr, "odra_test_host: missing export %s\n", name);
-  }
-  return symbol;
-}
-
-/* Object and function pointers share their representation on every platform dlsym serves. */
-#define HOST_BIND(name) memcpy(&p->name, &(void*){Symbol(library, #name, &missing)}, sizeof p->name);
+/* Every name bound (a missing one counts as a failure); false when one is missing. */
+#define HOST_BIND(name) Bind(library, #name, &p->name, sizeof p->name);
 static int BindPlugin(void* library, struct Plugin* p) {
-  int missing = 0;
+  const int before = failures;
   HOST_EXPORTS(HOST_BIND)
-  return missing;
+  return failures == before;
 }
 #undef HOST_BIND
 
@@ -169,7 +156,7 @@ static void RunWithoutDriver(const char* root) {
   library = Load(path, RTLD_NOW | RTLD_LOCAL);
   HOST_CHECK(library != NULL, "%s", path);
   if (library == NULL) return;
-  HOST_CHECK(BindPlugin(library, &p) == 0, "all 62 names");
+  HOST_CHECK(BindPlugin(library, &p), "all 62 names");
   CheckStubs(&p, "before DLLInitLibrary, no driver");
   HOST_CHECK(p.DLLInitLibrary(NULL) == 0, "init");
   CheckStubs(&p, "no driver");
@@ -201,7 +188,7 @@ static void RunWithDriver(const char* root, int global) {
   library = Load(path, RTLD_NOW | (global ? RTLD_GLOBAL : RTLD_LOCAL));
   HOST_CHECK(library != NULL, "%s", path);
   if (library == NULL) return;
-  HOST_CHECK(BindPlugin(library, &p) == 0, "all 62 names");
+  HOST_CHECK(BindPlugin(library, &p), "all 62 names");
 
   /* 2: the stubs until the library is initialised. */
   CheckStubs(&p, "before DLLInitLibrary");
@@ -226,8 +213,8 @@ static void RunWithDriver(const char* root, int global) {
     /* Each library answers with its own functions. */
     void (*driverName)(char*, int32_t);
     int32_t (*driverVersion)(void);
-    memcpy(&driverName, &(void*){dlsym(directDriver, "DLLGetName")}, sizeof driverName);
-    memcpy(&driverVersion, &(void*){dlsym(directDriver, "DLLVersion")}, sizeof driverVersion);
+    Bind(directDriver, "DLLGetName", &driverName, sizeof driverName);
+    Bind(directDriver, "DLLVersion", &driverVersion, sizeof driverVersion);
     file[0] = '\0';
     driverName(file, 100);
     HOST_CHECK(strcmp(file, "Vantu") == 0, "%s", file);
@@ -274,13 +261,12 @@ static void RunWithDriver(const char* root, int global) {
   HOST_CHECK(p.DLLGetName(&text) == 0 && strcmp(text, "Vantu - omni.vcb") == 0, "%s", text);
 
   /* 7: positions; the driver sees the host's axes turned. */
-  memcpy(&driverPosition, &(void*){NULL}, sizeof driverPosition);
   snprintf(path, sizeof path, "%sDunmar-Vantu-v1.aux", folder);
   driver = dlopen(path, RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD);
   HOST_CHECK(driver != NULL, "the plug-in loaded the driver");
   if (driver == NULL) return;
-  memcpy(&driverPosition, &(void*){dlsym(driver, "CI_GetLspkPosition")}, sizeof driverPosition);
-  memcpy(&driverAngles, &(void*){dlsym(driver, "CI_GetLspkAngles")}, sizeof driverAngles);
+  Bind(driver, "CI_GetLspkPosition", &driverPosition, sizeof driverPosition);
+  Bind(driver, "CI_GetLspkAngles", &driverAngles, sizeof driverAngles);
   {
     const float origin[3] = {0, 0, 0}, pos[3] = {1, 2, 3}, ang[3] = {10, 20, 30};
     HOST_CHECK(p.CI_SetLspkPosition3fv((void*)pos) == 0 && p.CI_SetLspkAngles3fv((void*)ang) == 0, "set");
