@@ -2,6 +2,7 @@
 // driver and turns the outcome into the interface's codes; no exception ever leaves an export.
 #include <exception>
 
+#include "ExportGuard.h"
 #include "ODRADLL2_Sub_Driver.h"
 #include "Paths.h"
 #include "odra_driver.h"
@@ -17,22 +18,14 @@ OdraDriver& Driver() {
 // Made at load time, so that the first call of a host finds it ready.
 [[maybe_unused]] const OdraDriver& kLoadedDriver = Driver();
 
-// Runs an export's body; any exception gives the failure value.
-template <class R, class Fn>
-R Guarded(R failure, Fn&& body) noexcept {
-  try {
-    return body();
-  } catch (...) {
-    return failure;
-  }
-}
+using platform::GuardedExport;
 
 int32_t SetCurrent3(bool (TSpkInstances::*setter)(const T3Vector&), float a, float b, float c) {
-  return Guarded<int32_t>(0, [&] { return (Driver().SpkInstances().*setter)(T3Vector{a, b, c}) ? 1 : 0; });
+  return GuardedExport<int32_t>(0, [&] { return (Driver().SpkInstances().*setter)(T3Vector{a, b, c}) ? 1 : 0; });
 }
 
 int32_t GetCurrent3(bool (TSpkInstances::*getter)(T3Vector&) const, float* a, float* b, float* c) {
-  return Guarded<int32_t>(0, [&] {
+  return GuardedExport<int32_t>(0, [&] {
     T3Vector v;
     if (a == nullptr || b == nullptr || c == nullptr || !(Driver().SpkInstances().*getter)(v)) return 0;
     *a = static_cast<float>(v.x);
@@ -44,7 +37,7 @@ int32_t GetCurrent3(bool (TSpkInstances::*getter)(T3Vector&) const, float* a, fl
 
 // A level query of the current instance: 1 with the level, 0 (output untouched) without one.
 int32_t GetLevel(std::optional<double> (OdraDriver::*query)(double) const, float frequency, float* level) {
-  return Guarded<int32_t>(0, [&] {
+  return GuardedExport<int32_t>(0, [&] {
     if (level == nullptr) return 0;
     const std::optional<double> value = (Driver().*query)(frequency);
     if (!value) return 0;
@@ -58,7 +51,7 @@ int32_t GetLevel(std::optional<double> (OdraDriver::*query)(double) const, float
 extern "C" {
 
 int32_t CS_GetCabinetSize(float* width, float* height) {
-  return Guarded<int32_t>(0, [&] {
+  return GuardedExport<int32_t>(0, [&] {
     if (width == nullptr || height == nullptr) return 0;
     const std::optional<T2DimRec> size = Driver().GetCabinetSize();
     if (!size) return 0;
@@ -80,7 +73,7 @@ int32_t CI_GetLspkPosition(float* x, float* y, float* z) {
 }
 
 float CI_GetDistance(void) {
-  return Guarded<float>(0.0f, [] { return static_cast<float>(Driver().SpkInstances().CI_GetDistance()); });
+  return GuardedExport<float>(0.0f, [] { return static_cast<float>(Driver().SpkInstances().CI_GetDistance()); });
 }
 
 int32_t CI_SetSeatAngles(float a1, float a2, float a3) {
@@ -97,26 +90,26 @@ int32_t CI_SetLspkPosition(float x, float y, float z) {
 }
 
 void CI_Release(void) {
-  Guarded<int32_t>(0, [] {
+  GuardedExport<int32_t>(0, [] {
     Driver().Release();
     return 0;
   });
 }
 
 int32_t CI_MakeCurrent(int32_t handle) {
-  return Guarded<int32_t>(0, [&] { return Driver().MakeCurrent(handle); });
+  return GuardedExport<int32_t>(0, [&] { return Driver().MakeCurrent(handle); });
 }
 
 int32_t CI_GetFreeID(void) {
-  return Guarded<int32_t>(0, [] { return Driver().GetFreeID(); });
+  return GuardedExport<int32_t>(0, [] { return Driver().GetFreeID(); });
 }
 
 int32_t IP_ShowDialog(void) {
-  return Guarded<int32_t>(0, [] { return Driver().ShowDialog(); });
+  return GuardedExport<int32_t>(0, [] { return Driver().ShowDialog(); });
 }
 
 int32_t IP_GetValue(char* buffer, int32_t max) {
-  return Guarded<int32_t>(0, [&] {
+  return GuardedExport<int32_t>(0, [&] {
     const std::string name = Driver().GetValue();
     if (buffer == nullptr || name.empty()) return 0;
     return Copy_TextLimited(name, buffer, max) ? 1 : 0;
@@ -124,7 +117,7 @@ int32_t IP_GetValue(char* buffer, int32_t max) {
 }
 
 int32_t IP_SetValue(const char* path) {
-  return Guarded<int32_t>(0, [&] { return path != nullptr ? Driver().SetValue(path) : 0; });
+  return GuardedExport<int32_t>(0, [&] { return path != nullptr ? Driver().SetValue(path) : 0; });
 }
 
 void IP_GetLabel(char* buffer, int32_t max) { Copy_TextLimited(kBalloonFilePattern, buffer, max); }
@@ -137,7 +130,7 @@ void DLLGetFrequencyRange(float* low, float* high) {
 void DLLGetManufacturer(char* buffer, int32_t max) { Copy_TextLimited("Dunmar", buffer, max); }
 
 void DLLGetName(char* buffer, int32_t max) {
-  Guarded<int32_t>(0, [&] {
+  GuardedExport<int32_t>(0, [&] {
     Copy_TextLimited(Driver().GetName(), buffer, max);
     return 0;
   });
