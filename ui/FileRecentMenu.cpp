@@ -140,7 +140,12 @@ void TWFileRecentMenu2::AddFolder(const std::string& aFilename) {
   if (Target() == nullptr || aFilename.empty()) return;
   const std::string folder = Get_RecentFolderOfFile(aFilename);
   if (folder.empty()) return;
-  recentmenu::PutOnTop(FFolders, folder);
+  const int at = recentmenu::IndexOfName(FFolders, folder);
+  if (at >= 0) {
+    recentmenu::MoveToTop(FFolders, at);
+  } else {
+    FFolders.insert(FFolders.begin(), folder);
+  }
 }
 
 void TWFileRecentMenu2::ReadFromIniFile(platform::IniFile* aIni) {

@@ -157,7 +157,8 @@ void TMainFiler::Execute_New() {
   if (FForm_Main->Enable_FileNewOpen() && CanCloseProject()) NewProject();
 }
 
-bool TMainFiler::OpenFile(const std::string& aFilename) {
+bool TMainFiler::OpenFile(const std::string& aName) {
+  const std::string aFilename = aName;  // aName may be FProjectFilename, which the load clears
   Set_CursorHourGlass();
   try {
     BeforeLoadProject();

@@ -71,7 +71,7 @@ class TMainFiler : public TObject {
   // Project commands (true: done or accepted).
   void NewProject();
   void Execute_New();
-  bool OpenFile(const std::string& aFilename);
+  bool OpenFile(const std::string& aName);
   bool Execute_Open(const std::string& aFilename);
   bool OpenDirect(const std::string& aFilename);
   bool OpenDirectProc(TObject* aSender, const std::string& aOrgFilename, std::string& aNewFilename);

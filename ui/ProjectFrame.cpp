@@ -56,8 +56,15 @@ bool IsProjectFrameStream(TWStreamer& S, const std::string& aPrgVersionStr, cons
   try {
     projectframe::Enter_ProjectFrame(S, aPrgVersionStr, aOldFileVersionStr);
     return true;
-  } catch (const Exception&) {
+  } catch (const EFileVersion&) {
     return false;
+  } catch (const Exception&) {
+    // Damage behind our principal header: the file is taken as a project, so that opening it reports the damage.
+    try {
+      return S.ReadPrincipalFileVersion(true);
+    } catch (const Exception&) {
+      return false;
+    }
   }
 }
 

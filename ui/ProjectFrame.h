@@ -40,7 +40,8 @@ void Write_ProjectFrame(TWStreamer& S, TProjectFrameDocument& aDocument);
 void Read_ProjectFrame(TWStreamer& S, TProjectFrameDocument& aDocument);
 
 // True when the frame of S would be accepted by Read_ProjectFrame for these signatures (company and project words
-// compared ignoring case, the version numbers free); false on any error.
+// compared ignoring case, the version numbers free), or when a frame that begins with the principal header is
+// damaged (opening it then reports the damage); false for a foreign frame or when S holds no header of ours.
 bool IsProjectFrameStream(TWStreamer& S, const std::string& aPrgVersionStr, const std::string& aOldFileVersionStr);
 // The same for a file; false when it cannot be opened.
 bool IsProjectFrameFile(const std::string& aFilename,
