@@ -25,6 +25,10 @@ namespace fs = std::filesystem;
 
 platform::DriveKind RemovableDrive(const std::string&) { return platform::DriveKind::Removable; }
 
+// The order in which start-up read the settings: the graph settings reader and the main form.
+std::vector<std::string> settingsReads;
+void RecordGraphSettingsRead(platform::IniFile&) { settingsReads.push_back("graphs"); }
+
 class MainFilerTest : public uitest::UiTest {
  protected:
   MainFilerTest() : files_(&dialogs) {
@@ -177,6 +181,15 @@ TEST_F(MainFilerTest, OpeningTellsWhatItDid) {
   }
   EXPECT_EQ(form.Text, "");  // the failed read left a new project
   EXPECT_EQ(filer().ProjectInitialDir(), folder.path());
+  // Opened directly, a foreign file fails inside the open and leaves a new project.
+  fs::create_directories(folder.file("elsewhere"));
+  fs::copy_file(foreign, folder.file("elsewhere/f.vtl"));
+  ASSERT_TRUE(filer().OpenFile(good));
+  EXPECT_FALSE(filer().OpenFile(folder.file("elsewhere/f.vtl")));
+  EXPECT_EQ(BoxTexts().back(), "Unable to open file \r\n" + folder.file("elsewhere/f.vtl") + "\r\n" + reason);
+  EXPECT_EQ(form.Text, "");
+  EXPECT_TRUE(filer().ProjectFilename().empty());
+  EXPECT_EQ(filer().ProjectInitialDir(), folder.file("elsewhere/"));
   EXPECT_EQ(form.OtherFiles, std::vector<std::string>{foreign});
   // A failed recent entry gets an empty new name.
   std::string newName = "x";
@@ -311,8 +324,15 @@ TEST_F(MainFilerTest, ClosingAndTheProgramSettings) {
 
   // A changed program version erases the hint flags at the next start; the same version keeps them.
   ini->WriteString("Hint Forms", "Form_X", "1");
-  TestMainForm next;
+  class RecordingForm : public TestMainForm {
+   public:
+    void ReadIniFile(platform::IniFile&) override { settingsReads.push_back("form"); }
+  } next;
+  settingsReads.clear();
+  Set_GraphIniSettingsReader(&RecordGraphSettingsRead);
   next.MainFiler().ReadIniFile();
+  Set_GraphIniSettingsReader(nullptr);
+  EXPECT_EQ(settingsReads, (std::vector<std::string>{"graphs", "form"}));
   EXPECT_TRUE(Settings()->SectionExists("Hint Forms"));
   EXPECT_TRUE(next.MainFiler().ChildsMaximized());
   EXPECT_EQ(next.MainFiler().ProjectInitialDir(), "/data/projects/");
@@ -336,6 +356,11 @@ TEST_F(MainFilerTest, TheBaseFormDemandsItsSignatureAndFilter) {
     EXPECT_STREQ(e.what(), "System error at \"778\"");
   }
   EXPECT_FALSE(fs::exists(folder.file("bare.vtl")));
+  bare.Show_NewerVersionError("9.0.0 b1", "/p/x.vtl");
+  EXPECT_EQ(BoxTexts().back(),
+            "This file cannot be read because it has been created by a newer version of this application. \r\n\r\n"
+            "Version of file: 9.0.0 b1\r\nVersion of application: " +
+                platform::BuildVersionText(true) + "\r\nFilename: /p/x.vtl");
 }
 
 TEST_F(MainFilerTest, ActionsEnableAndRunTheirCommands) {
