@@ -68,21 +68,6 @@ TWGraph_Base::~TWGraph_Base() {
 // ---------------------------------------------------------------------------------------------------------------
 // Virtual operations
 
-void TWGraph_Base::SizeLayout() {
-  TGraphRectRec rects;
-  Set_GraphRectRecAll(rects, GetOuterRect());
-  Set_GraphRects(rects);
-}
-
-void TWGraph_Base::Calc_AxisLegends() {
-  FDrawGridList_Main->Size_Initialize();
-  FDrawGridList_Sub1->Size_Initialize();
-  FDrawGridList_Sub2->Size_Initialize();
-  FDrawGridList_Phase->Size_Initialize();
-  FDrawAxisLegendList->Clear();
-  FXAxis->CalcAxis();
-}
-
 void TWGraph_Base::Draw_Sketch(platform::Canvas& Canvas, platform::Bitmap32* Bmp) {
   if (FOnDrawSketch) FOnDrawSketch(this, Canvas, GraphRect(), FGraphCenter);
   if (FOnDrawSketchG32) FOnDrawSketchG32(this, Canvas, Bmp, GraphRect(), FGraphCenter);
@@ -95,41 +80,6 @@ void TWGraph_Base::Draw_GraphFrame(platform::Canvas& Canvas, platform::Bitmap32*
   } else {
     Draw_FrameRect(Canvas, GraphRect(), StyleLayout().FGrid.GraphFrameType, color);
   }
-}
-
-void TWGraph_Base::Setup_UserIconDraw(platform::Canvas& Canvas, bool /*IsExternal*/) {
-  Canvas.setCopyMode(platform::CopyMode::SrcCopy);
-  TGraphStyle_Layout& style = StyleLayout();
-  if (!style.FUserIcons.Show) return;
-  // Decoded once from the style's bytes; LayoutChanged empties them again.
-  if (!FUserIconsLoaded) {
-    style.Setup_UserIcons(FUserIcons_Pic1, FUserIcons_Pic2);
-    FUserIconsLoaded = true;
-  }
-  Draw_GraphUserIcon(Canvas, FGraphType, GetPolarType(), GetSpacer(), FGraphRects, style.FUserIcons, FUserIcons_Pic1,
-                     FUserIcons_Pic2);
-}
-
-void TWGraph_Base::Paint_GridBitmap() {
-  const int32_t w = std::max(OuterRectWidth(), 1);
-  const int32_t h = std::max(OuterRectHeight(), 1);
-  if (FBmp32Image.width() != w || FBmp32Image.height() != h) {
-    FBmp32Image = QImage(w, h, QImage::Format_ARGB32_Premultiplied);
-  }
-  platform::QtCanvas canvas(FBmp32Image);
-  const std::unique_ptr<platform::Bitmap32> bmp = platform::Bitmap32::Create(canvas);
-  canvas.setBrushColor(Get_BkGroundColor(TGraphBkGroundTypes::gbk_BkGround).C);
-  canvas.fillRect({0, 0, w, h});
-  const TBkGroundColorRec graphBk = Get_BkGroundColor(TGraphBkGroundTypes::gbk_GraphRect);
-  canvas.setBrushColor(graphBk.C);
-  FillRect_Inclusive(canvas, GraphRect());
-  Draw_Background(canvas, bmp.get());
-  FDrawGridList_Sub2->Paint(canvas, bmp.get());
-  FDrawGridList_Sub1->Paint(canvas, bmp.get());
-  FDrawGridList_Main->Paint(canvas, bmp.get());
-  FDrawGridList_Phase->Paint(canvas, bmp.get());
-  FDrawAxisLegendList->Paint(canvas);
-  Draw_GraphFrame(canvas, bmp.get());
 }
 
 void TWGraph_Base::CancelMouseAction(bool /*CtrlDown*/) {
@@ -364,45 +314,8 @@ void TWGraph_Base::Setup_Sizing(TDirSet aSizingSet,
 
 void TWGraph_Base::Set_SizingType_Window() { StyleLayout().FGrid.SizingType = TGraphSizingTypes::gsz_Window; }
 
-void TWGraph_Base::SizeAll() {
-  Size_Prepare();
-  SizeLayout();
-  Size_Data();
-  Calc_AxisLegends();
-  Size_Items();
-  Paint_GridBitmap();
-}
-
-void TWGraph_Base::SizeAllAndUpdate() {
-  SizeAll();
-  update();
-}
-
-void TWGraph_Base::Clear_UserIcons() {
-  FUserIcons_Pic1 = UserIconPicture{};
-  FUserIcons_Pic2 = UserIconPicture{};
-  FUserIconsLoaded = false;
-}
-
 std::vector<TAnnotParamClass*> TWGraph_Base::HeldAnnotParams() {
   std::vector<TAnnotParamClass*> list;
   Get_AnnotParams(list);
   return list;
-}
-
-void TWGraph_Base::paintEvent(QPaintEvent* /*event*/) {
-  QPainter painter(this);
-  if (FBmp32Image.isNull()) {
-    painter.fillRect(rect(), Qt::white);
-    return;
-  }
-  painter.drawImage(0, 0, FBmp32Image);
-}
-
-void TWGraph_Base::resizeEvent(QResizeEvent* event) {
-  QWidget::resizeEvent(event);
-  if (FLoading) return;
-  FSizing = true;
-  SizeAll();
-  FSizing = false;
 }

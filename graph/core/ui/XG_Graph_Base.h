@@ -21,15 +21,20 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "Bitmap32.h"
 #include "CurveGraphLink.h"
 #include "GraphQueries.h"
+#include "Metafile.h"
+#include "PrivateMessages.h"
 #include "QtCanvas.h"
+#include "W_Stream.h"
 #include "W_Utils.h"
 #include "XG_GraphStyles.h"
+#include "XG_GraphSurface.h"
 #include "XG_StyleManager.h"
 #include "XG_Utils.h"
 #include "XG_Utils_Draw.h"
@@ -89,8 +94,20 @@ class TWGraph_Base : public QWidget,
   virtual void Draw_GraphFrame(platform::Canvas& Canvas, platform::Bitmap32* Bmp);
   // Source copy, then the user icons.
   virtual void Setup_UserIconDraw(platform::Canvas& Canvas, bool IsExternal);
-  // Renders the grid bitmap: background, the four grid lists, the axis legends and the frame.
+  // Renders the grid bitmap: background, the grid lists Phase, Sub2, Sub1 and Main, the axis legends, the handles,
+  // the sketch and the frame.
   virtual void Paint_GridBitmap();
+  // The full paint into the back buffer's picture: the grid bitmap, sizing handles, data, markers, user icons,
+  // annotations and the focus frame; the frame shown becomes a copy of it.
+  virtual void Paint_All(bool SkipMarkers, bool SkipAnnots);
+  // Draws the graph into a foreign canvas (Bmp: its raster extension, or nullptr): background, grid lists, axis
+  // legends, sketch and frame, never handles.  The graph types add their items after calling the base.
+  virtual void ExternalPaint(platform::Canvas& aCanvas,
+                             platform::Bitmap32* aBmp,
+                             TGraphDoExtPaintSet DoItems,
+                             TGraphCtrlExtPaintSet Ctrl);
+  // Re-ranges the axes of AutoRangeSet; the base ranges the x axis when asked or when its range is unusable.
+  virtual void AutoRange(TGraphAxisSet AutoRangeSet);
   // Ends a mouse capture of the control.
   virtual void CancelMouseAction(bool CtrlDown);
   virtual bool DrawLegendsMeasure(TRect& /*Rect*/, int32_t& /*LegendHeight*/, int32_t& /*NumColumns*/) { return false; }
@@ -149,6 +166,67 @@ class TWGraph_Base : public QWidget,
   virtual void Execute_GraphProperty(int32_t /*aX*/, int32_t /*aY*/) {}
   virtual void Execute_EditLegends(TGraphLegendItemTypes /*aLegendType*/) {}
   virtual void Execute_Parameter() {}
+
+  // ---------------------------------------------------------------------------------------------------------------
+  // Streaming and copies
+
+  // The graph block (version 4): identity, sizing type and aspect ratio of the style, info text, the x axis's
+  // block, the style's block, the graph type.  The graph types append their own blocks after calling the base.
+  virtual void StreamWriter(TWStreamer& S);
+  // Reads a graph block of any version up to the newest (a newer one's tail is skipped); WithID keeps the stored
+  // identity.  Blocks of versions 0 to 2 put the sizing type (gsz_Window before version 2) and the aspect ratio
+  // into the graph's style; the graph type is read from version 4 on.
+  virtual void StreamReader(TWStreamer& S, bool WithID);
+  // User icons from the style, the x axis's own completion, modified flag cleared.
+  virtual void AfterLoad();
+  // Empties the grid lists, the axis legends and (Clear) the user icons; clears the modified flag.
+  virtual void Clear();
+  virtual void Clear_Data();
+  // Copies aStyle into the graph's style; without aWithLegends the legend record stays, with aWithDefRanges the
+  // x axis takes the style's default range.
+  virtual void Assign_Style(const TGraphStyle_Layout& aStyle, bool aWithLegends, bool aWithDefRanges);
+  // A copy of Source's block read back without its identity.
+  virtual void Assign(TWGraph_Base& Source);
+  // Info text, x axis and style (block version 1), under the library's global lock.
+  virtual void StreamWriter_GraphProperties(TWStreamer& S);
+  virtual void StreamReader_GraphProperties(TWStreamer& S);
+  // Source's style (the graph-type parts moved to this graph's type), info text and x axis; the type stays.
+  virtual void AssignGraphProperties(TWGraph_Base& Source);
+  // UpdateGraph of every axis; UpdateGraph_Values of the value axes only.
+  void UpdateGraph();
+  void UpdateGraph_Values();
+
+  // ---------------------------------------------------------------------------------------------------------------
+  // Commands (the graph actions and menus call them)
+
+  // Nothing in the base; Ctrl+Enter calls it.
+  virtual void Execute_Something() {}
+  // Posts $880B (paste) to the shown main window with the axis under aPopupPoint (aWantsHere) or gar_DontCare,
+  // unless graph items were pasted.
+  virtual void Execute_Paste(bool aWantsHere, const TPoint& aPopupPoint);
+  // Posts $880A (import) likewise; Execute_Export posts $880C with wParam 0.
+  void Execute_Import(bool aWantsHere, const TPoint& aPopupPoint);
+  void Execute_Export();
+  // Shows the picture window with this graph (nothing until one is installed).
+  void Execute_ExportAsPicture();
+  // Saves to a graph file through the graph-file dialog; True when the dialog was confirmed.
+  bool Execute_Save();
+  // Loads a graph file through the dialog; on success the graph is marked modified.
+  bool Execute_Open();
+  // An empty graph of the same class and type, for trying a graph file before this graph is touched.
+  virtual std::unique_ptr<TWGraph_Base> Create_TrialGraph() const;
+  // The axis a screen point (global coordinates) belongs to: the level legend gives z (contour, balloon), the
+  // lower quarter of the graph rectangle x, above it y (contour) or zR / zL by the middle.
+  TGraphAxisTypes ScreenPointToGraphAxisType(const TPoint& aScreenPoint) const;
+  // The same for a point in client coordinates.
+  TGraphAxisTypes ClientPointToGraphAxisType(const TPoint& aPoint) const;
+  // Keyboard off: Enter opens nothing, and the arrow keys are not wanted.
+  void NoKeyBoard(bool Value) { FNoKeyBoard = Value; }
+  bool IsNoKeyBoard() const { return FNoKeyBoard; }
+  // Legend texts with units; digits and unit (the getter maps the unit by Bode type).
+  void Set_LegendStrUnits(TGraphAxisTypes GraphAxisType, const std::string& Value, TUnitTypes Units);
+  void Set_DeciUnits(TGraphAxisTypes GraphAxisType, const TDeciUnitsRec& Value);
+  TDeciUnitsRec Get_DeciUnits(TGraphAxisTypes GraphAxisType, TBodeTypes BodeType) const;
 
   // ---------------------------------------------------------------------------------------------------------------
   // Type tests
@@ -249,6 +327,15 @@ class TWGraph_Base : public QWidget,
   TGraphStepRec GetxStep() const;
   void SetxStep(const TGraphStepRec& Value);
 
+  // The range record of an axis: graph and number rectangles, spacer, right-ordinate rectangle, the numbers'
+  // offset above their grid line, polar data, graph type, the x axis, the style's fixed level and decades, log
+  // dynamics and range shifting.
+  void Get_RangeEx(TGraphAxisTypes GraphAxisType, TGraphRangeRec& RE) const;
+  // Get_RangeEx of the x axis with its type, shift, step, decimals and unit, range, grid error and the rounded range.
+  void GetxRangeEx(TGraphRangeRec& RE) const;
+  // The style's log dynamics: LogDynAbsc for the x and y axes, LogDynOrdi for the others.
+  bool Get_LogDyn(TGraphAxisTypes GraphAxisType) const;
+
   // Legend formats of the current graph type in the layout style.  CleanLegend drops a trailing CR LF.
   TGraphLegendFormatRec Get_LegendFormat(TGraphAxisTypes GraphAxisType, bool CleanLegend) const;
   // Stores the format (not marked modified).
@@ -310,10 +397,68 @@ class TWGraph_Base : public QWidget,
   void Set_SizingType_Window();
   void Set_ExternalDrawOffset(const TPoint& Value) { FExternalDrawOffset = Value; }
 
-  // The full re-layout: Size_Prepare, SizeLayout, Size_Data, Calc_AxisLegends, Size_Items, Paint_GridBitmap;
-  // SizeAllAndUpdate schedules a repaint after it.
+  // ---------------------------------------------------------------------------------------------------------------
+  // Layout
+
+  // The font sizes of the five kinds of text for an envelope size: the style's sizes scaled by the working size
+  // (the base size, or with SizeGraphDyn the size the envelope leaves room for) over the base size, at least 2
+  // points; their pixel heights round(size * ppi / 72).  Returns the working size.
+  int32_t Calc_FontSizes(const TWHRec& EnvSize);
+  // Height over width of the graph rectangle: 1 full polar and balloon, 0.5 half polar, the style's ratio with
+  // gsz_AspectRatio, else 0 (free).
+  double GetAspectRatio() const;
+  bool GetAspectRatioEnabled() const;
+  // Decimals of an axis's numbers in the style's legend format.
+  int32_t Get_Decimals(TGraphAxisTypes GraphAxisType) const;
+  // The envelope size for a wanted graph size GSize (0 x 0: for the envelope NewEnvSize, at least 30 x 30) without
+  // touching the graph's rectangles; the font sizes are set.
+  void SizeLayout_CalcOnly(TGraphSizingDirTypes CalcDir, TWHRec GSize, TWHRec& NewEnvSize);
+  // The grid line of one grid value Raster at pixel Rast, with its number when DoLegend (horizontal axis: always;
+  // left vertical axis: for the outside grid styles only).  Nothing for an invisible level.
+  void SizeAxis_Horiz(
+      const TGraphRangeRec& RE, double Raster, int32_t Rast, TGraphGridLevelTypes GridLevel, bool DoLegend);
+  void SizeAxis_VertLeft(
+      const TGraphRangeRec& RE, double Raster, int32_t Rast, TGraphGridLevelTypes GridLevel, bool DoLegend);
+
+  // The full re-layout: user icons, AutoRange([]), Size_Prepare, SizeLayout, Size_Data, Calc_AxisLegends,
+  // Size_Items, Paint_GridBitmap; SizeAllAndUpdate schedules a repaint after it.
   void SizeAll();
   void SizeAllAndUpdate();
+  // Calc_AxisLegends, then Update_GridBitmap (ranges changed, layout kept).
+  void SizeAxisAndUpdate();
+  // Paint_GridBitmap, then Invalidate.
+  void Update_GridBitmap();
+  // The next paint draws everything again (Paint_All).
+  void Invalidate();
+  void SetDrawNonBold(bool Value);
+  bool DrawNonBold() const { return FDrawNonBold; }
+  // The focus rectangle (inverted) on the envelope shrunk by 1, only with the focus unless Force.  Outside a paint
+  // it is drawn on the frame shown.
+  void Draw_FocusFrame(bool Force);
+  // The canvas of the paint in progress (Paint_All and the hooks it calls), else nullptr.
+  platform::Canvas* PaintCanvas() const { return FPaintCanvas; }
+  GraphSurface& Surface() { return FSurface; }
+  const GraphSurface& Surface() const { return FSurface; }
+  // The colour of the last full paint at (X, Y) (pixel rules of markers).
+  std::optional<TColor> Get_PicturePixel(int32_t X, int32_t Y) const { return FSurface.Pixel(X, Y); }
+  // Re-layouts run so far (each SizeAll counts one).
+  int32_t SizeAllCount() const { return FSizeAllCount; }
+
+  // Pictures of the envelope (E: X, Y, W, H inclusive): E.W + offset.X wide, E.H + offset.Y high, taller by the
+  // measured legend rectangle with dxp_DrawLegends.  The metafile carries the program's comments; the 32-bit image
+  // starts opaque white; the bitmap takes PixelFormat (Custom: 1 bit) and is transparent in the background colour
+  // when gbk_BkGround is transparent.
+  void Picture_Metafile(platform::Metafile& MF, TGraphDoExtPaintSet DoItems, TGraphCtrlExtPaintSet Ctrl);
+  void Picture_Bitmap32(QImage& Bmp, TGraphDoExtPaintSet DoItems, TGraphCtrlExtPaintSet Ctrl);
+  void Picture_Bitmap(QImage& BM,
+                      BitmapPixelFormat PixelFormat,
+                      TGraphDoExtPaintSet DoItems,
+                      TGraphCtrlExtPaintSet Ctrl);
+
+  // User icons: Load_UserIcons fills both pictures from the style when it shows icons, else (and on any failure)
+  // empties both.
+  void Load_UserIcons();
+  bool HasUserIcons() const;
   // Empties both user-icon pictures (they are decoded again from the style when drawn).
   void Clear_UserIcons();
 
@@ -342,8 +487,40 @@ class TWGraph_Base : public QWidget,
   TGetObjectProc FOnPointerToHostingContourForm;
 
  protected:
+  // The layout of one graph type into Rects inside R: Requested 0 x 0 fits the aspect ratio by CalcDir.
+  void SizeLayout_Cartesian(TGraphSizingDirTypes CalcDir,
+                            const TRect& R,
+                            TGraphRectRec& Rects,
+                            const TWHRec& Requested);
+  void SizeLayout_Contour(TGraphSizingDirTypes CalcDir, const TRect& R, TGraphRectRec& Rects, const TWHRec& Requested);
+  void SizeLayout_Polar(TGraphSizingDirTypes CalcDir, const TRect& R, TGraphRectRec& Rects, const TWHRec& Requested);
+  void SizeLayout_Ballon(TGraphSizingDirTypes CalcDir, const TRect& R, TGraphRectRec& Rects, const TWHRec& Requested);
+  // The routine of the current graph type.
+  void SizeLayout_OfType(TGraphSizingDirTypes CalcDir, const TRect& R, TGraphRectRec& Rects, const TWHRec& Requested);
+  // The grid list of a level (main, sub 1, sub 2).
+  TDrawGridList& GridListOfLevel(TGraphGridLevelTypes GridLevel) const;
+  // The text width of S in the legend font (the x legend's room).
+  int32_t Get_LegendTextWidth(const std::string& S) const;
+
+  // The size of picture outputs and the window origin that maps the envelope.
+  void Get_PictureGeometry(TGraphDoExtPaintSet DoItems, TRect& E, TWHRec& Size);
+
+  bool event(QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  // Posts a message for this graph to the shown main window (nothing without one).
+  void Post_ToMainWindow(int Msg, std::intptr_t WParam) const;
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+
+  GraphSurface FSurface;
+  bool FPictureValid = false;
+  platform::Canvas* FPaintCanvas = nullptr;
+  platform::RelayoutCoalescer FRelayout;
+  int32_t FSizeAllCount = 0;
 
   // The grid bitmap and its canvas and raster extension (recreated at each Paint_GridBitmap).
   QImage FBmp32Image;

@@ -37,9 +37,13 @@ void Write_TemplateFilename(platform::IniFile& Ini, const std::string& Name);
 void Read_TemplateFilename(platform::IniFile& Ini, std::string& Name);
 // "Export as Picture" "CtrlRightSide", "PicStylename"; "Graphs" "CopyPicSavePicFormat" (an ordinal of
 // TCopyPicFormatTypes), "CopyPicFolder".  Missing keys keep the caller's values.
-void Write_PictureFormSettings(bool CtrlRightSide, int32_t SavePicFormat, const std::string& PicStylename,
+void Write_PictureFormSettings(bool CtrlRightSide,
+                               int32_t SavePicFormat,
+                               const std::string& PicStylename,
                                const std::string& CopyPicFolder);
-void Read_PictureFormSettings(bool& CtrlRightSide, int32_t& SavePicFormat, std::string& PicStylename,
+void Read_PictureFormSettings(bool& CtrlRightSide,
+                              int32_t& SavePicFormat,
+                              std::string& PicStylename,
                               std::string& CopyPicFolder);
 
 // One triangle of a balloon mesh.
