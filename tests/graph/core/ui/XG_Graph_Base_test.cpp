@@ -347,6 +347,7 @@ TEST_F(GraphBaseTest, UserIconOfTheStyleIsDecodedAndDrawnInItsCorner) {
   };
   EXPECT_EQ(redPixels(), 0);  // not shown
   style.FUserIcons.Show = true;
+  g.Load_UserIcons();          // the re-layout decodes them
   EXPECT_EQ(redPixels(), 64);  // top left corner, its own size
 }
 
