@@ -48,6 +48,18 @@ class TDrawGridList;
 class TGraphDragObj;
 class TWAxisX;
 
+namespace xg_graph_layout {
+// What every layout routine works with: the font heights of the header, numbers, legends and marker readout, the
+// spacers (full, half, two thirds, quarter), the style's fixed spaces, the header gap and the legend layout.
+struct LayoutMetrics {
+  int32_t Hh = 0, Hn = 0, Hl = 0, Hm = 0;
+  int32_t S = 0, S2 = 0, S23 = 0, S4 = 0;
+  TRect Sp;
+  int32_t G = 0;
+  bool Horiz = true;
+};
+}  // namespace xg_graph_layout
+
 // Check number raised by TGraphDragObj::GetGraphType without a graph.
 inline constexpr int32_t kCheckDragObjNoGraph = 2207;
 
@@ -495,6 +507,7 @@ class TWGraph_Base : public QWidget,
   void SizeLayout_Contour(TGraphSizingDirTypes CalcDir, const TRect& R, TGraphRectRec& Rects, const TWHRec& Requested);
   void SizeLayout_Polar(TGraphSizingDirTypes CalcDir, const TRect& R, TGraphRectRec& Rects, const TWHRec& Requested);
   void SizeLayout_Ballon(TGraphSizingDirTypes CalcDir, const TRect& R, TGraphRectRec& Rects, const TWHRec& Requested);
+  xg_graph_layout::LayoutMetrics Get_LayoutMetrics() const;
   // The routine of the current graph type.
   void SizeLayout_OfType(TGraphSizingDirTypes CalcDir, const TRect& R, TGraphRectRec& Rects, const TWHRec& Requested);
   // The grid list of a level (main, sub 1, sub 2).

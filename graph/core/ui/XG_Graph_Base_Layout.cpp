@@ -31,7 +31,30 @@ struct MeasureCanvas {
 
 TWHRec InclusiveSize(const TRect& r) { return {r.Right - r.Left + 1, r.Bottom - r.Top + 1}; }
 
+// The bottom edges the cartesian, contour and polar layouts share: the axis legend above the outer bottom, the
+// marker readout below the numbers in the vertical layout, the numbers and the graph above them.
+void Set_LegendBottoms(const LayoutMetrics& m, const TRect& R, TGraphRectRec& Rects) {
+  Rects.Env.Bottom = Rects.AnnotLeg.Bottom = R.Bottom;
+  Rects.AxisLeg.Bottom = R.Bottom - m.Hl - m.S2;
+  Rects.ExLeg.Bottom = m.Horiz ? Rects.AxisLeg.Bottom : Rects.AxisLeg.Bottom - m.Hm;
+  Rects.NumLeg.Bottom = Rects.ExLeg.Bottom - m.Hn - m.S4;
+  Rects.Graph.Bottom = Rects.NumLeg.Bottom - m.S4;
+}
+
 }  // namespace xg_graph_layout
+
+xg_graph_layout::LayoutMetrics TWGraph_Base::Get_LayoutMetrics() const {
+  xg_graph_layout::LayoutMetrics m;
+  m.Hh = Get_FontHeight(TGraphLegendTypes::glg_Header);
+  m.Hn = Get_FontHeight(TGraphLegendTypes::glg_Numbers);
+  m.Hl = Get_FontHeight(TGraphLegendTypes::glg_Legends);
+  m.Hm = Get_FontHeight(TGraphLegendTypes::glg_Marker);
+  Get_Spacers(m.S, m.S2, m.S23, m.S4);
+  m.Sp = Get_Space();
+  m.G = Has_Header() ? m.Hh + m.S : 0;
+  m.Horiz = LegendLayout() == TGraphLegendLayoutTypes::gll_Horiz;
+  return m;
+}
 
 int32_t TWGraph_Base::Calc_FontSizes(const TWHRec& EnvSize) {
   using namespace xg_graph_layout;
@@ -92,15 +115,8 @@ void TWGraph_Base::SizeLayout_Cartesian(TGraphSizingDirTypes CalcDir,
                                         TGraphRectRec& Rects,
                                         const TWHRec& Requested) {
   Set_GraphRectRecAll(Rects, R);
-  const int32_t Hh = Get_FontHeight(TGraphLegendTypes::glg_Header);
-  const int32_t Hn = Get_FontHeight(TGraphLegendTypes::glg_Numbers);
-  const int32_t Hl = Get_FontHeight(TGraphLegendTypes::glg_Legends);
-  const int32_t Hm = Get_FontHeight(TGraphLegendTypes::glg_Marker);
-  int32_t S = 0, S2 = 0, S23 = 0, S4 = 0;
-  Get_Spacers(S, S2, S23, S4);
-  const TRect Sp = Get_Space();
-  const int32_t G = Has_Header() ? Hh + S : 0;
-  const bool horiz = LegendLayout() == TGraphLegendLayoutTypes::gll_Horiz;
+  const xg_graph_layout::LayoutMetrics m = Get_LayoutMetrics();
+  [[maybe_unused]] const auto [Hh, Hn, Hl, Hm, S, S2, S23, S4, Sp, G, horiz] = m;
   const TGridStyleTypes gs = Get_GridStyle();
   const bool outside = gs == TGridStyleTypes::gs_Outside || gs == TGridStyleTypes::gs_OutsideTicks;
   const bool detached = HasDetachedRightOrdi();
@@ -116,12 +132,7 @@ void TWGraph_Base::SizeLayout_Cartesian(TGraphSizingDirTypes CalcDir,
   Rects.NumLeg.Top = Rects.AxisLeg.Top;
   Rects.Graph.Top = Rects.NumLeg.Top + S;
 
-  Rects.Env.Bottom = R.Bottom;
-  Rects.AnnotLeg.Bottom = R.Bottom;
-  Rects.AxisLeg.Bottom = R.Bottom - Hl - S2;
-  Rects.ExLeg.Bottom = horiz ? Rects.AxisLeg.Bottom : Rects.AxisLeg.Bottom - Hm;
-  Rects.NumLeg.Bottom = Rects.ExLeg.Bottom - Hn - S4;
-  Rects.Graph.Bottom = Rects.NumLeg.Bottom - S4;
+  xg_graph_layout::Set_LegendBottoms(m, R, Rects);
 
   Rects.Env.Left = Rects.AnnotLeg.Left = Rects.AxisLeg.Left = R.Left;
   Rects.NumLeg.Left = horiz ? Rects.AxisLeg.Left + WL : Rects.AxisLeg.Left + WL + Hl + S2;
@@ -139,15 +150,8 @@ void TWGraph_Base::SizeLayout_Contour(TGraphSizingDirTypes CalcDir,
                                       TGraphRectRec& Rects,
                                       const TWHRec& Requested) {
   Set_GraphRectRecAll(Rects, R);
-  const int32_t Hh = Get_FontHeight(TGraphLegendTypes::glg_Header);
-  const int32_t Hn = Get_FontHeight(TGraphLegendTypes::glg_Numbers);
-  const int32_t Hl = Get_FontHeight(TGraphLegendTypes::glg_Legends);
-  const int32_t Hm = Get_FontHeight(TGraphLegendTypes::glg_Marker);
-  int32_t S = 0, S2 = 0, S23 = 0, S4 = 0;
-  Get_Spacers(S, S2, S23, S4);
-  const TRect Sp = Get_Space();
-  const int32_t G = Has_Header() ? Hh + S : 0;
-  const bool horiz = LegendLayout() == TGraphLegendLayoutTypes::gll_Horiz;
+  const xg_graph_layout::LayoutMetrics m = Get_LayoutMetrics();
+  [[maybe_unused]] const auto [Hh, Hn, Hl, Hm, S, S2, S23, S4, Sp, G, horiz] = m;
   const int32_t WL = Sp.Left != 0 ? Sp.Left : Hn * (Get_Decimals(TGraphAxisTypes::gar_yAxis) + 2);
   const bool legends = HasLegends(false);
   int32_t LL = 0;
@@ -161,11 +165,7 @@ void TWGraph_Base::SizeLayout_Contour(TGraphSizingDirTypes CalcDir,
   Rects.AxisLeg.Top = Rects.NumLeg.Top = Rects.ExLeg.Top + Hl + S2;
   Rects.Graph.Top = Rects.AxisLeg.Top + S;
 
-  Rects.Env.Bottom = Rects.AnnotLeg.Bottom = R.Bottom;
-  Rects.AxisLeg.Bottom = R.Bottom - Hl - S2;
-  Rects.ExLeg.Bottom = horiz ? Rects.AxisLeg.Bottom : Rects.AxisLeg.Bottom - Hm;
-  Rects.NumLeg.Bottom = Rects.ExLeg.Bottom - Hn - S4;
-  Rects.Graph.Bottom = Rects.NumLeg.Bottom - S4;
+  xg_graph_layout::Set_LegendBottoms(m, R, Rects);
 
   Rects.Env.Left = Rects.AnnotLeg.Left = Rects.AxisLeg.Left = R.Left;
   Rects.NumLeg.Left = horiz ? Rects.AxisLeg.Left + WL : Rects.AxisLeg.Left + WL + Hl + S2;
@@ -184,15 +184,8 @@ void TWGraph_Base::SizeLayout_Polar(TGraphSizingDirTypes CalcDir,
                                     TGraphRectRec& Rects,
                                     const TWHRec& Requested) {
   Set_GraphRectRecAll(Rects, R);
-  const int32_t Hh = Get_FontHeight(TGraphLegendTypes::glg_Header);
-  const int32_t Hn = Get_FontHeight(TGraphLegendTypes::glg_Numbers);
-  const int32_t Hl = Get_FontHeight(TGraphLegendTypes::glg_Legends);
-  const int32_t Hm = Get_FontHeight(TGraphLegendTypes::glg_Marker);
-  int32_t S = 0, S2 = 0, S23 = 0, S4 = 0;
-  Get_Spacers(S, S2, S23, S4);
-  const TRect Sp = Get_Space();
-  const int32_t G = Has_Header() ? Hh + S : 0;
-  const bool horiz = LegendLayout() == TGraphLegendLayoutTypes::gll_Horiz;
+  const xg_graph_layout::LayoutMetrics m = Get_LayoutMetrics();
+  [[maybe_unused]] const auto [Hh, Hn, Hl, Hm, S, S2, S23, S4, Sp, G, horiz] = m;
   const int32_t NW = Sp.Left != 0 ? Sp.Left : 3 * Hn;
 
   Rects.Env.Top = R.Top;
@@ -201,11 +194,7 @@ void TWGraph_Base::SizeLayout_Polar(TGraphSizingDirTypes CalcDir,
   Rects.NumLeg.Top = Rects.AxisLeg.Top - S2;
   Rects.Graph.Top = Rects.AxisLeg.Top + S;
 
-  Rects.Env.Bottom = Rects.AnnotLeg.Bottom = R.Bottom;
-  Rects.AxisLeg.Bottom = R.Bottom - Hl - S2;
-  Rects.ExLeg.Bottom = horiz ? Rects.AxisLeg.Bottom : Rects.AxisLeg.Bottom - Hm;
-  Rects.NumLeg.Bottom = Rects.ExLeg.Bottom - Hn - S4;
-  Rects.Graph.Bottom = Rects.NumLeg.Bottom - S4;
+  xg_graph_layout::Set_LegendBottoms(m, R, Rects);
 
   Rects.Env.Left = Rects.AnnotLeg.Left = Rects.AxisLeg.Left = R.Left;
   Rects.NumLeg.Left = horiz ? Rects.AxisLeg.Left + NW : Rects.AxisLeg.Left + NW + Hl + S2;

@@ -1,6 +1,7 @@
 // Painting of TWGraph_Base: the full re-layout, the grid bitmap, the screen paint into the back buffer, the focus
 // frame, the external paint and the pictures.
 
+#include <QApplication>
 #include <QFocusEvent>
 #include <QPainter>
 #include <QResizeEvent>
@@ -176,12 +177,17 @@ void TWGraph_Base::resizeEvent(QResizeEvent* event) {
 }
 
 void TWGraph_Base::focusInEvent(QFocusEvent* event) {
+  FGraphActive = true;
   if (FPictureValid) Draw_FocusFrame(true);
   QWidget::focusInEvent(event);
 }
 
 void TWGraph_Base::focusOutEvent(QFocusEvent* event) {
+  // The graph stays active while its legend object takes the focus.
+  const TObject* legend = GetLegendObject();
+  FGraphActive = legend != nullptr && dynamic_cast<const TObject*>(QApplication::focusWidget()) == legend;
   if (FPictureValid) Draw_FocusFrame(true);
+  CancelMouseAction(QApplication::keyboardModifiers().testFlag(Qt::ControlModifier));
   QWidget::focusOutEvent(event);
 }
 
