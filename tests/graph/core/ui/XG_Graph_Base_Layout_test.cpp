@@ -99,6 +99,15 @@ class GraphLayoutTest : public ::testing::Test {
     g.Set_Has_Header(header);
     g.FOnGraphCaptionGet = [](TObject*, std::string& t) { t = "Column response"; };
   }
+  // A 400 x 300 graph laid out with fixed fonts, and its x range record.
+  static TGraphRangeRec LaidOutRange(HookGraph& g) {
+    g.resize(400, 300);
+    FixedFonts(g, false);
+    g.SizeAll();
+    TGraphRangeRec re;
+    g.GetxRangeEx(re);
+    return re;
+  }
   static const TAxisLegend* FindLegend(const TWGraph_Base& g, TGraphLegendItemTypes type) {
     for (int i = 0; i < g.DrawAxisLegendList().Count(); ++i)
       if (g.DrawAxisLegendList().Item(i).FParams.ItemType == type) return &g.DrawAxisLegendList().Item(i);
@@ -212,12 +221,7 @@ TEST_F(GraphLayoutTest, XLegendAndMarkerReadoutByLegendLayoutAndGraphType) {
 
 TEST_F(GraphLayoutTest, GridValuesPutLinesTicksAndNumbersByGridStyle) {
   HookGraph g;
-  g.resize(400, 300);
-  FixedFonts(g, false);
-  g.SizeAll();
-  TGraphRangeRec re;
-  g.GetxRangeEx(re);
-  const int32_t before = g.DrawAxisLegendList().Count();
+  const TGraphRangeRec re = LaidOutRange(g);
   struct Case {
     TGridStyleTypes style;
     bool vertNumbers;
@@ -237,7 +241,6 @@ TEST_F(GraphLayoutTest, GridValuesPutLinesTicksAndNumbersByGridStyle) {
       EXPECT_EQ(p.X, re.NLR.Left);
     }
   }
-  static_cast<void>(before);
   // Sub-2 lines are ticks (two short pieces), sub-1 lines of a line style whole lines.
   g.StyleLayout().FGrid.GridStyles[TGraphTypes::gt_Cartesian] = TGridStyleTypes::gs_Outside;
   const int32_t sub1 = g.DrawGridList_Sub1().Count();
@@ -250,17 +253,14 @@ TEST_F(GraphLayoutTest, GridValuesPutLinesTicksAndNumbersByGridStyle) {
 
 TEST_F(GraphLayoutTest, DateAxisLabelsYearsMonthsAndDays) {
   HookGraph g;
-  g.resize(400, 300);
-  FixedFonts(g, false);
-  g.SizeAll();
-  TGraphRangeRec re;
-  g.GetxRangeEx(re);
-  re.AxisType = dat_Date;
+  const TGraphRangeRec re = LaidOutRange(g);
+  TGraphRangeRec date = re;
+  date.AxisType = dat_Date;
   g.DrawAxisLegendList().Clear();
-  const double date = 45658.0 + 31 + 13;  // 14 February 2025
-  g.SizeAxis_Horiz(re, date, 10, TGraphGridLevelTypes::glt_Main, true);
-  g.SizeAxis_Horiz(re, date, 20, TGraphGridLevelTypes::glt_Sub1, true);
-  g.SizeAxis_Horiz(re, date, 30, TGraphGridLevelTypes::glt_Sub2, true);
+  const double day = 45658.0 + 31 + 13;  // 14 February 2025
+  g.SizeAxis_Horiz(date, day, 10, TGraphGridLevelTypes::glt_Main, true);
+  g.SizeAxis_Horiz(date, day, 20, TGraphGridLevelTypes::glt_Sub1, true);
+  g.SizeAxis_Horiz(date, day, 30, TGraphGridLevelTypes::glt_Sub2, true);
   ASSERT_EQ(g.DrawAxisLegendList().Count(), 3);
   EXPECT_EQ(g.DrawAxisLegendList().Item(0).FParams.S, "2025");
   EXPECT_EQ(g.DrawAxisLegendList().Item(1).FParams.S, Hook_ShortMonthName(2));

@@ -4,15 +4,18 @@
 
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 #include <clocale>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 
 #include "DejaVuTestApp.h"
-#include "FileInfo.h"
 #include "MessageBoxes.h"
+#include "ScopedUserSettings.h"
 #include "W_Files.h"
 #include "W_IniFiles.h"
 #include "XG_Filer_Gui.h"
@@ -26,15 +29,7 @@ class GraphSettingsTest : public ::testing::Test {
   void SetUp() override {
     DejaVuTestApp();
     ASSERT_TRUE(home_.isValid());
-    const char* old = std::getenv("XDG_CONFIG_HOME");
-    hadXdg_ = old != nullptr;
-    oldXdg_ = hadXdg_ ? old : "";
-    ::setenv("XDG_CONFIG_HOME", home_.path().toStdString().c_str(), 1);
-    oldCompany_ = AppCompanyName;
-    oldIni_ = IniFileName;
-    AppCompanyName = "Dunmar";
-    IniFileName = "Vantu.ini";
-    platform::SetDriveKindOverrideForTests([](const std::string&) { return platform::DriveKind::Fixed; });
+    settings_ = std::make_unique<ScopedUserSettings>(home_.path().toStdString());
     defaults_ = CurveDefaults;
     rotation_ = BallonInitViewRot;
   }
@@ -42,14 +37,7 @@ class GraphSettingsTest : public ::testing::Test {
     CurveDefaults = defaults_;
     BallonInitViewRot = rotation_;
     Install_GraphFileFolderHooks({});
-    platform::SetDriveKindOverrideForTests(nullptr);
-    AppCompanyName = oldCompany_;
-    IniFileName = oldIni_;
-    if (hadXdg_) {
-      ::setenv("XDG_CONFIG_HOME", oldXdg_.c_str(), 1);
-    } else {
-      ::unsetenv("XDG_CONFIG_HOME");
-    }
+    settings_.reset();
   }
   T3Vector RotationAfter(const std::string& text) {
     BallonInitViewRot = {1, 2, 3};
@@ -60,8 +48,7 @@ class GraphSettingsTest : public ::testing::Test {
   }
 
   QTemporaryDir home_;
-  bool hadXdg_ = false;
-  std::string oldXdg_, oldCompany_, oldIni_;
+  std::unique_ptr<ScopedUserSettings> settings_;
   TCurveDefaultsRec defaults_;
   T3Vector rotation_;
 };
@@ -143,6 +130,13 @@ TEST_F(GraphSettingsTest, MeshTrianglesAreWrittenWithPointDecimalsAndFailuresKee
   EXPECT_FALSE(SaveToFile_MeshTriangles(missing, mesh));
   ASSERT_EQ(boxes.Requests().size(), 1u);
   EXPECT_EQ(boxes.Requests()[0].text, "Unable to save file \r\n" + missing);
+  // A file that cannot be replaced stays byte-identical.
+  ::chmod(file.c_str(), 0444);
+  EXPECT_FALSE(SaveToFile_MeshTriangles(file, {mesh[0]}));
+  ::chmod(file.c_str(), 0644);
+  std::ifstream again(file, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(again), {}), text);
+  EXPECT_EQ(boxes.Requests().size(), 2u);
 }
 
 }  // namespace graph_settings_test
