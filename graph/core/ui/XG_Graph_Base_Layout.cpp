@@ -41,6 +41,14 @@ void Set_LegendBottoms(const LayoutMetrics& m, const TRect& R, TGraphRectRec& Re
   Rects.Graph.Bottom = Rects.NumLeg.Bottom - m.S4;
 }
 
+// The left edges: envelope, annotations and axis legend at R.Left, the numbers W further in (and past the vertical
+// axis legend in the vertical layout), the graph Gap right of them.
+void Set_NumberColumnLeft(const LayoutMetrics& m, const TRect& R, int32_t W, int32_t Gap, TGraphRectRec& Rects) {
+  Rects.Env.Left = Rects.AnnotLeg.Left = Rects.AxisLeg.Left = R.Left;
+  Rects.NumLeg.Left = m.Horiz ? Rects.AxisLeg.Left + W : Rects.AxisLeg.Left + W + m.Hl + m.S2;
+  Rects.Graph.Left = Rects.NumLeg.Left + Gap;
+}
+
 }  // namespace xg_graph_layout
 
 xg_graph_layout::LayoutMetrics TWGraph_Base::Get_LayoutMetrics() const {
@@ -134,9 +142,7 @@ void TWGraph_Base::SizeLayout_Cartesian(TGraphSizingDirTypes CalcDir,
 
   xg_graph_layout::Set_LegendBottoms(m, R, Rects);
 
-  Rects.Env.Left = Rects.AnnotLeg.Left = Rects.AxisLeg.Left = R.Left;
-  Rects.NumLeg.Left = horiz ? Rects.AxisLeg.Left + WL : Rects.AxisLeg.Left + WL + Hl + S2;
-  Rects.Graph.Left = Rects.NumLeg.Left + S23;
+  xg_graph_layout::Set_NumberColumnLeft(m, R, WL, S23, Rects);
 
   Rects.Env.Right = Rects.AnnotLeg.Right = Rects.AxisLeg.Right = R.Right;
   Rects.NumLeg.Right = horiz ? Rects.AxisLeg.Right - WR : Rects.AxisLeg.Right - WR - Hl - S2;
@@ -167,9 +173,7 @@ void TWGraph_Base::SizeLayout_Contour(TGraphSizingDirTypes CalcDir,
 
   xg_graph_layout::Set_LegendBottoms(m, R, Rects);
 
-  Rects.Env.Left = Rects.AnnotLeg.Left = Rects.AxisLeg.Left = R.Left;
-  Rects.NumLeg.Left = horiz ? Rects.AxisLeg.Left + WL : Rects.AxisLeg.Left + WL + Hl + S2;
-  Rects.Graph.Left = Rects.NumLeg.Left + S23;
+  xg_graph_layout::Set_NumberColumnLeft(m, R, WL, S23, Rects);
 
   Rects.Env.Right = Rects.AnnotLeg.Right = Rects.AxisLeg.Right = R.Right;
   Rects.NumLeg.Right = R.Right - LL - S;
@@ -196,9 +200,7 @@ void TWGraph_Base::SizeLayout_Polar(TGraphSizingDirTypes CalcDir,
 
   xg_graph_layout::Set_LegendBottoms(m, R, Rects);
 
-  Rects.Env.Left = Rects.AnnotLeg.Left = Rects.AxisLeg.Left = R.Left;
-  Rects.NumLeg.Left = horiz ? Rects.AxisLeg.Left + NW : Rects.AxisLeg.Left + NW + Hl + S2;
-  Rects.Graph.Left = Rects.NumLeg.Left + S2;
+  xg_graph_layout::Set_NumberColumnLeft(m, R, NW, S2, Rects);
 
   Rects.Env.Right = Rects.AnnotLeg.Right = Rects.AxisLeg.Right = R.Right;
   Rects.NumLeg.Right = horiz ? Rects.AxisLeg.Right - NW : Rects.AxisLeg.Right - NW - Hl - S2;
