@@ -18,13 +18,12 @@
 #include "W_IniFiles.h"
 #include "W_Procs_Window.h"
 #include "W_Strings.h"
+#include "XG_Graph_Settings.h"
 #include "XG_StyleManager.h"
 
 namespace mainfiler {
 
-void NoGraphIniSettings(platform::IniFile&) {}
-
-TGraphIniSettingsReader GraphIniSettingsReader = &NoGraphIniSettings;
+TGraphIniSettingsReader GraphIniSettingsReader = &Read_GraphIniSettings;
 const std::vector<std::string>* CommandLineForTests = nullptr;
 
 // The options of both project dialogs (the save dialog drops "file must exist" itself).
@@ -40,7 +39,7 @@ std::string ProgramVersionText() {
 }  // namespace mainfiler
 
 void Set_GraphIniSettingsReader(TGraphIniSettingsReader aReader) {
-  mainfiler::GraphIniSettingsReader = aReader != nullptr ? aReader : &mainfiler::NoGraphIniSettings;
+  mainfiler::GraphIniSettingsReader = aReader != nullptr ? aReader : &Read_GraphIniSettings;
 }
 
 std::vector<std::string> Get_MainFilerCommandLine() {

@@ -22,8 +22,8 @@ class QAction;
 class TForm_MainBase;
 class TWFileRecentMenu2;
 
-// The reader of the graph library's settings that start-up calls after the filer's own values.  Until the graph
-// settings exist in the graph library this is a no-op; the program installs the real reader.
+// The reader of the graph library's settings that start-up calls after the filer's own values:
+// Read_GraphIniSettings unless a test installs another one (nullptr restores it).
 using TGraphIniSettingsReader = void (*)(platform::IniFile& Ini);
 void Set_GraphIniSettingsReader(TGraphIniSettingsReader aReader);
 
