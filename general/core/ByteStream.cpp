@@ -25,10 +25,18 @@ MemoryByteStream::~MemoryByteStream() { std::free(data_); }
 void MemoryByteStream::Grow(std::size_t needed) {
   std::size_t cap = capacity_ < 256 ? 256 : capacity_;
   while (cap < needed) cap = cap > (SIZE_MAX / 2) ? needed : cap * 2;
-  void* p = std::realloc(data_, cap);
+  Reallocate(cap);
+}
+
+void MemoryByteStream::Reserve(std::size_t capacity) {
+  if (capacity > capacity_) Reallocate(capacity);
+}
+
+void MemoryByteStream::Reallocate(std::size_t capacity) {
+  void* p = std::realloc(data_, capacity);
   if (p == nullptr) throw std::bad_alloc();
   data_ = static_cast<uint8_t*>(p);
-  capacity_ = cap;
+  capacity_ = capacity;
 }
 
 void MemoryByteStream::SetSize(int64_t size) {

@@ -79,9 +79,13 @@ class MemoryByteStream final : public MemoryBackedStream {
   }
   void SetSize(int64_t size) override;
   void Clear();  // size 0, position 0
+  // Makes room for at least capacity bytes in one allocation (a writer that knows roughly how much follows
+  // spares the copies of repeated growth); size and contents stay.
+  void Reserve(std::size_t capacity);
 
  private:
   void Grow(std::size_t needed);
+  void Reallocate(std::size_t capacity);
   std::size_t capacity_ = 0;
 };
 

@@ -82,6 +82,13 @@ int64_t TWStreamer::Position() const { return FStream->Position(); }
 
 void TWStreamer::Seek(int64_t aPosition) { FStream->Seek(aPosition); }
 
+void TWStreamer::Reserve(int64_t aBytes) {
+  if (FGrowable == nullptr || aBytes <= 0) return;
+  const std::size_t pos = FGrowable->Pos();
+  if (static_cast<uint64_t>(aBytes) > SIZE_MAX - pos) return;
+  FGrowable->Reserve(pos + static_cast<std::size_t>(aBytes));
+}
+
 int64_t TWStreamer::BytesLeft() const {
   const int64_t left = ReadLimit() - FStream->Position();
   return left < 0 ? 0 : left;

@@ -100,6 +100,9 @@ class TWStreamer {
   void SetSize(int64_t aSize);
   int64_t Position() const;
   void Seek(int64_t aPosition);
+  // A hint that about aBytes more bytes are to be written: a growable memory stream makes room for them at once;
+  // nothing for other streams.
+  void Reserve(int64_t aBytes);
 
   // Position 0, block stack emptied, IsNewerStream false, depth 0 (partial-read flag, origin, warnings stay).
   void Reset();

@@ -819,9 +819,15 @@ void StreamReader_CurvePointsRec(TCurvePointsRec& aRec, TWStreamer& aStreamer) {
   if (n > 0 && !aRec.IsShared) {
     const int64_t bytes = static_cast<int64_t>(n) * Get_CurvePointsValueSize(aRec);
     xg_filer::CheckByteCount(aStreamer, bytes);
-    Realloc_CurvePointsRec(aRec, n);
+    // The block is read into at once, so it is not cleared first; a read that fails leaves it cleared.
+    Alloc_CurvePointsRecForOverwrite(aRec, n);
     void* values = aRec.IsVector ? static_cast<void*>(aRec.C()) : static_cast<void*>(aRec.R());
-    xg_filer::ReadRaw(aStreamer, values, bytes);
+    try {
+      xg_filer::ReadRaw(aStreamer, values, bytes);
+    } catch (...) {
+      Clear_CurvePointsRec(aRec);
+      throw;
+    }
   } else {
     // Shared points keep their count (the values are the list's abscissa); a count below 1 is no points.
     aRec.N = n > 0 ? n : 0;

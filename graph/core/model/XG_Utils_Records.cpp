@@ -96,20 +96,34 @@ void Realloc_CurvePointsRec(TCurvePointsRec& aRec, int32_t aN) {
   aRec.N = std::max(aN, 0);
   const auto n = static_cast<std::size_t>(aRec.N);
   if (aRec.IsVector) {
+    const std::size_t kept = std::min(aRec.complex_.size(), n);
     aRec.complex_.resize(n);
     aRec.complex_.shrink_to_fit();
-    std::vector<double>().swap(aRec.real_);
+    std::fill(aRec.complex_.begin() + static_cast<std::ptrdiff_t>(kept), aRec.complex_.end(), TCurveComplex{});
+    decltype(aRec.real_)().swap(aRec.real_);
   } else {
+    const std::size_t kept = std::min(aRec.real_.size(), n);
     aRec.real_.resize(n);
     aRec.real_.shrink_to_fit();
-    std::vector<TCurveComplex>().swap(aRec.complex_);
+    std::fill(aRec.real_.begin() + static_cast<std::ptrdiff_t>(kept), aRec.real_.end(), 0.0);
+    decltype(aRec.complex_)().swap(aRec.complex_);
+  }
+}
+
+void Alloc_CurvePointsRecForOverwrite(TCurvePointsRec& aRec, int32_t aN) {
+  Free_CurvePointsRec(aRec);
+  aRec.N = std::max(aN, 0);
+  if (aRec.IsVector) {
+    aRec.complex_.resize(static_cast<std::size_t>(aRec.N));
+  } else {
+    aRec.real_.resize(static_cast<std::size_t>(aRec.N));
   }
 }
 
 void Free_CurvePointsRec(TCurvePointsRec& aRec) {
   aRec.N = 0;
-  std::vector<double>().swap(aRec.real_);
-  std::vector<TCurveComplex>().swap(aRec.complex_);
+  decltype(aRec.real_)().swap(aRec.real_);
+  decltype(aRec.complex_)().swap(aRec.complex_);
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -244,9 +258,11 @@ double& TCurveExtParamRec::Params(TCurveParamTypes p) {
   throw ERangeError();
 }
 
-void Init_CurveExtParamRec(TCurveExtParamRec& aRec) {
+void Init_CurveExtParamRec(TCurveExtParamRec& aRec) { Init_CurveExtParamRec(aRec, Now_DateTime()); }
+
+void Init_CurveExtParamRec(TCurveExtParamRec& aRec, TDateTime aDate) {
   aRec = TCurveExtParamRec{};
-  aRec.Date = Now_DateTime();
+  aRec.Date = aDate;
 }
 
 // ---------------------------------------------------------------------------------------------------------------

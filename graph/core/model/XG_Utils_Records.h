@@ -12,7 +12,10 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "ByteStream.h"
@@ -138,6 +141,28 @@ struct TGraphRangeRec {
 // ---------------------------------------------------------------------------------------------------------------
 // Curve points
 
+// Allocator of the value blocks: a resize leaves the new values as they come from the allocation, so that a
+// block about to be filled from a stream or a copy is not written twice.  The value types are implicit-lifetime
+// (doubles and pairs of doubles): the allocation itself creates them.  Callers that need defined values clear
+// them (Realloc_CurvePointsRec does).
+template <class T>
+struct TCurvePointsAllocator : std::allocator<T> {
+  static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
+  template <class U>
+  struct rebind {
+    using other = TCurvePointsAllocator<U>;
+  };
+  TCurvePointsAllocator() = default;
+  template <class U>
+  TCurvePointsAllocator(const TCurvePointsAllocator<U>&) noexcept {}
+  template <class U>
+  void construct(U*) noexcept {}
+  template <class U, class... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+};
+
 // The value block of one curve or one shared abscissa: N values, real (8 bytes each) or complex (16 bytes each,
 // IsVector).  The record owns its block and copies it deeply.  A record with IsShared holds no block of its own:
 // its values are the owning list's shared abscissa.
@@ -159,11 +184,12 @@ struct TCurvePointsRec {
   friend bool operator==(const TCurvePointsRec&, const TCurvePointsRec&) = default;
   friend void Clear_CurvePointsRec(TCurvePointsRec& aRec);
   friend void Realloc_CurvePointsRec(TCurvePointsRec& aRec, int32_t aN);
+  friend void Alloc_CurvePointsRecForOverwrite(TCurvePointsRec& aRec, int32_t aN);
   friend void Free_CurvePointsRec(TCurvePointsRec& aRec);
 
  private:
-  std::vector<double> real_;
-  std::vector<TCurveComplex> complex_;
+  std::vector<double, TCurvePointsAllocator<double>> real_;
+  std::vector<TCurveComplex, TCurvePointsAllocator<TCurveComplex>> complex_;
 };
 
 // Bytes of one value: 16 when IsVector, else 8.
@@ -173,6 +199,9 @@ void Clear_CurvePointsRec(TCurvePointsRec& aRec);
 // N := max(aN, 0) and the block reallocated to N values of the record's kind (real or complex): the first values
 // stay, new ones are 0, a block of the other kind is freed.  R() and C() may move.
 void Realloc_CurvePointsRec(TCurvePointsRec& aRec, int32_t aN);
+// N := max(aN, 0) and a fresh block of N values of the record's kind whose values are undefined: for a caller
+// that writes all N at once (a stream reader).  The earlier block is freed.
+void Alloc_CurvePointsRecForOverwrite(TCurvePointsRec& aRec, int32_t aN);
 // Frees the block and sets N := 0.
 void Free_CurvePointsRec(TCurvePointsRec& aRec);
 
@@ -416,6 +445,8 @@ using TCurveParamValueArr = std::array<double, 6>;  // indexed by TCurveParamTyp
 // All zero, then gcs_Spherical, CoordFront (1, 90, 0), CoordTop (1, 0, 0), AsYAxis cpy_x3, Coord (1, 90, 0) and
 // Date := the current local date and time.
 void Init_CurveExtParamRec(TCurveExtParamRec& aRec);
+// The same with Date := aDate (a caller that makes many records takes the clock once).
+void Init_CurveExtParamRec(TCurveExtParamRec& aRec, TDateTime aDate);
 
 // ---------------------------------------------------------------------------------------------------------------
 // Contour maps and levels

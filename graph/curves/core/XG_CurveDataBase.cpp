@@ -32,10 +32,13 @@ int32_t Find_xIndex(const double* a, int32_t n, double x) {
 // ---------------------------------------------------------------------------------------------------------------
 // Creation and identity
 
-TCurveDataBase::TCurveDataBase(int32_t NumPoints, bool anIsVector) {
+TCurveDataBase::TCurveDataBase(int32_t NumPoints, bool anIsVector)
+    : TCurveDataBase(NumPoints, anIsVector, Now_DateTime()) {}
+
+TCurveDataBase::TCurveDataBase(int32_t NumPoints, bool anIsVector, TDateTime aDate) {
   Update_ID();
   Init_CurveScaleRec(Scaling);
-  Init_CurveExtParamRec(ExtParam);
+  Init_CurveExtParamRec(ExtParam, aDate);
   FValues.IsVector = anIsVector;
   Alloc_Data(NumPoints);
 }

@@ -18,8 +18,11 @@ constexpr double kSameAbscTol = 1e-12;
 // ---------------------------------------------------------------------------------------------------------------
 // Creation and destruction
 
-TCurveDataGraph::TCurveDataGraph(CurveGraphLink* aGraph) : TCurveDataBase(0, false), FGraph(aGraph) {
-  FOrgDate = Now_DateTime();
+TCurveDataGraph::TCurveDataGraph(CurveGraphLink* aGraph) : TCurveDataGraph(aGraph, Now_DateTime()) {}
+
+TCurveDataGraph::TCurveDataGraph(CurveGraphLink* aGraph, TDateTime aDate)
+    : TCurveDataBase(0, false, aDate), FGraph(aGraph) {
+  FOrgDate = aDate;
 }
 
 TCurveDataGraph::TCurveDataGraph(CurveGraphLink* aGraph,
@@ -27,7 +30,8 @@ TCurveDataGraph::TCurveDataGraph(CurveGraphLink* aGraph,
                                  bool anIsVector,
                                  const std::string& aLegendStr)
     : TCurveDataBase(NumPoints, anIsVector), FGraph(aGraph) {
-  FOrgDate = Now_DateTime();
+  // One clock read dates both.
+  FOrgDate = ExtParam.Date;
   SetLegendStr(aLegendStr);
 }
 

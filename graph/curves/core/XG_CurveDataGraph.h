@@ -43,6 +43,9 @@ class TCurveDataGraph : public TCurveDataBase {
  public:
   // An empty real curve: OrgDate now, the left ordinate, linked to aGraph (may be null).
   explicit TCurveDataGraph(CurveGraphLink* aGraph);
+  // The same dated aDate (OrgDate and the parameters' Date): a reader that makes many curves, all overwritten
+  // from the stream, takes the clock once.
+  TCurveDataGraph(CurveGraphLink* aGraph, TDateTime aDate);
   // NumPoints points of the value kind anIsVector, then SetLegendStr(aLegendStr).
   TCurveDataGraph(CurveGraphLink* aGraph, int32_t NumPoints, bool anIsVector, const std::string& aLegendStr);
   // The first form, then Reset_Shared(SharedXAxis, anIsVector, False): a curve on a list's shared abscissa, which

@@ -15,6 +15,13 @@ namespace curve_list_base {
 // A curve writes at least two block frames (the curve-data block and the graph-curve block), each an Int32
 // version, an Int64 end position and an Int32 trailer.
 constexpr int64_t kMinCurveBytes = 2 * (4 + 8 + 4);
+// What a curve with short texts writes besides its value blocks (about 450 bytes), with room to spare: the
+// writer reserves this much per curve.
+constexpr int64_t kCurveBytesBesidesValues = 1024;
+
+int64_t BlockBytes(const TCurvePointsRec& aRec) {
+  return aRec.IsShared ? 0 : static_cast<int64_t>(std::max(aRec.N, 0)) * Get_CurvePointsValueSize(aRec);
+}
 
 // Every " \n " (blank, backslash, n, blank; the n in any case) replaced by CR LF.
 std::string Expand_InfoLineBreaks(const std::string& aText) {
@@ -62,6 +69,13 @@ void TCurveDataListBase::StreamWriter(TWStreamer& S) {
   TCurveScaleAxisRec yScaling;
   bool isPeriodic = false;
   Get_StreamParams(yUnit, yScaling, isPeriodic);
+  // A memory stream grows once for the whole list instead of doubling (and copying) its way up to it.
+  int64_t expected = curve_list_base::kCurveBytesBesidesValues + curve_list_base::BlockBytes(FSharedxAxis);
+  for (const auto& c : FCurves) {
+    expected += curve_list_base::kCurveBytesBesidesValues + curve_list_base::BlockBytes(c->Values()) +
+                curve_list_base::BlockBytes(c->xAxisRec());
+  }
+  S.Reserve(expected);
   S.WriteBegin(kCurveListBlockVersion);
   S.WriteID(FID);
   S.WriteID(FRefID);
@@ -117,8 +131,10 @@ void TCurveDataListBase::StreamReader(TWStreamer& S, bool WithID) {
     throw EBrokenStream();
   }
   FCurves.reserve(static_cast<std::size_t>(count));
+  // The curves' dates come from the stream (older blocks without them keep the time of reading).
+  const TDateTime now = Now_DateTime();
   for (int32_t i = 0; i < count; ++i) {
-    FCurves.push_back(std::make_unique<TCurveDataGraph>(FGraph));
+    FCurves.push_back(std::make_unique<TCurveDataGraph>(FGraph, now));
     FCurves.back()->StreamReader(S, WithID);
   }
   std::string linkIDStr;
