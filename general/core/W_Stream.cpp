@@ -1,6 +1,7 @@
 #include "W_Stream.h"
 
 #include <climits>
+#include <cstring>
 
 #include "BuildVersion.h"
 #include "TextCodec.h"
@@ -23,6 +24,8 @@ TWStreamer::TWStreamer(std::unique_ptr<ByteStream> stream) : FStream(std::move(s
   FMemory = dynamic_cast<MemoryBackedStream*>(FStream.get());
   FGrowable = dynamic_cast<MemoryByteStream*>(FStream.get());
   FFile = dynamic_cast<FileByteStream*>(FStream.get());
+  // Room for the nesting of every block this program writes: opening a block allocates nothing.
+  FVersionCtrl.reserve(16);
 }
 
 TWStreamer::~TWStreamer() = default;
@@ -90,7 +93,7 @@ void TWStreamer::Reserve(int64_t aBytes) {
 }
 
 int64_t TWStreamer::BytesLeft() const {
-  const int64_t left = ReadLimit() - FStream->Position();
+  const int64_t left = ReadLimit() - StreamPos();
   return left < 0 ? 0 : left;
 }
 
@@ -195,7 +198,7 @@ void TWStreamer::WriteBegin(int32_t Version) {
   entry.CheckIndex = FCheckIndex + 1;
   entry.CurVersion = Version + 100;
   WriteInt(entry.CurVersion);
-  entry.StreamPosTag = FStream->Position();
+  entry.StreamPosTag = StreamPos();
   WriteInt64(entry.StreamPosTag);
   FVersionCtrl.push_back(entry);
   FCheckIndex = entry.CheckIndex;
@@ -206,10 +209,15 @@ void TWStreamer::WriteEnd() {
   if (FVersionCtrl.back().CheckIndex != FCheckIndex) throw EMTSystem(kCheckWriteEndDepth);
   const TWVersionCtrlObj entry = FVersionCtrl.back();
   --FCheckIndex;
-  const int64_t end = FStream->Position();
-  FStream->Seek(entry.StreamPosTag);
-  WriteInt64(end);
-  FStream->Seek(end);
+  const int64_t end = StreamPos();
+  if (FGrowable != nullptr && entry.StreamPosTag >= 0 && entry.StreamPosTag + 8 <= end) {
+    // The end position goes into the bytes already written, in place.
+    std::memcpy(FGrowable->Memory() + entry.StreamPosTag, &end, 8);
+  } else {
+    FStream->Seek(entry.StreamPosTag);
+    WriteInt64(end);
+    FStream->Seek(end);
+  }
   WriteInt(entry.CurVersion);
   FVersionCtrl.pop_back();
 }
@@ -233,7 +241,7 @@ int32_t TWStreamer::ReadBegin(int32_t Version) {
   if (version > Version) FIsNewerStream = true;
   Check_BlockVersion(version);
   // The block must end inside what encloses it and not before its own content starts.
-  if (word >= 100 && (end < FStream->Position() || end > ReadLimit())) ThrowBroken();
+  if (word >= 100 && (end < StreamPos() || end > ReadLimit())) ThrowBroken();
   FVersionCtrl.push_back(entry);
   FCheckIndex = entry.CheckIndex;
   FCurVersion = version;
@@ -254,11 +262,11 @@ void TWStreamer::ReadEnd() {
                                                                               : FVersionCtrl.back().CurVersion);
   if (entry.CurVersion >= 100) {
     const int64_t end = entry.StreamPosTag + FStreamPosTagOffset;
-    const int64_t pos = FStream->Position();
+    const int64_t pos = StreamPos();
     // Unread content is data of a newer program; reading past the end means the stream is damaged.
     if (pos < end) FIsNewerStream = true;
     if (pos > end) ThrowBroken();
-    FStream->Seek(end);
+    if (pos != end) FStream->Seek(end);
   }
   int32_t trailer = 0;
   GetRaw(&trailer, 4);
@@ -271,18 +279,6 @@ int32_t TWStreamer::CurrentBlockVersion() const {
 
 // ---------------------------------------------------------------------------------------------------------------
 // Typed values
-
-void TWStreamer::WriteBoolean(bool Value) {
-  const uint8_t b = Value ? 1 : 0;
-  PutRaw(&b, 1);
-}
-
-void TWStreamer::ReadBoolean(bool& Value, int32_t Vmin, int32_t Vmax) {
-  if (!FieldRule(Vmin, Vmax)) return;
-  uint8_t b = 0;
-  GetRaw(&b, 1);
-  Value = b != 0;
-}
 
 void TWStreamer::WriteBytes(const void* Value, int32_t NumBytes) {
   if (NumBytes > 0) PutRaw(Value, static_cast<std::size_t>(NumBytes));

@@ -147,8 +147,16 @@ class TWStreamer {
   void ReadLongWord(uint32_t& Value, int32_t Vmin = -1, int32_t Vmax = 0) { GetField(Value, Vmin, Vmax); }
   void WriteColor(TColor Value) { PutRaw(&Value, 4); }
   void ReadColor(TColor& Value, int32_t Vmin = -1, int32_t Vmax = 0) { GetField(Value, Vmin, Vmax); }
-  void WriteBoolean(bool Value);
-  void ReadBoolean(bool& Value, int32_t Vmin = -1, int32_t Vmax = 0);
+  void WriteBoolean(bool Value) {
+    const uint8_t b = Value ? 1 : 0;
+    PutRaw(&b, 1);
+  }
+  void ReadBoolean(bool& Value, int32_t Vmin = -1, int32_t Vmax = 0) {
+    if (!FieldRule(Vmin, Vmax)) return;
+    uint8_t b = 0;
+    GetRaw(&b, 1);
+    Value = b != 0;
+  }
   void WriteChar(char Value) { PutRaw(&Value, 1); }
   void ReadChar(char& Value, int32_t Vmin = -1, int32_t Vmax = 0) { GetField(Value, Vmin, Vmax); }
   void WriteZahl(double Value) { PutRaw(&Value, 8); }
@@ -269,6 +277,10 @@ class TWStreamer {
   [[noreturn]] static void ThrowOutsideBlock();
   [[noreturn]] static void ThrowBroken();
 
+  // The position, read without a virtual call on memory streams.
+  int64_t StreamPos() const {
+    return FMemory != nullptr ? static_cast<int64_t>(FMemory->Pos()) : FStream->Position();
+  }
   // Bound of the reads: the innermost current-form block's end, else the stream's size.
   int64_t ReadLimit() const { return FLimit >= 0 ? FLimit : FStream->Size(); }
 
