@@ -289,6 +289,17 @@ void TWStreamer::ReadBytes(void* Value, int32_t NumBytes, int32_t Vmin, int32_t 
   GetRaw(Value, static_cast<std::size_t>(NumBytes));
 }
 
+void TWFieldPacker::DummyBytes(int32_t NumBytes) {
+  static const uint8_t zeros[8] = {};
+  for (int32_t left = NumBytes; left > 0; left -= 8) Put(zeros, static_cast<std::size_t>(left < 8 ? left : 8));
+}
+
+void TWFieldPacker::Flush() {
+  if (FCount == 0) return;
+  FStreamer.WriteBytes(FBuffer, static_cast<int32_t>(FCount));
+  FCount = 0;
+}
+
 void TWStreamer::WriteDummyBytes(int32_t NumBytes) {
   static const uint8_t zeros[256] = {};
   int32_t left = NumBytes;

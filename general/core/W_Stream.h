@@ -24,6 +24,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -53,6 +54,49 @@ class TWMemoryReadOnlyStream final : public MemoryBackedStream {
   explicit TWMemoryReadOnlyStream(const MemoryByteStream& aSource);
   TWMemoryReadOnlyStream(const uint8_t* data, std::size_t size);
   void Write(const void* buffer, std::size_t count) override;
+};
+
+class TWStreamer;
+
+// A run of fixed-size fields packed in the stream's layout (the typed writes of TWStreamer below) into a bounded
+// buffer and handed to the stream in one write by Flush (and whenever the buffer is full): a writer of many small
+// fields spares the stream a call per field.  Flush before anything else is written to the stream.
+class TWFieldPacker {
+ public:
+  explicit TWFieldPacker(TWStreamer& aStreamer) : FStreamer(aStreamer) {}
+  TWFieldPacker(const TWFieldPacker&) = delete;
+  TWFieldPacker& operator=(const TWFieldPacker&) = delete;
+
+  void Int(int32_t Value) { Put(&Value, 4); }
+  void Boolean(bool Value) {
+    const uint8_t b = Value ? 1 : 0;
+    Put(&b, 1);
+  }
+  void Zahl(double Value) { Put(&Value, 8); }
+  void ID(int64_t Value) { Put(&Value, 8); }
+  void DateTime(TDateTime Value) { Put(&Value, 8); }
+  template <class E>
+  void Type(E Value) {
+    static_assert(std::is_enum_v<E>);
+    Int(static_cast<int32_t>(Value));
+  }
+  template <class T>
+  void Record(const T& Value) {
+    static_assert(std::is_trivially_copyable_v<T> && sizeof(T) % 8 == 0 && sizeof(T) <= 64);
+    Put(&Value, sizeof(T));
+  }
+  void DummyBytes(int32_t NumBytes);
+  void Flush();
+
+ private:
+  void Put(const void* data, std::size_t n) {
+    if (n > sizeof FBuffer - FCount) Flush();
+    std::memcpy(FBuffer + FCount, data, n);
+    FCount += n;
+  }
+  TWStreamer& FStreamer;
+  std::size_t FCount = 0;
+  uint8_t FBuffer[256];
 };
 
 // One open block.  CurVersion is the stored version word (Version + 100 in the current form, the bare version
@@ -278,9 +322,7 @@ class TWStreamer {
   [[noreturn]] static void ThrowBroken();
 
   // The position, read without a virtual call on memory streams.
-  int64_t StreamPos() const {
-    return FMemory != nullptr ? static_cast<int64_t>(FMemory->Pos()) : FStream->Position();
-  }
+  int64_t StreamPos() const { return FMemory != nullptr ? static_cast<int64_t>(FMemory->Pos()) : FStream->Position(); }
   // Bound of the reads: the innermost current-form block's end, else the stream's size.
   int64_t ReadLimit() const { return FLimit >= 0 ? FLimit : FStream->Size(); }
 
