@@ -1,0 +1,378 @@
+// The annotation item: placement relative to the plot, dragging, drawing into its box and its stream block.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QImage>
+
+#include <cmath>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "DejaVuTestApp.h"
+#include "QtCanvas.h"
+#include "RtDocument.h"
+#include "SystemPalette.h"
+#include "W_Stream.h"
+#include "XG_Annotation_Draw.h"
+#include "XG_Graph_Base.h"
+
+namespace annot_draw_test {
+
+// A graph of a given size whose plot and envelope rectangles are set by hand.
+class AnnotGraphTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    graph.resize(600, 400);
+    // Numbers at the nominal size: frames keep their stored width.
+    graph.Set_FontMetrics(TGraphLegendTypes::glg_Numbers, graph.Get_NominalFontSize(), 12);
+    SetRects(TRect{50, 40, 549, 339}, TRect{0, 0, 599, 399});
+  }
+  void SetRects(const TRect& plot, const TRect& env) {
+    TGraphRectRec r = graph.GraphRects();
+    r.Graph = plot;
+    r.Env = env;
+    graph.Set_GraphRects(r);
+  }
+  QImage Render(std::vector<TGraphAnnot*> annots, bool external = false) {
+    QImage img(600, 400, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::white);
+    platform::QtCanvas canvas(img);
+    for (auto it = annots.rbegin(); it != annots.rend(); ++it) {
+      if (external) {
+        (*it)->Draw_External(canvas);
+      } else {
+        (*it)->Draw_Copy(canvas, false);
+      }
+    }
+    return img;
+  }
+  bool appReady = (DejaVuTestApp(), true);
+  TWGraph_Base graph;
+};
+
+TEST_F(AnnotGraphTest, RelativeSizeKeepsItsPixelsThroughLayoutPasses) {
+  TGraphAnnot a(&graph, "Text");
+  a.SetRelPos(T2Vector{0.1, 0.1});
+  a.ResizeAnnot();
+  EXPECT_EQ(a.Get_Size(false), (TWHRec{100, 60}));
+  for (int i = 0; i < 100; ++i) a.ResizeAnnot();
+  EXPECT_EQ(a.Get_Size(false), (TWHRec{100, 60}));
+  SetRects(TRect{50, 40, 349, 239}, TRect{0, 0, 399, 299});
+  a.ResizeAnnot();
+  SetRects(TRect{50, 40, 549, 339}, TRect{0, 0, 599, 399});
+  a.ResizeAnnot();
+  EXPECT_EQ(a.Get_Size(false), (TWHRec{100, 60}));
+  a.SetRelSize(T2DimRec{0.96, 0.3});
+  EXPECT_EQ(a.Get_Size(false).W, 500);
+  a.SetRelSize(T2DimRec{-1, 5});
+  EXPECT_EQ(a.RelSize(), (T2DimRec{0, 1}));
+}
+
+TEST_F(AnnotGraphTest, BoxesBeyondTheEnvelopeComeBack) {
+  TGraphAnnot a(&graph, "Text");
+  a.SetOuterRect(TRect{700, 100, 799, 159});
+  a.SetClickOffset(TPoint{700, 100}, true);  // centre hit: moves
+  a.Move_Annot(TPoint{700, 100});
+  EXPECT_EQ(a.OuterRect().Left, 599 - 10);
+  EXPECT_EQ(a.OuterRect().Right - a.OuterRect().Left, 99);
+  a.SetOuterRect(TRect{20, 20, 20 + 700, 120});
+  a.SetClickOffset(TPoint{20, 20}, false);
+  a.Move_Annot(TPoint{20, 20});
+  EXPECT_EQ(a.OuterRect().Left, 20);
+  EXPECT_EQ(a.OuterRect().Right - a.OuterRect().Left + 1, 600 + 10);
+  EXPECT_DOUBLE_EQ(a.RelPos().x, (20.0 - 50) / 500);
+  EXPECT_DOUBLE_EQ(a.RelSize().W, 610.0 / 500);
+}
+
+TEST_F(AnnotGraphTest, CascadeUsesTheSpacerAndSurvivesAZeroParent) {
+  TGraphAnnot a(&graph, "Text");
+  a.SetRelSize(T2DimRec{0.2, 0.2});
+  const int32_t s = graph.GetSpacer();
+  a.Offset_Annot(2);
+  const auto snap = [](int v) { return static_cast<int>(std::nearbyint(v / 4.0)) * 4; };
+  EXPECT_EQ(a.OuterRect().Left, snap(50 + 2 * s));
+  EXPECT_EQ(a.OuterRect().Top, snap(40 + 2 * s));
+
+  // A parent no larger than twice the spacer: the first cascade position, s = 10 on a plain widget.
+  QWidget tiny;
+  tiny.resize(20, 20);
+  TGraphAnnot b(&tiny, "Text");
+  b.Offset_Annot(3);
+  EXPECT_EQ(b.OuterRect().Left, snap(10));
+  EXPECT_EQ(b.OuterRect().Top, snap(10));
+  tiny.resize(0, 0);
+  b.Offset_Annot(5);  // a zero-size parent: no remainder by zero
+  EXPECT_LE(std::abs(b.OuterRect().Left), 20);
+  QWidget plain;
+  plain.resize(400, 300);
+  TGraphAnnot c(&plain, "Text");
+  c.SetRelSize(T2DimRec{0.2, 0.2});
+  c.Offset_Annot(2);
+  EXPECT_EQ(c.OuterRect().Left, 20);
+  EXPECT_EQ(c.OuterRect().Top, 20);
+  EXPECT_FALSE(c.Duplicate());  // a plain widget gives no copy
+}
+
+TEST_F(AnnotGraphTest, DraggingSnapsStretchesAndKeepsTheMinimumSize) {
+  TGraphAnnot a(&graph, "Text");
+  a.SetOuterRect(TRect{100, 100, 199, 159});
+  ASSERT_TRUE(a.CheckForClick(TPoint{150, 130}));
+  EXPECT_EQ(a.SelHandle(), grh_Center);
+  EXPECT_EQ(a.Get_CursorId(), -21);
+  EXPECT_FALSE(a.CheckForClick(TPoint{20, 20}));
+  a.SetClickOffset(TPoint{150, 130}, true);
+  EXPECT_EQ(a.MoveType(), TGraphMoveTypes::gmt_Move);
+  a.Move_Annot(TPoint{163, 131});
+  EXPECT_EQ(a.OuterRect().Left % 4, 0);
+  EXPECT_EQ(a.OuterRect().Top % 4, 0);
+
+  struct Case {
+    TPoint at;
+    TRectHandleTypes handle;
+    int32_t cursor;
+    TGraphMoveTypes move;
+  };
+  a.SetOuterRect(TRect{100, 100, 199, 159});
+  // Handle points of the box: its handle rectangle is (102, 102) .. (196, 156).
+  const Case cases[] = {{{102, 102}, grh_TopLeft, -8, TGraphMoveTypes::gmt_MoveStretch},
+                        {{149, 102}, grh_TopCenter, -7, TGraphMoveTypes::gmt_MoveStretch},
+                        {{196, 102}, grh_TopRight, -6, TGraphMoveTypes::gmt_MoveStretch},
+                        {{196, 129}, grh_RightCenter, -9, TGraphMoveTypes::gmt_Stretch},
+                        {{196, 156}, grh_BottomRight, -8, TGraphMoveTypes::gmt_Stretch},
+                        {{149, 156}, grh_BottomCenter, -7, TGraphMoveTypes::gmt_Stretch},
+                        {{102, 156}, grh_BottomLeft, -6, TGraphMoveTypes::gmt_MoveStretch},
+                        {{102, 129}, grh_LeftCenter, -9, TGraphMoveTypes::gmt_MoveStretch}};
+  for (const Case& c : cases) {
+    ASSERT_TRUE(a.CheckForClick(c.at)) << c.handle;
+    EXPECT_EQ(a.SelHandle(), c.handle);
+    EXPECT_EQ(a.Get_CursorId(), c.cursor);
+    a.SetClickOffset(c.at, true);
+    EXPECT_EQ(a.MoveType(), c.move);
+  }
+  // Shrinking by the left handle keeps the right side, by the bottom handle the top.
+  ASSERT_TRUE(a.CheckForClick(TPoint{102, 129}));
+  a.SetClickOffset(TPoint{100, 129}, true);
+  a.Move_Annot(TPoint{196, 129});
+  EXPECT_EQ(a.OuterRect().Right, 199);
+  EXPECT_EQ(a.OuterRect().Right - a.OuterRect().Left + 1, 21);
+  a.SetOuterRect(TRect{100, 100, 199, 159});
+  ASSERT_TRUE(a.CheckForClick(TPoint{149, 156}));
+  a.SetClickOffset(TPoint{149, 159}, true);
+  a.Move_Annot(TPoint{147, 96});
+  EXPECT_EQ(a.OuterRect().Top, 100);
+  EXPECT_EQ(a.OuterRect().Bottom - a.OuterRect().Top + 1, 21);
+  EXPECT_TRUE(a.IsInRect(TRect{100, 100, 199, 120}));
+  EXPECT_FALSE(a.IsInRect(TRect{100, 100, 199, 119}));
+}
+
+TEST_F(AnnotGraphTest, CircleDragsKeepTheBoxSquare) {
+  TGraphAnnot a(&graph, "Text");
+  a.AnnotParam().FFrameStyleType = rst_Circle;
+  a.SetOuterRect(TRect{100, 100, 179, 179});
+  ASSERT_TRUE(a.CheckForClick(TPoint{176, 176}));
+  a.SetClickOffset(TPoint{179, 179}, true);
+  a.Move_Annot(TPoint{240, 200});
+  EXPECT_EQ(a.OuterRect().Right - a.OuterRect().Left, a.OuterRect().Bottom - a.OuterRect().Top);
+  const TRect& o = a.OuterRect();
+  a.CheckForClick(TPoint{o.Right - 3, (o.Top + 2 + o.Bottom - 3) / 2});
+  ASSERT_EQ(a.SelHandle(), grh_RightCenter);
+  a.SetClickOffset(TPoint{a.OuterRect().Right, (a.OuterRect().Top + a.OuterRect().Bottom) / 2}, true);
+  a.Move_Annot(TPoint{300, 150});
+  EXPECT_EQ(a.OuterRect().Right - a.OuterRect().Left, a.OuterRect().Bottom - a.OuterRect().Top);
+}
+
+TEST_F(AnnotGraphTest, StreamBlockRoundTripsAndOldBlocksRead) {
+  TGraphAnnot a(&graph, "Ω ≤ √2 Ж");
+  a.SetRelPos(T2Vector{0.25, 0.5});
+  a.AfterLoad();
+  auto S = TWStreamer::Create_Memory();
+  a.StreamWriter(*S);
+  const std::vector<uint8_t> first(S->Memory(), S->Memory() + S->Size());
+  S->Reset();
+  TGraphAnnot b(&graph, "x");
+  b.StreamReader(*S);
+  b.AfterLoad();
+  EXPECT_EQ(b.GetAsText(), "Ω ≤ √2 Ж");
+  EXPECT_EQ(b.RelPos().x, 0.25);
+  auto S2 = TWStreamer::Create_Memory();
+  b.StreamWriter(*S2);
+  EXPECT_EQ(std::vector<uint8_t>(S2->Memory(), S2->Memory() + S2->Size()), first);
+
+  // A version 1 block without the reserved bytes, with a far-away position.
+  auto S1 = TWStreamer::Create_Memory();
+  S1->WriteBegin(1);
+  S1->WriteZahl(1e300);
+  S1->WriteZahl(0.5);
+  a.AnnotParam().StreamWriter(*S1);
+  S1->WriteEnd();
+  S1->Reset();
+  TGraphAnnot c(&graph, "x");
+  c.StreamReader(*S1);
+  EXPECT_EQ(c.RelPos().x, 10.0);
+  EXPECT_EQ(c.GetAsText(), "Ω ≤ √2 Ж");
+
+  TAnnotParamClass p("other");
+  p.FFrameWidth = 3;
+  c.Set_Param(p);
+  TAnnotParamClass q;
+  c.Get_Param(q);
+  EXPECT_EQ(q.FText, "other");
+  EXPECT_EQ(q.FFrameWidth, 3);
+}
+
+// Reading the copy fails as a damaged stream would.
+class FailingCopyAnnot : public TGraphAnnot {
+ public:
+  using TGraphAnnot::TGraphAnnot;
+
+ protected:
+  void ReadCopy(TGraphAnnot&, TWStreamer&) const override { throw std::runtime_error("read failed"); }
+};
+
+TEST_F(AnnotGraphTest, DuplicateShiftsTheCopyAndAFailedCopyChangesNothing) {
+  TGraphAnnot a(&graph, "Text");
+  a.SetOuterRect(TRect{100, 100, 199, 159});
+  a.Set_Selected(true);
+  auto copy = a.Duplicate();
+  ASSERT_TRUE(copy);
+  auto* c = static_cast<TGraphAnnot*>(copy.get());
+  EXPECT_EQ(c->OuterRect(), (TRect{104, 104, 203, 163}));
+  EXPECT_FALSE(a.Selected());
+  EXPECT_TRUE(c->Selected());
+  a.SetOuterRect(TRect{547, 100, 646, 159});
+  auto left = a.Duplicate();
+  EXPECT_EQ(static_cast<TGraphAnnot*>(left.get())->OuterRect().Left, 543);
+
+  FailingCopyAnnot f(&graph, "Text");
+  f.Set_Selected(true);
+  EXPECT_THROW(f.Duplicate(), std::runtime_error);
+  EXPECT_TRUE(f.Selected());
+}
+
+TEST_F(AnnotGraphTest, BackgroundFrameAndHandlesInTheBox) {
+  TGraphAnnot a(&graph, "Text");
+  a.AnnotParam().FBkGroundType = TGraphAnnotColorTypes::gab_Individual;
+  a.AnnotParam().FBkColor = clYellow;
+  a.AnnotParam().FFrameColorType = TGraphAnnotColorTypes::gab_Individual;
+  a.AnnotParam().FFrameColor = clRed;
+  a.AnnotParam().FFrameStyleType = rst_Ellipse;
+  a.SetOuterRect(TRect{100, 100, 199, 159});
+  a.Update_Annot();
+  QImage img = Render({&a});
+  EXPECT_EQ(img.pixel(100, 100), qRgb(255, 255, 255));  // an ellipse leaves the corners
+  EXPECT_EQ(img.pixel(110, 130), qRgb(255, 255, 0));
+  EXPECT_EQ(img.pixel(100, 130), qRgb(255, 0, 0));
+
+  a.Set_Selected(true);
+  const QImage plain = Render({&a}, true);
+  EXPECT_TRUE(a.IsSnapshotStale());  // external output leaves the screen snapshot stale
+  QImage sel = Render({&a});
+  EXPECT_NE(sel, plain);  // handles on the screen only
+  {
+    platform::QtCanvas canvas(sel);
+    a.Draw_Handles(canvas);  // twice in not-xor: gone again
+  }
+  EXPECT_EQ(sel, plain);
+
+  // Frame width scaled by the numbers' size over the nominal size; the margin follows a wider frame.
+  a.AnnotParam().FFrameStyleType = rst_Rectangle;
+  a.AnnotParam().FFrameWidth = 2;
+  graph.Set_FontMetrics(TGraphLegendTypes::glg_Numbers, 2 * graph.Get_NominalFontSize(), 24);
+  a.Update_Annot();
+  EXPECT_EQ(a.FrameWidth(), 4);
+  EXPECT_EQ(a.Document().margins().left, 5);
+  a.AnnotParam().FFrameWidth = 4;
+  a.Update_Annot();
+  EXPECT_EQ(a.FrameWidth(), 8);
+  EXPECT_EQ(a.Document().margins().left, 8);
+  EXPECT_EQ(a.Document().margins().right, 9);
+  a.AnnotParam().FFrameWidth = 2;
+  a.Update_Annot();
+  const QImage wide = Render({&a}, true);
+  EXPECT_EQ(wide.pixel(102, 130), qRgb(255, 0, 0));  // frame rectangle starts at width div 2
+  EXPECT_EQ(wide.pixel(105, 130), qRgb(255, 255, 0));
+
+  // Transparent background and the graph's frame colour.
+  a.AnnotParam().FBkGroundType = TGraphAnnotColorTypes::gab_Transparent;
+  a.AnnotParam().FFrameColorType = TGraphAnnotColorTypes::gab_AsGraph;
+  a.Update_Annot();
+  QImage below(600, 400, QImage::Format_ARGB32_Premultiplied);
+  below.fill(QColor(10, 200, 30));
+  {
+    platform::QtCanvas canvas(below);
+    a.Draw_External(canvas);
+  }
+  EXPECT_EQ(below.pixel(110, 105), qRgb(10, 200, 30));
+  const TColor fc = graph.Get_GridItemColor(TGraphGridItemTypes::ggi_FrameRect);
+  EXPECT_EQ(QColor(below.pixel(101, 130)), platform::ColorToQColor(fc));
+
+  QImage hidden(600, 400, QImage::Format_ARGB32_Premultiplied);
+  hidden.fill(Qt::white);
+  {
+    platform::QtCanvas canvas(hidden);
+    a.Draw_Copy(canvas, true);
+  }
+  EXPECT_EQ(hidden.pixel(150, 130), qRgb(255, 255, 255));
+}
+
+TEST_F(AnnotGraphTest, FourFrameShapesPicture) {
+  const TRectStyleTypes shapes[] = {rst_Rectangle, rst_Rounded, rst_Ellipse, rst_Circle};
+  std::vector<std::unique_ptr<TGraphAnnot>> annots;
+  std::vector<TGraphAnnot*> list;
+  int i = 0;
+  for (TRectStyleTypes shape : shapes) {
+    auto a = std::make_unique<TGraphAnnot>(&graph, "Annotation " + std::to_string(i + 1) + "\r\nsecond line");
+    a->AnnotParam().FFrameStyleType = shape;
+    a->AnnotParam().FBkGroundType = TGraphAnnotColorTypes::gab_Individual;
+    a->AnnotParam().FBkColor = i % 2 ? clAqua : clYellow;
+    a->AnnotParam().FFrameColorType = TGraphAnnotColorTypes::gab_Individual;
+    a->AnnotParam().FFrameColor = clBlue;
+    a->AnnotParam().FFrameWidth = 2;
+    a->AnnotParam().RichView_GetRTF(a->Document());
+    a->SetRelPos(T2Vector{0.05 + 0.24 * i, 0.1 + 0.1 * i});
+    a->SetRelSize(T2DimRec{0.22, 0.25});
+    a->ResizeAnnot();
+    list.push_back(a.get());
+    annots.push_back(std::move(a));
+    ++i;
+  }
+  list[1]->Set_Selected(true);
+  const QImage img = Render(list);
+  const QString path = QDir::tempPath() + "/annot_shapes.png";
+  ASSERT_TRUE(img.save(path));
+  // Text inside the rectangle box: some dark pixels.
+  const TRect r = list[0]->OuterRect();
+  int dark = 0;
+  for (int y = r.Top + 6; y < r.Bottom - 6; ++y)
+    for (int x = r.Left + 6; x < r.Right - 6; ++x)
+      if (qGray(img.pixel(x, y)) < 100) ++dark;
+  EXPECT_GT(dark, 20);
+}
+
+TEST(AnnotListHelpers, FirstSelectedUnionAndSort) {
+  DejaVuTestApp();
+  QWidget w;
+  w.resize(300, 200);
+  EXPECT_EQ(Get_FirstSelectedAnnot({}), nullptr);
+  TGraphAnnot a(&w, "a"), b(&w, "b"), c(&w, "c");
+  a.SetOuterRect(TRect{0, 0, 10, 10});
+  b.SetOuterRect(TRect{20, 5, 30, 40});
+  c.SetOuterRect(TRect{50, 50, 60, 60});
+  std::vector<TGraphAnnot*> list{&a, &b, &c};
+  EXPECT_EQ(Get_FirstSelectedAnnot(list), &c);
+  TRect r;
+  EXPECT_FALSE(Get_SelectedAnnotsRect(list, r));
+  EXPECT_EQ(r, TRect{});
+  b.Set_Selected(true);
+  c.Set_Selected(true);
+  EXPECT_EQ(Get_FirstSelectedAnnot(list), &b);
+  EXPECT_TRUE(Get_SelectedAnnotsRect(list, r));
+  EXPECT_EQ(r, (TRect{20, 5, 60, 60}));
+  Sort_AnnotList(list);
+  EXPECT_TRUE(list[0]->Selected() && list[1]->Selected());
+  EXPECT_EQ(list[2], &a);
+}
+
+}  // namespace annot_draw_test
