@@ -7,8 +7,10 @@
 
 #include "QtCanvas.h"
 #include "RtDocument.h"
+#include "WI_RichView_Utils.h"
 #include "W_Procs_Draw.h"
 #include "W_Procs_Geometry.h"
+#include "XG_CurveDataBase.h"
 #include "XG_Graph_Base.h"
 
 namespace annot_draw {
@@ -40,7 +42,20 @@ TGraphAnnot::TGraphAnnot(QWidget* aControl, const std::string& aDefaultText)
       FControl(aControl),
       FAnnotParam(std::make_unique<TAnnotParamClass>(aDefaultText)),
       FRVText(std::make_unique<platform::RtDocument>()) {
+  // Curve symbols show the legend sample of their curve on a curve graph, drawn on the box's background.
+  FRVText->setSymbolPainter([this](platform::Canvas& aCanvas, const platform::RtSymbolPaint& aSymbol) {
+    const platform::BrushSpec brush = aCanvas.brush();
+    aCanvas.setBrush(platform::BrushSpec{FRVText->styles().background, platform::BrushStyle::Solid});
+    const bool drawn = RichView_DrawCurveSymbol(Get_CurveGraph(), *FRVText, aCanvas, aSymbol);
+    aCanvas.setBrush(brush);
+    return drawn;
+  });
   FAnnotParam->RichView_GetRTF(*FRVText);
+}
+
+CurveGraphQuery* TGraphAnnot::Get_CurveGraph() const {
+  if (FGraph == nullptr || !FGraph->IsCurveGraph()) return nullptr;
+  return dynamic_cast<CurveGraphQuery*>(FGraph);
 }
 
 TGraphAnnot::~TGraphAnnot() = default;
@@ -81,6 +96,17 @@ void TGraphAnnot::LoadDocument() {
 
 void TGraphAnnot::AfterLoad() {
   LoadDocument();
+  if (Get_CurveGraph() != nullptr) {
+    // Symbols name the identities their curves had when the text was saved.
+    std::vector<TCurveDataBase*> curves;
+    FGraph->Get_AllCurves(curves);
+    std::vector<CurveIdentityPair> pairs;
+    pairs.reserve(curves.size());
+    for (const TCurveDataBase* c : curves) {
+      if (c != nullptr) pairs.push_back(CurveIdentityPair{c->IDPrev(), c->ID()});
+    }
+    RichView_RelinkCurveSymbols(*FRVText, pairs);
+  }
   FAnnotParam->RichView_SetRTF(*FRVText);
   FUpdateMetaFile = true;
 }
@@ -539,7 +565,11 @@ void TGraphAnnot::Draw_External(platform::Canvas& aCanvas) {
 // ---------------------------------------------------------------------------------------------------------------
 // Parameters and text
 
-std::string TGraphAnnot::GetAsRTF() const { return FRVText->saveRtf(); }
+std::string TGraphAnnot::GetAsRTF() const {
+  CurveGraphQuery* curves = Get_CurveGraph();
+  if (curves != nullptr && curves->HasLegends(false)) return RichView_GetRTFWithCurveSymbols(curves, *FRVText);
+  return FRVText->saveRtf();
+}
 
 void TGraphAnnot::Set_Param(const TAnnotParamClass& aP) {
   FAnnotParam->Assign(aP);

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "Canvas.h"
+#include "GraphQueries.h"
 #include "W_Stream.h"
 #include "W_Utils.h"
 #include "XG_Annotation_Utils.h"
@@ -52,7 +53,8 @@ class TGraphAnnot : public TGraphItemBase {
   void StreamWriter(TWStreamer& S) const override;
   // Reads v1 and v2 blocks; the relative position is clamped into [-10, 10] (a non-finite value reads as 0).
   void StreamReader(TWStreamer& S) override;
-  // Loads the parameters' text into the document (symbols relinked on a curve graph) and stores it back.
+  // Loads the parameters' text into the document, relinks its curve symbols to the curves of a curve graph (by
+  // their previous identities, Get_AllCurves) and stores the result back.
   void AfterLoad() override;
   // A copy on the same graph, 4 pixels apart; nil on a plain widget.  The source is deselected and the copy
   // selected; when the copy cannot be read back it is freed, the selection stays and the error passes on.
@@ -93,7 +95,7 @@ class TGraphAnnot : public TGraphItemBase {
   void Draw_Handles(platform::Canvas& aCanvas);
 
   // ---- parameters and text ----
-  // The document as RTF.
+  // The document as RTF (curve symbols as pictures of their legend samples on a curve graph with legends).
   std::string GetAsRTF() const;
   void Set_Param(const TAnnotParamClass& aP);
   void Get_Param(TAnnotParamClass& aP) const;
@@ -124,6 +126,8 @@ class TGraphAnnot : public TGraphItemBase {
   virtual void ReadCopy(TGraphAnnot& aCopy, TWStreamer& S) const;
 
  private:
+  // The graph as a curve graph (symbols, relinking), else nullptr.
+  CurveGraphQuery* Get_CurveGraph() const;
   TRect Get_ParentRect() const;
   TRect Get_BoundRect() const;
   TWHRec Get_PlotSize() const;

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
 
 #include <cmath>
 #include <stdexcept>
@@ -14,8 +17,10 @@
 #include "QtCanvas.h"
 #include "RtDocument.h"
 #include "SystemPalette.h"
+#include "WI_RichView_Utils.h"
 #include "W_Stream.h"
 #include "XG_Annotation_Draw.h"
+#include "XG_CurveDataBase.h"
 #include "XG_Graph_Base.h"
 
 namespace annot_draw_test {
@@ -317,38 +322,196 @@ TEST_F(AnnotGraphTest, BackgroundFrameAndHandlesInTheBox) {
   EXPECT_EQ(hidden.pixel(150, 130), qRgb(255, 255, 255));
 }
 
-TEST_F(AnnotGraphTest, FourFrameShapesPicture) {
+// The bounding box of the pixels darker than mid grey inside R (inclusive), shrunk by 8 pixels of frame margin.
+TRect DarkBounds(const QImage& img, const TRect& R) {
+  TRect b{R.Right, R.Bottom, R.Left, R.Top};
+  for (int y = R.Top + 8; y <= R.Bottom - 8; ++y) {
+    for (int x = R.Left + 8; x <= R.Right - 8; ++x) {
+      if (qGray(img.pixel(x, y)) >= 128) continue;
+      b.Left = std::min(b.Left, x);
+      b.Top = std::min(b.Top, y);
+      b.Right = std::max(b.Right, x);
+      b.Bottom = std::max(b.Bottom, y);
+    }
+  }
+  return b;
+}
+
+TEST_F(AnnotGraphTest, TextSitsInTheBoxByItsAlignments) {
+  TGraphAnnot a(&graph, "Wg");
+  a.AnnotParam().FFrameColorType = TGraphAnnotColorTypes::gab_Transparent;
+  a.SetOuterRect(TRect{100, 100, 299, 249});
+  struct Case {
+    THorizAlignTypes h;
+    TVertAlignTypes v;
+  };
+  const Case cases[] = {{gha_Left, gva_Top}, {gha_Center, gva_Center}, {gha_Right, gva_Bottom}};
+  for (const Case& c : cases) {
+    a.AnnotParam().FTextHAlign = c.h;
+    a.AnnotParam().FTextVAlign = c.v;
+    a.Update_Annot();
+    const TRect t = DarkBounds(Render({&a}, true), a.OuterRect());
+    ASSERT_LT(t.Left, t.Right) << c.h;
+    const int cx = (t.Left + t.Right) / 2;
+    const int cy = (t.Top + t.Bottom) / 2;
+    if (c.h == gha_Left) EXPECT_LT(t.Left, 100 + 20);
+    if (c.h == gha_Center) EXPECT_NEAR(cx, 200, 4);
+    if (c.h == gha_Right) EXPECT_GT(t.Right, 299 - 20);
+    if (c.v == gva_Top) EXPECT_LT(t.Top, 100 + 20);
+    if (c.v == gva_Center) EXPECT_NEAR(cy, 175, 6);
+    if (c.v == gva_Bottom) EXPECT_GT(t.Bottom, 249 - 20);
+  }
+}
+
+// A curve graph that hands out its curves and draws each legend sample as a filled red box.
+class SymbolGraph : public TWGraph_Base, public CurveGraphQuery {
+ public:
+  SymbolGraph() {
+    FGraphType = TGraphTypes::gt_Cartesian;
+    curve.SetIDPrev(7);
+  }
+  void Get_AllCurves(std::vector<TCurveDataBase*>& List) override { List.push_back(&curve); }
+  bool HasLegends(bool) const override { return true; }
+  bool Has_CurveOnID(int64_t id) const override { return id == curve.ID(); }
+  void DrawLegend(int64_t id, platform::Canvas& Canvas, const TRect& Rect, bool, bool, bool) override {
+    if (id != curve.ID()) return;
+    Canvas.setBrush(platform::BrushSpec{clRed, platform::BrushStyle::Solid});
+    Canvas.fillRect(platform::GdiRect{Rect.Left, Rect.Top, Rect.Right, Rect.Bottom});
+  }
+  TCurveDataBase curve{4, false};
+};
+
+int CountRed(const QImage& img, const TRect& R) {
+  int n = 0;
+  for (int y = R.Top; y <= R.Bottom; ++y)
+    for (int x = R.Left; x <= R.Right; ++x)
+      if (img.pixel(x, y) == qRgb(255, 0, 0)) ++n;
+  return n;
+}
+
+TEST(AnnotCurveSymbols, SymbolsDrawTheRelinkedCurvesLegendAndRtfKeepsTheTextOrder) {
+  DejaVuTestApp();
+  SymbolGraph g;
+  g.resize(400, 300);
+  TGraphRectRec rects = g.GraphRects();
+  rects.Graph = TRect{0, 0, 399, 299};
+  rects.Env = rects.Graph;
+  g.Set_GraphRects(rects);
+  g.Set_FontMetrics(TGraphLegendTypes::glg_Numbers, 12, 16);
+  const auto render = [](TGraphAnnot& a) {
+    QImage img(400, 300, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::white);
+    platform::QtCanvas canvas(img);
+    a.Draw_External(canvas);
+    return img;
+  };
+  const auto makeParam = [](int64_t id) {
+    platform::RtDocument doc;
+    doc.addText("First words", 0, "", true, 0);
+    RichView_AddCurveSymbol(doc, id, "curve");
+    TAnnotParamClass p;
+    p.RichView_SetRTF(doc);
+    return p;
+  };
+  TGraphAnnot a(&g, "");
+  a.SetOuterRect(TRect{50, 50, 249, 149});
+  TAnnotParamClass p = makeParam(7);  // the curve's previous identity
+  a.Set_Param(p);
+  a.AfterLoad();
+  EXPECT_GT(CountRed(render(a), a.OuterRect()), 10);
+  TGraphAnnot b(&g, "");
+  b.SetOuterRect(TRect{50, 50, 249, 149});
+  TAnnotParamClass q = makeParam(12345);  // names no curve: stays text
+  b.Set_Param(q);
+  b.AfterLoad();
+  EXPECT_EQ(CountRed(render(b), b.OuterRect()), 0);
+  EXPECT_NE(b.GetAsText().find("_____"), std::string::npos);
+
+  // Two text styles, read back by an independent RTF reader.
+  platform::RtDocument doc;
+  platform::RtStyleSheet styles = doc.styles();
+  platform::RtTextStyle bold = styles.textStyles[0];
+  bold.bold = true;
+  styles.textStyles.push_back(bold);
+  doc.setStyles(styles);
+  doc.addText("Alpha plain ", 0, "", true, 0);
+  doc.addText("Beta bold", 1, "", false, 0);
+  TAnnotParamClass r;
+  r.RichView_SetRTF(doc);
+  TGraphAnnot c(&g, "");
+  c.Set_Param(r);
+  QTemporaryDir dir;
+  const QString path = dir.path() + "/annot.rtf";
+  {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    const std::string rtf = c.GetAsRTF();
+    f.write(rtf.data(), static_cast<qint64>(rtf.size()));
+  }
+  QProcess unrtf;
+  unrtf.start("unrtf", {"--text", path});
+  ASSERT_TRUE(unrtf.waitForFinished(10000));
+  const QString text = QString::fromUtf8(unrtf.readAllStandardOutput());
+  const auto alpha = text.indexOf("Alpha plain");
+  const auto beta = text.indexOf("Beta bold");
+  EXPECT_GE(alpha, 0) << text.toStdString();
+  EXPECT_GT(beta, alpha) << text.toStdString();
+}
+
+TEST(AnnotPicture, FourFrameShapesOnALaidOutGraph) {
+  DejaVuTestApp();
+  SymbolGraph g;
+  g.resize(640, 420);
+  g.SizeAll();
   const TRectStyleTypes shapes[] = {rst_Rectangle, rst_Rounded, rst_Ellipse, rst_Circle};
   std::vector<std::unique_ptr<TGraphAnnot>> annots;
   std::vector<TGraphAnnot*> list;
-  int i = 0;
-  for (TRectStyleTypes shape : shapes) {
-    auto a = std::make_unique<TGraphAnnot>(&graph, "Annotation " + std::to_string(i + 1) + "\r\nsecond line");
-    a->AnnotParam().FFrameStyleType = shape;
-    a->AnnotParam().FBkGroundType = TGraphAnnotColorTypes::gab_Individual;
-    a->AnnotParam().FBkColor = i % 2 ? clAqua : clYellow;
-    a->AnnotParam().FFrameColorType = TGraphAnnotColorTypes::gab_Individual;
-    a->AnnotParam().FFrameColor = clBlue;
-    a->AnnotParam().FFrameWidth = 2;
-    a->AnnotParam().RichView_GetRTF(a->Document());
-    a->SetRelPos(T2Vector{0.05 + 0.24 * i, 0.1 + 0.1 * i});
-    a->SetRelSize(T2DimRec{0.22, 0.25});
+  for (int i = 0; i < 4; ++i) {
+    auto a = std::make_unique<TGraphAnnot>(&g, "Annotation " + std::to_string(i + 1) + "\r\nsecond line");
+    TAnnotParamClass& p = a->AnnotParam();
+    p.FFrameStyleType = shapes[i];
+    p.FBkGroundType = TGraphAnnotColorTypes::gab_Individual;
+    p.FBkColor = i % 2 ? clAqua : clYellow;
+    p.FFrameColorType = i == 3 ? TGraphAnnotColorTypes::gab_AsGraph : TGraphAnnotColorTypes::gab_Individual;
+    p.FFrameColor = clBlue;
+    p.FFrameWidth = 2;
+    if (i == 2) {
+      // Two text styles and a curve symbol.
+      platform::RtDocument doc;
+      platform::RtStyleSheet styles = doc.styles();
+      platform::RtTextStyle bold = styles.textStyles[0];
+      bold.bold = true;
+      bold.color = clRed;
+      styles.textStyles.push_back(bold);
+      doc.setStyles(styles);
+      doc.addText("Plain and ", 0, "", true, 0);
+      doc.addText("bold", 1, "", false, 0);
+      RichView_AddCurveSymbol(doc, 7, "curve");
+      p.RichView_SetRTF(doc);
+    }
+    a->AfterLoad();
+    a->SetRelPos(T2Vector{0.03 + 0.24 * i, 0.08 + 0.12 * i});
+    a->SetRelSize(T2DimRec{0.22, 0.28});
     a->ResizeAnnot();
     list.push_back(a.get());
     annots.push_back(std::move(a));
-    ++i;
   }
   list[1]->Set_Selected(true);
-  const QImage img = Render(list);
+  QImage img = g.GridBitmap().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  ASSERT_FALSE(img.isNull());
+  {
+    platform::QtCanvas canvas(img);
+    for (auto it = list.rbegin(); it != list.rend(); ++it) (*it)->Draw_Copy(canvas, false);
+  }
   const QString path = QDir::tempPath() + "/annot_shapes.png";
   ASSERT_TRUE(img.save(path));
-  // Text inside the rectangle box: some dark pixels.
   const TRect r = list[0]->OuterRect();
   int dark = 0;
   for (int y = r.Top + 6; y < r.Bottom - 6; ++y)
     for (int x = r.Left + 6; x < r.Right - 6; ++x)
       if (qGray(img.pixel(x, y)) < 100) ++dark;
-  EXPECT_GT(dark, 20);
+  EXPECT_GT(dark, 20);                                 // the text is there
+  EXPECT_GT(CountRed(img, list[2]->OuterRect()), 10);  // the curve symbol's sample
 }
 
 TEST(AnnotListHelpers, FirstSelectedUnionAndSort) {
