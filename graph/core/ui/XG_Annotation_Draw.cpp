@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "CursorSet.h"
 #include "QtCanvas.h"
 #include "RtDocument.h"
 #include "WI_RichView_Utils.h"
@@ -27,13 +28,6 @@ double ClampFinite(double v, double lo, double hi) {
 
 int32_t InclWidth(const TRect& R) { return R.Right - R.Left + 1; }
 int32_t InclHeight(const TRect& R) { return R.Bottom - R.Top + 1; }
-
-// Cursor numbers of the screen cursor table.
-constexpr int32_t kCrHandPoint = -21;
-constexpr int32_t kCrSizeNWSE = -8;
-constexpr int32_t kCrSizeNS = -7;
-constexpr int32_t kCrSizeNESW = -6;
-constexpr int32_t kCrSizeWE = -9;
 
 }  // namespace annot_draw
 
@@ -297,20 +291,20 @@ int32_t TGraphAnnot::Get_CursorId() const {
   switch (FSelHandle) {
     case grh_TopLeft:
     case grh_BottomRight:
-      return annot_draw::kCrSizeNWSE;
+      return platform::crSizeNWSE;
     case grh_TopCenter:
     case grh_BottomCenter:
-      return annot_draw::kCrSizeNS;
+      return platform::crSizeNS;
     case grh_TopRight:
     case grh_BottomLeft:
-      return annot_draw::kCrSizeNESW;
+      return platform::crSizeNESW;
     case grh_RightCenter:
     case grh_LeftCenter:
-      return annot_draw::kCrSizeWE;
+      return platform::crSizeWE;
     case grh_Center:
       break;
   }
-  return annot_draw::kCrHandPoint;
+  return platform::crHandPoint;
 }
 
 void TGraphAnnot::Offset_Annot(int32_t NumItems) {

@@ -74,7 +74,7 @@ class TGraphAnnot : public TGraphItemBase {
   TWHRec Get_Size(bool UpdateCalcs);
   // Both corners of the box lie in R (inclusive).
   bool IsInRect(const TRect& R) const;
-  // The cursor number of FSelHandle.
+  // The cursor id of FSelHandle (platform::CursorOf gives the cursor).
   int32_t Get_CursorId() const;
   // Places a new annotation at a cascading position of the parent (NumItems annotations exist).
   void Offset_Annot(int32_t NumItems);

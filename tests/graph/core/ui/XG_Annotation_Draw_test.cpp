@@ -514,6 +514,42 @@ TEST(AnnotPicture, FourFrameShapesOnALaidOutGraph) {
   EXPECT_GT(CountRed(img, list[2]->OuterRect()), 10);  // the curve symbol's sample
 }
 
+TEST(AnnotPlainWidget, FrameIsBlackAtItsStoredWidthAndThickFramesGiveTheHandleColour) {
+  DejaVuTestApp();
+  QWidget w;
+  w.resize(300, 200);
+  TGraphAnnot a(&w, "x");
+  a.AnnotParam().FFrameWidth = 4;
+  a.AnnotParam().FBkGroundType = TGraphAnnotColorTypes::gab_Individual;
+  a.AnnotParam().FBkColor = clWhite;
+  a.SetOuterRect(TRect{50, 50, 149, 109});
+  a.Update_Annot();
+  EXPECT_EQ(a.FrameWidth(), 4);
+  QImage img(300, 200, QImage::Format_ARGB32_Premultiplied);
+  img.fill(QColor(0, 128, 0));
+  {
+    platform::QtCanvas canvas(img);
+    a.Draw_External(canvas);
+  }
+  EXPECT_EQ(img.pixel(52, 80), qRgb(0, 0, 0));
+  EXPECT_EQ(img.pixel(49, 80), qRgb(0, 128, 0));
+  // Handles take the contrast colour of a rectangular frame of 3 pixels or more (white for the black frame,
+  // which not-xor leaves invisible on the white background), else of the background (black).  (54, 78) lies in
+  // the left handle, off the frame and off the handle rectangle's outline.
+  a.Set_Selected(true);
+  for (const int width : {4, 1}) {
+    a.AnnotParam().FFrameWidth = width;
+    a.Update_Annot();
+    QImage box(300, 200, QImage::Format_ARGB32_Premultiplied);
+    box.fill(Qt::white);
+    platform::QtCanvas canvas(box);
+    a.Draw_External(canvas);
+    ASSERT_EQ(box.pixel(54, 78), qRgb(255, 255, 255));
+    a.Draw_Handles(canvas);
+    EXPECT_EQ(box.pixel(54, 78), width == 4 ? qRgb(255, 255, 255) : qRgb(0, 0, 0)) << width;
+  }
+}
+
 TEST(AnnotListHelpers, FirstSelectedUnionAndSort) {
   DejaVuTestApp();
   QWidget w;
@@ -533,6 +569,9 @@ TEST(AnnotListHelpers, FirstSelectedUnionAndSort) {
   EXPECT_EQ(Get_FirstSelectedAnnot(list), &b);
   EXPECT_TRUE(Get_SelectedAnnotsRect(list, r));
   EXPECT_EQ(r, (TRect{20, 5, 60, 60}));
+  std::vector<TGraphAnnot*> selected;
+  Get_SelectedAnnots(list, selected);
+  EXPECT_EQ(selected, (std::vector<TGraphAnnot*>{&b, &c}));
   Sort_AnnotList(list);
   EXPECT_TRUE(list[0]->Selected() && list[1]->Selected());
   EXPECT_EQ(list[2], &a);
