@@ -331,38 +331,8 @@ void TGraphAnnot::SetClickOffset(const TPoint& aMousePos, bool SingleAnnotSelect
     FMoveType = TGraphMoveTypes::gmt_Move;
     return;
   }
-  const TRect& B = FOuterRect;
-  const int32_t mx = (B.Left + B.Right) / 2;
-  const int32_t my = (B.Top + B.Bottom) / 2;
-  TPoint ref{mx, my};
-  switch (FSelHandle) {
-    case grh_TopLeft:
-      ref = {B.Left, B.Top};
-      break;
-    case grh_TopCenter:
-      ref = {mx, B.Top};
-      break;
-    case grh_TopRight:
-      ref = {B.Right, B.Top};
-      break;
-    case grh_RightCenter:
-      ref = {B.Right, my};
-      break;
-    case grh_BottomRight:
-      ref = {B.Right, B.Bottom};
-      break;
-    case grh_BottomCenter:
-      ref = {mx, B.Bottom};
-      break;
-    case grh_BottomLeft:
-      ref = {B.Left, B.Bottom};
-      break;
-    case grh_LeftCenter:
-      ref = {B.Left, my};
-      break;
-    case grh_Center:
-      break;
-  }
+  // The handle's point: a corner, or the middle of a side.
+  const TPoint ref = Get_SizeHandlePoint(FOuterRect, FSelHandle);
   FClickOffset = TPoint{aMousePos.X - ref.X, aMousePos.Y - ref.Y};
   switch (FSelHandle) {
     case grh_TopLeft:
