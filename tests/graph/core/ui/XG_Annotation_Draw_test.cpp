@@ -110,6 +110,9 @@ TEST_F(AnnotGraphTest, CascadeUsesTheSpacerAndSurvivesAZeroParent) {
   tiny.resize(0, 0);
   b.Offset_Annot(5);  // a zero-size parent: no remainder by zero
   EXPECT_LE(std::abs(b.OuterRect().Left), 20);
+  EXPECT_EQ(b.RelPos().x, 0.1);  // no positive divisor: 0.1
+  EXPECT_EQ(b.RelPos().y, 0.1);
+  EXPECT_EQ(b.RelSize(), (T2DimRec{0.1, 0.1}));
   QWidget plain;
   plain.resize(400, 300);
   TGraphAnnot c(&plain, "Text");
@@ -156,6 +159,10 @@ TEST_F(AnnotGraphTest, DraggingSnapsStretchesAndKeepsTheMinimumSize) {
     a.SetClickOffset(c.at, true);
     EXPECT_EQ(a.MoveType(), c.move);
   }
+  // With more than one annotation selected a handle moves the box.
+  ASSERT_TRUE(a.CheckForClick(TPoint{196, 156}));
+  a.SetClickOffset(TPoint{196, 156}, false);
+  EXPECT_EQ(a.MoveType(), TGraphMoveTypes::gmt_Move);
   // Shrinking by the left handle keeps the right side, by the bottom handle the top.
   ASSERT_TRUE(a.CheckForClick(TPoint{102, 129}));
   a.SetClickOffset(TPoint{100, 129}, true);
