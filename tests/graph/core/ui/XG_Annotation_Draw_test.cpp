@@ -179,6 +179,28 @@ TEST_F(AnnotGraphTest, DraggingSnapsStretchesAndKeepsTheMinimumSize) {
   EXPECT_FALSE(a.IsInRect(TRect{100, 100, 199, 119}));
 }
 
+TEST_F(AnnotGraphTest, WhileMovingTheTextIsPaintedIntoTheBoxEachTime) {
+  TGraphAnnot a(&graph, "Moving");
+  a.AnnotParam().FBkGroundType = TGraphAnnotColorTypes::gab_Individual;
+  a.AnnotParam().FBkColor = clYellow;
+  a.SetOuterRect(TRect{100, 100, 199, 159});
+  a.CheckForClick(TPoint{150, 130});
+  a.SetClickOffset(TPoint{150, 130}, true);
+  a.StartMoving();
+  EXPECT_TRUE(a.IsMoving());
+  a.Move_Annot(TPoint{250, 230});
+  const QImage moved = Render({&a});
+  EXPECT_TRUE(a.IsSnapshotStale());  // no snapshot is kept while moving
+  EXPECT_EQ(moved.pixel(a.OuterRect().Left + 3, a.OuterRect().Top + 3), qRgb(255, 255, 0));
+  EXPECT_EQ(moved.pixel(103, 103), qRgb(255, 255, 255));
+  a.ResetMoving();
+  EXPECT_FALSE(a.IsMoving());
+  EXPECT_EQ(a.ClickOffset(), (TPoint{0, 0}));
+  EXPECT_EQ(a.MoveType(), TGraphMoveTypes::gmt_Move);
+  EXPECT_EQ(Render({&a}), moved);  // the snapshot draws the same box
+  EXPECT_FALSE(a.IsSnapshotStale());
+}
+
 TEST_F(AnnotGraphTest, CircleDragsKeepTheBoxSquare) {
   TGraphAnnot a(&graph, "Text");
   a.AnnotParam().FFrameStyleType = rst_Circle;
