@@ -345,6 +345,12 @@ class TWGraph_Base : public QWidget,
   void Get_RangeEx(TGraphAxisTypes GraphAxisType, TGraphRangeRec& RE) const;
   // Get_RangeEx of the x axis with its type, shift, step, decimals and unit, range, grid error and the rounded range.
   void GetxRangeEx(TGraphRangeRec& RE) const;
+  // Get_RangeEx of the y, level-legend and left and right value axes; the graphs that own those axes complete
+  // the record with the axis's type, range, step and formats.
+  virtual void GetyRangeEx(TGraphRangeRec& RE) const { Get_RangeEx(TGraphAxisTypes::gar_yAxis, RE); }
+  virtual void GetzRangeEx(TGraphRangeRec& RE) const { Get_RangeEx(TGraphAxisTypes::gar_zAxis, RE); }
+  virtual void GetzLRangeEx(TGraphRangeRec& RE) const { Get_RangeEx(TGraphAxisTypes::gar_zLAxis, RE); }
+  virtual void GetzRRangeEx(TGraphRangeRec& RE) const { Get_RangeEx(TGraphAxisTypes::gar_zRAxis, RE); }
   // The style's log dynamics: LogDynAbsc for the x and y axes, LogDynOrdi for the others.
   bool Get_LogDyn(TGraphAxisTypes GraphAxisType) const;
 
