@@ -5,6 +5,7 @@
 #include "XG_GraphStyles.h"
 #include "XG_Graph_Base.h"
 #include "XG_Graph_Range_Utils.h"
+#include "XG_RangeForm_Utils.h"
 #include "XG_Stream_Copy.h"
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -27,6 +28,27 @@ void TWAxisBase::Get_StyleDefaultRange(TGraphTypes aGraphType, TStyleRangeRec& a
 
 void TWAxisBase::Get_StyleDefaultIsoGrid(TGraphTypes aGraphType, TIsoGridRec& aIsoGrid) const {
   Get_StyleLayout().Get_DefaultIsoGrid(aGraphType, FGraphAxisType, aIsoGrid);
+}
+
+bool TWAxisBase::Get_RangeRec(TGraphRangeRec& RE) const {
+  switch (FGraphAxisType) {
+    case TGraphAxisTypes::gar_xAxis:
+      FGraph->GetxRangeEx(RE);
+      break;
+    case TGraphAxisTypes::gar_yAxis:
+      FGraph->GetyRangeEx(RE);
+      break;
+    case TGraphAxisTypes::gar_zLAxis:
+      FGraph->GetzLRangeEx(RE);
+      break;
+    case TGraphAxisTypes::gar_zRAxis:
+      FGraph->GetzRRangeEx(RE);
+      break;
+    default:
+      RE = TGraphRangeRec{};
+      break;
+  }
+  return MinMaxRec_IsValidForAxis(RE.R, RE.AxisType);
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -97,6 +119,21 @@ void TWAxisRanged::Set_Range(const TMinMaxRec& Value) {
       FRange = Value;
       break;
   }
+}
+
+void TWAxisRanged::Set_AutoRange(TMaximizingTypes MaxType, const TMinMaxRec& RangeData) {
+  TGraphRangeRec RE;
+  Get_RangeRec(RE);
+  const bool dataUsable = MinMaxRec_IsValidForAxis(RangeData, dat_lin);
+  if (!dataUsable && !MinMaxRec_IsValidForAxis(RE.R, dat_lin)) return;
+  if (Fit_LogAxisTypeToRange(dataUsable ? RangeData : RE.R, RE.AxisType)) Set_AxisType(RE.AxisType);
+  const TMinMaxRec old = RE.R;
+  if (dataUsable) RE.R = RangeData;
+  AutoStep_GraphRangeRec(RE);
+  Set_Step(RE.Step);
+  if (!dataUsable) return;
+  if (MinMaxRec_IsValidForAxis(old, RE.AxisType)) Apply_MaximizingType(MaxType, RE.AxisType, old, RE.RR);
+  Set_Range(RE.RR);
 }
 
 void TWAxisRanged::WidenStoredRange() {

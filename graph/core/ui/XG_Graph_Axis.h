@@ -63,6 +63,9 @@ class TWAxisBase : public TObject {
   virtual void AssignProperties(const TWAxisBase& Source);
   // The grid and legend computation of the axis; the base only clears the grid-error flag.
   virtual void CalcAxis() { FGridError = false; }
+  // The full range record of this axis as the graph computes it (x, y, left and right value axes; any other kind
+  // gets the all-zero record).  True when RE.R is usable for RE.AxisType.
+  bool Get_RangeRec(TGraphRangeRec& RE) const;
 
   // dat_lin on a lin-only axis; Set_AxisType stores dat_lin there.
   TAxisTypes Get_AxisType() const { return FAxisLinOnly ? dat_lin : FAxisType; }
@@ -119,6 +122,11 @@ class TWAxisRanged : public TWAxisBase {
   void Reset_Range() { Pop_PrevRange(); }
   // Entries 1..9 empty, entry 0 the current range and log gap.
   void Reset_PrevRange();
+  // The range and step from RangeData (the data extent the graph computed): with usable data the type switches
+  // to its other-signed log twin when the data need it, the step is computed and the rounded range set (one push;
+  // MaxType applied when the old range was usable); without usable data only the type and step follow the
+  // current range; nothing without either.
+  void Set_AutoRange(TMaximizingTypes MaxType, const TMinMaxRec& RangeData);
   const TAxisPrevRangeArr& PrevRanges() const { return FPrevRanges; }
   const TAxisPrevRangeArr& PrevLogGaps() const { return FPrevLogGaps; }
   // Direct access to the stored pair (no push), for initialisation and tests.
