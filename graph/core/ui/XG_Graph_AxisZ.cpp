@@ -2,9 +2,11 @@
 
 #include <utility>
 
+#include "W_Math0.h"
 #include "XG_GraphStyles.h"
 #include "XG_Graph_Base.h"
 #include "XG_Graph_Range_Utils.h"
+#include "XG_RangeForm_Utils.h"
 
 namespace xg_axisz {
 
@@ -87,6 +89,51 @@ TMinMaxRec TWAxisZ::Get_Range_Bode(TBodeTypes aBodeType) {
 void TWAxisZ::Set_Range_Bode(TBodeTypes aBodeType, const TMinMaxRec& Value) {
   xg_axisz::Store_ShownRange(FAxisTypes[aBodeType], Value, FRanges[aBodeType], FLogGaps[aBodeType],
                              [this, aBodeType] { Push_PrevRange(aBodeType); });
+}
+
+void TWAxisZ::AutoRange_Values(TMaximizingTypes MaxType, const TGraphRangeRec& zREAxis) {
+  if (!FCurveDataList->ValidData(false)) return;
+  TMinMaxRec x;
+  if (!FCurveDataList->Get_xRange_Show(zREAxis.xAxisType, x)) return;
+  // Only the part of the curves inside the graph's x range counts.
+  Clamp_ToMinMaxRec(zREAxis.xR, x.min);
+  Clamp_ToMinMaxRec(zREAxis.xR, x.max);
+  double lin = zREAxis.Step.Lin;
+  double ratio = zREAxis.Step.Ratio;
+  TGraphStepLogTypes logStep = Get_GraphStepLog(zREAxis.Step, zREAxis.AxisType);
+  if ((MaxType == TMaximizingTypes::max_Full_FixedLevel && zREAxis.FixeddB == 0) ||
+      (MaxType == TMaximizingTypes::max_Full_FixedDecades && zREAxis.FixedDecades == 0)) {
+    MaxType = TMaximizingTypes::max_Full;
+  }
+  TGraphRangeRec L = zREAxis;
+  const TBodeTypes b = zREAxis.BodeType == btComplex ? btComplex : BodeType_SplitPart(zREAxis.BodeType, 1);
+  TMinMaxRec z;
+  if (!FCurveDataList->Get_Extrema(b, x, zREAxis.yR, false, z)) return;
+  if (!MinMaxRec_IsValidForAxis(z, dat_lin)) Widen_DegenerateRange(z);
+  if (Fit_LogAxisTypeToRange(z, L.AxisType)) Set_AxisType(L.AxisType);
+  const bool oldUsable = MinMaxRec_IsValidForAxis(zREAxis.R, zREAxis.AxisType);
+  if (Fix_RangeForLogAxis(L.AxisType, z)) {
+    L.R = z;
+    if (IsLinearAxisType(L.AxisType)) {
+      if (MaxType == TMaximizingTypes::max_Full_SymRange || MaxType == TMaximizingTypes::max_Full_ZeroBased ||
+          MaxType == TMaximizingTypes::max_Full_FixedLevel) {
+        AutoRange_FullModes(MaxType, L, z, lin);
+      } else {
+        AutoStep_LinAxisRange(L, z, lin);
+      }
+    } else {
+      AutoStep_LogAxisRange(L, z, ratio, MaxType, logStep);
+      if (MaxType == TMaximizingTypes::max_Full_FixedDecades) Limit_RangeToDecades(L.AxisType, z, L.FixedDecades);
+    }
+    if (oldUsable) Apply_MaximizingType(MaxType, L.AxisType, zREAxis.R, z);
+  } else if (oldUsable) {
+    z = zREAxis.R;
+  }
+  Set_Range_Bode(b, z);
+  TBodeTypes twin = b;
+  if (BodeType_AddPhase(twin)) Set_Range_Bode(twin, z);
+  Set_GraphStep(L.Step, L.AxisType, lin, logStep, ratio);
+  Set_Step(L.Step);
 }
 
 void TWAxisZ::Push_PrevRange(TBodeTypes aBodeType) {
@@ -246,4 +293,22 @@ void TWAxisZLR::PropertiesToRightYAxis() {
 void TWAxisZLR::PropertiesToLeftYAxis() {
   const GlobalLockGuard lock;
   Copy_ViewProperties(*ZAxisR);
+}
+
+void TWAxisZLR::AutoRange_xAxis(TMaximizingTypes MaxType) {
+  if (FXAxis == nullptr) return;
+  const TAxisTypes xType = FXAxis->Get_AxisType();
+  TMinMaxRec extent{};
+  bool found = false;
+  for (const TCurveDataListGraph* list : {&Get_CurveDataList_Left(), &Get_CurveDataList_Right()}) {
+    TMinMaxRec side;
+    if (!list->ValidData(false) || !list->Get_xRange_Show(xType, side)) continue;
+    if (found) {
+      MinMaxRec_ExtendByRec(side, extent);
+    } else {
+      extent = side;
+      found = true;
+    }
+  }
+  FXAxis->Set_AutoRange(MaxType, extent);
 }

@@ -70,6 +70,11 @@ class TWAxisZ : public TWAxisBase {
   // For every view: entries 1..9 empty, entry 0 its current pair.
   void Reset_PrevRange();
 
+  // The range and step of the shown view from the curves inside the graph's x range (zREAxis: this axis's range
+  // record from the graph).  A view with a phase twin (btAmpl, btMag, btLevel) gives the twin the same range.
+  // Nothing without a valid curve or extrema.
+  void AutoRange_Values(TMaximizingTypes MaxType, const TGraphRangeRec& zREAxis);
+
   bool HasValues(bool IgnoreHidden) const { return FCurveDataList->HasValues(IgnoreHidden); }
   bool IsAmplPhase() const;
 
@@ -143,6 +148,8 @@ class TWAxisZLR : public TWAxisZ {
   // Copies every per-view field, the view, the scale type and FLigShift to the other side, under the global lock.
   void PropertiesToRightYAxis();
   void PropertiesToLeftYAxis();
+  // The x axis's Set_AutoRange with the union of both sides' shown x extents (sides with a valid curve only).
+  void AutoRange_xAxis(TMaximizingTypes MaxType);
 
  private:
   std::unique_ptr<TWAxisZ> ZAxisR;
