@@ -167,6 +167,8 @@ class TWAxisX : public TWAxisRanged {
   void Initialize(TGraphTypes aGraphType) override;
   // As Initialize without the history; the polar type only when the style carries one.
   void Assign_Style_DefRange(TGraphTypes aGraphType) override;
+  // Clears the grid error and hands the grid values of the axis type to the graph's SizeAxis_Horiz.
+  void CalcAxis() override;
 
   // The angle range of the polar type on a polar graph (-180 .. 180, -90 .. 90), else the shown range.
   TMinMaxRec Get_Range();
@@ -191,6 +193,9 @@ class TWAxisY : public TWAxisRanged {
   void StreamReader(TWStreamer& S) override;
   void Initialize(TGraphTypes aGraphType) override;
   void Assign_Style_DefRange(TGraphTypes aGraphType) override;
+  // Clears the grid error and hands the grid values of the axis type to the graph's SizeAxis_VertLeft; octave
+  // types draw nothing.
+  void CalcAxis() override;
 
   // The shown range; with an iso mode and a usable x range either the range derived from x (factor set) or the
   // own range after measuring and storing the factor.

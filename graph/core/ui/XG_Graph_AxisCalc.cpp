@@ -1,0 +1,172 @@
+#include "XG_Graph_AxisCalc.h"
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "W_Math0.h"
+#include "XG_Graph_Axis.h"
+#include "XG_Graph_Axis_Utils.h"
+#include "XG_Graph_Base.h"
+#include "XG_Graph_Range_Utils.h"
+
+namespace xg_axis_calc {
+
+// The per-pass buffers, allocated once.
+struct GridBuffers {
+  std::vector<double> Values = std::vector<double>(kAxisGridCapacity);
+  std::vector<int32_t> Pixels = std::vector<int32_t>(kAxisGridCapacity);
+  std::vector<double> Offsets = std::vector<double>(kAxisGridCapacity);
+  GridValueSpans Spans() { return {Values, Pixels, Offsets}; }
+};
+
+bool FitsInt32(double x) {
+  return std::isfinite(x) && x >= std::numeric_limits<int32_t>::min() && x <= std::numeric_limits<int32_t>::max();
+}
+
+TGraphGridLevelTypes LinLevel(double step, double v) {
+  return Is_NotEvenMultiple(step, v) ? TGraphGridLevelTypes::glt_Sub1 : TGraphGridLevelTypes::glt_Main;
+}
+
+void Note_Full(TWAxisBase& axis, const GridValueResult& r) {
+  if (r.Full) axis.Set_GridError(true);
+}
+
+void Pass_Lin(TWAxisBase& axis, TGraphRangeRec& RE, const AxisGridExtent& e, const AxisGridSink& sink) {
+  GridBuffers b;
+  Align_RangeToLimitsByStep(RE.R, RE.RR, RE.Step.Lin);
+  const GridValueResult r =
+      Calc_LinAxisGridValues(RE.AxisType, RE.R, RE.RR, RE.Step.Lin, e.Dir, e.High, e.Low, b.Spans());
+  Note_Full(axis, r);
+  for (int32_t i = 0; i < r.Count; ++i) {
+    const double v = b.Values[static_cast<std::size_t>(i)];
+    if (!std::isfinite(v)) continue;
+    sink(RE, v, b.Pixels[static_cast<std::size_t>(i)], LinLevel(RE.Step.Lin, v), true);
+  }
+}
+
+void Pass_Date(TWAxisBase& axis, TGraphRangeRec& RE, const AxisGridExtent& e, const AxisGridSink& sink) {
+  GridBuffers b;
+  std::vector<TGraphGridLevelTypes> levels(kAxisGridCapacity);
+  const GridValueResult r = Calc_DateAxisGridValues(RE.R, e.Dir, e.High, e.Low, b.Spans(), levels);
+  Note_Full(axis, r);
+  for (int32_t i = 0; i < r.Count; ++i) {
+    const auto k = static_cast<std::size_t>(i);
+    if (!std::isfinite(b.Values[k])) continue;
+    sink(RE, b.Values[k], b.Pixels[k], levels[k], true);
+  }
+}
+
+void Pass_Lig(TWAxisBase& axis, TGraphRangeRec& RE, const AxisGridExtent& e, const AxisGridSink& sink) {
+  GridBuffers b;
+  Align_RangeToLimitsByStep(RE.R, RE.RR, RE.Step.Lin);
+  const GridValueResult r = Calc_LinAxisGridValues(dat_lin, RE.R, RE.RR, RE.Step.Lin, e.Dir, e.High, e.Low, b.Spans());
+  Note_Full(axis, r);
+  const AxisPixelScale scale = Get_AxisPixelsPerUnit(dat_lig, RE.R, 0.0, RE.LigShift, e.High, e.Low);
+  for (int32_t i = 0; i < r.Count; ++i) {
+    const double v = b.Values[static_cast<std::size_t>(i)];
+    if (!std::isfinite(v)) continue;
+    if (v < RE.R.min || v > RE.R.max) continue;
+    const double offset = (ArcSinh_Stable((v - RE.LigShift) * scale.LigFactor) - scale.LowerEnd) * scale.PixelsPerUnit;
+    if (!FitsInt32(offset)) continue;
+    const OffsetPixel p = Get_PixelOfOffset(RE.AxisType, e.Dir, offset, e.High, e.Low);
+    if (!p.Inside) continue;
+    sink(RE, v, p.Pixel, LinLevel(RE.Step.Lin, v), true);
+  }
+}
+
+void Pass_Ratio(TWAxisBase& axis, TGraphRangeRec& RE, const AxisGridExtent& e, const AxisGridSink& sink) {
+  GridBuffers b;
+  const GridValueResult r =
+      Calc_RatioAxisGridValues(RE.AxisType, RE.R, RE.RR, RE.Step.Ratio, e.Dir, e.High, e.Low, b.Spans());
+  Note_Full(axis, r);
+  for (int32_t i = 0; i < r.Count; ++i) {
+    const double v = b.Values[static_cast<std::size_t>(i)];
+    if (!std::isfinite(v)) continue;
+    const TGraphGridLevelTypes level =
+        Is_NotEvenLnMultiple(RE.Step.Ratio, v) ? TGraphGridLevelTypes::glt_Sub1 : TGraphGridLevelTypes::glt_Main;
+    sink(RE, v, b.Pixels[static_cast<std::size_t>(i)], level, true);
+  }
+}
+
+void Pass_Log(TWAxisBase& axis, TGraphRangeRec& RE, const AxisGridExtent& e, const AxisGridSink& sink) {
+  GridBuffers b;
+  std::vector<int32_t> levels(kAxisGridCapacity);
+  std::vector<int32_t> positions(kAxisGridCapacity);
+  const LogAxisRangeInfo n = Normalize_LogAxisRange(RE.AxisType, RE.R);
+  const int32_t length = e.High - e.Low;
+  const int32_t density = Get_DecadeDensity(RE.LogDyn, n.LogRange, length, RE.Spacer, n.Decades);
+  const GridValueResult r = Calc_DecadeAxisGridValues(RE.AxisType, RE.Step.Log, n.LogRange, n.Decades, e.Dir, e.High,
+                                                      e.Low, b.Spans(), levels, positions);
+  Note_Full(axis, r);
+  for (int32_t i = 0; i < r.Count; ++i) {
+    const auto k = static_cast<std::size_t>(i);
+    const double v = n.Factor * b.Values[k];
+    if (!std::isfinite(v)) continue;
+    const DecadeLineLabel label = Get_DecadeLineLabel(density, levels[k], positions[k], n.Decades);
+    if (!label.Line) continue;
+    if (n.Factor == 1.0) RE.DeciUnits.D = levels[k];
+    sink(RE, v, b.Pixels[k], DecadeLevel_ToGridLevel(levels[k]), label.Number);
+  }
+}
+
+}  // namespace xg_axis_calc
+
+bool Run_AxisGridPass(
+    TWAxisBase& aAxis, TGraphRangeRec RE, const AxisGridExtent& aExtent, bool aWithDate, const AxisGridSink& aSink) {
+  using namespace xg_axis_calc;
+  void (*pass)(TWAxisBase&, TGraphRangeRec&, const AxisGridExtent&, const AxisGridSink&) = nullptr;
+  switch (RE.AxisType) {
+    case dat_lin:
+    case dat_Po4:
+    case dat_Ro4:
+    case dat_lib:
+    case dat_liz:
+      pass = Pass_Lin;
+      break;
+    case dat_log:
+    case dat_lon:
+      pass = Pass_Log;
+      break;
+    case dat_lig:
+      pass = Pass_Lig;
+      break;
+    case dat_rat:
+    case dat_rne:
+      pass = Pass_Ratio;
+      break;
+    case dat_Date:
+      if (aWithDate) pass = Pass_Date;
+      break;
+    default:
+      break;
+  }
+  if (pass == nullptr) return false;
+  if (!MinMaxRec_IsValidForAxis(RE.R, RE.AxisType)) return true;
+  pass(aAxis, RE, aExtent, aSink);
+  return true;
+}
+
+void TWAxisX::CalcAxis() {
+  TWAxisRanged::CalcAxis();
+  const TGraphTypes type = Get_GraphType();
+  if (type == TGraphTypes::gt_Ballon || type == TGraphTypes::gt_Polar) return;
+  TGraphRangeRec RE;
+  Get_RangeRec(RE);
+  TWGraph_Base* graph = FGraph;
+  Run_AxisGridPass(*this, RE, {RE.GR.Right, RE.GR.Left, 0}, true,
+                   [graph](const TGraphRangeRec& R, double v, int32_t p, TGraphGridLevelTypes l, bool d) {
+                     graph->SizeAxis_Horiz(R, v, p, l, d);
+                   });
+}
+
+void TWAxisY::CalcAxis() {
+  TWAxisRanged::CalcAxis();
+  TGraphRangeRec RE;
+  Get_RangeRec(RE);
+  TWGraph_Base* graph = FGraph;
+  Run_AxisGridPass(*this, RE, {RE.GR.Bottom, RE.GR.Top, 1}, true,
+                   [graph](const TGraphRangeRec& R, double v, int32_t p, TGraphGridLevelTypes l, bool d) {
+                     graph->SizeAxis_VertLeft(R, v, p, l, d);
+                   });
+}
