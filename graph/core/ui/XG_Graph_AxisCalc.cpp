@@ -1,6 +1,7 @@
 #include "XG_Graph_AxisCalc.h"
 
 #include <cmath>
+#include <exception>
 #include <limits>
 #include <vector>
 
@@ -143,7 +144,11 @@ bool Run_AxisGridPass(
   }
   if (pass == nullptr) return false;
   if (!MinMaxRec_IsValidForAxis(RE.R, RE.AxisType)) return true;
-  pass(aAxis, RE, aExtent, aSink);
+  // A failure inside a pass ends it quietly; the entries handed over so far stay.
+  try {
+    pass(aAxis, RE, aExtent, aSink);
+  } catch (const std::exception&) {
+  }
   return true;
 }
 

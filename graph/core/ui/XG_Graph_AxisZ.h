@@ -75,6 +75,13 @@ class TWAxisZ : public TWAxisBase {
   // Nothing without a valid curve or extrema.
   void AutoRange_Values(TMaximizingTypes MaxType, const TGraphRangeRec& zREAxis);
 
+  // The grid passes of this axis alone (octave and date types draw nothing): as left axis into the graph's
+  // SizeAxis_VertLeft, as right axis into the curve graph's right sizing with RightOrdiType, as radius axis of a
+  // polar graph into its polar sizing with YL1, YL2 and a running index from 0.
+  void CalcAxis_Left();
+  void CalcAxis_Right(TGraphRightOrdiTypes RightOrdiType);
+  void CalcAxis_PolarOrdi(int32_t YL1, int32_t YL2);
+
   bool HasValues(bool IgnoreHidden) const { return FCurveDataList->HasValues(IgnoreHidden); }
   bool IsAmplPhase() const;
 
