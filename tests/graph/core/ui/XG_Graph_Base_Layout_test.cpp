@@ -430,11 +430,10 @@ TEST_F(GraphLayoutTest, PngOfACartesianGraphWithHeaderAndGridAndOfAHalfPolarGrap
     TGraphRangeRec re;
     g.GetxRangeEx(re);
     const TRect gr = g.GraphRect();
+    // The x grid comes from the x axis's own pass in SizeAll; the base graph has no value axis, so the left
+    // lines are added by hand.
     for (int i = 0; i <= 10; ++i) {
-      const int32_t x = gr.Left + (gr.Right - gr.Left) * i / 10;
       const int32_t y = gr.Bottom - (gr.Bottom - gr.Top) * i / 10;
-      g.SizeAxis_Horiz(re, i * 100.0, x, i % 2 == 0 ? TGraphGridLevelTypes::glt_Main : TGraphGridLevelTypes::glt_Sub1,
-                       i % 2 == 0);
       if (type == TGraphTypes::gt_Cartesian) g.SizeAxis_VertLeft(re, i * 5.0, y, TGraphGridLevelTypes::glt_Main, true);
     }
     g.Update_GridBitmap();
