@@ -98,27 +98,7 @@ void TWAxisRanged::Reset_PrevRange() {
 }
 
 void TWAxisRanged::Set_Range(const TMinMaxRec& Value) {
-  const TAxisTypes type = Get_AxisType();
-  if (!MinMaxRec_IsValidForAxis(Value, type)) return;
-  switch (Get_AxisTypeLogSign(type)) {
-    case 1:
-      if (Value.min == FLogGap.max && Value.max == FRange.max) return;
-      Push_PrevRange();
-      FRange.max = Value.max;
-      FLogGap.max = Value.min;
-      break;
-    case -1:
-      if (Value.min == FRange.min && Value.max == FLogGap.min) return;
-      Push_PrevRange();
-      FRange.min = Value.min;
-      FLogGap.min = Value.max;
-      break;
-    default:
-      if (Value.min == FRange.min && Value.max == FRange.max) return;
-      Push_PrevRange();
-      FRange = Value;
-      break;
-  }
+  Store_ShownRange(Get_AxisType(), Value, FRange, FLogGap, [this] { Push_PrevRange(); });
 }
 
 void TWAxisRanged::Set_AutoRange(TMaximizingTypes MaxType, const TMinMaxRec& RangeData) {

@@ -43,6 +43,33 @@ inline constexpr int32_t kAxisBaseStreamVersion = 6;
 inline constexpr int32_t kAxisXStreamVersion = 5;
 inline constexpr int32_t kAxisYStreamVersion = 5;
 
+// Stores Value into a range/log-gap pair by the log sign of aType.  Answers False (and changes nothing) when Value
+// is not usable for aType or equals the range the pair shows; aBeforeStore runs once right before a change.
+template <class BeforeStore>
+bool Store_ShownRange(
+    TAxisTypes aType, const TMinMaxRec& Value, TMinMaxRec& aRange, TMinMaxRec& aLogGap, BeforeStore aBeforeStore) {
+  if (!MinMaxRec_IsValidForAxis(Value, aType)) return false;
+  switch (Get_AxisTypeLogSign(aType)) {
+    case 1:
+      if (Value.min == aLogGap.max && Value.max == aRange.max) return false;
+      aBeforeStore();
+      aRange.max = Value.max;
+      aLogGap.max = Value.min;
+      return true;
+    case -1:
+      if (Value.min == aRange.min && Value.max == aLogGap.min) return false;
+      aBeforeStore();
+      aRange.min = Value.min;
+      aLogGap.min = Value.max;
+      return true;
+    default:
+      if (Value.min == aRange.min && Value.max == aRange.max) return false;
+      aBeforeStore();
+      aRange = Value;
+      return true;
+  }
+}
+
 class TWAxisBase : public TObject {
  public:
   // Stores both; every other field zeroed (dat_lin, dpt_Full, flags off, FLigShift 0).  aGraph must outlive

@@ -8,37 +8,6 @@
 #include "XG_Graph_Range_Utils.h"
 #include "XG_RangeForm_Utils.h"
 
-namespace xg_axisz {
-
-// Stores Value into a range/log-gap pair by the log sign of aType.  Answers False (and changes nothing) when Value
-// is not usable for aType or equals the range the pair shows; aBeforeStore runs once right before a change.
-template <class BeforeStore>
-bool Store_ShownRange(
-    TAxisTypes aType, const TMinMaxRec& Value, TMinMaxRec& aRange, TMinMaxRec& aLogGap, BeforeStore aBeforeStore) {
-  if (!MinMaxRec_IsValidForAxis(Value, aType)) return false;
-  switch (Get_AxisTypeLogSign(aType)) {
-    case 1:
-      if (Value.min == aLogGap.max && Value.max == aRange.max) return false;
-      aBeforeStore();
-      aRange.max = Value.max;
-      aLogGap.max = Value.min;
-      return true;
-    case -1:
-      if (Value.min == aRange.min && Value.max == aLogGap.min) return false;
-      aBeforeStore();
-      aRange.min = Value.min;
-      aLogGap.min = Value.max;
-      return true;
-    default:
-      if (Value.min == aRange.min && Value.max == aRange.max) return false;
-      aBeforeStore();
-      aRange = Value;
-      return true;
-  }
-}
-
-}  // namespace xg_axisz
-
 // ---------------------------------------------------------------------------------------------------------------
 // TWAxisZ
 
@@ -87,8 +56,8 @@ TMinMaxRec TWAxisZ::Get_Range_Bode(TBodeTypes aBodeType) {
 }
 
 void TWAxisZ::Set_Range_Bode(TBodeTypes aBodeType, const TMinMaxRec& Value) {
-  xg_axisz::Store_ShownRange(FAxisTypes[aBodeType], Value, FRanges[aBodeType], FLogGaps[aBodeType],
-                             [this, aBodeType] { Push_PrevRange(aBodeType); });
+  Store_ShownRange(FAxisTypes[aBodeType], Value, FRanges[aBodeType], FLogGaps[aBodeType],
+                   [this, aBodeType] { Push_PrevRange(aBodeType); });
 }
 
 void TWAxisZ::AutoRange_Values(TMaximizingTypes MaxType, const TGraphRangeRec& zREAxis) {
