@@ -30,9 +30,6 @@
 class TDatStreamFile;
 class TDatTextFile;
 
-// The ready callback (Sender: the worker); the same signature as the interface library's notify events.
-using TNotifyEvent = std::function<void(TObject* Sender)>;
-
 // One import.  It owns its readers, the data sets it built (DataSets: the caller reads them, they die with the
 // worker), the import control files and the clipboard stream.  A worker is used for one run.
 class TDatThread : public TObject, public TMyThread {

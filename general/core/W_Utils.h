@@ -656,6 +656,7 @@ class TObject {
 };
 
 // Event signatures: callbacks bound to an object (empty = not assigned).
+using TNotifyEvent = std::function<void(TObject* Sender)>;
 using TNotifyBooleanEvent = std::function<void(TObject* Sender, bool B)>;
 using TNotifyCheckEvent = std::function<void(TObject* Sender, bool& Check)>;
 using TNotifyObjectChanged = std::function<void(TObject* Sender, TObject* aObj)>;

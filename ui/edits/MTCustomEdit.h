@@ -14,10 +14,6 @@
 
 #include "W_Utils.h"
 
-// The sender-only event of the edits (Enter pressed, focus left); empty = not assigned.  The sender is the edit,
-// which is a TObject, so handlers shared with other controls can tell the edits apart with dynamic_cast.
-using TNotifyEvent = std::function<void(TObject* Sender)>;
-
 // Background of an edit that stands for several objects with different values (red 253, green 252, blue 215).
 inline constexpr TColor kAmbiguousEditColor = 0xD7FCFD;
 

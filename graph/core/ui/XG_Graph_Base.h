@@ -68,7 +68,6 @@ using TGraphSizingEvent =
 using TGraphRangeEvent = std::function<void(TObject* Sender, TGraphRangeTypes RangeType)>;
 using TGraphLegendEvent = std::function<void(TObject* Sender, TGraphAxisTypes GraphAxisType)>;
 using TGraphDataPropEvent = std::function<void(TObject* Sender, const TDataPropRec& DataProp)>;
-using TNotifyEvent = std::function<void(TObject* Sender)>;
 
 class TWGraph_Base : public QWidget,
                      public TObject,

@@ -25,9 +25,6 @@
 #include "CurveGraphLink.h"
 #include "XG_CurveDataBase.h"
 
-// A notification with its sender.
-using TNotifyEvent = std::function<void(TObject* Sender)>;
-
 // Check numbers (EMTSystem) of the graph link.
 inline constexpr int32_t kCheckSetSelectedNoGraph = 215;
 inline constexpr int32_t kCheckGetSelectedNoGraph = 221;
