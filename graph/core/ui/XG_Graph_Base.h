@@ -15,7 +15,9 @@
 // It answers the rich-text layer as a GraphControlQuery, the curve data as a CurveGraphLink (identity and info
 // text) and the style manager's reassign paths as a StyleHolder.  GUI thread only.
 
+#include <QDrag>
 #include <QImage>
+#include <QPointer>
 #include <QWidget>
 
 #include <array>
@@ -231,6 +233,14 @@ class TWGraph_Base : public QWidget,
   TGraphAxisTypes ScreenPointToGraphAxisType(const TPoint& aScreenPoint) const;
   // The same for a point in client coordinates.
   TGraphAxisTypes ClientPointToGraphAxisType(const TPoint& aPoint) const;
+  // Dragging the graph itself (into the picture window, for example): DoStartDrag makes a drag object for this
+  // control, whose payload names the graph by its registry handle, keeps it until DoEndDrag and hands it out to be
+  // run (QDrag::exec); a drag object still kept from an earlier start is freed first.  DoEndDrag frees it, unless
+  // Qt already did.
+  virtual TGraphDragObj* DoStartDrag();
+  virtual void DoEndDrag(QObject* aTarget, int32_t X, int32_t Y);
+  // The drag object kept since DoStartDrag, else nullptr.
+  TGraphDragObj* GraphDragObj() const;
   // Keyboard off: Enter opens nothing, and the arrow keys are not wanted.
   void NoKeyBoard(bool Value) { FNoKeyBoard = Value; }
   bool IsNoKeyBoard() const { return FNoKeyBoard; }
@@ -350,6 +360,15 @@ class TWGraph_Base : public QWidget,
   virtual void GetzRangeEx(TGraphRangeRec& RE) const { Get_RangeEx(TGraphAxisTypes::gar_zAxis, RE); }
   virtual void GetzLRangeEx(TGraphRangeRec& RE) const { Get_RangeEx(TGraphAxisTypes::gar_zLAxis, RE); }
   virtual void GetzRRangeEx(TGraphRangeRec& RE) const { Get_RangeEx(TGraphAxisTypes::gar_zRAxis, RE); }
+  // Rounds aValue to the grid round a mouse position: aMousePos is a pixel column on the x range record for
+  // hv_Horiz, a pixel row on the y range record for hv_Vert.  The rounding step comes from the two grid lines
+  // (main, sub 1 or sub 2) on either side of the mouse, coarser with aIsLargeStep; without lines there nothing
+  // changes.
+  void RoundToGridLines(THorizVertTypes aDirection, int32_t aMousePos, bool aIsLargeStep, double& aValue) const;
+  // Steps aValue to the next grid value on the aDirType side of aMousePos (dtLeft, dtRight on the x range record,
+  // dtTop, dtBottom on the y range record).  aValue is first clamped into the record's range; the stepped value
+  // replaces it only inside that range, which the result tells.
+  bool RoundToGridLines(TDirTypes aDirType, int32_t aMousePos, bool aIsLargeStep, double& aValue) const;
   // The style's log dynamics: LogDynAbsc for the x and y axes, LogDynOrdi for the others.
   bool Get_LogDyn(TGraphAxisTypes GraphAxisType) const;
 
@@ -576,6 +595,8 @@ class TWGraph_Base : public QWidget,
   TGraphSizingModeTypes FSizingMode = TGraphSizingModeTypes::gsm_GraphArea;
   bool FNoDialogs = false;
   bool FNoKeyBoard = false;
+  // Guarded: Qt may free a drag object once its drag has run.
+  QPointer<QDrag> FGraphDragObj;
   TGraphTypes FGraphType = TGraphTypes::gt_Cartesian;
   std::unique_ptr<TGraphStyle_Layout> FStyleLayout;
   std::string FInfoStr;

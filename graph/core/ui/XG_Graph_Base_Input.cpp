@@ -8,12 +8,15 @@
 #include <utility>
 
 #include "PrivateMessages.h"
+#include "W_Math0.h"
 #include "XG_Filer_Gui.h"
 #include "XG_GraphWindowServices.h"
 #include "XG_Graph_Axis.h"
 #include "XG_Graph_Axis_Utils.h"
 #include "XG_Graph_Base.h"
+#include "XG_Graph_Grid.h"
 #include "XG_Graph_Range_Utils.h"
+#include "XG_Graph_Server.h"
 
 namespace xg_graph_input {
 
@@ -47,6 +50,17 @@ class GraphFileOfGraph final : public GraphFileTarget {
   TWGraph_Base& FGraph;
   bool FLoaded = false;
 };
+
+// The range record a snap works on: the x axis's for horizontal snaps, the y axis's for vertical ones.
+TGraphRangeRec SnapRangeRec(const TWGraph_Base& aGraph, bool aHorizontal) {
+  TGraphRangeRec RE;
+  if (aHorizontal) {
+    aGraph.GetxRangeEx(RE);
+  } else {
+    aGraph.GetyRangeEx(RE);
+  }
+  return RE;
+}
 
 }  // namespace xg_graph_input
 
@@ -112,6 +126,22 @@ TDeciUnitsRec TWGraph_Base::Get_DeciUnits(TGraphAxisTypes GraphAxisType, TBodeTy
   TDeciUnitsRec d = Get_LegendFormat(GraphAxisType, false).DeciUnits;
   d.U = Get_BodeTypeUnit(BodeType, d.U);
   return d;
+}
+
+void TWGraph_Base::RoundToGridLines(THorizVertTypes aDirection,
+                                    int32_t aMousePos,
+                                    bool aIsLargeStep,
+                                    double& aValue) const {
+  const TGraphRangeRec RE = xg_graph_input::SnapRangeRec(*this, aDirection == hv_Horiz);
+  RoundToGridLines_Value(RE.GR, aMousePos, aValue, aIsLargeStep, *FDrawGridList_Sub2, *FDrawGridList_Sub1,
+                         *FDrawGridList_Main, aDirection);
+}
+
+bool TWGraph_Base::RoundToGridLines(TDirTypes aDirType, int32_t aMousePos, bool aIsLargeStep, double& aValue) const {
+  const TGraphRangeRec RE = xg_graph_input::SnapRangeRec(*this, aDirType == dtLeft || aDirType == dtRight);
+  Clamp_ToMinMaxRec(RE.R, aValue);
+  return RoundToGridLines_Dir(RE.GR, RE.R, aMousePos, aValue, aIsLargeStep, *FDrawGridList_Sub2, *FDrawGridList_Sub1,
+                              *FDrawGridList_Main, aDirType);
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -200,6 +230,20 @@ void TWGraph_Base::mouseReleaseEvent(QMouseEvent* event) {
   QWidget::mouseReleaseEvent(event);
   if (QWidget::mouseGrabber() == this) releaseMouse();
 }
+
+TGraphDragObj* TWGraph_Base::DoStartDrag() {
+  delete FGraphDragObj.data();
+  auto* drag = new TGraphDragObj(this);
+  FGraphDragObj = drag;
+  return drag;
+}
+
+void TWGraph_Base::DoEndDrag(QObject* /*aTarget*/, int32_t /*X*/, int32_t /*Y*/) {
+  delete FGraphDragObj.data();
+  FGraphDragObj = nullptr;
+}
+
+TGraphDragObj* TWGraph_Base::GraphDragObj() const { return static_cast<TGraphDragObj*>(FGraphDragObj.data()); }
 
 bool TWGraph_Base::event(QEvent* event) {
   if (platform::PrivateMessageEvent* m = platform::AsPrivateMessage(event)) {

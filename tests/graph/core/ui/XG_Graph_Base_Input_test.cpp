@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -10,6 +11,8 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <variant>
 #include <vector>
 
 #include "DejaVuTestApp.h"
@@ -22,6 +25,8 @@
 #include "XG_GraphWindowServices.h"
 #include "XG_Graph_Axis.h"
 #include "XG_Graph_Base.h"
+#include "XG_Graph_Grid.h"
+#include "XG_Graph_Server.h"
 
 namespace graph_input_test {
 
@@ -172,6 +177,117 @@ TEST_F(GraphInputTest, PointsMapToAxesAndCommandsPostToTheShownMainWindow) {
   using R = std::array<std::intptr_t, 3>;
   EXPECT_EQ(main.received, (std::vector<R>{R{platform::kMsgGraphImport, 0, h}, R{platform::kMsgGraphPaste, 6, h},
                                            R{platform::kMsgGraphExport, 0, h}}));
+}
+
+// A graph whose y axis reaches 0 .. 10, as the graphs that own a y axis answer through the range virtual.
+class YAxisGraph : public TWGraph_Base {
+ public:
+  void GetyRangeEx(TGraphRangeRec& RE) const override {
+    TWGraph_Base::GetyRangeEx(RE);
+    RE.R = {0.0, 10.0};
+  }
+};
+
+// A 100 x 100 graph with x grid lines at columns 0, 50, 100 (values 0, 10, 20) and y grid lines at rows 100, 50, 0
+// (values 0, 5, 10), the middle ones of the sub-1 level, the others main lines.
+void AddSnapGrid(TWGraph_Base& g) {
+  TGraphRectRec rects;
+  Set_GraphRectRecAll(rects, {0, 0, 100, 100});
+  g.Set_GraphRects(rects);
+  g.SetxRange({0.0, 20.0});
+  const auto line = TGridTickTypes::gtt_Line;
+  g.DrawGridList_Main().Add_Line(0.0, 0, 100, 0, 0, line, false);
+  g.DrawGridList_Sub1().Add_Line(10.0, 50, 100, 50, 0, line, false);
+  g.DrawGridList_Main().Add_Line(20.0, 100, 100, 100, 0, line, false);
+  g.DrawGridList_Main().Add_Line(0.0, 0, 100, 100, 100, line, false);
+  g.DrawGridList_Sub1().Add_Line(5.0, 0, 50, 100, 50, line, false);
+  g.DrawGridList_Main().Add_Line(10.0, 0, 0, 100, 0, line, false);
+}
+
+TEST_F(GraphInputTest, RoundToGridLinesSnapsOnTheRangeRecordOfItsDirection) {
+  // The two lines round the mouse are 50 of 100 pixels apart: the value rounds to a thousandth of their value
+  // distance (a hundredth with the large step).  The directional form clamps into the range first and steps to
+  // the next such value on its side.
+  struct Case {
+    const char* name;
+    bool yAxisGraph;
+    bool withGrid;
+    std::variant<THorizVertTypes, TDirTypes> dir;
+    int32_t mouse;
+    bool large;
+    double in;
+    double out;
+    bool stepped;  // the directional form's result
+  };
+  const Case cases[] = {
+      {"x rounds to 0.01", false, true, hv_Horiz, 60, false, 12.3456, 12.35, false},
+      {"x large step rounds to 0.1", false, true, hv_Horiz, 60, true, 12.3456, 12.3, false},
+      {"no grid lines keep the value", false, false, hv_Horiz, 60, false, 12.3456, 12.3456, false},
+      {"y rounds on the y record", true, true, hv_Vert, 60, false, 3.1234, 3.125, false},
+      {"y large step", true, true, hv_Vert, 60, true, 3.1234, 3.1, false},
+      {"right steps up", false, true, dtRight, 60, false, 12.3, 12.31, true},
+      {"left steps down", false, true, dtLeft, 60, false, 12.3, 12.29, true},
+      {"clamped to the x maximum, no step beyond it", false, true, dtRight, 60, false, 25.0, 20.0, false},
+      {"clamped to the x maximum, then down", false, true, dtLeft, 60, false, 25.0, 19.99, true},
+      {"top steps up in the subclass's y range", true, true, dtTop, 60, false, 3.1, 3.105, true},
+      {"bottom steps down", true, true, dtBottom, 60, true, 3.1, 3.05, true},
+      {"clamped to the subclass's y maximum", true, true, dtTop, 60, false, 12.0, 10.0, false},
+      {"clamped to the subclass's y maximum, then down", true, true, dtBottom, 60, false, 12.0, 9.995, true},
+      {"the base's empty y range holds only 0", false, true, dtTop, 60, false, 3.1, 0.0, false},
+      {"no grid lines: clamped only", false, false, dtRight, 60, false, 25.0, 20.0, false},
+  };
+  for (const Case& c : cases) {
+    std::unique_ptr<TWGraph_Base> g = c.yAxisGraph ? std::make_unique<YAxisGraph>() : std::make_unique<TWGraph_Base>();
+    if (c.withGrid) {
+      AddSnapGrid(*g);
+    } else {
+      g->SetxRange({0.0, 20.0});
+    }
+    double v = c.in;
+    bool stepped = false;
+    std::visit(
+        [&](auto d) {
+          if constexpr (std::is_same_v<decltype(d), TDirTypes>) {
+            stepped = g->RoundToGridLines(d, c.mouse, c.large, v);
+          } else {
+            g->RoundToGridLines(d, c.mouse, c.large, v);
+          }
+        },
+        c.dir);
+    EXPECT_NEAR(v, c.out, 1e-9) << c.name;
+    EXPECT_EQ(stepped, c.stepped) << c.name;
+  }
+}
+
+TEST_F(GraphInputTest, DragStartHandsOutOneGraphDragObjectUntilTheEnd) {
+  TWGraph_Base g;
+  g.SetGraphType(TGraphTypes::gt_Contour);
+  EXPECT_EQ(g.GraphDragObj(), nullptr);
+  g.DoEndDrag(nullptr, 0, 0);  // no drag: nothing to free
+  QPointer<QDrag> first = g.DoStartDrag();
+  ASSERT_NE(first, nullptr);
+  EXPECT_TRUE(IsGraphDragObject(first));
+  EXPECT_EQ(g.GraphDragObj(), first);
+  EXPECT_EQ(g.GraphDragObj()->GetGraph(), &g);
+  EXPECT_EQ(g.GraphDragObj()->GetGraphType(), TGraphTypes::gt_Contour);
+  EXPECT_EQ(Get_GraphOfDragPayload(first->mimeData()), &g);
+  // A second start replaces the first; the end frees the one kept.
+  QPointer<QDrag> second = g.DoStartDrag();
+  EXPECT_TRUE(first.isNull());
+  EXPECT_EQ(g.GraphDragObj(), second);
+  g.DoEndDrag(&g, 5, 5);
+  EXPECT_TRUE(second.isNull());
+  EXPECT_EQ(g.GraphDragObj(), nullptr);
+  // Freed by Qt after its drag ran: the end does not free it again.
+  QPointer<QDrag> third = g.DoStartDrag();
+  delete third.data();
+  EXPECT_EQ(g.GraphDragObj(), nullptr);
+  g.DoEndDrag(nullptr, 0, 0);
+  // One still kept when the graph goes is freed with it.
+  auto h = std::make_unique<TWGraph_Base>();
+  QPointer<QDrag> kept = h->DoStartDrag();
+  h.reset();
+  EXPECT_TRUE(kept.isNull());
 }
 
 // Graph blocks written field by field as the format lays them out.
