@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "EmfFormat.h"
 #include "TextCodec.h"
@@ -37,7 +38,7 @@ bool EmfFits16(std::span<const GdiPoint> points) {
 }  // namespace
 
 EmfCanvas::EmfCanvas(const MetafileWriterOptions& options, TextMeasurer& measurer, MetafileSink& sink)
-    : MetafileWriterCanvas(options, measurer, 1), sink_(sink) {
+    : MetafileWriterCanvas(options, measurer, sink, 1) {
   const int32_t w = this->options().width;
   const int32_t h = this->options().height;
   std::u16string description = EmfUtf16(this->options().createdBy);
@@ -106,11 +107,20 @@ void EmfCanvas::rect(const GdiRect& r) {
   record_.i32(r.B);
 }
 
-void EmfCanvas::writeMapMode(uint16_t mode) { simple(emf::EMR_SETMAPMODE, {mode}); }
-
-void EmfCanvas::writeWindow(GdiPoint org, GdiSize ext, bool orgChanged, bool extChanged) {
-  if (orgChanged) simple(emf::EMR_SETWINDOWORGEX, {org.X, org.Y});
-  if (extChanged) simple(emf::EMR_SETWINDOWEXTEX, {ext.cx, ext.cy});
+void EmfCanvas::writeSimple(SimpleRecord record, std::initializer_list<RecordValue> values) {
+  // The type of each simple record, in the order of SimpleRecord.
+  static constexpr uint32_t kTypes[] = {emf::EMR_SETMAPMODE,   emf::EMR_SETWINDOWORGEX, emf::EMR_SETWINDOWEXTEX,
+                                        emf::EMR_SELECTOBJECT, emf::EMR_DELETEOBJECT,   emf::EMR_SETROP2,
+                                        emf::EMR_SETTEXTCOLOR, emf::EMR_SETBKCOLOR,     emf::EMR_SETBKMODE,
+                                        emf::EMR_SETTEXTALIGN, emf::EMR_SAVEDC,         emf::EMR_RESTOREDC,
+                                        emf::EMR_MOVETOEX,     emf::EMR_LINETO,         emf::EMR_RECTANGLE,
+                                        emf::EMR_ELLIPSE,      emf::EMR_ROUNDRECT,      emf::EMR_ARC,
+                                        emf::EMR_CHORD,        emf::EMR_SETPIXELV,      emf::EMR_INTERSECTCLIPRECT};
+  static_assert(std::size(kTypes) == static_cast<size_t>(SimpleRecord::Clip) + 1);
+  // Every number, colours too, in 32 bits and in the order given.
+  begin(kTypes[static_cast<size_t>(record)]);
+  for (const RecordValue& v : values) record_.i32(v.value);
+  end();
 }
 
 void EmfCanvas::writeCreate(int32_t slot, const GdiObject& object) {
@@ -142,28 +152,6 @@ void EmfCanvas::writeCreate(int32_t slot, const GdiObject& object) {
     }
   }
 }
-
-void EmfCanvas::writeSelect(int32_t slot) { simple(emf::EMR_SELECTOBJECT, {slot}); }
-
-void EmfCanvas::writeDelete(int32_t slot) { simple(emf::EMR_DELETEOBJECT, {slot}); }
-
-void EmfCanvas::writeRop2(uint16_t rop2) { simple(emf::EMR_SETROP2, {rop2}); }
-
-void EmfCanvas::writeTextColor(TColor rgb) { simple(emf::EMR_SETTEXTCOLOR, {rgb}); }
-
-void EmfCanvas::writeBkColor(TColor rgb) { simple(emf::EMR_SETBKCOLOR, {rgb}); }
-
-void EmfCanvas::writeBkMode(uint16_t mode) { simple(emf::EMR_SETBKMODE, {mode}); }
-
-void EmfCanvas::writeTextAlign(uint32_t flags) { simple(emf::EMR_SETTEXTALIGN, {static_cast<int32_t>(flags)}); }
-
-void EmfCanvas::writeSaveDC() { simple(emf::EMR_SAVEDC, {}); }
-
-void EmfCanvas::writeRestoreDC(int32_t relative) { simple(emf::EMR_RESTOREDC, {relative}); }
-
-void EmfCanvas::writeMoveTo(GdiPoint p) { simple(emf::EMR_MOVETOEX, {p.X, p.Y}); }
-
-void EmfCanvas::writeLineTo(GdiPoint p) { simple(emf::EMR_LINETO, {p.X, p.Y}); }
 
 void EmfCanvas::writePoly(PolyKind kind, std::span<const GdiPoint> points) {
   const bool small = EmfFits16(points);
@@ -205,21 +193,6 @@ void EmfCanvas::writePoly(PolyKind kind, std::span<const GdiPoint> points) {
   }
   end();
 }
-
-void EmfCanvas::writeBox(BoxKind kind, const GdiRect& box) {
-  simple(kind == BoxKind::Rectangle ? emf::EMR_RECTANGLE : emf::EMR_ELLIPSE, {box.L, box.T, box.R, box.B});
-}
-
-void EmfCanvas::writeRoundRect(const GdiRect& box, int32_t cornerWidth, int32_t cornerHeight) {
-  simple(emf::EMR_ROUNDRECT, {box.L, box.T, box.R, box.B, cornerWidth, cornerHeight});
-}
-
-void EmfCanvas::writeArc(ArcKind kind, const GdiRect& box, GdiPoint start, GdiPoint end) {
-  simple(kind == ArcKind::Arc ? emf::EMR_ARC : emf::EMR_CHORD,
-         {box.L, box.T, box.R, box.B, start.X, start.Y, end.X, end.Y});
-}
-
-void EmfCanvas::writePixel(GdiPoint p, TColor rgb) { simple(emf::EMR_SETPIXELV, {p.X, p.Y, rgb}); }
 
 void EmfCanvas::writeText(GdiPoint p, uint32_t options, const GdiRect& rect, std::string_view text) {
   const std::u16string units = EmfUtf16(text);
@@ -277,8 +250,6 @@ void EmfCanvas::writeImage(
   AppendDib24(record_, width, height, rgb);
   end();
 }
-
-void EmfCanvas::writeClip(const GdiRect& r) { simple(emf::EMR_INTERSECTCLIPRECT, {r.L, r.T, r.R, r.B}); }
 
 void EmfCanvas::writeEnd() {
   simple(emf::EMR_EOF, {0, 16, static_cast<int32_t>(emf::kEofBytes)});

@@ -18,29 +18,12 @@ class EmfCanvas final : public MetafileWriterCanvas {
   ~EmfCanvas() override;
 
  protected:
-  void writeMapMode(uint16_t mode) override;
-  void writeWindow(GdiPoint org, GdiSize ext, bool orgChanged, bool extChanged) override;
+  void writeSimple(SimpleRecord record, std::initializer_list<RecordValue> values) override;
   void writeCreate(int32_t slot, const GdiObject& object) override;
-  void writeSelect(int32_t slot) override;
-  void writeDelete(int32_t slot) override;
-  void writeRop2(uint16_t rop2) override;
-  void writeTextColor(TColor rgb) override;
-  void writeBkColor(TColor rgb) override;
-  void writeBkMode(uint16_t mode) override;
-  void writeTextAlign(uint32_t flags) override;
-  void writeSaveDC() override;
-  void writeRestoreDC(int32_t relative) override;
-  void writeMoveTo(GdiPoint p) override;
-  void writeLineTo(GdiPoint p) override;
   void writePoly(PolyKind kind, std::span<const GdiPoint> points) override;
-  void writeBox(BoxKind kind, const GdiRect& box) override;
-  void writeRoundRect(const GdiRect& box, int32_t cornerWidth, int32_t cornerHeight) override;
-  void writeArc(ArcKind kind, const GdiRect& box, GdiPoint start, GdiPoint end) override;
-  void writePixel(GdiPoint p, TColor rgb) override;
   void writeText(GdiPoint p, uint32_t options, const GdiRect& rect, std::string_view text) override;
   void writeImage(
       int32_t width, int32_t height, const std::vector<uint32_t>& rgb, const GdiRect& dest, uint32_t rop) override;
-  void writeClip(const GdiRect& rect) override;
   void writeEnd() override;
 
  private:
@@ -49,8 +32,6 @@ class EmfCanvas final : public MetafileWriterCanvas {
   void simple(uint32_t type, std::initializer_list<int32_t> parameters);
   void rect(const GdiRect& r);
 
-  MetafileSink& sink_;
-  LeBytes record_;
   uint32_t records_ = 0;
 };
 

@@ -91,8 +91,10 @@ void AppendDib24(LeBytes& out, int32_t width, int32_t height, const std::vector<
 
 MetafileWriterCanvas::MetafileWriterCanvas(const MetafileWriterOptions& options,
                                            TextMeasurer& measurer,
+                                           MetafileSink& sink,
                                            int32_t firstSlot)
-    : options_(MetafileWriterOptions{std::clamp(options.width, 1, 32767), std::clamp(options.height, 1, 32767),
+    : sink_(sink),
+      options_(MetafileWriterOptions{std::clamp(options.width, 1, 32767), std::clamp(options.height, 1, 32767),
                                      options.createdBy, options.description}),
       measurer_(measurer),
       firstSlot_(firstSlot) {}
@@ -111,10 +113,11 @@ CanvasCaps MetafileWriterCanvas::caps() const {
 }
 
 void MetafileWriterCanvas::beginDrawing() {
-  writeMapMode(gdi::MM_ANISOTROPIC);
+  writeSimple(SimpleRecord::MapMode, {gdi::MM_ANISOTROPIC});
   device_.windowOrg = {0, 0};
   device_.windowExt = {options_.width, options_.height};
-  writeWindow(device_.windowOrg, device_.windowExt, true, true);
+  writeSimple(SimpleRecord::WindowOrg, {device_.windowOrg.X, device_.windowOrg.Y});
+  writeSimple(SimpleRecord::WindowExt, {device_.windowExt.cx, device_.windowExt.cy});
 }
 
 void MetafileWriterCanvas::finish() {
@@ -146,7 +149,8 @@ void MetafileWriterCanvas::realizeMapping() {
   const bool orgChanged = org != device_.windowOrg;
   const bool extChanged = ext != device_.windowExt;
   if (orgChanged || extChanged) {
-    writeWindow(org, ext, orgChanged, extChanged);
+    if (orgChanged) writeSimple(SimpleRecord::WindowOrg, {org.X, org.Y});
+    if (extChanged) writeSimple(SimpleRecord::WindowExt, {ext.cx, ext.cy});
     device_.windowOrg = org;
     device_.windowExt = ext;
   }
@@ -241,7 +245,7 @@ void MetafileWriterCanvas::evictUnused() {
       if (oldest < 0 || slots_[i].lastUse < slots_[static_cast<size_t>(oldest - firstSlot_)].lastUse) oldest = slot;
     }
     if (unused < kCachedObjects) return;
-    writeDelete(oldest);
+    writeSimple(SimpleRecord::Delete, {oldest});
     slots_[static_cast<size_t>(oldest - firstSlot_)].live = false;
   }
 }
@@ -271,7 +275,7 @@ void MetafileWriterCanvas::realizeObject(const GdiObject& object) {
     writeCreate(slot, object);
   }
   slots_[static_cast<size_t>(slot - firstSlot_)].lastUse = ++useClock_;
-  writeSelect(slot);
+  writeSimple(SimpleRecord::Select, {slot});
   selected = slot;
 }
 
@@ -280,7 +284,7 @@ void MetafileWriterCanvas::selectPen(const PenSpec& pen) { realizeObject(penObje
 void MetafileWriterCanvas::realizeRop2(PenMode mode) {
   const uint16_t rop2 = WriterRop2(mode);
   if (device_.rop2 == rop2) return;
-  writeRop2(rop2);
+  writeSimple(SimpleRecord::Rop2, {rop2});
   device_.rop2 = rop2;
 }
 
@@ -288,13 +292,13 @@ void MetafileWriterCanvas::realizeBackground(bool needColor) {
   const bool opaque = bkMode() == BkMode::Opaque && bkColor() != clNone;
   const uint16_t mode = opaque ? gdi::OPAQUE : gdi::TRANSPARENT;
   if (device_.bkMode != mode) {
-    writeBkMode(mode);
+    writeSimple(SimpleRecord::BkMode, {mode});
     device_.bkMode = mode;
   }
   if ((opaque || needColor) && bkColor() != clNone) {
     const TColor rgb = ColorToRGB(bkColor());
     if (device_.bkColor != rgb) {
-      writeBkColor(rgb);
+      writeSimple(SimpleRecord::BkColor, {RecordValue::Color(rgb)});
       device_.bkColor = rgb;
     }
   }
@@ -317,12 +321,12 @@ void MetafileWriterCanvas::realizeText(bool needBkColor) {
   realizeObject(fontObject());
   const TColor rgb = ColorToRGB(font().color);
   if (device_.textColor != rgb) {
-    writeTextColor(rgb);
+    writeSimple(SimpleRecord::TextColor, {RecordValue::Color(rgb)});
     device_.textColor = rgb;
   }
   const uint32_t align = textAlign() & (TA_CENTER | TA_BASELINE);
   if (device_.textAlign != align) {
-    writeTextAlign(align);
+    writeSimple(SimpleRecord::TextAlign, {static_cast<int32_t>(align)});
     device_.textAlign = align;
   }
   realizeBackground(needBkColor);
@@ -330,7 +334,7 @@ void MetafileWriterCanvas::realizeText(bool needBkColor) {
 
 void MetafileWriterCanvas::realizePosition(GdiPoint p) {
   if (device_.position == p) return;
-  writeMoveTo(p);
+  writeSimple(SimpleRecord::MoveTo, {p.X, p.Y});
   device_.position = p;
 }
 
@@ -349,14 +353,14 @@ void MetafileWriterCanvas::onStateChanged(StatePart part) {
 
 void MetafileWriterCanvas::onSaveDC(int32_t) {
   if (!drawing()) return;
-  writeSaveDC();
+  writeSimple(SimpleRecord::SaveDC, {});
   savedDevice_.push_back(device_);
 }
 
 void MetafileWriterCanvas::onRestoreDC(int32_t count) {
   mappingValid_ = false;
   if (!drawing() || count < 1 || static_cast<size_t>(count) > savedDevice_.size()) return;
-  writeRestoreDC(-count);
+  writeSimple(SimpleRecord::RestoreDC, {-count});
   device_ = savedDevice_[savedDevice_.size() - static_cast<size_t>(count)];
   savedDevice_.resize(savedDevice_.size() - static_cast<size_t>(count));
 }
@@ -373,7 +377,7 @@ void MetafileWriterCanvas::drawLineTo(GdiPoint from, GdiPoint to) {
   if (a == b) return;
   realizeLines();
   realizePosition(a);
-  writeLineTo(b);
+  writeSimple(SimpleRecord::LineTo, {b.X, b.Y});
   device_.position = b;
 }
 
@@ -404,7 +408,7 @@ void MetafileWriterCanvas::rectangle(const GdiRect& box) {
   const GdiRect r = mapRect(box);
   if (r.L == r.R || r.T == r.B) return;
   realizeShape();
-  writeBox(BoxKind::Rectangle, r);
+  writeSimple(SimpleRecord::Rectangle, {r.L, r.T, r.R, r.B});
 }
 
 void MetafileWriterCanvas::roundRect(const GdiRect& box, int32_t cornerWidth, int32_t cornerHeight) {
@@ -413,7 +417,8 @@ void MetafileWriterCanvas::roundRect(const GdiRect& box, int32_t cornerWidth, in
   const GdiRect r = mapRect(box);
   if (r.L == r.R || r.T == r.B) return;
   realizeShape();
-  writeRoundRect(r, mapLength(cornerWidth, false), mapLength(cornerHeight, true));
+  writeSimple(SimpleRecord::RoundRect,
+              {r.L, r.T, r.R, r.B, mapLength(cornerWidth, false), mapLength(cornerHeight, true)});
 }
 
 void MetafileWriterCanvas::ellipse(const GdiRect& box) {
@@ -422,7 +427,7 @@ void MetafileWriterCanvas::ellipse(const GdiRect& box) {
   const GdiRect r = mapRect(box);
   if (r.L == r.R || r.T == r.B) return;
   realizeShape();
-  writeBox(BoxKind::Ellipse, r);
+  writeSimple(SimpleRecord::Ellipse, {r.L, r.T, r.R, r.B});
 }
 
 void MetafileWriterCanvas::arc(const GdiRect& box, GdiPoint start, GdiPoint end) {
@@ -431,7 +436,11 @@ void MetafileWriterCanvas::arc(const GdiRect& box, GdiPoint start, GdiPoint end)
   const GdiRect r = mapRect(box);
   if (r.L == r.R || r.T == r.B) return;
   realizeLines();
-  writeArc(ArcKind::Arc, r, map(start), map(end));
+  writeArcRecord(SimpleRecord::Arc, r, map(start), map(end));
+}
+
+void MetafileWriterCanvas::writeArcRecord(SimpleRecord record, const GdiRect& box, GdiPoint start, GdiPoint end) {
+  writeSimple(record, {box.L, box.T, box.R, box.B, start.X, start.Y, end.X, end.Y});
 }
 
 void MetafileWriterCanvas::chord(const GdiRect& box, GdiPoint start, GdiPoint end) {
@@ -440,7 +449,7 @@ void MetafileWriterCanvas::chord(const GdiRect& box, GdiPoint start, GdiPoint en
   const GdiRect r = mapRect(box);
   if (r.L == r.R || r.T == r.B) return;
   realizeShape();
-  writeArc(ArcKind::Chord, r, map(start), map(end));
+  writeArcRecord(SimpleRecord::Chord, r, map(start), map(end));
 }
 
 void MetafileWriterCanvas::fillMapped(GdiRect rect) {
@@ -480,7 +489,8 @@ void MetafileWriterCanvas::frameRect(const GdiRect& rect) {
 void MetafileWriterCanvas::setPixel(int32_t x, int32_t y, TColor color) {
   if (!drawing() || color == clNone) return;
   realizeMapping();
-  writePixel(map({x, y}), ColorToRGB(color));
+  const GdiPoint p = map({x, y});
+  writeSimple(SimpleRecord::Pixel, {p.X, p.Y, RecordValue::Color(ColorToRGB(color))});
 }
 
 void MetafileWriterCanvas::extTextOut(
@@ -538,7 +548,8 @@ void MetafileWriterCanvas::stretchDraw(const ImageView& image, const GdiRect& de
 void MetafileWriterCanvas::intersectClip(const GdiRect& rect) {
   if (!drawing()) return;
   realizeMapping();
-  writeClip(mapRect(rect));
+  const GdiRect r = mapRect(rect);
+  writeSimple(SimpleRecord::Clip, {r.L, r.T, r.R, r.B});
 }
 
 std::optional<TColor> MetafileWriterCanvas::pixel(int32_t, int32_t) { return std::nullopt; }

@@ -5,7 +5,9 @@
 // and the window mapping are written as themselves.  The file's drawing state (selected objects, raster
 // operation, colours, modes, window, current position) is tracked as a player will hold it, and each drawing
 // call first writes only the state it depends on, so equal pens, brushes and fonts are created once and a file
-// read back and written again gives the same bytes.
+// read back and written again gives the same bytes.  The records that are a plain list of numbers in both
+// formats (state, positions, boxes, arcs, pixels, clips) go through one writeSimple; a format writes only its
+// objects, polygons, text, images and the end itself.
 //
 // Objects live in a table of slots (the lowest free slot at creation); an object that no saved state selects
 // stays cached for reuse until more than kCachedObjects are alive, then the least recently used goes.
@@ -20,6 +22,7 @@
 // the canvas, as must the sink.  One thread at a time.
 
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
@@ -96,11 +99,49 @@ class MetafileWriterCanvas : public Canvas {
     friend bool operator==(const GdiObject&, const GdiObject&) = default;
   };
   enum class PolyKind : uint8_t { Polyline, Polygon, PolyBezier };
-  enum class BoxKind : uint8_t { Rectangle, Ellipse };
-  enum class ArcKind : uint8_t { Arc, Chord };
+  // The records both formats hold as one list of numbers; they differ in the record's code and in the order and
+  // width of its numbers.
+  enum class SimpleRecord : uint8_t {
+    MapMode,    // mode
+    WindowOrg,  // x, y
+    WindowExt,  // cx, cy
+    Select,     // slot
+    Delete,     // slot
+    Rop2,       // raster operation
+    TextColor,  // colour
+    BkColor,    // colour
+    BkMode,     // mode
+    TextAlign,  // flags
+    SaveDC,     // none
+    RestoreDC,  // relative level
+    MoveTo,     // x, y
+    LineTo,     // x, y
+    Rectangle,  // left, top, right, bottom
+    Ellipse,    // left, top, right, bottom
+    RoundRect,  // left, top, right, bottom, corner width, corner height
+    Arc,        // left, top, right, bottom, start x, start y, end x, end y
+    Chord,      // as Arc
+    Pixel,      // x, y, colour
+    Clip,       // left, top, right, bottom
+  };
+  // One number of a simple record; a colour (RGB) is wide, which the 16-bit format keeps in 32 bits.
+  struct RecordValue {
+    // Implicit, so that plain numbers stand in the lists as they are.
+    RecordValue(int32_t v) : value(v) {}
+    static RecordValue Color(TColor rgb) {
+      RecordValue r(rgb);
+      r.wide = true;
+      return r;
+    }
+    int32_t value = 0;
+    bool wide = false;
+  };
 
   // firstSlot: the lowest object slot of the format (0 for WMF, 1 for EMF, whose slot 0 is the header).
-  MetafileWriterCanvas(const MetafileWriterOptions& options, TextMeasurer& measurer, int32_t firstSlot);
+  MetafileWriterCanvas(const MetafileWriterOptions& options,
+                       TextMeasurer& measurer,
+                       MetafileSink& sink,
+                       int32_t firstSlot);
 
   const MetafileWriterOptions& options() const { return options_; }
   TextMeasurer& measurer() { return measurer_; }
@@ -113,32 +154,19 @@ class MetafileWriterCanvas : public Canvas {
   // The advances of the text in the current font at the em height written to the file.
   std::vector<int32_t> textAdvances(std::string_view text);
 
-  // Records, in file units.
-  virtual void writeMapMode(uint16_t mode) = 0;
-  virtual void writeWindow(GdiPoint org, GdiSize ext, bool orgChanged, bool extChanged) = 0;
+  // Records, in file units.  The numbers of a simple record come in the order its comment above gives.
+  virtual void writeSimple(SimpleRecord record, std::initializer_list<RecordValue> values) = 0;
   virtual void writeCreate(int32_t slot, const GdiObject& object) = 0;
-  virtual void writeSelect(int32_t slot) = 0;
-  virtual void writeDelete(int32_t slot) = 0;
-  virtual void writeRop2(uint16_t rop2) = 0;
-  virtual void writeTextColor(TColor rgb) = 0;
-  virtual void writeBkColor(TColor rgb) = 0;
-  virtual void writeBkMode(uint16_t mode) = 0;
-  virtual void writeTextAlign(uint32_t flags) = 0;
-  virtual void writeSaveDC() = 0;
-  virtual void writeRestoreDC(int32_t relative) = 0;
-  virtual void writeMoveTo(GdiPoint p) = 0;
-  virtual void writeLineTo(GdiPoint p) = 0;
   virtual void writePoly(PolyKind kind, std::span<const GdiPoint> points) = 0;
-  virtual void writeBox(BoxKind kind, const GdiRect& box) = 0;
-  virtual void writeRoundRect(const GdiRect& box, int32_t cornerWidth, int32_t cornerHeight) = 0;
-  virtual void writeArc(ArcKind kind, const GdiRect& box, GdiPoint start, GdiPoint end) = 0;
-  virtual void writePixel(GdiPoint p, TColor rgb) = 0;
   virtual void writeText(GdiPoint p, uint32_t options, const GdiRect& rect, std::string_view text) = 0;
   // Rows of 0x00RRGGBB, top down, composed over white.
   virtual void writeImage(
       int32_t width, int32_t height, const std::vector<uint32_t>& rgb, const GdiRect& dest, uint32_t rop) = 0;
-  virtual void writeClip(const GdiRect& rect) = 0;
   virtual void writeEnd() = 0;
+
+  // Where the file goes, and the record being put together.
+  MetafileSink& sink_;
+  LeBytes record_;
 
   void onStateChanged(StatePart part) final;
   void drawLineTo(GdiPoint from, GdiPoint to) final;
@@ -188,6 +216,8 @@ class MetafileWriterCanvas : public Canvas {
   int32_t fontEmHeight() const;
   bool isReferenced(int32_t slot) const;
   void evictUnused();
+  // An arc or chord record of box with its start and end points.
+  void writeArcRecord(SimpleRecord record, const GdiRect& box, GdiPoint start, GdiPoint end);
   // The fill of rect (file units, normalised) with the current brush: a polygon with the null pen.
   void fillMapped(GdiRect rect);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "TextCodec.h"
 #include "WmfFormat.h"
@@ -53,7 +54,7 @@ void WmfFlattenBezier(std::span<const GdiPoint> points, std::vector<GdiPoint>& o
 }  // namespace
 
 WmfCanvas::WmfCanvas(const MetafileWriterOptions& options, TextMeasurer& measurer, MetafileSink& sink)
-    : MetafileWriterCanvas(options, measurer, 0), sink_(sink) {
+    : MetafileWriterCanvas(options, measurer, sink, 0) {
   LeBytes header;
   header.u32(wmf::kPlaceableKey);
   header.u16(0);
@@ -111,11 +112,26 @@ void WmfCanvas::simple(uint16_t function, std::initializer_list<int32_t> paramet
   end();
 }
 
-void WmfCanvas::writeMapMode(uint16_t mode) { simple(wmf::META_SETMAPMODE, {mode}); }
-
-void WmfCanvas::writeWindow(GdiPoint org, GdiSize ext, bool orgChanged, bool extChanged) {
-  if (orgChanged) simple(wmf::META_SETWINDOWORG, {org.Y, org.X});
-  if (extChanged) simple(wmf::META_SETWINDOWEXT, {ext.cy, ext.cx});
+void WmfCanvas::writeSimple(SimpleRecord record, std::initializer_list<RecordValue> values) {
+  // The function of each simple record, in the order of SimpleRecord.
+  static constexpr uint16_t kFunctions[] = {
+      wmf::META_SETMAPMODE,       wmf::META_SETWINDOWORG, wmf::META_SETWINDOWEXT, wmf::META_SELECTOBJECT,
+      wmf::META_DELETEOBJECT,     wmf::META_SETROP2,      wmf::META_SETTEXTCOLOR, wmf::META_SETBKCOLOR,
+      wmf::META_SETBKMODE,        wmf::META_SETTEXTALIGN, wmf::META_SAVEDC,       wmf::META_RESTOREDC,
+      wmf::META_MOVETO,           wmf::META_LINETO,       wmf::META_RECTANGLE,    wmf::META_ELLIPSE,
+      wmf::META_ROUNDRECT,        wmf::META_ARC,          wmf::META_CHORD,        wmf::META_SETPIXEL,
+      wmf::META_INTERSECTCLIPRECT};
+  static_assert(std::size(kFunctions) == static_cast<size_t>(SimpleRecord::Clip) + 1);
+  begin(kFunctions[static_cast<size_t>(record)]);
+  // The format keeps a record's numbers last first, colours in 32 bits.
+  for (auto v = std::rbegin(values); v != std::rend(values); ++v) {
+    if (v->wide) {
+      record_.u32(static_cast<uint32_t>(v->value));
+    } else {
+      record_.i16(Wmf16(v->value));
+    }
+  }
+  end();
 }
 
 void WmfCanvas::writeCreate(int32_t, const GdiObject& object) {
@@ -153,36 +169,6 @@ void WmfCanvas::writeCreate(int32_t, const GdiObject& object) {
   }
   end();
 }
-
-void WmfCanvas::writeSelect(int32_t slot) { simple(wmf::META_SELECTOBJECT, {slot}); }
-
-void WmfCanvas::writeDelete(int32_t slot) { simple(wmf::META_DELETEOBJECT, {slot}); }
-
-void WmfCanvas::writeRop2(uint16_t rop2) { simple(wmf::META_SETROP2, {rop2}); }
-
-void WmfCanvas::writeTextColor(TColor rgb) {
-  begin(wmf::META_SETTEXTCOLOR);
-  record_.u32(static_cast<uint32_t>(rgb));
-  end();
-}
-
-void WmfCanvas::writeBkColor(TColor rgb) {
-  begin(wmf::META_SETBKCOLOR);
-  record_.u32(static_cast<uint32_t>(rgb));
-  end();
-}
-
-void WmfCanvas::writeBkMode(uint16_t mode) { simple(wmf::META_SETBKMODE, {mode}); }
-
-void WmfCanvas::writeTextAlign(uint32_t flags) { simple(wmf::META_SETTEXTALIGN, {static_cast<int32_t>(flags)}); }
-
-void WmfCanvas::writeSaveDC() { simple(wmf::META_SAVEDC, {}); }
-
-void WmfCanvas::writeRestoreDC(int32_t relative) { simple(wmf::META_RESTOREDC, {relative}); }
-
-void WmfCanvas::writeMoveTo(GdiPoint p) { simple(wmf::META_MOVETO, {p.Y, p.X}); }
-
-void WmfCanvas::writeLineTo(GdiPoint p) { simple(wmf::META_LINETO, {p.Y, p.X}); }
 
 void WmfCanvas::writePolyRecord(uint16_t function, std::span<const GdiPoint> points) {
   begin(function);
@@ -257,27 +243,6 @@ void WmfCanvas::writePoly(PolyKind kind, std::span<const GdiPoint> points) {
   }
 }
 
-void WmfCanvas::writeBox(BoxKind kind, const GdiRect& box) {
-  simple(kind == BoxKind::Rectangle ? wmf::META_RECTANGLE : wmf::META_ELLIPSE, {box.B, box.R, box.T, box.L});
-}
-
-void WmfCanvas::writeRoundRect(const GdiRect& box, int32_t cornerWidth, int32_t cornerHeight) {
-  simple(wmf::META_ROUNDRECT, {cornerHeight, cornerWidth, box.B, box.R, box.T, box.L});
-}
-
-void WmfCanvas::writeArc(ArcKind kind, const GdiRect& box, GdiPoint start, GdiPoint end) {
-  simple(kind == ArcKind::Arc ? wmf::META_ARC : wmf::META_CHORD,
-         {end.Y, end.X, start.Y, start.X, box.B, box.R, box.T, box.L});
-}
-
-void WmfCanvas::writePixel(GdiPoint p, TColor rgb) {
-  begin(wmf::META_SETPIXEL);
-  record_.u32(static_cast<uint32_t>(rgb));
-  record_.i16(Wmf16(p.Y));
-  record_.i16(Wmf16(p.X));
-  end();
-}
-
 void WmfCanvas::writeText(GdiPoint p, uint32_t options, const GdiRect& rect, std::string_view text) {
   std::string bytes = Utf8ToWindows1252(text);
   if (bytes.size() > 32767) bytes.resize(32767);
@@ -314,10 +279,6 @@ void WmfCanvas::writeImage(
   record_.i16(Wmf16(dest.L));
   AppendDib24(record_, width, height, rgb);
   end();
-}
-
-void WmfCanvas::writeClip(const GdiRect& rect) {
-  simple(wmf::META_INTERSECTCLIPRECT, {rect.B, rect.R, rect.T, rect.L});
 }
 
 void WmfCanvas::writeEnd() {
