@@ -49,6 +49,30 @@ void Set_NumberColumnLeft(const LayoutMetrics& m, const TRect& R, int32_t W, int
   Rects.Graph.Left = Rects.NumLeg.Left + Gap;
 }
 
+// The top edges the contour, polar and balloon layouts share: the header's gap G at the top, the axis legend a
+// legend line and Half below it, the numbers Raise above the axis legend and the graph Full below it.
+void Set_LegendTops(
+    const TRect& R, int32_t G, int32_t Hl, int32_t Full, int32_t Half, int32_t Raise, TGraphRectRec& Rects) {
+  Rects.Env.Top = R.Top;
+  Rects.ExLeg.Top = R.Top + G;
+  Rects.AxisLeg.Top = Rects.ExLeg.Top + Hl + Half;
+  Rects.NumLeg.Top = Rects.AxisLeg.Top - Raise;
+  Rects.Graph.Top = Rects.AxisLeg.Top + Full;
+}
+
+// The width of the level legend of contour and balloon graphs: none without legends, else the style's width or,
+// when that is 0, room for the z numbers (Hn per digit and two more) and a spacer.
+int32_t LevelLegendRoom(const TWGraph_Base& g, bool Legends, int32_t Hn, int32_t Spacer) {
+  if (!Legends) return 0;
+  const int32_t LL = g.Get_LevelLegendWidth();
+  return LL != 0 ? LL : Hn * (g.Get_Decimals(TGraphAxisTypes::gar_zAxis) + 2) + Spacer;
+}
+
+// The level legend LL wide right of the numbers, as high as the graph.
+void Place_LevelLegend(int32_t LL, TGraphRectRec& Rects) {
+  Rects.LevelLeg = {Rects.NumLeg.Right, Rects.Graph.Top, Rects.NumLeg.Right + LL, Rects.Graph.Bottom};
+}
+
 }  // namespace xg_graph_layout
 
 xg_graph_layout::LayoutMetrics TWGraph_Base::Get_LayoutMetrics() const {
@@ -160,16 +184,9 @@ void TWGraph_Base::SizeLayout_Contour(TGraphSizingDirTypes CalcDir,
   [[maybe_unused]] const auto [Hh, Hn, Hl, Hm, S, S2, S23, S4, Sp, G, horiz] = m;
   const int32_t WL = Sp.Left != 0 ? Sp.Left : Hn * (Get_Decimals(TGraphAxisTypes::gar_yAxis) + 2);
   const bool legends = HasLegends(false);
-  int32_t LL = 0;
-  if (legends) {
-    LL = Get_LevelLegendWidth();
-    if (LL == 0) LL = Hn * (Get_Decimals(TGraphAxisTypes::gar_zAxis) + 2) + S;
-  }
+  const int32_t LL = xg_graph_layout::LevelLegendRoom(*this, legends, Hn, S);
 
-  Rects.Env.Top = R.Top;
-  Rects.ExLeg.Top = R.Top + G;
-  Rects.AxisLeg.Top = Rects.NumLeg.Top = Rects.ExLeg.Top + Hl + S2;
-  Rects.Graph.Top = Rects.AxisLeg.Top + S;
+  xg_graph_layout::Set_LegendTops(R, G, Hl, S, S2, 0, Rects);
 
   xg_graph_layout::Set_LegendBottoms(m, R, Rects);
 
@@ -180,7 +197,7 @@ void TWGraph_Base::SizeLayout_Contour(TGraphSizingDirTypes CalcDir,
   Rects.Graph.Right = Rects.NumLeg.Right - S;
 
   Apply_GraphSize(CalcDir, R, Requested, Rects, GetAspectRatio());
-  if (legends) Rects.LevelLeg = {Rects.NumLeg.Right, Rects.Graph.Top, Rects.NumLeg.Right + LL, Rects.Graph.Bottom};
+  if (legends) xg_graph_layout::Place_LevelLegend(LL, Rects);
 }
 
 void TWGraph_Base::SizeLayout_Polar(TGraphSizingDirTypes CalcDir,
@@ -192,11 +209,7 @@ void TWGraph_Base::SizeLayout_Polar(TGraphSizingDirTypes CalcDir,
   [[maybe_unused]] const auto [Hh, Hn, Hl, Hm, S, S2, S23, S4, Sp, G, horiz] = m;
   const int32_t NW = Sp.Left != 0 ? Sp.Left : 3 * Hn;
 
-  Rects.Env.Top = R.Top;
-  Rects.ExLeg.Top = R.Top + G;
-  Rects.AxisLeg.Top = Rects.ExLeg.Top + Hl + S2;
-  Rects.NumLeg.Top = Rects.AxisLeg.Top - S2;
-  Rects.Graph.Top = Rects.AxisLeg.Top + S;
+  xg_graph_layout::Set_LegendTops(R, G, Hl, S, S2, S2, Rects);
 
   xg_graph_layout::Set_LegendBottoms(m, R, Rects);
 
@@ -222,17 +235,9 @@ void TWGraph_Base::SizeLayout_Ballon(TGraphSizingDirTypes CalcDir,
   const int32_t Hl = Get_FontHeight(TGraphLegendTypes::glg_Legends);
   const int32_t gap = Has_Header() ? Get_FontHeight(TGraphLegendTypes::glg_Header) + F4 : 0;
   const bool legends = HasLegends(false);
-  int32_t LL = 0;
-  if (legends) {
-    LL = Get_LevelLegendWidth();
-    if (LL == 0) LL = Hn * (Get_Decimals(TGraphAxisTypes::gar_zAxis) + 2) + F;
-  }
+  const int32_t LL = xg_graph_layout::LevelLegendRoom(*this, legends, Hn, F);
 
-  Rects.Env.Top = R.Top;
-  Rects.ExLeg.Top = R.Top + gap;
-  Rects.AxisLeg.Top = Rects.ExLeg.Top + Hl + F2;
-  Rects.NumLeg.Top = Rects.AxisLeg.Top - F2;
-  Rects.Graph.Top = Rects.AxisLeg.Top + F;
+  xg_graph_layout::Set_LegendTops(R, gap, Hl, F, F2, F2, Rects);
 
   Rects.Env.Bottom = Rects.AnnotLeg.Bottom = R.Bottom;
   Rects.AxisLeg.Bottom = Rects.ExLeg.Bottom = Rects.NumLeg.Bottom = R.Bottom - Hl - F2;
@@ -242,7 +247,7 @@ void TWGraph_Base::SizeLayout_Ballon(TGraphSizingDirTypes CalcDir,
   Rects.Graph.Right = R.Right - F;
 
   Apply_GraphSize(CalcDir, R, Requested, Rects, GetAspectRatio());
-  if (legends) Rects.LevelLeg = {Rects.NumLeg.Right, Rects.Graph.Top, Rects.NumLeg.Right + LL, Rects.Graph.Bottom};
+  if (legends) xg_graph_layout::Place_LevelLegend(LL, Rects);
 }
 
 void TWGraph_Base::SizeLayout_OfType(TGraphSizingDirTypes CalcDir,
