@@ -13,6 +13,7 @@
 
 #include "DT_Export_Utils.h"
 #include "RecordingClipboardSink.h"
+#include "TestTempFolder.h"
 #include "W_Files.h"
 #include "W_Utils.h"
 
@@ -144,17 +145,12 @@ TEST(ExportList, TextFormHoldsEveryItemWithoutStream) {
 
 class ExportListFiles : public testing::Test {
  protected:
-  void SetUp() override {
-    folder_ = testing::TempDir() + "exportlist_" + std::to_string(::getpid()) + "/";
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_);
-  }
-  void TearDown() override { std::filesystem::remove_all(folder_); }
   std::size_t Entries() const {
     return static_cast<std::size_t>(
         std::distance(std::filesystem::directory_iterator(folder_), std::filesystem::directory_iterator()));
   }
-  std::string folder_;
+  vantu_test::TestTempFolder temp_{"exportlist_"};
+  std::string folder_ = temp_.Folder();
 };
 
 TEST_F(ExportListFiles, FilesHoldExactlyTheTextAndTheStream) {

@@ -8,20 +8,13 @@
 #include <sstream>
 #include <string>
 
+#include "TestTempFolder.h"
 #include "W_Files.h"
 
 namespace dt_inifiles_test {
 
 class ExportSettings : public testing::Test {
  protected:
-  void SetUp() override {
-    folder_ = testing::TempDir() + "export_settings_" + std::to_string(::getpid()) + "/";
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_);
-    file_ = folder_ + "Vantu.ini";
-  }
-  void TearDown() override { std::filesystem::remove_all(folder_); }
-
   void WriteFile(const std::string& text) const { std::ofstream(file_, std::ios::binary) << text; }
   std::string ReadFile() const {
     std::ifstream in(file_, std::ios::binary);
@@ -38,8 +31,8 @@ class ExportSettings : public testing::Test {
     return rec;
   }
 
-  std::string folder_;
-  std::string file_;
+  vantu_test::TestTempFolder temp_{"export_settings_"};
+  const std::string file_ = temp_.Folder() + "Vantu.ini";
 };
 
 TEST_F(ExportSettings, WriteThenReadGivesTheChoicesOfEachGraphKind) {

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "RecordingClipboardSink.h"
+#include "TestTempFolder.h"
 
 namespace dt_utils_test {
 
@@ -413,13 +414,8 @@ TEST(DatRecords, InitAndCheckRules) {
 
 class StreamDataFileProbe : public testing::Test {
  protected:
-  void SetUp() override {
-    folder_ = testing::TempDir() + "probe_" + std::to_string(::getpid()) + "/";
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_);
-  }
-  void TearDown() override { std::filesystem::remove_all(folder_); }
-  std::string folder_;
+  vantu_test::TestTempFolder temp_{"probe_"};
+  std::string folder_ = temp_.Folder();
 };
 
 TEST_F(StreamDataFileProbe, SignatureCountAndSizeDecide) {

@@ -11,6 +11,7 @@
 
 #include "DT_DataSet_Text.h"
 #include "DT_TextFile.h"
+#include "TestTempFolder.h"
 
 namespace data_io_test {
 
@@ -61,15 +62,7 @@ inline std::string FixturePath(const std::string& name) {
 // A fresh folder of its own under the test's temporary folder, removed at the end of the scope.
 class ScratchFolder {
  public:
-  ScratchFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vantu_data_io_XXXXXX").string();
-    const char* made = ::mkdtemp(pattern.data());
-    path_ = made != nullptr ? std::string(made) + "/" : std::string();
-  }
-  ~ScratchFolder() {
-    std::error_code ignored;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-  }
+  ScratchFolder() : path_(folder_.Path().empty() ? std::string() : folder_.Folder()) {}
   ScratchFolder(const ScratchFolder&) = delete;
   ScratchFolder& operator=(const ScratchFolder&) = delete;
 
@@ -83,6 +76,7 @@ class ScratchFolder {
   }
 
  private:
+  vantu_test::TestTempFolder folder_{"vantu_data_io_"};
   std::string path_;
 };
 

@@ -14,9 +14,10 @@
 
 #include <gtest/gtest.h>
 
-#include "kolvar_abi.h"
 #include "EngineTestConstants.h"
 #include "SharedLibrarySymbols.h"
+#include "TestTempFolder.h"
+#include "kolvar_abi.h"
 
 namespace {
 
@@ -25,24 +26,9 @@ namespace fs = std::filesystem;
 using enginetest::kLibraryPath;
 
 // A temporary folder, removed with everything in it.
-class TempFolder {
+class TempFolder : public vantu_test::TestTempFolder {
  public:
-  TempFolder() {
-    std::string pattern = (fs::temp_directory_path() / "kolvar_dll_test_XXXXXX").string();
-    if (mkdtemp(pattern.data()) != nullptr) {
-      path_ = pattern;
-    }
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  const fs::path& Path() const { return path_; }
-
- private:
-  fs::path path_;
+  TempFolder() : TestTempFolder("kolvar_dll_test_") {}
 };
 
 // Makes a folder current for its lifetime (the engine opens its archives by bare name).

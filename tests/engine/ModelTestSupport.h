@@ -12,6 +12,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "TestTempFolder.h"
+
 namespace modeltest {
 
 // The program folder with the generated archives, and the test-data folder with the generated fixtures.
@@ -35,18 +37,17 @@ inline void WriteBytes(const std::filesystem::path& path, const std::string& byt
 class TempFolder {
  public:
   TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vantu_model_XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
+    if (folder_.Path().empty()) throw std::runtime_error("mkdtemp failed");
+    path_ = folder_.Path();
     previous_ = std::filesystem::current_path();
     std::filesystem::current_path(path_);
   }
   TempFolder(const TempFolder&) = delete;
   TempFolder& operator=(const TempFolder&) = delete;
+  // The previous current folder comes back before the folder goes.
   ~TempFolder() {
     std::error_code ec;
     std::filesystem::current_path(previous_, ec);
-    std::filesystem::remove_all(path_, ec);
   }
 
   const std::filesystem::path& Path() const { return path_; }
@@ -61,6 +62,7 @@ class TempFolder {
   }
 
  private:
+  vantu_test::TestTempFolder folder_{"vantu_model_"};
   std::filesystem::path path_;
   std::filesystem::path previous_;
 };

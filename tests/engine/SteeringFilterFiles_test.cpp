@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include "TestTempFolder.h"
+
 namespace KolvarLib {
 namespace {
 
@@ -63,15 +65,14 @@ SteeringFilterSet MakeSet(int arraytype, int woofers, int tweeters) {
 class SteeringFilterFiles : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "sffiles-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
+    ASSERT_FALSE(folder_.Path().empty());
+    dir_ = folder_.Path();
     base_ = (dir_ / "design").string();
   }
+  // A test may leave the folder read-only; it is removed with the fixture.
   void TearDown() override {
     std::error_code ec;
     fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ec);
-    fs::remove_all(dir_, ec);
   }
   std::vector<std::string> FileNames() const {
     std::vector<std::string> names;
@@ -80,6 +81,7 @@ class SteeringFilterFiles : public ::testing::Test {
     return names;
   }
 
+  vantu_test::TestTempFolder folder_{"sffiles-"};
   fs::path dir_;
   std::string base_;
   EngineSettings settings_;

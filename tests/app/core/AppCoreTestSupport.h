@@ -22,29 +22,16 @@
 #include "KO_Utils.h"
 #include "Paths.h"
 #include "PlatformHooks.h"
+#include "TestTempFolder.h"
 
 namespace appcoretest {
 
 namespace fs = std::filesystem;
 
-class TempFolder {
+// A fresh temporary folder of the app_core tests.
+class TempFolder : public vantu_test::TestTempFolder {
  public:
-  TempFolder() {
-    std::string pattern = (fs::temp_directory_path() / "app_core_test_XXXXXX").string();
-    if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  const fs::path& Path() const { return path_; }
-  // The folder with a trailing '/'.
-  std::string Folder() const { return path_.string() + "/"; }
-
- private:
-  fs::path path_;
+  TempFolder() : TestTempFolder("app_core_test_") {}
 };
 
 // The whole content of a file ("" when it cannot be read).

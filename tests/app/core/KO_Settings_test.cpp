@@ -4,51 +4,24 @@
 #include <unistd.h>
 
 #include <fstream>
-#include <iterator>
 
 #include <gtest/gtest.h>
 
 #include "AppCoreTestSupport.h"
-#include "FileInfo.h"
+#include "ScopedUserSettings.h"
 #include "W_Files.h"
 #include "W_IniFiles.h"
 
 namespace {
 
 using appcoretest::AppCoreTest;
+using appcoretest::FileBytes;
 using appcoretest::TempFolder;
-
-platform::DriveKind SettingsFixedDrive(const std::string&) { return platform::DriveKind::Fixed; }
-
-std::string ReadWholeFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // The designer's settings file under a temporary XDG_CONFIG_HOME.
 class KO_SettingsTest : public AppCoreTest {
  protected:
-  void SetUp() override {
-    AppCoreTest::SetUp();
-    const char* old = std::getenv("XDG_CONFIG_HOME");
-    hadXdg_ = old != nullptr;
-    oldXdg_ = hadXdg_ ? old : "";
-    ::setenv("XDG_CONFIG_HOME", home_.Path().c_str(), 1);
-    oldCompany_ = AppCompanyName;
-    oldIni_ = IniFileName;
-    AppCompanyName = "Dunmar";
-    IniFileName = "Vantu.ini";
-    platform::SetDriveKindOverrideForTests(SettingsFixedDrive);
-  }
   void TearDown() override {
-    platform::SetDriveKindOverrideForTests(nullptr);
-    AppCompanyName = oldCompany_;
-    IniFileName = oldIni_;
-    if (hadXdg_) {
-      ::setenv("XDG_CONFIG_HOME", oldXdg_.c_str(), 1);
-    } else {
-      ::unsetenv("XDG_CONFIG_HOME");
-    }
     Set_DefaultUnitType(kou_Meter);
     AppCoreTest::TearDown();
   }
@@ -59,8 +32,7 @@ class KO_SettingsTest : public AppCoreTest {
   }
 
   TempFolder home_;
-  std::string oldXdg_, oldCompany_, oldIni_;
-  bool hadXdg_ = false;
+  ScopedUserSettings settings_{home_.Path().string()};
 };
 
 TEST_F(KO_SettingsTest, ClosingWritesTheGoldenFile) {
@@ -72,7 +44,7 @@ TEST_F(KO_SettingsTest, ClosingWritesTheGoldenFile) {
   ASSERT_EQ(ini->FileName(), IniPath());
   Write_MainBounds(*ini, TRect{10, 20, 810, 620}, true);
   Write_ProgramSettings(*ini, "/home/user/filters/", "");
-  EXPECT_EQ(ReadWholeFile(IniPath()), ReadWholeFile(std::string(VANTU_SOURCE_DIR) + "/tests/app/core/data/Vantu.ini"));
+  EXPECT_EQ(FileBytes(IniPath()), FileBytes(std::string(VANTU_SOURCE_DIR) + "/tests/app/core/data/Vantu.ini"));
 
   // ... and start-up reads back what closing wrote.
   Set_DefaultUnitType(kou_Meter);

@@ -10,6 +10,8 @@
 #include "BuildVersion.h"
 #include "FileInfo.h"
 #include "PlatformHooks.h"
+#include "ScopedUserSettings.h"
+#include "TestTempFolder.h"
 #include "W_IniFiles.h"
 #include "W_Procs_Thread.h"
 
@@ -154,36 +156,19 @@ platform::DriveKind FakeRemovable(const std::string&) { return platform::DriveKi
 class SettingsTest : public testing::Test {
  protected:
   void SetUp() override {
-    home_ = testing::TempDir() + "xdg_" + std::to_string(::getpid()) + "/";
-    std::filesystem::remove_all(home_);
-    std::filesystem::create_directories(home_);
-    const char* old = std::getenv("XDG_CONFIG_HOME");
-    oldXdg_ = old != nullptr ? old : "";
-    hadXdg_ = old != nullptr;
-    ::setenv("XDG_CONFIG_HOME", home_.c_str(), 1);
-    oldCompany_ = AppCompanyName;
-    oldIni_ = IniFileName;
-    AppCompanyName = "Dunmar";
-    IniFileName = "Vantu.ini";
+    ASSERT_FALSE(folder_.Path().empty());
     shownErrors.clear();
     platform::Install_ErrorMessageHook(RecordError);
     Reset_SettingsFolderReportForTests();
   }
+  // A test may leave the folder read-only; it is removed with the fixture.
   void TearDown() override {
     platform::Install_ErrorMessageHook(nullptr);
-    platform::SetDriveKindOverrideForTests(nullptr);
-    if (hadXdg_) {
-      ::setenv("XDG_CONFIG_HOME", oldXdg_.c_str(), 1);
-    } else {
-      ::unsetenv("XDG_CONFIG_HOME");
-    }
-    AppCompanyName = oldCompany_;
-    IniFileName = oldIni_;
     ::chmod(home_.c_str(), 0755);
-    std::filesystem::remove_all(home_);
   }
-  std::string home_, oldXdg_, oldCompany_, oldIni_;
-  bool hadXdg_ = false;
+  vantu_test::TestTempFolder folder_{"xdg_"};
+  const std::string home_ = folder_.Folder();
+  ScopedUserSettings settings_{home_};
 };
 
 }  // namespace
