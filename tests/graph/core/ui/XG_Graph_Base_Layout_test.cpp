@@ -31,6 +31,7 @@ class HookGraph : public TWGraph_Base {
     int32_t X, Y, W, Align;
   } marker{};
 
+  using TWGraph_Base::Get_LegendTextWidth;
   TGraphPolarTypes GetPolarType() const override { return polar; }
   bool valuesLeft = false;
   bool HasLegends(bool) const override { return legends; }
@@ -196,7 +197,7 @@ TEST_F(GraphLayoutTest, XLegendAndMarkerReadoutByLegendLayoutAndGraphType) {
   EXPECT_EQ(x->FParams.X, r.Graph.Right);
   EXPECT_EQ(x->FParams.Y, r.AxisLeg.Bottom);
   const int32_t A = x->FParams.W;
-  EXPECT_GT(A, 3 * g.Get_FontHeight(TGraphLegendTypes::glg_Legends));
+  EXPECT_EQ(A, g.Get_LegendTextWidth(x->FParams.S) + 3 * g.Get_FontHeight(TGraphLegendTypes::glg_Legends));
   EXPECT_EQ(g.marker.X, r.Graph.Right - A);
   EXPECT_EQ(g.marker.Y, r.AxisLeg.Bottom);
   EXPECT_EQ(g.marker.W, r.Graph.Right - r.Env.Left - A);
@@ -249,6 +250,15 @@ TEST_F(GraphLayoutTest, GridValuesPutLinesTicksAndNumbersByGridStyle) {
   const int32_t sub2 = g.DrawGridList_Sub2().Count();
   g.SizeAxis_Horiz(re, 1.5, 95, TGraphGridLevelTypes::glt_Sub2, false);
   EXPECT_EQ(g.DrawGridList_Sub2().Count(), sub2 + 2);
+  // An invisible level adds neither lines nor numbers.
+  g.StyleLayout().FGrid.GridLineHSLs[TGraphGridLineTypes::ggl_GraphGrid0].PaintType =
+      TGridLinePaintTypes::gp_Transparent;
+  const int32_t lines = g.DrawGridList_Main().Count();
+  const int32_t numbers = g.DrawAxisLegendList().Count();
+  g.SizeAxis_Horiz(re, 3.0, 120, TGraphGridLevelTypes::glt_Main, true);
+  g.SizeAxis_VertLeft(re, 3.0, 120, TGraphGridLevelTypes::glt_Main, true);
+  EXPECT_EQ(g.DrawGridList_Main().Count(), lines);
+  EXPECT_EQ(g.DrawAxisLegendList().Count(), numbers);
 }
 
 TEST_F(GraphLayoutTest, DateAxisLabelsYearsMonthsAndDays) {
