@@ -194,7 +194,9 @@ class TWAxisX : public TWAxisRanged {
   void Initialize(TGraphTypes aGraphType) override;
   // As Initialize without the history; the polar type only when the style carries one.
   void Assign_Style_DefRange(TGraphTypes aGraphType) override;
-  // Clears the grid error and hands the grid values of the axis type to the graph's SizeAxis_Horiz.
+  // Clears the grid error, then on cartesian and contour graphs hands the grid values of the axis type to the
+  // graph's SizeAxis_Horiz (octave types: the band centres, SizeAxis_Octave); on polar graphs the angle grid
+  // (SizeAxis_PolarAngle); nothing on balloon graphs.
   void CalcAxis() override;
 
   // The angle range of the polar type on a polar graph (-180 .. 180, -90 .. 90), else the shown range.
@@ -207,6 +209,14 @@ class TWAxisX : public TWAxisRanged {
   void Set_YAxis(TWAxisBase* aAxis) { FYAxis = aAxis; }
 
  private:
+  // The band centres of an octave-type axis over RE (x axis record): main lines with numbers for the bands within
+  // the whole-octave bands 16 Hz .. 16 kHz, sub-1 lines for the others; when no band got a main line, a left-aligned
+  // number for every band on the bottom of the number-legend rectangle.  Nothing for an unusable RE.R.
+  void SizeAxis_Octave(const TGraphRangeRec& RE);
+  // The radials every 15 degrees of the polar circle with their angle numbers, and the axis cross for the tick
+  // grid styles.
+  void SizeAxis_PolarAngle();
+
   TWAxisBase* FYAxis = nullptr;
 };
 

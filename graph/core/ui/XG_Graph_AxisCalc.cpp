@@ -21,10 +21,6 @@ struct GridBuffers {
   GridValueSpans Spans() { return {Values, Pixels, Offsets}; }
 };
 
-bool FitsInt32(double x) {
-  return std::isfinite(x) && x >= std::numeric_limits<int32_t>::min() && x <= std::numeric_limits<int32_t>::max();
-}
-
 TGraphGridLevelTypes LinLevel(double step, double v) {
   return Is_NotEvenMultiple(step, v) ? TGraphGridLevelTypes::glt_Sub1 : TGraphGridLevelTypes::glt_Main;
 }
@@ -33,20 +29,21 @@ void Note_Full(TWAxisBase& axis, const GridValueResult& r) {
   if (r.Full) axis.Set_GridError(true);
 }
 
-void Pass_Lin(TWAxisBase& axis, TGraphRangeRec& RE, const AxisGridExtent& e, const AxisGridSink& sink) {
+void Pass_Lin(TWAxisBase& axis, TGraphRangeRec& RE, const AxisGridExtent& e, const AxisGridEntrySink& sink) {
   GridBuffers b;
   Align_RangeToLimitsByStep(RE.R, RE.RR, RE.Step.Lin);
   const GridValueResult r =
       Calc_LinAxisGridValues(RE.AxisType, RE.R, RE.RR, RE.Step.Lin, e.Dir, e.High, e.Low, b.Spans());
   Note_Full(axis, r);
   for (int32_t i = 0; i < r.Count; ++i) {
-    const double v = b.Values[static_cast<std::size_t>(i)];
+    const auto k = static_cast<std::size_t>(i);
+    const double v = b.Values[k];
     if (!std::isfinite(v)) continue;
-    sink(RE, v, b.Pixels[static_cast<std::size_t>(i)], LinLevel(RE.Step.Lin, v), true);
+    sink(RE, {v, b.Pixels[k], b.Offsets[k], LinLevel(RE.Step.Lin, v), true});
   }
 }
 
-void Pass_Date(TWAxisBase& axis, TGraphRangeRec& RE, const AxisGridExtent& e, const AxisGridSink& sink) {
+void Pass_Date(TWAxisBase& axis, TGraphRangeRec& RE, const AxisGridExtent& e, const AxisGridEntrySink& sink) {
   GridBuffers b;
   std::vector<TGraphGridLevelTypes> levels(kAxisGridCapacity);
   const GridValueResult r = Calc_DateAxisGridValues(RE.R, e.Dir, e.High, e.Low, b.Spans(), levels);
@@ -54,11 +51,11 @@ void Pass_Date(TWAxisBase& axis, TGraphRangeRec& RE, const AxisGridExtent& e, co
   for (int32_t i = 0; i < r.Count; ++i) {
     const auto k = static_cast<std::size_t>(i);
     if (!std::isfinite(b.Values[k])) continue;
-    sink(RE, b.Values[k], b.Pixels[k], levels[k], true);
+    sink(RE, {b.Values[k], b.Pixels[k], b.Offsets[k], levels[k], true});
   }
 }
 
-void Pass_Lig(TWAxisBase& axis, TGraphRangeRec& RE, const AxisGridExtent& e, const AxisGridSink& sink) {
+void Pass_Lig(TWAxisBase& axis, TGraphRangeRec& RE, const AxisGridExtent& e, const AxisGridEntrySink& sink) {
   GridBuffers b;
   Align_RangeToLimitsByStep(RE.R, RE.RR, RE.Step.Lin);
   const GridValueResult r = Calc_LinAxisGridValues(dat_lin, RE.R, RE.RR, RE.Step.Lin, e.Dir, e.High, e.Low, b.Spans());
@@ -69,28 +66,32 @@ void Pass_Lig(TWAxisBase& axis, TGraphRangeRec& RE, const AxisGridExtent& e, con
     if (!std::isfinite(v)) continue;
     if (v < RE.R.min || v > RE.R.max) continue;
     const double offset = (ArcSinh_Stable((v - RE.LigShift) * scale.LigFactor) - scale.LowerEnd) * scale.PixelsPerUnit;
-    if (!FitsInt32(offset)) continue;
+    if (!Offset_FitsInt32(offset)) continue;
     const OffsetPixel p = Get_PixelOfOffset(RE.AxisType, e.Dir, offset, e.High, e.Low);
     if (!p.Inside) continue;
-    sink(RE, v, p.Pixel, LinLevel(RE.Step.Lin, v), true);
+    sink(RE, {v, p.Pixel, offset, LinLevel(RE.Step.Lin, v), true});
   }
 }
 
-void Pass_Ratio(TWAxisBase& axis, TGraphRangeRec& RE, const AxisGridExtent& e, const AxisGridSink& sink) {
+void Pass_Ratio(TWAxisBase& axis, TGraphRangeRec& RE, const AxisGridExtent& e, const AxisGridEntrySink& sink) {
   GridBuffers b;
   const GridValueResult r =
       Calc_RatioAxisGridValues(RE.AxisType, RE.R, RE.RR, RE.Step.Ratio, e.Dir, e.High, e.Low, b.Spans());
   Note_Full(axis, r);
+  // The generator stores the offsets of a dat_rne axis negated like its values; the entry's offset counts from
+  // the axis's start, which is what a coupled right axis is read at.
+  const double offsetSign = RE.AxisType == dat_rne ? -1.0 : 1.0;
   for (int32_t i = 0; i < r.Count; ++i) {
-    const double v = b.Values[static_cast<std::size_t>(i)];
+    const auto k = static_cast<std::size_t>(i);
+    const double v = b.Values[k];
     if (!std::isfinite(v)) continue;
     const TGraphGridLevelTypes level =
         Is_NotEvenLnMultiple(RE.Step.Ratio, v) ? TGraphGridLevelTypes::glt_Sub1 : TGraphGridLevelTypes::glt_Main;
-    sink(RE, v, b.Pixels[static_cast<std::size_t>(i)], level, true);
+    sink(RE, {v, b.Pixels[k], offsetSign * b.Offsets[k], level, true});
   }
 }
 
-void Pass_Log(TWAxisBase& axis, TGraphRangeRec& RE, const AxisGridExtent& e, const AxisGridSink& sink) {
+void Pass_Log(TWAxisBase& axis, TGraphRangeRec& RE, const AxisGridExtent& e, const AxisGridEntrySink& sink) {
   GridBuffers b;
   std::vector<int32_t> levels(kAxisGridCapacity);
   std::vector<int32_t> positions(kAxisGridCapacity);
@@ -107,57 +108,98 @@ void Pass_Log(TWAxisBase& axis, TGraphRangeRec& RE, const AxisGridExtent& e, con
     const DecadeLineLabel label = Get_DecadeLineLabel(density, levels[k], positions[k], n.Decades);
     if (!label.Line) continue;
     if (n.Factor == 1.0) RE.DeciUnits.D = levels[k];
-    sink(RE, v, b.Pixels[k], DecadeLevel_ToGridLevel(levels[k]), label.Number);
+    sink(RE, {v, b.Pixels[k], b.Offsets[k], DecadeLevel_ToGridLevel(levels[k]), label.Number});
   }
 }
 
 }  // namespace xg_axis_calc
 
-bool Run_AxisGridPass(
-    TWAxisBase& aAxis, TGraphRangeRec RE, const AxisGridExtent& aExtent, bool aWithDate, const AxisGridSink& aSink) {
-  using namespace xg_axis_calc;
-  void (*pass)(TWAxisBase&, TGraphRangeRec&, const AxisGridExtent&, const AxisGridSink&) = nullptr;
-  switch (RE.AxisType) {
+bool Offset_FitsInt32(double aOffset) {
+  return std::isfinite(aOffset) && aOffset >= std::numeric_limits<int32_t>::min() &&
+         aOffset <= std::numeric_limits<int32_t>::max();
+}
+
+AxisGridFamily Get_AxisGridFamily(TAxisTypes aAxisType, bool aWithDate) {
+  switch (aAxisType) {
     case dat_lin:
     case dat_Po4:
     case dat_Ro4:
     case dat_lib:
     case dat_liz:
-      pass = Pass_Lin;
-      break;
+      return AxisGridFamily::Lin;
     case dat_log:
     case dat_lon:
-      pass = Pass_Log;
-      break;
+      return AxisGridFamily::Log;
     case dat_lig:
-      pass = Pass_Lig;
-      break;
+      return AxisGridFamily::Lig;
     case dat_rat:
     case dat_rne:
+      return AxisGridFamily::Ratio;
+    case dat_Date:
+      return aWithDate ? AxisGridFamily::Date : AxisGridFamily::None;
+    default:
+      return AxisGridFamily::None;
+  }
+}
+
+void Run_AxisGridFamilyPass(TWAxisBase& aAxis,
+                            AxisGridFamily aFamily,
+                            TGraphRangeRec RE,
+                            const AxisGridExtent& aExtent,
+                            const AxisGridEntrySink& aSink) {
+  using namespace xg_axis_calc;
+  void (*pass)(TWAxisBase&, TGraphRangeRec&, const AxisGridExtent&, const AxisGridEntrySink&) = nullptr;
+  switch (aFamily) {
+    case AxisGridFamily::Lin:
+      pass = Pass_Lin;
+      break;
+    case AxisGridFamily::Date:
+      pass = Pass_Date;
+      break;
+    case AxisGridFamily::Lig:
+      pass = Pass_Lig;
+      break;
+    case AxisGridFamily::Ratio:
       pass = Pass_Ratio;
       break;
-    case dat_Date:
-      if (aWithDate) pass = Pass_Date;
+    case AxisGridFamily::Log:
+      pass = Pass_Log;
       break;
-    default:
-      break;
+    case AxisGridFamily::None:
+      return;
   }
-  if (pass == nullptr) return false;
-  if (!MinMaxRec_IsValidForAxis(RE.R, RE.AxisType)) return true;
+  if (!MinMaxRec_IsValidForAxis(RE.R, RE.AxisType)) return;
   // A failure inside a pass ends it quietly; the entries handed over so far stay.
   try {
     pass(aAxis, RE, aExtent, aSink);
   } catch (const std::exception&) {
   }
+}
+
+bool Run_AxisGridPass(
+    TWAxisBase& aAxis, TGraphRangeRec RE, const AxisGridExtent& aExtent, bool aWithDate, const AxisGridSink& aSink) {
+  const AxisGridFamily family = Get_AxisGridFamily(RE.AxisType, aWithDate);
+  if (family == AxisGridFamily::None) return false;
+  Run_AxisGridFamilyPass(aAxis, family, RE, aExtent, [&aSink](const TGraphRangeRec& R, const AxisGridEntry& g) {
+    aSink(R, g.Value, g.Pixel, g.GridLevel, g.DoLegend);
+  });
   return true;
 }
 
 void TWAxisX::CalcAxis() {
   TWAxisRanged::CalcAxis();
   const TGraphTypes type = Get_GraphType();
-  if (type == TGraphTypes::gt_Ballon || type == TGraphTypes::gt_Polar) return;
+  if (type == TGraphTypes::gt_Ballon) return;
+  if (type == TGraphTypes::gt_Polar) {
+    SizeAxis_PolarAngle();
+    return;
+  }
   TGraphRangeRec RE;
   Get_RangeRec(RE);
+  if (IsOctaveAxisType(RE.AxisType)) {
+    SizeAxis_Octave(RE);
+    return;
+  }
   TWGraph_Base* graph = FGraph;
   Run_AxisGridPass(*this, RE, {RE.GR.Right, RE.GR.Left, 0}, true,
                    [graph](const TGraphRangeRec& R, double v, int32_t p, TGraphGridLevelTypes l, bool d) {

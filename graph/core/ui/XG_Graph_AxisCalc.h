@@ -21,12 +21,40 @@ inline constexpr int32_t kAxisGridCapacity = 210;
 using AxisGridSink = std::function<void(
     const TGraphRangeRec& RE, double Raster, int32_t Rast, TGraphGridLevelTypes GridLevel, bool DoLegend)>;
 
+// One grid value with the exact pixel offset it was placed by, counted from the start of the axis (the low end of
+// a horizontal and the high end of a vertical extent; the other end on the negative logarithmic types).
+struct AxisGridEntry {
+  double Value = 0.0;
+  int32_t Pixel = 0;
+  double Offset = 0.0;
+  TGraphGridLevelTypes GridLevel = TGraphGridLevelTypes::glt_Main;
+  bool DoLegend = false;
+};
+using AxisGridEntrySink = std::function<void(const TGraphRangeRec& RE, const AxisGridEntry& Entry)>;
+
 // The pixel extent of a pass: high and low end, direction 0 horizontal, 1 vertical.
 struct AxisGridExtent {
   int32_t High = 0;
   int32_t Low = 0;
   int32_t Dir = 0;
 };
+
+// A pixel offset that is finite and fits an Int32 (others drop their entry).
+bool Offset_FitsInt32(double aOffset);
+
+// The grid generators by axis-type family.
+enum class AxisGridFamily : uint8_t { None, Lin, Date, Lig, Ratio, Log };
+// The linear family (dat_lin and the warped types), dat_log/dat_lon, dat_lig, dat_rat/dat_rne, and dat_Date when
+// aWithDate; None for the octave types (and dat_Date without aWithDate).
+AxisGridFamily Get_AxisGridFamily(TAxisTypes aAxisType, bool aWithDate);
+
+// The pass of aFamily over the extent; nothing for None or an unusable RE.R.  A failure inside the pass ends it
+// quietly, the entries handed over so far stay.
+void Run_AxisGridFamilyPass(TWAxisBase& aAxis,
+                            AxisGridFamily aFamily,
+                            TGraphRangeRec RE,
+                            const AxisGridExtent& aExtent,
+                            const AxisGridEntrySink& aSink);
 
 // The linear, date, lig, ratio and decade passes by RE.AxisType over the extent; True when the type has one
 // (octave types and, with aWithDate False, dat_Date have none).  Nothing is drawn for an unusable RE.R.

@@ -60,6 +60,8 @@ struct LayoutMetrics {
   int32_t G = 0;
   bool Horiz = true;
 };
+// Ticks for the tick styles and always at the finest level, else lines across the graph.
+TGridTickTypes TickOfLevel(TGridStyleTypes gs, TGraphGridLevelTypes GridLevel);
 }  // namespace xg_graph_layout
 
 // Check number raised by TGraphDragObj::GetGraphType without a graph.
@@ -330,6 +332,8 @@ class TWGraph_Base : public QWidget,
   TDrawGridList& DrawGridList_Sub1() const { return *FDrawGridList_Sub1; }
   TDrawGridList& DrawGridList_Sub2() const { return *FDrawGridList_Sub2; }
   TDrawGridList& DrawGridList_Phase() const { return *FDrawGridList_Phase; }
+  // The grid list of a level (main, sub 1, sub 2).
+  TDrawGridList& GridListOfLevel(TGraphGridLevelTypes GridLevel) const;
   TDrawAxisLegendList& DrawAxisLegendList() const { return *FDrawAxisLegendList; }
   TWAxisX& xAxis() const { return *FXAxis; }
   // The grid bitmap (empty until the first Paint_GridBitmap).
@@ -534,8 +538,6 @@ class TWGraph_Base : public QWidget,
   xg_graph_layout::LayoutMetrics Get_LayoutMetrics() const;
   // The routine of the current graph type.
   void SizeLayout_OfType(TGraphSizingDirTypes CalcDir, const TRect& R, TGraphRectRec& Rects, const TWHRec& Requested);
-  // The grid list of a level (main, sub 1, sub 2).
-  TDrawGridList& GridListOfLevel(TGraphGridLevelTypes GridLevel) const;
   // The text width of S in the legend font (the x legend's room).
   int32_t Get_LegendTextWidth(const std::string& S) const;
 

@@ -373,7 +373,6 @@ std::string GridValueText(const TGraphRangeRec& RE, double Raster, TGraphGridLev
   return s;
 }
 
-// Ticks for the tick styles and always at the finest level, else lines across the graph.
 TGridTickTypes TickOfLevel(TGridStyleTypes gs, TGraphGridLevelTypes GridLevel) {
   return GridLevel == TGraphGridLevelTypes::glt_Sub2 || IsTicks_GridStyle(gs) ? TGridTickTypes::gtt_Tick
                                                                               : TGridTickTypes::gtt_Line;
