@@ -27,6 +27,8 @@
 #include "XG_CurveDataListGraph.h"
 #include "XG_Graph_Axis.h"
 
+enum class AxisGridFamily : uint8_t;
+
 inline constexpr int32_t kAxisZStreamVersion = 8;
 inline constexpr int32_t kAxisZLRStreamVersion = 1;
 inline constexpr int32_t kAxisZCurveDataStreamVersion = 2;
@@ -158,6 +160,29 @@ class TWAxisZLR : public TWAxisZ {
   // The x axis's Set_AutoRange with the union of both sides' shown x extents (sides with a valid curve only).
   void AutoRange_xAxis(TMaximizingTypes MaxType);
 
+  // The range records of both value axes; True when both ranges are usable.
+  bool Get_RangeRecs(TGraphRangeRec& REL, TGraphRangeRec& RER) const;
+  // The grids of a cartesian curve graph (HasLeft / HasRight: that side has values to show).  Clears the grid
+  // error of both axes; both sides on a coupled right axis: one two-axis pass of the left axis type's family whose
+  // lines carry the left value and the right value at the same pixel (none for octave and date types); otherwise
+  // each side with values its own pass (the right one with RightOrdiType).
+  void CalcAxis_Cartesian(bool HasLeft, bool HasRight, TGraphRightOrdiTypes RightOrdiType);
+  // The grid circles of a polar curve graph: both sides one two-axis polar pass, else the side with values its
+  // radius pass; YL1 and YL2 go to the curve graph's polar sizing unchanged.  The grid errors are not cleared.
+  void CalcAxis_Polar(bool HasLeft, bool HasRight, int32_t YL1, int32_t YL2);
+
  private:
+  // The two-axis passes, by the family of the left axis type: the left axis's grid with the coupled right values,
+  // into the curve graph's two-axis sizing (cartesian) or its two-axis polar sizing with a running index.
+  void SizeAxis_Lin_Both();
+  void SizeAxis_Lig_Both();
+  void SizeAxis_Ratio_Both();
+  void SizeAxis_Log_Both();
+  void SizeAxis_Lin_BothPolar(int32_t YL1, int32_t YL2);
+  void SizeAxis_Lig_BothPolar(int32_t YL1, int32_t YL2);
+  void SizeAxis_Ratio_BothPolar(int32_t YL1, int32_t YL2);
+  void SizeAxis_Log_BothPolar(int32_t YL1, int32_t YL2);
+  void SizeAxis_Coupled(AxisGridFamily aFamily, bool aPolar, int32_t YL1, int32_t YL2);
+
   std::unique_ptr<TWAxisZ> ZAxisR;
 };
