@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "../../../platform/gui/GuiTestApp.h"
+#include "ValueAxisTestGraph.h"
 #include "XG_Graph_AxisZ.h"
 #include "XG_Graph_Axis_Utils.h"
 #include "XG_Graph_Base.h"
@@ -38,8 +39,12 @@ class RecordingGraph : public TWGraph_Base, public ValueAxisSizing {
   TWAxisZLR z{&xAxis(), this};
   std::vector<Call> calls;
 
-  void GetzLRangeEx(TGraphRangeRec& RE) const override { Fill(z, TGraphAxisTypes::gar_zLAxis, RE); }
-  void GetzRRangeEx(TGraphRangeRec& RE) const override { Fill(z.Right(), TGraphAxisTypes::gar_zRAxis, RE); }
+  void GetzLRangeEx(TGraphRangeRec& RE) const override {
+    Fill_ValueAxisRangeRec(*this, z, TGraphAxisTypes::gar_zLAxis, RE, 7);
+  }
+  void GetzRRangeEx(TGraphRangeRec& RE) const override {
+    Fill_ValueAxisRangeRec(*this, z.Right(), TGraphAxisTypes::gar_zRAxis, RE, 7);
+  }
 
   void SizeAxis_OrdiRight_Cartesian(const TGraphRangeRec&,
                                     double Raster,
@@ -92,19 +97,6 @@ class RecordingGraph : public TWGraph_Base, public ValueAxisSizing {
     c.RasterR = RasterR;
     calls.push_back(c);
     return RasterL != 4.0;
-  }
-
- private:
-  void Fill(const TWAxisZ& a, TGraphAxisTypes kind, TGraphRangeRec& RE) const {
-    Get_RangeEx(kind, RE);
-    auto& axis = const_cast<TWAxisZ&>(a);
-    RE.BodeType = axis.Get_BodeType();
-    RE.AxisType = axis.Get_AxisType();
-    RE.R = axis.Get_Range();
-    RE.Step = axis.Get_Step();
-    RE.LigShift = axis.Get_LigShift();
-    RE.DeciUnits.D = 7;
-    AutoStep_GraphRangeRec(RE);
   }
 };
 
