@@ -225,6 +225,12 @@ TEST(AxisGridPass, WarpedLigRatioAndDateCasesPlaceTheirValuesAndLevels) {
   }
 }
 
+TEST(AxisGridPass, NonFiniteOffsetsDropTheirEntriesQuietly) {
+  GuiTestApp();
+  EXPECT_TRUE(RunPass(dat_lig, {-100, 100}, LinStep(50), std::nan("")).empty());
+  EXPECT_EQ(RunPass(dat_lig, {-100, 100}, LinStep(50), 0.0).size(), 5u);
+}
+
 TEST(AxisGridPass, DateAxisWithinOneYearTakesEveryDayWithTheFirstOfAMonthAsSubOne) {
   GuiTestApp();
   const std::vector<Handed> got = RunPass(dat_Date, {Day(2025, 3, 25), Day(2025, 4, 5)}, {});

@@ -291,6 +291,20 @@ TEST_F(GraphAxisZCalcTest, CoupledRightValuesAreTheRightAxisReadAtTheLeftLines) 
   }
 }
 
+TEST_F(GraphAxisZCalcTest, CoupledEntriesWhoseRightValueIsNotFiniteAreDropped) {
+  RecordingGraph g;
+  g.resize(800, 600);
+  g.SizeAll();
+  SetLinear(g.z, {0.0, 10.0}, 2.0);
+  TGraphStepRec step;
+  step.Lin = 50;
+  SetScale(g.z.Right(), dat_lig, {-100, 100}, step);
+  g.z.Right().Set_LigShift(std::nan(""));
+  g.calls.clear();
+  g.z.CalcAxis_Cartesian(true, true, TGraphRightOrdiTypes::gro_Coupled);
+  EXPECT_TRUE(g.calls.empty());
+}
+
 TEST_F(GraphAxisZCalcTest, DecadeRightAxisOverTheLeftRangeSharesTheLeftDecimals) {
   TGraphStepRec step;
   step.Log = TGraphStepLogTypes::gsl_Dec0125;
