@@ -64,6 +64,11 @@ void Setup(TWGraph_Base& g, Pass pass) {
   g.SizeAll();
 }
 
+void EveryPass(benchmark::internal::Benchmark* b) {
+  b->ArgName("pass")->DenseRange(static_cast<int>(Pass::Linear), static_cast<int>(Pass::Polar));
+  b->Unit(benchmark::kMicrosecond);
+}
+
 void BM_AxisPass(benchmark::State& state) {
   BenchApp();
   Set_ScreenPixelsPerInch(96);
@@ -81,13 +86,7 @@ void BM_AxisPass(benchmark::State& state) {
       g.DrawGridList_Main().Count() + g.DrawGridList_Sub1().Count() + g.DrawGridList_Sub2().Count();
   state.counters["numbers"] = g.DrawAxisLegendList().Count();
 }
-BENCHMARK(BM_AxisPass)
-    ->ArgName("pass")
-    ->Arg(static_cast<int>(Pass::Linear))
-    ->Arg(static_cast<int>(Pass::Decades))
-    ->Arg(static_cast<int>(Pass::ThirdOctaves))
-    ->Arg(static_cast<int>(Pass::Polar))
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AxisPass)->Apply(EveryPass);
 
 // The same values and pixels by the plain formulas.
 void BM_PlainLoop(benchmark::State& state) {
@@ -146,12 +145,6 @@ void BM_PlainLoop(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
 }
-BENCHMARK(BM_PlainLoop)
-    ->ArgName("pass")
-    ->Arg(static_cast<int>(Pass::Linear))
-    ->Arg(static_cast<int>(Pass::Decades))
-    ->Arg(static_cast<int>(Pass::ThirdOctaves))
-    ->Arg(static_cast<int>(Pass::Polar))
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlainLoop)->Apply(EveryPass);
 
 }  // namespace graph_axis_calc_bench

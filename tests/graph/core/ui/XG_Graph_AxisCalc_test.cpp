@@ -172,19 +172,12 @@ TGraphStepRec LinStep(double s) {
   return r;
 }
 
-TDateTime Day(int y, int m, int d) {
-  DateTimeParts p;
-  p.Year = y;
-  p.Month = m;
-  p.Day = d;
-  return EncodeDateTime(p);
-}
+TDateTime Day(int y, int m, int d) { return EncodeDateTime({.Year = y, .Month = m, .Day = d}); }
 
 TEST(AxisGridPass, WarpedLigRatioAndDateCasesPlaceTheirValuesAndLevels) {
   GuiTestApp();
   constexpr auto M = TGraphGridLevelTypes::glt_Main;
   constexpr auto S1 = TGraphGridLevelTypes::glt_Sub1;
-  constexpr auto S2 = TGraphGridLevelTypes::glt_Sub2;
   TGraphStepRec ratio;
   ratio.Ratio = 10;
   struct Case {
@@ -218,7 +211,9 @@ TEST(AxisGridPass, WarpedLigRatioAndDateCasesPlaceTheirValuesAndLevels) {
     ASSERT_EQ(got.size(), c.values.size()) << c.name;
     for (std::size_t i = 0; i < got.size(); ++i) {
       EXPECT_NEAR(got[i].Value, c.values[i], 1e-9 * std::max(1.0, std::fabs(c.values[i]))) << c.name << " " << i;
-      if (!c.pixels.empty()) EXPECT_EQ(got[i].Pixel, c.pixels[i]) << c.name << " " << i;
+      if (!c.pixels.empty()) {
+        EXPECT_EQ(got[i].Pixel, c.pixels[i]) << c.name << " " << i;
+      }
       EXPECT_EQ(got[i].Level, c.levels[i]) << c.name << " " << i;
       EXPECT_TRUE(got[i].DoLegend) << c.name << " " << i;
     }

@@ -232,7 +232,9 @@ TEST_F(GraphAxisZCalcTest, CartesianPassesBySidesAndRightOrdinateType) {
     EXPECT_EQ(count(false), c.rightCalls) << name;
     EXPECT_EQ(count(true), c.bothCalls) << name;
     for (const Call& k : g.calls) {
-      if (!k.Both) EXPECT_EQ(k.RightOrdiType, c.type) << name;
+      if (!k.Both) {
+        EXPECT_EQ(k.RightOrdiType, c.type) << name;
+      }
     }
   }
 }
