@@ -168,6 +168,16 @@ class TWGraph_Base : public QWidget,
   // Both outputs zero; False.
   virtual bool Get_SelMarker_Value(TBodeTypes aBodeType, bool aKeepContPhase, T2Vector& aAbsc, Complex& aValue);
   virtual bool CanShowSymbols(int32_t /*DoShowSymbols*/) const { return false; }
+  // The level legend's grid lines around the pixel rows aTop..aBottom: their values, the legend's full pixel
+  // range and the lines' pixels.  No level legend here (False); the marker graph and its contour and balloon
+  // graphs answer it.
+  virtual bool LevelLegendGridLinesToRange(int32_t /*aTop*/,
+                                           int32_t /*aBottom*/,
+                                           TMinMaxRec& /*aValRange*/,
+                                           TMinMaxIntRec& /*aFullPixRange*/,
+                                           TMinMaxIntRec& /*aPixRange*/) const {
+    return false;
+  }
   // Clear_UserIcons, SizeAllAndUpdate, then OnLayoutChanged; the registry calls it after layout styles changed.
   virtual void LayoutChanged();
   // Fires OnUpdateGraph.
