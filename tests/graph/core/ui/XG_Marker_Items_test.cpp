@@ -260,7 +260,7 @@ TEST_F(MarkerItemsTest, ProjectionLabelsOnlyInCopyModeOrangeOutsideWhiteOnDark) 
       darkSeen = darkSeen || c == dark;
     }
   }
-  EXPECT_TRUE(white && darkSeen) << "white text on the dark label below the plot ";
+  EXPECT_TRUE(white && darkSeen) << "white text on the dark label below the plot";
   // The y label left of the plot at the clamped top row is orange.
   EXPECT_EQ(MarkerTestGraph::ToTColor(shown.pixel(40 + 2, 30)), kRgbOrange);
 }
