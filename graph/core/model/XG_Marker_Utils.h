@@ -64,8 +64,13 @@ inline double ProcWin_Taper(double m, double s, double x) {
 // band is empty or reversed counts as a step.  Inline: the curve code calls it for every point.
 inline double Calc_Window(const TGraphProcWinRec& aRec, bool aActive, bool aApplyRectWin, double x) {
   if (!aActive) return 1.0;
-  double w = aApplyRectWin ? 0.0 : 1.0;
   const TProcWinSideTypes side = aRec.SideType;
+  // The pass band gives 1 whatever the edges say, so it is tested first (most points of a curve lie in it).
+  if ((side == pwst_Up && x > aRec.v1main) || (side == pwst_Down && x < aRec.v2main) ||
+      (side == pwst_Both && aRec.v1main < x && x < aRec.v2main)) {
+    return 1.0;
+  }
+  double w = aApplyRectWin ? 0.0 : 1.0;
   if (side != pwst_Down) {
     if (aRec.WinType1 == pwt_Cos && aRec.v1sub < aRec.v1main) {
       if (x < aRec.v1sub) {
@@ -91,10 +96,6 @@ inline double Calc_Window(const TGraphProcWinRec& aRec, bool aActive, bool aAppl
     } else if (x >= aRec.v2main) {
       w = 1.0;
     }
-  }
-  if ((side == pwst_Up && x > aRec.v1main) || (side == pwst_Down && x < aRec.v2main) ||
-      (side == pwst_Both && aRec.v1main < x && x < aRec.v2main)) {
-    w = 1.0;
   }
   return w;
 }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QImage>
 
 #include <cstring>
@@ -14,6 +15,7 @@
 #include "MarkerTestGraph.h"
 #include "W_Stream.h"
 #include "XG_Graph_Grid.h"
+#include "XG_Marker_ProcWin.h"
 
 namespace marker_items_test {
 
@@ -585,6 +587,113 @@ TEST_F(MarkerItemsTest, KindsGroupsAndSuitableGraphs) {
   m->SetAbsc({100, 50});
   EXPECT_TRUE(m->IsInRect({m->M().X0, m->M().Y1, 300, m->M().Y0 + 1}));
   EXPECT_FALSE(m->IsInRect({m->M().X0, m->M().Y1, 300, m->M().Y0}));  // bottom edge excluded
+}
+
+}  // namespace marker_items_test
+
+namespace marker_items_test {
+
+// A graph whose paint draws items the way the marker graph will: data first, then the markers and the window in
+// the copy mode on the paint's canvas.
+class ItemsPaintGraph : public MarkerTestGraph {
+ public:
+  using MarkerTestGraph::MarkerTestGraph;
+  std::vector<std::unique_ptr<TGraphMarkerLine>> markers;
+  std::unique_ptr<TGraphProcWin> window;
+  void Paint_Data() override {
+    platform::Canvas& c = *PaintCanvas();
+    if (IsContour()) {
+      // A dark patch in the plot and a level-legend bar from dark (bottom) to light (top).
+      const TRect& gr = GraphRect();
+      c.setBrushColor(0x603010);
+      c.fillRect({gr.Left + 20, gr.Top + 20, (gr.Left + gr.Right) / 2, (gr.Top + gr.Bottom) / 2});
+      const TRect& l = GraphRects().LevelLeg;
+      for (int i = 0; i < 10; ++i) {
+        const int32_t v = 25 * i;
+        c.setBrushColor(static_cast<TColor>(v | (v << 8) | ((255 - v / 2) << 16)));
+        const int32_t y0 = l.Bottom - (l.Bottom - l.Top) * (i + 1) / 10;
+        const int32_t y1 = l.Bottom - (l.Bottom - l.Top) * i / 10;
+        c.fillRect({l.Left, y0, l.Right + 1, y1 + 1});
+      }
+    }
+  }
+  void Paint_Markers(bool SkipMarkers) override {
+    if (SkipMarkers) return;
+    if (window) window->Draw(platform::PenMode::Copy);
+    for (auto& m : markers) m->Draw(platform::PenMode::Copy);
+  }
+  void Size_Items() override {
+    if (window) window->ResizeMarker();
+    for (auto& m : markers) m->ResizeMarker();
+  }
+};
+
+TEST_F(MarkerItemsTest, PngOfACartesianGraphWithMarkersAndWindowAndOfAContourGraphWithCrossAndLevelMarkers) {
+  const QString out = ScreenshotFolder();
+  {
+    ItemsPaintGraph g(TGraphTypes::gt_Cartesian);
+    g.resize(640, 400);
+    g.SetxAxisType(dat_log);
+    g.SetxRange({20, 20000});
+    g.Set_DeciUnits(TGraphAxisTypes::gar_xAxis, {1, ut_Frequency});
+    g.yRange = {-40, 10};
+    g.markers.push_back(Create_Marker(TMarkerTypes::mt_Line, &g));
+    g.markers.back()->SetAbsc({1000, 0});
+    g.markers.back()->Set_Selected(true);
+    g.markers.push_back(Create_Marker(TMarkerTypes::mt_Line, &g));
+    g.markers.back()->SetAbsc({5000, 0});
+    g.markers.push_back(Create_Marker(TMarkerTypes::mt_Projection, &g));
+    g.markers.back()->SetAbsc({300, -12});
+    g.window = std::make_unique<TGraphProcWin>(&g);
+    g.window->GenerallyEnabled = true;
+    g.window->SetParamRec({.Active = true,
+                           .SideType = pwst_Both,
+                           .v1sub = 50,
+                           .v1main = 100,
+                           .v2sub = 8000,
+                           .v2main = 8000,
+                           .WinType1 = pwt_Cos,
+                           .WinType2 = pwt_Heav});
+    g.SizeAll();
+    g.window->SelectInRect({0, 0, 640, 400});
+    g.Paint_All(false, false);
+    TGraphRangeRec re;
+    g.GetxRangeEx(re);
+    EXPECT_EQ(g.markers[0]->M().X0, Get_XAtAbscValue(re, 1000));
+    EXPECT_EQ(g.window->Create_Legend(), "W:  x10= 50.0 Hz, x11= 100.0 Hz,  x21= 8.0 kHz");
+    ASSERT_TRUE(g.Surface().Picture().save(QDir(out).filePath("marker_items_cartesian.png")));
+  }
+  {
+    ItemsPaintGraph g(TGraphTypes::gt_Contour);
+    g.resize(520, 400);
+    g.levelLegend = true;
+    g.SetxRange({0, 10});
+    g.yRange = {-5, 5};
+    g.zRange = {0, 100};
+    g.markers.push_back(Create_Marker(TMarkerTypes::mt_Cross, &g));
+    g.markers.back()->SetAbsc({3, 2});
+    g.markers.back()->Set_Selected(true);
+    g.markers.push_back(Create_Marker(TMarkerTypes::mt_Cross, &g));
+    g.markers.back()->SetAbsc({8, -3});
+    g.markers.push_back(Create_Marker(TMarkerTypes::mt_LevelLegend, &g));
+    g.markers.back()->SetAbsc({15, 0});
+    g.markers.push_back(Create_Marker(TMarkerTypes::mt_LevelLegend, &g));
+    g.markers.back()->SetAbsc({80, 0});
+    g.markers.back()->Set_Selected(true);
+    g.SizeAll();
+    ASSERT_GT(g.GraphRects().LevelLeg.Right, g.GraphRects().LevelLeg.Left);
+    g.Paint_All(false, false);
+    // The cross in the dark patch is white, the other black; the level lines contrast with the bar.
+    const TGraphMarkerLine& dark = *g.markers[0];
+    const TGraphMarkerLine& light = *g.markers[1];
+    EXPECT_EQ(g.PicturePixel(dark.Position().X, dark.Position().Y - 1), kRgbWhite);
+    EXPECT_EQ(g.PicturePixel(light.Position().X, light.Position().Y - 1), kRgbBlack);
+    const TGraphMarkerLine& low = *g.markers[2];
+    EXPECT_EQ(g.PicturePixel((low.M().X0 + low.M().X1) / 2, low.M().Y0), kRgbWhite);
+    const TGraphMarkerLine& high = *g.markers[3];
+    EXPECT_EQ(g.PicturePixel((high.M().X0 + high.M().X1) / 2, high.M().Y0), kRgbBlack);
+    ASSERT_TRUE(g.Surface().Picture().save(QDir(out).filePath("marker_items_contour.png")));
+  }
 }
 
 }  // namespace marker_items_test
