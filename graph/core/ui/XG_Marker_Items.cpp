@@ -67,6 +67,18 @@ void Marker_WithCanvas(TWGraph_Base* aGraph,
   }
 }
 
+void Marker_DrawOnCanvas(platform::Canvas*& aSlot, platform::Canvas& aCanvas, const std::function<void()>& aDraw) {
+  platform::Canvas* const previous = aSlot;
+  aSlot = &aCanvas;
+  try {
+    aDraw();
+  } catch (...) {
+    aSlot = previous;
+    throw;
+  }
+  aSlot = previous;
+}
+
 int32_t xg_marker::RoundPix(double v) {
   if (!std::isfinite(v)) return 0;
   v = std::clamp(v, -kMaxPixelCoord, kMaxPixelCoord);
@@ -174,6 +186,16 @@ void TGraphMarkerLine::SetClickOffset(const TPoint& aMousePos) {
 
 void TGraphMarkerLine::ResizeMarker() { SetAbsc(FAbsc); }
 
+bool TGraphMarkerLine::Move_KeepingValue(const std::function<bool()>& aMove) {
+  const T2Vector previous = FAbsc;
+  try {
+    return aMove();
+  } catch (...) {
+    SetAbsc(previous);
+    return false;
+  }
+}
+
 void TGraphMarkerLine::With_DrawCanvas(const std::function<void(platform::Canvas&)>& aDraw) {
   Marker_WithCanvas(FGraph, FCanvas, aDraw);
 }
@@ -220,8 +242,7 @@ void TGraphMarkerLine::Draw(platform::PenMode aPenMode) {
 
 bool TGraphMarkerLine::MoveMarker_Mouse(const TPoint& aMousePos, bool aIsLargeStep, bool aIsPixByPix) {
   if (FGraph == nullptr) return false;
-  const T2Vector previous = FAbsc;
-  try {
+  return Move_KeepingValue([&] {
     TGraphRangeRec R;
     FGraph->GetxRangeEx(R);
     if (R.GraphType == TGraphTypes::gt_Polar) {
@@ -243,24 +264,17 @@ bool TGraphMarkerLine::MoveMarker_Mouse(const TPoint& aMousePos, bool aIsLargeSt
     if (!Is_AbscValueMappable(R, x)) return false;
     SetAbsc({x, 0.0});
     return true;
-  } catch (...) {
-    SetAbsc(previous);
-    return false;
-  }
+  });
 }
 
 bool TGraphMarkerLine::MoveMarker_Key(TDirTypes aDirType, bool aIsLargeStep) {
   if (FGraph == nullptr || !FGraph->IsCartesian()) return false;
-  const T2Vector previous = FAbsc;
-  try {
+  return Move_KeepingValue([&] {
     double x = FAbsc.x;
     if (!Marker_RoundToGridLines(*FGraph, aDirType, FM.X0, aIsLargeStep, x)) return false;
     SetAbsc({x, 0.0});
     return true;
-  } catch (...) {
-    SetAbsc(previous);
-    return false;
-  }
+  });
 }
 
 bool TGraphMarkerLine::GetSelected() const { return TGraphItemBase::GetSelected(); }
@@ -347,15 +361,7 @@ std::string TGraphMarkerLine::GetAsText() const {
 int32_t TGraphMarkerLine::GetGroup() const { return static_cast<int32_t>(FMarkerType); }
 
 void TGraphMarkerLine::DrawExternal(platform::Canvas& Canvas) {
-  platform::Canvas* const previous = FCanvas;
-  FCanvas = &Canvas;
-  try {
-    Draw(platform::PenMode::Copy);
-  } catch (...) {
-    FCanvas = previous;
-    throw;
-  }
-  FCanvas = previous;
+  Marker_DrawOnCanvas(FCanvas, Canvas, [&] { Draw(platform::PenMode::Copy); });
 }
 
 bool TGraphMarkerLine::IsInRect(const TRect& R) const {
@@ -431,8 +437,7 @@ bool LevelLegendResolution(const TWGraph_Base& G, int32_t aTop, int32_t aBottom,
 
 bool TGraphMarkerLevelLegend::MoveMarker_Mouse(const TPoint& aMousePos, bool aIsLargeStep, bool aIsPixByPix) {
   if (FGraph == nullptr || !FGraph->HasLegends(false)) return false;
-  const T2Vector previous = FAbsc;
-  try {
+  return Move_KeepingValue([&] {
     TGraphRangeRec Z;
     FGraph->GetzRangeEx(Z);
     FSignDeletion = aMousePos.Y > Z.GR.Bottom + 3 || aMousePos.Y < Z.GR.Top - 3;
@@ -446,16 +451,12 @@ bool TGraphMarkerLevelLegend::MoveMarker_Mouse(const TPoint& aMousePos, bool aIs
     if (!Is_AbscValueMappable(Z, level)) return false;
     SetAbsc({level, 0.0});
     return true;
-  } catch (...) {
-    SetAbsc(previous);
-    return false;
-  }
+  });
 }
 
 bool TGraphMarkerLevelLegend::MoveMarker_Key(TDirTypes aDirType, bool aIsLargeStep) {
   if (FGraph == nullptr) return false;
-  const T2Vector previous = FAbsc;
-  try {
+  return Move_KeepingValue([&] {
     TGraphRangeRec Z;
     FGraph->GetzRangeEx(Z);
     if (!(Z.R.max >= Z.R.min)) return false;
@@ -467,10 +468,7 @@ bool TGraphMarkerLevelLegend::MoveMarker_Key(TDirTypes aDirType, bool aIsLargeSt
     if (!(level >= Z.R.min && level <= Z.R.max)) return false;
     SetAbsc({level, 0.0});
     return true;
-  } catch (...) {
-    SetAbsc(previous);
-    return false;
-  }
+  });
 }
 
 void TGraphMarkerLevelLegend::StreamWriter(TWStreamer& S) const {

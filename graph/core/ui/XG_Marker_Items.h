@@ -113,6 +113,8 @@ class TGraphMarkerLine : public TGraphItemBase {
   std::optional<TColor> Get_PixelBelow(platform::Canvas& aCanvas, int32_t X, int32_t Y) const;
   // The selection symbols' half sizes W' and H' from the pool size (each raised by 1 when even).
   void Get_SymbolHalfSizes(int32_t& W2, int32_t& H2) const;
+  // Runs a move; when it throws, the previous value is put back and the result is False.
+  bool Move_KeepingValue(const std::function<bool()>& aMove);
   // Reads the line block (all classes start with it).
   void StreamReader_Line(TWStreamer& S);
 

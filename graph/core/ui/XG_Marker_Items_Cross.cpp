@@ -158,20 +158,15 @@ bool TGraphMarkerCross::Move_ToPoint(
 
 bool TGraphMarkerCross::MoveMarker_Mouse(const TPoint& aMousePos, bool aIsLargeStep, bool aIsPixByPix) {
   if (FGraph == nullptr) return false;
-  const T2Vector previous = FAbsc;
-  try {
+  return Move_KeepingValue([&] {
     const TPoint p{aMousePos.X - xg_marker::RoundPix(FOff.x), aMousePos.Y - xg_marker::RoundPix(FOff.y)};
     return Move_ToPoint(p, true, true, aIsLargeStep, aIsPixByPix);
-  } catch (...) {
-    SetAbsc(previous);
-    return false;
-  }
+  });
 }
 
 bool TGraphMarkerCross::MoveMarker_Key(TDirTypes aDirType, bool aIsLargeStep) {
   if (FGraph == nullptr) return false;
-  const T2Vector previous = FAbsc;
-  try {
+  return Move_KeepingValue([&] {
     T2Vector v = FAbsc;
     const bool horiz = aDirType == dtLeft || aDirType == dtRight;
     double& value = horiz ? v.x : v.y;
@@ -180,10 +175,7 @@ bool TGraphMarkerCross::MoveMarker_Key(TDirTypes aDirType, bool aIsLargeStep) {
     }
     SetAbsc(v);
     return true;
-  } catch (...) {
-    SetAbsc(previous);
-    return false;
-  }
+  });
 }
 
 void TGraphMarkerCross::StreamWriter(TWStreamer& S) const {
@@ -273,8 +265,7 @@ void TGraphMarkerProjection::Draw(platform::PenMode aPenMode) {
 
 bool TGraphMarkerProjection::MoveMarker_Mouse(const TPoint& aMousePos, bool aIsLargeStep, bool aIsPixByPix) {
   if (FGraph == nullptr) return false;
-  const T2Vector previous = FAbsc;
-  try {
+  return Move_KeepingValue([&] {
     const TPoint p{aMousePos.X - xg_marker::RoundPix(FOff.x), aMousePos.Y - xg_marker::RoundPix(FOff.y)};
     switch (FMoveType) {
       case 1:
@@ -284,10 +275,7 @@ bool TGraphMarkerProjection::MoveMarker_Mouse(const TPoint& aMousePos, bool aIsL
       default:
         return Move_ToPoint(p, true, true, aIsLargeStep, aIsPixByPix);
     }
-  } catch (...) {
-    SetAbsc(previous);
-    return false;
-  }
+  });
 }
 
 void TGraphMarkerProjection::StreamWriter(TWStreamer& S) const {

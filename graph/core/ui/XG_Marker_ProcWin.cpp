@@ -637,13 +637,5 @@ void TGraphProcWin::Draw(platform::PenMode PenMode) {
 
 void TGraphProcWin::DrawExternal(platform::Canvas& Canvas) {
   if (!Active()) return;
-  platform::Canvas* const previous = FCanvas;
-  FCanvas = &Canvas;
-  try {
-    Draw(platform::PenMode::Copy);
-  } catch (...) {
-    FCanvas = previous;
-    throw;
-  }
-  FCanvas = previous;
+  Marker_DrawOnCanvas(FCanvas, Canvas, [&] { Draw(platform::PenMode::Copy); });
 }

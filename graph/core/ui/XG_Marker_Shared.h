@@ -29,6 +29,10 @@ void Marker_WithCanvas(TWGraph_Base* aGraph,
                        platform::Canvas* aCanvas,
                        const std::function<void(platform::Canvas&)>& aDraw);
 
+// Runs aDraw with aSlot (an item's canvas) set to &aCanvas and puts the previous canvas back afterwards, also when
+// aDraw throws.
+void Marker_DrawOnCanvas(platform::Canvas*& aSlot, platform::Canvas& aCanvas, const std::function<void()>& aDraw);
+
 namespace xg_marker {
 
 inline int32_t ClampInt(int32_t v, int32_t lo, int32_t hi) { return std::max(lo, std::min(v, hi)); }

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 
+#include "ProcWinTestSupport.h"
 #include "XG_Utils_Mapping.h"
 
 namespace marker_utils_test {
@@ -53,26 +54,12 @@ TEST(MarkerNudgeTest, OnePercentOfTheRangeByRatioOrStep) {
   }
 }
 
-TGraphProcWinRec Window(
-    TProcWinSideTypes side, TProcWinTypes t1, double s1, double m1, TProcWinTypes t2, double m2, double s2) {
-  TGraphProcWinRec w;
-  w.Active = true;
-  w.SideType = side;
-  w.WinType1 = t1;
-  w.v1sub = s1;
-  w.v1main = m1;
-  w.WinType2 = t2;
-  w.v2main = m2;
-  w.v2sub = s2;
-  return w;
-}
-
 TEST(ProcWinWeightTest, TableOfEdgesAndModes) {
-  const TGraphProcWinRec stepUp = Window(pwst_Up, pwt_Heav, 100, 100, pwt_Heav, 0, 0);
-  const TGraphProcWinRec hannUp = Window(pwst_Up, pwt_Cos, 10, 20, pwt_Heav, 0, 0);
-  const TGraphProcWinRec emptyHann = Window(pwst_Up, pwt_Cos, 100, 100, pwt_Heav, 0, 0);
-  const TGraphProcWinRec both = Window(pwst_Both, pwt_Cos, 10, 20, pwt_Cos, 100, 200);
-  const TGraphProcWinRec down = Window(pwst_Down, pwt_Heav, 0, 0, pwt_Heav, 50, 50);
+  const TGraphProcWinRec stepUp = Make_ProcWinRec(pwst_Up, pwt_Heav, 100, 100, pwt_Heav, 0, 0);
+  const TGraphProcWinRec hannUp = Make_ProcWinRec(pwst_Up, pwt_Cos, 10, 20, pwt_Heav, 0, 0);
+  const TGraphProcWinRec emptyHann = Make_ProcWinRec(pwst_Up, pwt_Cos, 100, 100, pwt_Heav, 0, 0);
+  const TGraphProcWinRec both = Make_ProcWinRec(pwst_Both, pwt_Cos, 10, 20, pwt_Cos, 100, 200);
+  const TGraphProcWinRec down = Make_ProcWinRec(pwst_Down, pwt_Heav, 0, 0, pwt_Heav, 50, 50);
   struct Case {
     const TGraphProcWinRec* w;
     bool active, rect;
@@ -96,7 +83,7 @@ TEST(ProcWinWeightTest, TableOfEdgesAndModes) {
 }
 
 TEST(ProcWinBoundsTest, FollowTheEdgeKindsAndAreSetWhenNotValid) {
-  TGraphProcWinRec w = Window(pwst_Down, pwt_Cos, 10, 20, pwt_Heav, 100, 200);
+  TGraphProcWinRec w = Make_ProcWinRec(pwst_Down, pwt_Cos, 10, 20, pwt_Heav, 100, 200);
   ProcWinBound lo = Get_ProcWinLowerBound(w, true);
   EXPECT_FALSE(lo.Valid);
   EXPECT_EQ(lo.Value, 10);
@@ -120,7 +107,7 @@ TGraphRangeRec XRange(TAxisTypes type, TMinMaxRec r) {
 
 TEST(ProcWinEdgeMoveTest, LowerMainPushesTheUpperEdgeAheadByThePoolWidth) {
   const TGraphRangeRec re = XRange(dat_lin, {0, 1000});
-  TGraphProcWinRec w = Window(pwst_Both, pwt_Heav, 100, 100, pwt_Cos, 300, 350);
+  TGraphProcWinRec w = Make_ProcWinRec(pwst_Both, pwt_Heav, 100, 100, pwt_Cos, 300, 350);
   Apply_ProcWinEdgeMove(w, TGraphProcWinCompTypes::gpwc_Main1, {}, 400, re, 10);
   EXPECT_DOUBLE_EQ(w.v1main, 400);
   EXPECT_DOUBLE_EQ(w.v1sub, 100);  // a lower sub stays at or below its main
@@ -140,16 +127,16 @@ TEST(ProcWinEdgeMoveTest, LowerMainPushesTheUpperEdgeAheadByThePoolWidth) {
 
 TEST(ProcWinEdgeMoveTest, SelectedPartnersFollowByDifferenceOrRatio) {
   const TGraphProcWinCompSet main2{TGraphProcWinCompTypes::gpwc_Main2};
-  TGraphProcWinRec lin = Window(pwst_Both, pwt_Heav, 100, 100, pwt_Heav, 1000, 1000);
+  TGraphProcWinRec lin = Make_ProcWinRec(pwst_Both, pwt_Heav, 100, 100, pwt_Heav, 1000, 1000);
   Apply_ProcWinEdgeMove(lin, TGraphProcWinCompTypes::gpwc_Main1, main2, 200, XRange(dat_lin, {0, 5000}), 10);
   EXPECT_DOUBLE_EQ(lin.v2main, 1100);
   EXPECT_DOUBLE_EQ(lin.v2sub, 1100);
   EXPECT_DOUBLE_EQ(lin.v1sub, 100);
-  TGraphProcWinRec log = Window(pwst_Both, pwt_Heav, 100, 100, pwt_Heav, 1000, 1000);
+  TGraphProcWinRec log = Make_ProcWinRec(pwst_Both, pwt_Heav, 100, 100, pwt_Heav, 1000, 1000);
   Apply_ProcWinEdgeMove(log, TGraphProcWinCompTypes::gpwc_Main1, main2, 200, XRange(dat_log, {10, 10000}), 10);
   EXPECT_DOUBLE_EQ(log.v2main, 2000);
   // A grabbed sub carries its selected main along.
-  TGraphProcWinRec sub = Window(pwst_Up, pwt_Cos, 50, 100, pwt_Heav, 4000, 4000);
+  TGraphProcWinRec sub = Make_ProcWinRec(pwst_Up, pwt_Cos, 50, 100, pwt_Heav, 4000, 4000);
   Apply_ProcWinEdgeMove(sub, TGraphProcWinCompTypes::gpwc_Sub1, {TGraphProcWinCompTypes::gpwc_Main1}, 60,
                         XRange(dat_lin, {0, 5000}), 10);
   EXPECT_DOUBLE_EQ(sub.v1sub, 60);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "MarkerTestGraph.h"
+#include "ProcWinTestSupport.h"
 #include "W_Procs_Geometry.h"
 #include "W_Stream.h"
 
@@ -22,20 +23,6 @@ using marker_test_support::kRgbWhite;
 using marker_test_support::kRgbYellow;
 using marker_test_support::MarkerTestGraph;
 using C = TGraphProcWinCompTypes;
-
-TGraphProcWinRec Rec(
-    TProcWinSideTypes side, TProcWinTypes t1, double s1, double m1, TProcWinTypes t2, double m2, double s2) {
-  TGraphProcWinRec w;
-  w.Active = true;
-  w.SideType = side;
-  w.WinType1 = t1;
-  w.v1sub = s1;
-  w.v1main = m1;
-  w.WinType2 = t2;
-  w.v2main = m2;
-  w.v2sub = s2;
-  return w;
-}
 
 class ProcWinTest : public ::testing::Test {
  protected:
@@ -120,7 +107,7 @@ TEST_F(ProcWinTest, PoolWithCtrlMakesAHannEdge) {
 }
 
 TEST_F(ProcWinTest, PlainClicksSelectOneCtrlClicksToggleAtMouseUp) {
-  Set(Rec(pwst_Both, pwt_Cos, 200, 300, pwt_Cos, 700, 800));  // pixels 100, 130, 250, 280
+  Set(Make_ProcWinRec(pwst_Both, pwt_Cos, 200, 300, pwt_Cos, 700, 800));  // pixels 100, 130, 250, 280
   ASSERT_TRUE(Click(MainAt(130)));
   EXPECT_EQ(w->SelectedSet(), (TGraphProcWinCompSet{C::gpwc_Main1}));
   w->MouseUpSelect(false, MainAt(130));
@@ -152,7 +139,7 @@ TEST_F(ProcWinTest, PlainClicksSelectOneCtrlClicksToggleAtMouseUp) {
 }
 
 TEST_F(ProcWinTest, RubberBandSkipsSubHandlesOfStepEdges) {
-  Set(Rec(pwst_Both, pwt_Cos, 200, 300, pwt_Heav, 700, 700));
+  Set(Make_ProcWinRec(pwst_Both, pwt_Cos, 200, 300, pwt_Heav, 700, 700));
   ASSERT_TRUE(w->SelectInRect({0, 0, 400, 300}));
   EXPECT_EQ(w->SelectedSet(), (TGraphProcWinCompSet{C::gpwc_Main1, C::gpwc_Sub1, C::gpwc_Main2}));
   ASSERT_TRUE(w->SelectInRect({0, 0, 120, 300}));
@@ -164,7 +151,7 @@ TEST_F(ProcWinTest, RubberBandSkipsSubHandlesOfStepEdges) {
 }
 
 TEST_F(ProcWinTest, DraggedLowerMainPushesTheUpperEdgeAndMarksDeletionOutsideThePlot) {
-  Set(Rec(pwst_Both, pwt_Heav, 300, 300, pwt_Heav, 700, 700));
+  Set(Make_ProcWinRec(pwst_Both, pwt_Heav, 300, 300, pwt_Heav, 700, 700));
   ASSERT_TRUE(Click(MainAt(130)));
   ASSERT_EQ(w->ClickType(), C::gpwc_Main1);
   EXPECT_EQ(w->ClickOffset().x, 0.0);
@@ -194,7 +181,7 @@ TEST_F(ProcWinTest, DraggedLowerMainPushesTheUpperEdgeAndMarksDeletionOutsideThe
 }
 
 TEST_F(ProcWinTest, SelectedPartnerFollowsByDifferenceOnLinearAndByRatioOnLogarithmicAxes) {
-  Set(Rec(pwst_Both, pwt_Heav, 300, 300, pwt_Heav, 700, 700));
+  Set(Make_ProcWinRec(pwst_Both, pwt_Heav, 300, 300, pwt_Heav, 700, 700));
   ASSERT_TRUE(Click(MainAt(130)));
   ASSERT_TRUE(Click(MainAt(250), true));
   w->MouseUpSelect(false, MainAt(250));
@@ -206,7 +193,7 @@ TEST_F(ProcWinTest, SelectedPartnerFollowsByDifferenceOnLinearAndByRatioOnLogari
   g->SetxAxisType(dat_log);
   g->SetxRange({10, 10000});
   g->Use_Rects({40, 30, 340, 230});
-  Set(Rec(pwst_Both, pwt_Heav, 100, 100, pwt_Heav, 1000, 1000));
+  Set(Make_ProcWinRec(pwst_Both, pwt_Heav, 100, 100, pwt_Heav, 1000, 1000));
   w->DeSelectAll();
   ASSERT_TRUE(Click(MainAt(w->M1().X)));
   ASSERT_TRUE(Click(MainAt(w->M2().X), true));
@@ -218,18 +205,18 @@ TEST_F(ProcWinTest, SelectedPartnerFollowsByDifferenceOnLinearAndByRatioOnLogari
 }
 
 TEST_F(ProcWinTest, SubHandlesDraggedOutMakeAStepOrSwitchTheWindowOff) {
-  Set(Rec(pwst_Up, pwt_Cos, 200, 300, pwt_Heav, 0, 0));
+  Set(Make_ProcWinRec(pwst_Up, pwt_Cos, 200, 300, pwt_Heav, 0, 0));
   ASSERT_TRUE(Click(SubAt(100)));
   ASSERT_EQ(w->ClickType(), C::gpwc_Sub1);
   w->MouseUpSelect(true, SubAt(40 - 5));
   EXPECT_TRUE(w->Active());
   EXPECT_EQ(w->ParamRec().WinType1, pwt_Heav);
-  Set(Rec(pwst_Up, pwt_Cos, 200, 300, pwt_Heav, 0, 0));
+  Set(Make_ProcWinRec(pwst_Up, pwt_Cos, 200, 300, pwt_Heav, 0, 0));
   ASSERT_TRUE(Click(SubAt(100)));
   w->MouseUpSelect(true, SubAt(340 + 5));
   EXPECT_FALSE(w->Active());
   // The upper sub the other way round.
-  Set(Rec(pwst_Down, pwt_Heav, 0, 0, pwt_Cos, 700, 800));
+  Set(Make_ProcWinRec(pwst_Down, pwt_Heav, 0, 0, pwt_Cos, 700, 800));
   ASSERT_TRUE(Click(SubAt(280)));
   ASSERT_EQ(w->ClickType(), C::gpwc_Sub2);
   w->MouseUpSelect(true, SubAt(340 + 5));
@@ -238,7 +225,7 @@ TEST_F(ProcWinTest, SubHandlesDraggedOutMakeAStepOrSwitchTheWindowOff) {
 }
 
 TEST_F(ProcWinTest, KeysStepTheGrabbedEdgeToTheNextGridStep) {
-  Set(Rec(pwst_Up, pwt_Heav, 300, 300, pwt_Heav, 0, 0));
+  Set(Make_ProcWinRec(pwst_Up, pwt_Heav, 300, 300, pwt_Heav, 0, 0));
   ASSERT_TRUE(Click(MainAt(130)));
   w->Move_Key(dtRight, true);
   EXPECT_GT(w->ParamRec().v1main, 300);
@@ -251,20 +238,20 @@ TEST_F(ProcWinTest, KeysStepTheGrabbedEdgeToTheNextGridStep) {
 TEST_F(ProcWinTest, ReadoutOfSelectedWindows) {
   g->Set_DeciUnits(TGraphAxisTypes::gar_xAxis, {2, ut_Frequency});
   g->SetxRange({0, 5000});
-  Set(Rec(pwst_Both, pwt_Heav, 100, 100, pwt_Heav, 2000, 2000));
+  Set(Make_ProcWinRec(pwst_Both, pwt_Heav, 100, 100, pwt_Heav, 2000, 2000));
   EXPECT_EQ(w->Create_Legend(), "");
   ASSERT_TRUE(w->SelectInRect({0, 0, 400, 300}));
   EXPECT_EQ(w->Create_Legend(), "W:  x11= 100.00 Hz,  x21= 2.00 kHz");
-  Set(Rec(pwst_Both, pwt_Cos, 50, 100, pwt_Cos, 2000, 3000));
+  Set(Make_ProcWinRec(pwst_Both, pwt_Cos, 50, 100, pwt_Cos, 2000, 3000));
   EXPECT_EQ(w->Create_Legend(), "W:  x10= 50.00 Hz, x11= 100.00 Hz,  x21= 2.00 kHz, x20= 3.00 kHz");
-  Set(Rec(pwst_Down, pwt_Heav, 100, 100, pwt_Heav, 2000, 2000));
+  Set(Make_ProcWinRec(pwst_Down, pwt_Heav, 100, 100, pwt_Heav, 2000, 2000));
   EXPECT_EQ(w->Create_Legend(), "x21= 2.00 kHz");
-  Set(Rec(pwst_Up, pwt_Heav, 100, 100, pwt_Heav, 2000, 2000));
+  Set(Make_ProcWinRec(pwst_Up, pwt_Heav, 100, 100, pwt_Heav, 2000, 2000));
   EXPECT_EQ(w->Create_Legend(), "W:  x11= 100.00 Hz");
 }
 
 TEST_F(ProcWinTest, DrawingProbesHandlesLinesAndSelectionMarks) {
-  Set(Rec(pwst_Both, pwt_Heav, 300, 300, pwt_Cos, 700, 800));  // mains at 130 and 250, upper sub at 280
+  Set(Make_ProcWinRec(pwst_Both, pwt_Heav, 300, 300, pwt_Cos, 700, 800));  // mains at 130 and 250, upper sub at 280
   TColor handle = 0;
   TColor stop = 0;
   TColor trans = 0;
@@ -325,7 +312,7 @@ TEST_F(ProcWinTest, DrawingProbesHandlesLinesAndSelectionMarks) {
 }
 
 TEST_F(ProcWinTest, OnlyPhaseHandlesCarryADiagonal) {
-  TGraphProcWinRec r = Rec(pwst_Up, pwt_Heav, 300, 300, pwt_Heav, 0, 0);
+  TGraphProcWinRec r = Make_ProcWinRec(pwst_Up, pwt_Heav, 300, 300, pwt_Heav, 0, 0);
   r.OnlyPhase = true;
   Set(r);
   EXPECT_EQ(w->ParamRec().WinType1, pwt_Cos);  // forced
@@ -353,7 +340,7 @@ TEST_F(ProcWinTest, ValuesTheAxisCannotShowParkTheEdgeAtThePlotBorder) {
 }
 
 TEST_F(ProcWinTest, WeightAndBoundsThroughTheWindow) {
-  Set(Rec(pwst_Up, pwt_Heav, 100, 100, pwt_Heav, 0, 0));
+  Set(Make_ProcWinRec(pwst_Up, pwt_Heav, 100, 100, pwt_Heav, 0, 0));
   EXPECT_EQ(w->Calc_Window(50), 1.0);
   w->ApplyRectWin = true;
   EXPECT_EQ(w->Calc_Window(50), 0.0);
@@ -411,7 +398,7 @@ void ReadInto(TGraphProcWin& w, const std::vector<uint8_t>& bytes) {
 }
 
 TEST_F(ProcWinTest, StreamBlocksOfThreeVersions) {
-  Set(Rec(pwst_Both, pwt_Cos, 250, 300, pwt_Heav, 700, 700));
+  Set(Make_ProcWinRec(pwst_Both, pwt_Cos, 250, 300, pwt_Heav, 700, 700));
   auto S = TWStreamer::Create_Memory();
   w->StreamWriter(*S);
   const std::vector<uint8_t> written = Bytes(*S);
