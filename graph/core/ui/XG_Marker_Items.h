@@ -59,7 +59,8 @@ class TGraphMarkerLine : public TGraphItemBase {
   const T2Vector& ClickOffset() const { return FOff; }
 
   // ---- virtual operations of the marker classes, in slot order ----
-  // Stores Value and recomputes the pixel geometry; a failure leaves a zero geometry.
+  // Stores Value (line and level-legend markers keep only x) and recomputes the pixel geometry; a failure leaves a
+  // zero geometry.
   virtual void SetAbsc(const T2Vector& Value);
   // (x, 0); cross and projection markers (x, y).
   virtual T2Vector GetAbsc() const;

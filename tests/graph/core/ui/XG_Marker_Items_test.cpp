@@ -483,6 +483,12 @@ TEST_F(MarkerItemsTest, CrossMovesInsideThePlotAndByKeys) {
   EXPECT_GT(c.Absc().x, before.x);
   ASSERT_TRUE(c.MoveMarker_Key(dtTop, true));
   EXPECT_GT(c.Absc().y, before.y);
+  // An ordinate that a logarithmic axis cannot show (its range touches 0) is refused: the cross keeps its value.
+  const T2Vector kept = c.Absc();
+  g->yType = dat_log;
+  g->yRange = {0, 100};
+  EXPECT_FALSE(c.MoveMarker_Mouse({150, 229}, false, true));
+  EXPECT_EQ(c.Absc(), kept);
 }
 
 // ---------------------------------------------------------------------------------------------------------------

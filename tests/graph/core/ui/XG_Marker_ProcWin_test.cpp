@@ -104,6 +104,11 @@ TEST_F(ProcWinTest, PoolWithCtrlMakesAHannEdge) {
   EXPECT_EQ(w->ParamRec().SideType, pwst_Down);
   EXPECT_EQ(w->ParamRec().WinType2, pwt_Cos);
   EXPECT_EQ(w->ParamRec().v2sub, 1000.0);
+  // Pool 1 with Ctrl then adds a Hann lower edge to the upper one.
+  ASSERT_TRUE(Click({36, 34}, true));
+  ASSERT_TRUE(w->EnableFromPoolClick(true));
+  EXPECT_EQ(w->ParamRec().SideType, pwst_Both);
+  EXPECT_EQ(w->ParamRec().WinType1, pwt_Cos);
 }
 
 TEST_F(ProcWinTest, PlainClicksSelectOneCtrlClicksToggleAtMouseUp) {
