@@ -5,38 +5,12 @@
 
 #include "ColorCodec.h"
 #include "XG_Graph_Base.h"
-#include "XG_Graph_Grid.h"
 #include "XG_Marker_Shared.h"
 #include "XG_Utils_Draw.h"
 #include "XG_Utils_Mapping.h"
 
 // ---------------------------------------------------------------------------------------------------------------
 // Shared rules
-
-void Marker_RoundToGridLines(
-    const TWGraph_Base& aGraph, THorizVertTypes aDirection, int32_t aMousePos, bool aIsLargeStep, double& aValue) {
-  RoundToGridLines_Value(aGraph.GraphRect(), aMousePos, aValue, aIsLargeStep, aGraph.DrawGridList_Sub2(),
-                         aGraph.DrawGridList_Sub1(), aGraph.DrawGridList_Main(), aDirection);
-}
-
-bool Marker_RoundToGridLines(
-    const TWGraph_Base& aGraph, TDirTypes aDirType, int32_t aMousePos, bool aIsLargeStep, double& aValue) {
-  TGraphRangeRec re;
-  if (aDirType == dtLeft || aDirType == dtRight) {
-    aGraph.GetxRangeEx(re);
-  } else {
-    aGraph.GetyRangeEx(re);
-  }
-  const TMinMaxRec r = re.R;
-  if (!(r.max >= r.min)) return false;
-  double v = std::clamp(aValue, r.min, r.max);
-  if (!RoundToGridLines_Dir(aGraph.GraphRect(), r, aMousePos, v, aIsLargeStep, aGraph.DrawGridList_Sub2(),
-                            aGraph.DrawGridList_Sub1(), aGraph.DrawGridList_Main(), aDirType)) {
-    return false;
-  }
-  aValue = v;
-  return true;
-}
 
 void Marker_WithCanvas(TWGraph_Base* aGraph,
                        platform::Canvas* aCanvas,
@@ -259,7 +233,7 @@ bool TGraphMarkerLine::MoveMarker_Mouse(const TPoint& aMousePos, bool aIsLargeSt
     if (!PtInRectIncl(R.GR, aMousePos)) return false;
     const int32_t column = aMousePos.X - xg_marker::RoundPix(FOff.x);
     double x = Get_AbscValueAtX(R, column);
-    if (!aIsPixByPix) Marker_RoundToGridLines(*FGraph, hv_Horiz, column, aIsLargeStep, x);
+    if (!aIsPixByPix) FGraph->RoundToGridLines(hv_Horiz, column, aIsLargeStep, x);
     // Nothing raises for a value the axis cannot show; such a value is refused and the marker stays.
     if (!Is_AbscValueMappable(R, x)) return false;
     SetAbsc({x, 0.0});
@@ -271,7 +245,7 @@ bool TGraphMarkerLine::MoveMarker_Key(TDirTypes aDirType, bool aIsLargeStep) {
   if (FGraph == nullptr || !FGraph->IsCartesian()) return false;
   return Move_KeepingValue([&] {
     double x = FAbsc.x;
-    if (!Marker_RoundToGridLines(*FGraph, aDirType, FM.X0, aIsLargeStep, x)) return false;
+    if (!FGraph->RoundToGridLines(aDirType, FM.X0, aIsLargeStep, x)) return false;
     SetAbsc({x, 0.0});
     return true;
   });

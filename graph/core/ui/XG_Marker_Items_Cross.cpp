@@ -144,11 +144,11 @@ bool TGraphMarkerCross::Move_ToPoint(
   T2Vector v = FAbsc;
   if (aMoveX) {
     v.x = Get_AbscValueAtX(X, aPoint.X);
-    if (!aIsPixByPix) Marker_RoundToGridLines(*FGraph, hv_Horiz, aPoint.X, aIsLargeStep, v.x);
+    if (!aIsPixByPix) FGraph->RoundToGridLines(hv_Horiz, aPoint.X, aIsLargeStep, v.x);
   }
   if (aMoveY) {
     v.y = Get_OrdiValueAtY(Y, aPoint.Y);
-    if (!aIsPixByPix) Marker_RoundToGridLines(*FGraph, hv_Vert, aPoint.Y, aIsLargeStep, v.y);
+    if (!aIsPixByPix) FGraph->RoundToGridLines(hv_Vert, aPoint.Y, aIsLargeStep, v.y);
   }
   // Nothing raises for a value an axis cannot show; such a move is refused and the marker stays.
   if (!Is_AbscValueMappable(X, v.x) || !Is_AbscValueMappable(Y, v.y)) return false;
@@ -170,7 +170,7 @@ bool TGraphMarkerCross::MoveMarker_Key(TDirTypes aDirType, bool aIsLargeStep) {
     T2Vector v = FAbsc;
     const bool horiz = aDirType == dtLeft || aDirType == dtRight;
     double& value = horiz ? v.x : v.y;
-    if (!Marker_RoundToGridLines(*FGraph, aDirType, horiz ? FCenter.X : FCenter.Y, aIsLargeStep, value)) {
+    if (!FGraph->RoundToGridLines(aDirType, horiz ? FCenter.X : FCenter.Y, aIsLargeStep, value)) {
       return false;
     }
     SetAbsc(v);

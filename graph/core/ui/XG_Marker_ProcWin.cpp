@@ -357,7 +357,7 @@ void TGraphProcWin::Move_Mouse(const TPoint& aMousePos, bool aIsCtrlKey, bool aI
     double x = 0.0;
     if (gr.Right > gr.Left) {
       x = Get_AbscValueAtX(R, p.X);
-      if (!aIsShiftKey) Marker_RoundToGridLines(*FGraph, hv_Horiz, p.X, aIsCtrlKey, x);
+      if (!aIsShiftKey) FGraph->RoundToGridLines(hv_Horiz, p.X, aIsCtrlKey, x);
     } else {
       x = ProcWin_HasLowerEdge(FParam) ? R.R.min : R.R.max;
     }
@@ -392,7 +392,7 @@ void TGraphProcWin::Move_Key(TDirTypes aDirType, bool aIsLargeStep) {
         x = FParam.v2sub;
         break;
     }
-    if (!Marker_RoundToGridLines(*FGraph, aDirType, Position().X, aIsLargeStep, x)) return;
+    if (!FGraph->RoundToGridLines(aDirType, Position().X, aIsLargeStep, x)) return;
     TGraphRangeRec R;
     FGraph->GetxRangeEx(R);
     Apply_ProcWinEdgeMove(FParam, FClickType, FSelectedSet, x, R, FGraph->Get_PoolSize().W);

@@ -1,8 +1,6 @@
 #pragma once
 
-// What the marker items and the processing window share: snapping of values to the grid lines of their graph (the
-// graph's rule over its sub-2, sub-1 and main grid lists inside the plot rectangle), the canvas an item draws on,
-// and small pixel rules.
+// What the marker items and the processing window share: the canvas an item draws on and small pixel rules.
 
 #include <algorithm>
 #include <cstdint>
@@ -12,15 +10,6 @@
 #include "W_Utils.h"
 
 class TWGraph_Base;
-
-// Rounds aValue to the grid round the pixel aMousePos (hv_Horiz along the x axis, hv_Vert along the y axis);
-// unchanged when no grid lines are found.
-void Marker_RoundToGridLines(
-    const TWGraph_Base& aGraph, THorizVertTypes aDirection, int32_t aMousePos, bool aIsLargeStep, double& aValue);
-// Steps aValue, first clamped into the axis range (x for dtLeft and dtRight, y for dtTop and dtBottom), to the
-// next grid step on that side of aMousePos; True when the stepped value lies in the range (aValue then holds it).
-bool Marker_RoundToGridLines(
-    const TWGraph_Base& aGraph, TDirTypes aDirType, int32_t aMousePos, bool aIsLargeStep, double& aValue);
 
 // Runs aDraw on aCanvas when given, else on the graph's canvas of the paint in progress, else on the frame the graph
 // shows (a repaint is requested afterwards).  Nothing without a graph or a frame.  The canvas state is saved and
