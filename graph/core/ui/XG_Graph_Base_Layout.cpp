@@ -378,6 +378,24 @@ TGridTickTypes TickOfLevel(TGridStyleTypes gs, TGraphGridLevelTypes GridLevel) {
                                                                               : TGridTickTypes::gtt_Line;
 }
 
+// Moves a number along its axis until its text rectangle lies inside the envelope.  The right margin of the layout
+// is a fixed spacer, so the last number of an x axis, written from its grid line on, can reach past the envelope
+// and would be cut off at the control's edge; it then ends at that edge.  The left edge wins when a text is wider
+// than the envelope.  No glyph is wider than two em, so a number further in than that is left unmeasured.
+void Keep_NumberInEnvelope(const TWGraph_Base& g, const TRect& Env, TAxisLegend& Number) {
+  const int32_t reach =
+      2 * g.Get_FontHeight(TGraphLegendTypes::glg_Numbers) * static_cast<int32_t>(Number.FParams.S.size()) + 2;
+  if (Number.FParams.X - reach >= Env.Left && Number.FParams.X + reach <= Env.Right) return;
+  MeasureCanvas m;
+  m.canvas.setFont(Get_AxisLegendFont(g, Number.FParams));
+  TAxisLegend probe = Number;
+  probe.FTextExtent = m.canvas.textExtent(Number.FParams.S);
+  const TRect box = probe.Get_TextRect();
+  int32_t shift = box.Right > Env.Right ? Env.Right - box.Right : 0;
+  if (box.Left + shift < Env.Left) shift = Env.Left - box.Left;
+  Number.FParams.X += shift;
+}
+
 }  // namespace xg_graph_layout
 
 TDrawGridList& TWGraph_Base::GridListOfLevel(TGraphGridLevelTypes GridLevel) const {
@@ -401,8 +419,9 @@ void TWGraph_Base::SizeAxis_Horiz(
   list.Add_Line(Raster, Rast, RE.GR.Bottom, Rast, RE.GR.Top, tick, false);
   if (!DoLegend) return;
   const int32_t align = StyleLayout().FGrid.HorizLegendCentered ? kLegendAlignCenter : kLegendAlignLeft;
-  FDrawAxisLegendList->AddNumLegend(Rast, RE.NLR.Bottom, align, RE.GraphAxisType, GridLevel,
-                                    xg_graph_layout::GridValueText(RE, Raster, GridLevel), false);
+  TAxisLegend& number = FDrawAxisLegendList->AddNumLegend(Rast, RE.NLR.Bottom, align, RE.GraphAxisType, GridLevel,
+                                                          xg_graph_layout::GridValueText(RE, Raster, GridLevel), false);
+  xg_graph_layout::Keep_NumberInEnvelope(*this, FGraphRects.Env, number);
 }
 
 void TWGraph_Base::SizeAxis_VertLeft(

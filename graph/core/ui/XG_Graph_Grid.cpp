@@ -54,18 +54,6 @@ bool PointInBox(const TPoint& p, int32_t left, int32_t top, int32_t right, int32
   return p.X >= left && p.X <= right && p.Y >= top && p.Y <= bottom;
 }
 
-platform::FontSpec LegendFont(const TWGraph_Base& graph, const TGraphLegendDrawRec& params) {
-  platform::FontSpec font;
-  font.face = graph.Get_FontName();
-  font.size = std::max(params.FontSize, 1);
-  font.color = params.FontStyle.Color;
-  font.bold = params.FontStyle.StyleSet.Contains(gfsBold);
-  font.italic = params.FontStyle.StyleSet.Contains(gfsItalic);
-  font.underline = params.FontStyle.StyleSet.Contains(gfsUnderline);
-  font.strikeOut = params.FontStyle.StyleSet.Contains(gfsStrikeOut);
-  return font;
-}
-
 struct SnapCandidate {
   int32_t Pos = 0;
   double Value = 0.0;
@@ -332,6 +320,18 @@ void TDrawGridList::Paint(platform::Canvas& Canvas, platform::Bitmap32* Bmp) con
 // ---------------------------------------------------------------------------------------------------------------
 // TAxisLegend
 
+platform::FontSpec Get_AxisLegendFont(const TWGraph_Base& Graph, const TGraphLegendDrawRec& Params) {
+  platform::FontSpec font;
+  font.face = Graph.Get_FontName();
+  font.size = std::max(Params.FontSize, 1);
+  font.color = Params.FontStyle.Color;
+  font.bold = Params.FontStyle.StyleSet.Contains(gfsBold);
+  font.italic = Params.FontStyle.StyleSet.Contains(gfsItalic);
+  font.underline = Params.FontStyle.StyleSet.Contains(gfsUnderline);
+  font.strikeOut = Params.FontStyle.StyleSet.Contains(gfsStrikeOut);
+  return font;
+}
+
 void TAxisLegend::Setup(const TWGraph_Base& Graph) {
   FParams.H = Graph.Get_FontHeight(FParams.LegendType);
   FParams.FontStyle = Graph.Get_FontStyle(FParams.LegendType);
@@ -448,7 +448,7 @@ TAxisLegend& TDrawAxisLegendList::AddNumLegend(int32_t X,
 void TDrawAxisLegendList::PaintLegend(const TAxisLegend& AxisLegend, platform::Canvas& Canvas) const {
   const TGraphLegendDrawRec& p = AxisLegend.FParams;
   if (p.S.empty()) return;
-  platform::FontSpec font = xg_grid_draw::LegendFont(*FGraph, p);
+  platform::FontSpec font = Get_AxisLegendFont(*FGraph, p);
   if (p.ItemType == TGraphLegendItemTypes::glt_Number) {
     Canvas.setFont(font);
     TextOut_WithAlign(Canvas, p.S, p.X, p.Y, static_cast<uint32_t>(p.HorizAlign) | platform::TA_TOP);
@@ -473,7 +473,7 @@ void TDrawAxisLegendList::Paint(platform::Canvas& Canvas) {
   if (!FHasDrawMeasures) {
     for (const auto& legend : FItems) {
       // Each text is measured in its own font, so that the overlap tests below see the painted boxes.
-      Canvas.setFont(xg_grid_draw::LegendFont(*FGraph, legend->FParams));
+      Canvas.setFont(Get_AxisLegendFont(*FGraph, legend->FParams));
       legend->Calc_TextExtent(Canvas);
     }
     if (FItems.size() > 3) {

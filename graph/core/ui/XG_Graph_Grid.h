@@ -136,6 +136,9 @@ class TAxisLegend : public TObject {
   bool IsNumGridLevel(TGraphGridLevelSet GridLevels) const;
 };
 
+// The font a legend is painted in: the graph's font face with the legend's size, colour and style.
+platform::FontSpec Get_AxisLegendFont(const TWGraph_Base& Graph, const TGraphLegendDrawRec& Params);
+
 // Ordering of the legend list: axis kind, horizontal before vertical, alignment, then by text rectangle (left for
 // equal tops, else top).  Negative, 0 or positive.
 int32_t Compare_AxisLegends(const TAxisLegend& A, const TAxisLegend& B);

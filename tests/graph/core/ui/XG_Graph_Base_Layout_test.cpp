@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -134,6 +135,7 @@ TEST_F(GraphLayoutTest, HeaderGapAspectRatiosAndWindowSizing) {
   const TAxisLegend* header = FindLegend(g, TGraphLegendItemTypes::glt_Header);
   ASSERT_NE(header, nullptr);
   EXPECT_EQ(header->FParams.Y, g.GraphRects().ExLeg.Top - 16);
+  EXPECT_EQ(header->FParams.X, g.GraphRects().Graph.Left);  // left-aligned over the graph
 
   struct Case {
     TGraphTypes type;
@@ -218,6 +220,20 @@ TEST_F(GraphLayoutTest, XLegendAndMarkerReadoutByLegendLayoutAndGraphType) {
   EXPECT_EQ(px->FParams.HorizAlign, 0);
   EXPECT_EQ(FindLegend(p, TGraphLegendItemTypes::glt_Header)->FParams.Y,
             p.GraphRects().ExLeg.Top - p.Get_FontHeight(TGraphLegendTypes::glg_Header));
+
+  // A half polar graph in a wide control: the fit raises the bottom edges and centres only horizontally, so the
+  // envelope keeps the top of the control; a left-aligned polar header starts a quarter screen spacer (3 pixels)
+  // into the envelope.
+  HookGraph h(TGraphTypes::gt_Polar);
+  h.polar = TGraphPolarTypes::dpt_SemiHi;
+  h.resize(800, 600);
+  FixedFonts(h, true);
+  h.SizeAll();
+  const TGraphRectRec& hr = h.GraphRects();
+  EXPECT_EQ(hr.Env.Top, 0);
+  EXPECT_LT(hr.Env.Bottom, 599);
+  EXPECT_EQ(hr.Env.Left, 0);
+  EXPECT_EQ(FindLegend(h, TGraphLegendItemTypes::glt_Header)->FParams.X, hr.Env.Left + 3);
 }
 
 TEST_F(GraphLayoutTest, GridValuesPutLinesTicksAndNumbersByGridStyle) {
@@ -275,6 +291,57 @@ TEST_F(GraphLayoutTest, DateAxisLabelsYearsMonthsAndDays) {
   EXPECT_EQ(g.DrawAxisLegendList().Item(0).FParams.S, "2025");
   EXPECT_EQ(g.DrawAxisLegendList().Item(1).FParams.S, Hook_ShortMonthName(2));
   EXPECT_EQ(g.DrawAxisLegendList().Item(2).FParams.S, "14");
+}
+
+// The right margin is a fixed spacer: the last number of a 0..1000 axis in 10-point numbers, written from its grid
+// line on, would reach past the control's edge; it ends at the edge instead, and every other number stays on its
+// grid line.  Centred numbers near either edge are moved in the same way.
+TEST_F(GraphLayoutTest, XNumbersStayInsideTheControl) {
+  for (const bool centred : {false, true}) {
+    HookGraph g;
+    g.resize(800, 600);
+    FixedFonts(g, true);
+    g.StyleLayout().FFont.Size = 10;
+    g.StyleLayout().FGrid.HorizLegendCentered = centred;
+    g.SetxRange({0.0, 1000.0});
+    g.SizeAll();
+    const TDrawAxisLegendList& list = g.DrawAxisLegendList();
+    ASSERT_TRUE(list.HasDrawMeasures());
+    std::vector<int32_t> gridX;
+    for (const TDrawGridList* lines : {&g.DrawGridList_Main(), &g.DrawGridList_Sub1()})
+      for (int i = 0; i < lines->Count(); ++i) gridX.push_back(lines->Item(i).Pt.X0);
+    int numbers = 0;
+    for (int i = 0; i < list.Count(); ++i) {
+      const TAxisLegend& n = list.Item(i);
+      if (n.FParams.ItemType != TGraphLegendItemTypes::glt_Number) continue;
+      ++numbers;
+      const TRect box = n.Get_TextRect();
+      EXPECT_GE(box.Left, 0) << n.FParams.S;
+      EXPECT_LE(box.Right, g.width() - 1) << n.FParams.S;
+      const bool onItsLine = std::find(gridX.begin(), gridX.end(), n.FParams.X) != gridX.end();
+      if (n.FParams.S == "1e3" && !centred) {
+        EXPECT_EQ(box.Right, g.width() - 1);
+        EXPECT_LT(n.FParams.X, g.GraphRects().Graph.Right);
+      } else {
+        EXPECT_TRUE(onItsLine) << n.FParams.S;
+      }
+    }
+    EXPECT_EQ(numbers, 11) << centred;
+
+    // Wide centred numbers at both edges of the envelope.
+    g.StyleLayout().FGrid.HorizLegendCentered = true;
+    TGraphRangeRec re;
+    g.GetxRangeEx(re);
+    g.DrawAxisLegendList().Clear();
+    g.SizeAxis_Horiz(re, -12345.0, 2, TGraphGridLevelTypes::glt_Main, true);
+    g.SizeAxis_Horiz(re, 12345.0, g.width() - 3, TGraphGridLevelTypes::glt_Main, true);
+    g.Update_GridBitmap();
+    ASSERT_EQ(list.Count(), 2);
+    const TRect left = list.Item(0).Get_TextRect();
+    const TRect right = list.Item(1).Get_TextRect();
+    EXPECT_EQ(left.Left, 0);
+    EXPECT_EQ(right.Right, g.width() - 1);
+  }
 }
 
 TEST_F(GraphLayoutTest, ReLayoutAndPaintRunTheirStepsInOrder) {
