@@ -4,6 +4,7 @@
 
 #include "W_Strings.h"
 #include "XG_Filer.h"
+#include "XG_Grid_Clipboard.h"
 #include "XG_Stream_Copy.h"
 
 namespace xg_graphstyles {
@@ -73,6 +74,14 @@ TGraphSet TGraphStyle_Base::SuitableFor() const {
 }
 
 std::string TGraphStyle_Base::GetAsText() const { return std::string(); }
+
+void TGraphStyle_Base::Update_ID() { FID = Get_NextUniqueID(); }
+
+void TGraphStyle_Base::CopyToClipboard() {
+  TGraphItemsClipboardList list(nullptr);
+  list.Add(this);
+  list.WriteToClipboard();
+}
 
 void TGraphStyle_Base::StreamWriter(TWStreamer& S) const {
   S.WriteBegin(kGraphStyleBaseStreamVersion);

@@ -85,6 +85,11 @@ class TGraphStyle_Base : public TGraphItemBase {
   void UpdatePrevStylename() { FPrevStyleName = FStylename; }
   void UpdateOldStylename() { FOldStyleName = FStylename; }
 
+  // A new identity (a pasted or assigned copy must not share its source's).
+  void Update_ID();
+  // Puts the style alone on the clipboard as a graph item (TGraphItemsClipboardList).
+  void CopyToClipboard();
+
   TGraphStyleTypes StyleType() const { return FStyleType; }
   const TGraphStyle_Base* AnchestorStyle() const { return FAnchestorStyle.get(); }
 
