@@ -37,6 +37,7 @@
 #include "XG_Utils.h"
 #include "XG_Utils_Records.h"
 
+class QContextMenuEvent;
 class TCurveDataGraph;
 class TGraphItemsClipboardList;
 class TWGraph_Marker;
@@ -188,6 +189,8 @@ class TWGraph_Marker : public TWGraph_Base {
   void LayoutChanged() override;
   // Stores X, Y, W and HorizAlign; H := the marker font's height.
   void SetMarkerLegendPosition(int32_t X, int32_t Y, int32_t W, int32_t HorizAlign) override;
+  // An empty marker graph of the same type.
+  std::unique_ptr<TWGraph_Base> Create_TrialGraph() const override;
 
   // ---------------------------------------------------------------------------------------------------------------
   // New virtual operations, in slot order (the curve, contour and balloon graphs replace the hooks)
@@ -335,6 +338,9 @@ class TWGraph_Marker : public TWGraph_Base {
   // The lists as plain pointers in list order.
   std::vector<TGraphMarkerLine*> Markers() const;
   std::vector<TGraphAnnot*> Annots() const;
+  // The same as graph items.
+  std::vector<TGraphItemBase*> MarkerItems() const;
+  std::vector<TGraphItemBase*> AnnotItems() const;
   const std::string& Stylename_Annot() const { return FStylename_Annot; }
   void SetStylename_Annot(const std::string& Value) { FStylename_Annot = Value; }
   TGraphItemSelTypes SelType() const { return FSelType; }
@@ -358,6 +364,10 @@ class TWGraph_Marker : public TWGraph_Base {
   void Write_ItemsToClipboard(const std::vector<TGraphItemBase*>& aItems) const;
   // The question before assigning a pasted layout style; True for OK.
   bool Ask_AssignLayout(const TGraphStyle_Layout& aStyle) const;
+  // Paint_All, then the widget shows the new frame.
+  void RePaint_All();
+  // No context menu while a curve point is being edited (FManuDC with a manipulation type other than gmt_Off).
+  void contextMenuEvent(QContextMenuEvent* event) override;
   // The canvas for drawing outside a paint: the paint canvas, else one on the frame shown (a repaint follows).
   void With_ControlCanvas(const std::function<void(platform::Canvas&)>& aDraw);
 
@@ -385,6 +395,14 @@ class TWGraph_Marker : public TWGraph_Base {
   bool FHideAnnots = false;
   std::string FStylename_Annot;
 };
+
+// The marker legend's text on aCanvas: at (X, Y) with the alignment HorizAlign when W is 0; otherwise in its
+// box (Calc_MarkerLegendBox), which is first filled with aBkColor unless aIsExternal.  Background mode transparent.
+void Draw_MarkerLegendText(platform::Canvas& aCanvas,
+                           TColor aBkColor,
+                           bool aIsExternal,
+                           const TGraphMarkerLegendRec& aLegend,
+                           const TRect& aEnv);
 
 // Routines of the marker lists.
 // aCount := the number of selected markers; aLast := the last selected in list order, aFirst := the first (nullptr
