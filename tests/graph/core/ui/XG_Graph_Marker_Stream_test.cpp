@@ -124,8 +124,8 @@ TEST_F(MarkerStreamTest, CurrentBlockWritesReadsAndWritesTheSameBytes) {
 
   TestMarkerGraph h;
   h.StreamReader(*Reader(first), true);
-  h.AfterLoad();
   EXPECT_EQ(GraphBytes(h), first);
+  h.AfterLoad();
   ASSERT_EQ(h.MarkerList().size(), 4u);
   EXPECT_NE(dynamic_cast<TGraphMarkerProjection*>(h.MarkerList()[1].get()), nullptr);
   EXPECT_NE(dynamic_cast<TGraphMarkerLevelLegend*>(h.MarkerList()[2].get()), nullptr);
