@@ -122,20 +122,106 @@ TEST_F(MarkerGraphTest, SelectAllPicksOneListByWhatIsSelected) {
   }
 }
 
+TEST_F(MarkerGraphTest, ReadoutHookGetsTheSelectedPairInAbscissaOrder) {
+  TestMarkerGraph g;
+  LayOut(g);
+  TGraphMarkerLine* a = AddMarker(g, TMarkerTypes::mt_Line, 700, true);
+  TGraphMarkerLine* b = AddMarker(g, TMarkerTypes::mt_Line, 200, true);
+  TGraphMarkerLine* c = AddMarker(g, TMarkerTypes::mt_Line, 400, false);
+  using Pair = std::pair<TGraphMarkerLine*, TGraphMarkerLine*>;
+  g.readouts.clear();
+  g.Update_MarkerLegend();
+  c->SetSelected(true);
+  g.Update_MarkerLegend();
+  a->SetSelected(false);
+  b->SetSelected(false);
+  g.Update_MarkerLegend();
+  EXPECT_EQ(g.readouts, (std::vector<Pair>{{b, a}, {nullptr, nullptr}, {c, nullptr}}));
+  EXPECT_EQ(g.MarkerLegend().MarkerStr, c->GetAsText());
+  // Hidden markers clear the readout without asking the hook.
+  g.readouts.clear();
+  g.Execute_Markers_ShowHide();
+  EXPECT_TRUE(g.readouts.empty());
+  EXPECT_TRUE(g.MarkerLegend().MarkerStr.empty());
+}
+
+TEST_F(MarkerGraphTest, DuplicateAppendsSelectedCopiesAndDeselectsTheSources) {
+  TestMarkerGraph g;
+  LayOut(g);
+  TGraphMarkerLine* m = AddMarker(g, TMarkerTypes::mt_Line, 300, true);
+  AddMarker(g, TMarkerTypes::mt_Line, 600, false);
+  TGraphAnnot* a = AddAnnot(g, "first", true);
+  AddAnnot(g, "second", false);
+  g.Execute_GraphItems_Duplicate();
+  ASSERT_EQ(g.MarkerList().size(), 3u);
+  ASSERT_EQ(g.AnnotList().size(), 3u);
+  EXPECT_FALSE(m->Selected());
+  EXPECT_FALSE(a->Selected());
+  EXPECT_TRUE(g.MarkerList().back()->Selected());
+  EXPECT_EQ(g.MarkerList().back()->MarkerType(), TMarkerTypes::mt_Line);
+  EXPECT_EQ(CountSelected(g.Markers()), 1);
+  // The annotation copy is selected and sorted to the front.
+  EXPECT_TRUE(g.AnnotList().front()->Selected());
+  EXPECT_EQ(g.AnnotList().front()->GetAsText(), "first");
+  EXPECT_EQ(CountSelected(g.Annots()), 1);
+  EXPECT_TRUE(g.Has_Modified());
+}
+
+TEST_F(MarkerGraphTest, StyleCommandNeedsAManagerAndPicksTheDialogBySelection) {
+  TestMarkerGraph g;
+  LayOut(g);
+  AddAnnot(g, "one", false);
+  std::vector<TGraphAnnot*> annotDialogGot;
+  int layoutDialogCalls = 0;
+  MarkerGraphDialogs dialogs;
+  dialogs.Execute_AssignAnnotStyle = [&](TWGraph_Marker&, const std::vector<TGraphAnnot*>& list) {
+    annotDialogGot = list;
+    for (TGraphAnnot* a : list) a->AnnotParam().FStylename = "Picked";
+    return true;
+  };
+  dialogs.Execute_StyleAssignLayout = [&](TWGraph_Base&) {
+    ++layoutDialogCalls;
+    return 1;
+  };
+  const ScopedMarkerGraphDialogs scope(dialogs);
+  g.Execute_Styles();
+  EXPECT_EQ(layoutDialogCalls, 0);
+  EXPECT_TRUE(annotDialogGot.empty());
+
+  TStyleManager manager;
+  const ScopedGlobalStyleManager managerScope(&manager);
+  g.Execute_Styles();
+  EXPECT_EQ(layoutDialogCalls, 1);
+  EXPECT_TRUE(g.Has_Modified());
+  // With a selected annotation its dialog runs; the style name follows the list's first annotation.
+  TGraphAnnot* selected = AddAnnot(g, "two", true);
+  g.Execute_Styles();
+  EXPECT_EQ(annotDialogGot, std::vector<TGraphAnnot*>{selected});
+  EXPECT_EQ(layoutDialogCalls, 1);
+  EXPECT_EQ(g.Stylename_Annot(), "");
+  g.Sort_Annots();
+  g.Execute_Styles();
+  EXPECT_EQ(g.Stylename_Annot(), "Picked");
+}
+
 // ---------------------------------------------------------------------------------------------------------------
 // Deleting
 
 TEST_F(MarkerGraphTest, DeleteAsksOnlyWhenAnnotationsGo) {
   struct Case {
     int selMarkers, selAnnots;
-    bool hideBoth, answer;
+    bool hideBoth, hideMarkers, answer;
     const char* question;  // nullptr: no question
     int markersLeft, annotsLeft, afterDelete;
   };
   const Case cases[] = {
-      {2, 0, false, true, nullptr, 0, 1, 1},          {1, 1, false, true, kAskDeleteAnnotsAndMarkers, 1, 0, 1},
-      {0, 1, false, true, kAskDeleteAnnots, 2, 0, 0}, {1, 1, false, false, kAskDeleteAnnotsAndMarkers, 2, 1, 0},
-      {2, 1, true, true, nullptr, 2, 1, 0},
+      {2, 0, false, false, true, nullptr, 0, 1, 1},
+      {1, 1, false, false, true, kAskDeleteAnnotsAndMarkers, 1, 0, 1},
+      {0, 1, false, false, true, kAskDeleteAnnots, 2, 0, 0},
+      {1, 1, false, false, false, kAskDeleteAnnotsAndMarkers, 2, 1, 0},
+      {2, 1, true, false, true, nullptr, 2, 1, 0},
+      // Hidden markers are not counted, so the question names only the annotations and the markers stay.
+      {2, 1, false, true, true, kAskDeleteAnnots, 2, 0, 0},
   };
   for (const Case& c : cases) {
     TestMarkerGraph g;
@@ -144,6 +230,10 @@ TEST_F(MarkerGraphTest, DeleteAsksOnlyWhenAnnotationsGo) {
     AddMarker(g, TMarkerTypes::mt_Line, 200, c.selMarkers > 1);
     AddAnnot(g, "A", c.selAnnots > 0);
     if (c.hideBoth) g.Execute_GraphItems_ShowHide();
+    if (c.hideMarkers) {
+      g.Execute_Markers_ShowHide();
+      for (TGraphMarkerLine* m : g.Markers()) m->SetSelected(true);
+    }
     int fired = 0;
     g.FOnAfterDeleteMarker = [&](TObject*) { ++fired; };
     ConfirmAnswerer answerer(c.answer);
