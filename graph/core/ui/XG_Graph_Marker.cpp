@@ -87,32 +87,42 @@ void TWGraph_Marker::RectWin_Reset() { FProcWin->ApplyRectWin = false; }
 // ---------------------------------------------------------------------------------------------------------------
 // Lists
 
-std::vector<TGraphMarkerLine*> TWGraph_Marker::Markers() const {
-  std::vector<TGraphMarkerLine*> out;
-  out.reserve(FMarkers.size());
-  for (const auto& m : FMarkers) out.push_back(m.get());
+namespace xg_graph_marker {
+
+template <class Out, class T>
+std::vector<Out*> Pointers(const std::vector<std::unique_ptr<T>>& aList) {
+  std::vector<Out*> out;
+  out.reserve(aList.size());
+  for (const auto& i : aList) out.push_back(i.get());
   return out;
 }
 
-std::vector<TGraphAnnot*> TWGraph_Marker::Annots() const {
-  std::vector<TGraphAnnot*> out;
-  out.reserve(FAnnots.size());
-  for (const auto& a : FAnnots) out.push_back(a.get());
-  return out;
+// Frees the selected items, last to first; the number freed.
+template <class T>
+int32_t Free_Selected(std::vector<std::unique_ptr<T>>& aList) {
+  int32_t n = 0;
+  for (auto i = static_cast<std::ptrdiff_t>(aList.size()) - 1; i >= 0; --i) {
+    if (!aList[static_cast<std::size_t>(i)]->Selected()) continue;
+    aList.erase(aList.begin() + i);
+    ++n;
+  }
+  return n;
 }
+
+}  // namespace xg_graph_marker
+
+std::vector<TGraphMarkerLine*> TWGraph_Marker::Markers() const {
+  return xg_graph_marker::Pointers<TGraphMarkerLine>(FMarkers);
+}
+
+std::vector<TGraphAnnot*> TWGraph_Marker::Annots() const { return xg_graph_marker::Pointers<TGraphAnnot>(FAnnots); }
 
 std::vector<TGraphItemBase*> TWGraph_Marker::MarkerItems() const {
-  std::vector<TGraphItemBase*> out;
-  out.reserve(FMarkers.size());
-  for (const auto& m : FMarkers) out.push_back(m.get());
-  return out;
+  return xg_graph_marker::Pointers<TGraphItemBase>(FMarkers);
 }
 
 std::vector<TGraphItemBase*> TWGraph_Marker::AnnotItems() const {
-  std::vector<TGraphItemBase*> out;
-  out.reserve(FAnnots.size());
-  for (const auto& a : FAnnots) out.push_back(a.get());
-  return out;
+  return xg_graph_marker::Pointers<TGraphItemBase>(FAnnots);
 }
 
 void TWGraph_Marker::Sort_Annots() {
@@ -137,25 +147,9 @@ TGraphAnnot* TWGraph_Marker::Append_Annot(std::unique_ptr<TGraphAnnot> aAnnot) {
   return FAnnots.back().get();
 }
 
-int32_t TWGraph_Marker::Delete_SelectedMarkers() {
-  int32_t n = 0;
-  for (auto i = static_cast<std::ptrdiff_t>(FMarkers.size()) - 1; i >= 0; --i) {
-    if (!FMarkers[static_cast<std::size_t>(i)]->Selected()) continue;
-    FMarkers.erase(FMarkers.begin() + i);
-    ++n;
-  }
-  return n;
-}
+int32_t TWGraph_Marker::Delete_SelectedMarkers() { return xg_graph_marker::Free_Selected(FMarkers); }
 
-int32_t TWGraph_Marker::Delete_SelectedAnnots() {
-  int32_t n = 0;
-  for (auto i = static_cast<std::ptrdiff_t>(FAnnots.size()) - 1; i >= 0; --i) {
-    if (!FAnnots[static_cast<std::size_t>(i)]->Selected()) continue;
-    FAnnots.erase(FAnnots.begin() + i);
-    ++n;
-  }
-  return n;
-}
+int32_t TWGraph_Marker::Delete_SelectedAnnots() { return xg_graph_marker::Free_Selected(FAnnots); }
 
 void TWGraph_Marker::Do_GraphItemSel(TObject* aItem, TGraphItemSelTypes aSelType) {
   if (FOnGraphItemSel) FOnGraphItemSel(this, aItem, aSelType);

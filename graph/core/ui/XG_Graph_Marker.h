@@ -360,6 +360,9 @@ class TWGraph_Marker : public TWGraph_Base {
   // Duplicates the selected items of one list after deselecting all; the copies are appended selected.
   bool Duplicate_SelectedMarkers();
   bool Duplicate_SelectedAnnots();
+  // The window (when enabled), the markers and with aWithAnnots the annotations deselected; unless SkipRePaint a
+  // repaint when anything changed.
+  void UnSelect_Items(bool aWithAnnots, bool SkipRePaint);
   // Puts the given items on the clipboard (they stay the graph's).
   void Write_ItemsToClipboard(const std::vector<TGraphItemBase*>& aItems) const;
   // The question before assigning a pasted layout style; True for OK.

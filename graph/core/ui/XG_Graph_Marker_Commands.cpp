@@ -50,6 +50,24 @@ void Append_Selected(const List& aList, std::vector<TGraphItemBase*>& aItems) {
   }
 }
 
+// Deselects every item of the list and duplicates each that was selected; the copies are appended selected.
+template <class T, class Append>
+bool Duplicate_Selected(std::vector<std::unique_ptr<T>>& aList, Append aAppend) {
+  std::vector<std::unique_ptr<T>> copies;
+  for (const auto& i : aList) {
+    const bool wasSelected = i->Selected();
+    i->SetSelected(false);
+    if (wasSelected) {
+      if (auto copy = Downcast<T>(i->Duplicate())) copies.push_back(std::move(copy));
+    }
+  }
+  for (auto& copy : copies) {
+    copy->SetSelected(true);
+    aAppend(std::move(copy));
+  }
+  return !copies.empty();
+}
+
 // The question before deleting (Ctrl held answers it at once).
 bool Confirm_Delete(QWidget* aOwner, const char* aText) { return Confirm_DeleteItems(aOwner, aText); }
 
@@ -131,36 +149,11 @@ void TWGraph_Marker::Execute_Marker_Edit(TGraphMarkerLine* aMarker) {
 }
 
 bool TWGraph_Marker::Duplicate_SelectedMarkers() {
-  std::vector<std::unique_ptr<TGraphMarkerLine>> copies;
-  for (const auto& m : FMarkers) {
-    const bool wasSelected = m->Selected();
-    m->SetSelected(false);
-    if (wasSelected) {
-      if (auto copy = xg_graph_marker_cmd::Downcast<TGraphMarkerLine>(m->Duplicate()))
-        copies.push_back(std::move(copy));
-    }
-  }
-  for (auto& copy : copies) {
-    copy->SetSelected(true);
-    Append_Marker(std::move(copy));
-  }
-  return !copies.empty();
+  return xg_graph_marker_cmd::Duplicate_Selected(FMarkers, [this](auto c) { Append_Marker(std::move(c)); });
 }
 
 bool TWGraph_Marker::Duplicate_SelectedAnnots() {
-  std::vector<std::unique_ptr<TGraphAnnot>> copies;
-  for (const auto& a : FAnnots) {
-    const bool wasSelected = a->Selected();
-    a->SetSelected(false);
-    if (wasSelected) {
-      if (auto copy = xg_graph_marker_cmd::Downcast<TGraphAnnot>(a->Duplicate())) copies.push_back(std::move(copy));
-    }
-  }
-  for (auto& copy : copies) {
-    copy->SetSelected(true);
-    Append_Annot(std::move(copy));
-  }
-  return !copies.empty();
+  return xg_graph_marker_cmd::Duplicate_Selected(FAnnots, [this](auto c) { Append_Annot(std::move(c)); });
 }
 
 void TWGraph_Marker::Execute_Markers_Duplicate() {
@@ -176,15 +169,7 @@ void TWGraph_Marker::Execute_Markers_SelAll() {
   RePaint_All();
 }
 
-void TWGraph_Marker::Execute_Markers_UnSelAll(bool SkipRePaint) {
-  FSelType = TGraphItemSelTypes::gis_Free;
-  bool changed = GetProcWinEnabled() && FProcWin->DeSelectAll();
-  changed = Reset_GraphItemsSelect(MarkerItems(), true) || changed;
-  if (SkipRePaint || !changed) return;
-  RePaint_All();
-  RedrawLegends();
-  Update_MarkerLegend();
-}
+void TWGraph_Marker::Execute_Markers_UnSelAll(bool SkipRePaint) { UnSelect_Items(false, SkipRePaint); }
 
 void TWGraph_Marker::Execute_Markers_Delete() {
   if (FHideMarkers || Delete_SelectedMarkers() == 0) return;
@@ -361,10 +346,12 @@ void TWGraph_Marker::Execute_GraphItems_SelAll() {
   }
 }
 
-void TWGraph_Marker::Execute_GraphItems_UnSelAll(bool SkipRePaint) {
+void TWGraph_Marker::Execute_GraphItems_UnSelAll(bool SkipRePaint) { UnSelect_Items(true, SkipRePaint); }
+
+void TWGraph_Marker::UnSelect_Items(bool aWithAnnots, bool SkipRePaint) {
   FSelType = TGraphItemSelTypes::gis_Free;
   bool changed = GetProcWinEnabled() && FProcWin->DeSelectAll();
-  changed = Reset_GraphItemsSelect(AnnotItems(), true) || changed;
+  if (aWithAnnots) changed = Reset_GraphItemsSelect(AnnotItems(), true) || changed;
   changed = Reset_GraphItemsSelect(MarkerItems(), true) || changed;
   if (SkipRePaint || !changed) return;
   RePaint_All();
