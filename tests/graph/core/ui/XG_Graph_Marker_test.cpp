@@ -632,6 +632,57 @@ TEST_F(MarkerGraphTest, ExternalPaintDrawsTheWindowOnlyWhenAsked) {
   EXPECT_EQ(picture({TGraphDoExtPaintTypes::dxp_ProcWin}), picture({}));
 }
 
+TEST_F(MarkerGraphTest, SizingHandlesAreCirclesInTheStripsOfTheSizingSides) {
+  TestMarkerGraph g;
+  LayOut(g);
+  const auto darkPixelsIn = [&](const TRect& r) {
+    const QImage& img = g.Surface().Picture();
+    int n = 0;
+    for (int y = r.Top; y < r.Bottom; ++y) {
+      for (int x = r.Left; x < r.Right; ++x) n += qGray(img.pixel(x, y)) < 100 ? 1 : 0;
+    }
+    return n;
+  };
+  const TRect G = g.GraphRect();
+  // The right strip (I.Right, I.Top)-(R.Right, I.Bottom) of the plot R shrunk by the handle size 5.
+  const TRect right{G.Right - 5, G.Top + 5, G.Right, G.Bottom - 5};
+  const TRect left{G.Left, G.Top + 5, G.Left + 5, G.Bottom - 5};
+  g.Paint_All(false, false);
+  const int rightBefore = darkPixelsIn(right);
+  const int leftBefore = darkPixelsIn(left);
+  g.Setup_Sizing(TDirSet{dtRight}, TGraphSizingModeTypes::gsm_GraphArea,
+                 [](TObject*, TGraphSizingDirTypes, bool, const TWHRec&) {});
+  g.Paint_All(false, false);
+  EXPECT_GT(darkPixelsIn(right), rightBefore);
+  EXPECT_EQ(darkPixelsIn(left), leftBefore);
+  // No handles without dialogs.
+  g.SetNoDialogs(true);
+  g.Paint_All(false, false);
+  EXPECT_EQ(darkPixelsIn(right), rightBefore);
+}
+
+TEST_F(MarkerGraphTest, LevelLegendAndProjectionSettersReuseOrMakeTheirMarker) {
+  TestMarkerGraph g(TGraphTypes::gt_Contour);
+  LayOut(g);
+  std::vector<TGraphItemSelTypes> events;
+  g.FOnGraphItemSel = [&](TObject*, TObject*, TGraphItemSelTypes t) { events.push_back(t); };
+  g.Execute_Markers_ShowHide();
+  g.SetLevelLegendMarkerValue(12.5);
+  EXPECT_FALSE(g.HideMarkers());
+  double level = 0;
+  ASSERT_TRUE(g.GetLevelLegendMarkerValue(level));
+  EXPECT_EQ(level, 12.5);
+  g.SetLevelLegendMarkerValue(20);
+  EXPECT_EQ(g.Count_MarkersOfType(TMarkerTypes::mt_LevelLegend), 1);
+  EXPECT_EQ(events, (std::vector<TGraphItemSelTypes>(2, TGraphItemSelTypes::gis_EditMarker)));
+  EXPECT_EQ(g.Get_ProjectionMarker_Value(), T2Vector{});
+  g.Set_ProjectionMarker_Value(T2Vector{300, 4});
+  g.Set_ProjectionMarker_Value(T2Vector{310, 5});
+  EXPECT_EQ(g.Count_MarkersOfType(TMarkerTypes::mt_Projection), 1);
+  EXPECT_EQ(g.Get_ProjectionMarker_Value(), (T2Vector{310, 5}));
+  EXPECT_EQ(events.size(), 2u);
+}
+
 TEST_F(MarkerGraphTest, PngOfAMarkerGraphWithWindowAnnotationsAndLegend) {
   TestMarkerGraph g;
   g.Set_LegendStr(TGraphAxisTypes::gar_xAxis, "Frequency");

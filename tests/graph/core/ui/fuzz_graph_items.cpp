@@ -79,6 +79,10 @@ void GraphBlock(const uint8_t* data, size_t size) {
 
 }  // namespace fuzz_graph_items
 
+// Fontconfig fills its process-wide caches when the first annotation text meets a font; those blocks live until
+// exit by design and are no leak of ours.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz_graph_items::EnsureApp();
   static TWGraph_Marker* const graph = new TWGraph_Marker();
