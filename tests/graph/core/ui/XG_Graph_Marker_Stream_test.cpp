@@ -395,6 +395,15 @@ TEST_F(MarkerStreamTest, ItemTypesWithoutClassAndBadCountsAreRefused) {
     }
     EXPECT_TRUE(g.MarkerList().empty());
   }
+  // The settings kind has no style class either.
+  PutItems(ItemStream({{TGraphItemTypes::gi_Style, static_cast<int32_t>(TGraphStyleTypes::gst_Settings),
+                        [](TWStreamer& S) { S.WriteInt(0); }}}));
+  try {
+    g.Paste_GraphItems();
+    ADD_FAILURE() << "no error";
+  } catch (const Exception& e) {
+    EXPECT_STREQ(e.what(), kIncompatiblePasteText);
+  }
   PutItems(ItemStream({}, "Mertan Graph 000 1.000"));
   EXPECT_THROW(g.Paste_GraphItems(), Exception);
   for (const int32_t n : {std::numeric_limits<int32_t>::max(), -1}) {
