@@ -1,5 +1,8 @@
 #include "XG_GraphSurface.h"
 
+#include <QPainter>
+
+#include <algorithm>
 #include <cmath>
 
 void GraphSurface::Resize(int32_t Width, int32_t Height, double Dpr) {
@@ -12,6 +15,23 @@ void GraphSurface::Resize(int32_t Width, int32_t Height, double Dpr) {
   FPicture.setDevicePixelRatio(Dpr);
   FPicture.fill(Qt::white);
   Reset_Frame();
+}
+
+void GraphSurface::Restore_Frame(const TRect& R) {
+  if (FFrame.isNull() || FFrame.size() != FPicture.size()) return;
+  // Device pixels covering the logical rectangle, within the images.
+  const int left = std::max(static_cast<int>(std::floor(R.Left * FDpr)), 0);
+  const int top = std::max(static_cast<int>(std::floor(R.Top * FDpr)), 0);
+  const int right = std::min(static_cast<int>(std::ceil((R.Right + 1) * FDpr)), FPicture.width());
+  const int bottom = std::min(static_cast<int>(std::ceil((R.Bottom + 1) * FDpr)), FPicture.height());
+  if (right <= left || bottom <= top) return;
+  const QRect device(left, top, right - left, bottom - top);
+  QPainter painter(&FFrame);
+  painter.setCompositionMode(QPainter::CompositionMode_Source);
+  // The painter works in logical pixels on an image with a device-pixel ratio; the source rectangle is in the
+  // picture's own pixels.
+  painter.drawImage(QRectF(device.x() / FDpr, device.y() / FDpr, device.width() / FDpr, device.height() / FDpr),
+                    FPicture, QRectF(device));
 }
 
 std::unique_ptr<platform::QtCanvas> GraphSurface::FrameCanvas() {

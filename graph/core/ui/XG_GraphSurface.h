@@ -25,6 +25,8 @@ class GraphSurface {
   double Dpr() const { return FDpr; }
   // frame := picture.
   void Reset_Frame() { FFrame = FPicture.copy(); }
+  // frame := picture inside R (logical pixels, right and bottom edges included), clipped to the images.
+  void Restore_Frame(const TRect& R);
   // A canvas on the frame for drawing outside a paint.
   std::unique_ptr<platform::QtCanvas> FrameCanvas();
   // The colour of `picture` at logical (X, Y); nothing outside.
