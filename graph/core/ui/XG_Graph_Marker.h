@@ -17,11 +17,13 @@
 // through the registry of MarkerGraphDialogs below, and a command whose dialog is not registered does nothing.
 // The program-wide style manager stays unassigned in this program; its branches are guarded.  GUI thread only.
 
+#include <QRubberBand>
 #include <QWidget>
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -345,6 +347,29 @@ class TWGraph_Marker : public TWGraph_Base {
   void SetStylename_Annot(const std::string& Value) { FStylename_Annot = Value; }
   TGraphItemSelTypes SelType() const { return FSelType; }
 
+  // ---------------------------------------------------------------------------------------------------------------
+  // Mouse and keyboard (the control's handlers call these with the event's shift state)
+
+  // A press: the state of a new action, then a double click, the items under a left press or a rubber band, or
+  // the curve point under a right press.
+  void MouseDown(Qt::MouseButton Button, const TGraphShiftState& Shift, int32_t X, int32_t Y);
+  // The drag step of the action in progress, or the cursor over the graph when none runs.
+  void MouseMove(const TGraphShiftState& Shift, int32_t X, int32_t Y);
+  // Escape, Delete, the arrow keys and Ctrl+Home / Ctrl+End; Key := 0 when the graph used the key.
+  void KeyDown(int& Key, const TGraphShiftState& Shift);
+  // Ends a keyboard move with the full repaint.
+  void KeyUp(int& Key, const TGraphShiftState& Shift);
+  // The cursor id shown (platform ids: the standard ones and the graph cursors 1000 .. 1006).
+  int32_t CursorId() const { return FCursorId; }
+  bool IsMouseDown() const { return FIsMouseDown; }
+  // The rubber band or zoom rectangle of the action in progress.
+  const TRect& FocusRect() const { return FFocusRect; }
+  TGraphAxisTypes ZoomAxisType() const { return FZoomAxisType; }
+  // The curve whose point the last press found (nullptr when none).
+  TCurveDataGraph* ManuCurve() const { return FManuDC; }
+  // The outer sizing bar shown during a sizing drag (nullptr otherwise).
+  const QRubberBand* SizingBar() const { return FSizingBar.get(); }
+
   // Events.
   TGraphItemSelEvent FOnGraphItemSel;  // OnMarkerClicked
   TNotifyEvent FOnProcWinChange;
@@ -397,6 +422,61 @@ class TWGraph_Marker : public TWGraph_Base {
   bool FHideMarkers = false;
   bool FHideAnnots = false;
   std::string FStylename_Annot;
+
+  // ---------------------------------------------------------------------------------------------------------------
+  // Mouse and keyboard (XG_Graph_Marker_Mouse.cpp, XG_Graph_Marker_Keys.cpp)
+
+  // Ends the action on a modal dialog or a window deactivation, and follows the mouse without a button.
+  bool event(QEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
+
+  void Set_Cursor(int32_t aCursorId);
+  // Runs the work of an event handler; a failure drops the action in progress unfinished and paints afresh.
+  void Run_Guarded(const std::function<void()>& aWork);
+  // FManuDC := the curve point at FMousePos1 (Find_ManuCurve); the hand cursor for a movable point.
+  bool Check_CurveManu();
+  // The marker kind a press at FMousePos0 pulls out of a pool.
+  bool Check_MarkerPoolClick(TMarkerTypes& aKind) const;
+  // The zoom zones: FZoomAxisType and FFocusRect on a hit.
+  bool Check_LevelZoomClick(const TPoint& aMousePos);
+  bool Check_AxisZoomClick(const TPoint& aMousePos);
+  // The sizing side whose strip holds the point (not with NoDialogs or without sizing).
+  bool Check_SizingStrip(const TPoint& aMousePos, TDirTypes& aSide) const;
+  // The rectangle outer sizing works on: the plot rectangle or the outer rectangle by the sizing mode.
+  TRect Get_SizingRect() const;
+  bool Drag_Annots();
+  bool Drag_Markers(bool aCtrl, bool aShift);
+  bool Drag_ProcWin(bool aCtrl, bool aShift);
+  bool Drag_CurvePoint(bool aCtrl);
+  bool Drag_ZoomRect();
+  bool Drag_Sizer();
+  void Finish_Annots();
+  void Finish_Markers();
+  void Finish_ProcWin();
+  void Finish_CurvePoint(bool CtrlDown);
+  void Finish_Zoom(bool CtrlDown);
+  void Begin_Sizing();
+  void Finish_Sizing();
+  void Draw_SizingLine(const TPoint& P);
+  // The moving side of the zoom rectangle follows FMousePos1 (x axis: its right, else its bottom).
+  void Set_ZoomRectSide();
+  // Keyboard moves of the selected markers or the processing window.
+  void Move_SelectedByKey(int32_t aStep, bool aPixByPix, bool aVertical);
+  void Move_MarkerPair(TGraphMarkerLine* A, TGraphMarkerLine* B, int32_t aStep, bool aPixByPix, bool aVertical);
+  bool Move_MarkerPair_Cartesian(TGraphMarkerLine* A, TGraphMarkerLine* B, bool aPixByPix, int32_t aStep);
+  bool Move_MarkerPair_Contour(TGraphMarkerLine* A, TGraphMarkerLine* B, bool aPixByPix, bool aVertical, int32_t aStep);
+  bool Move_MarkerPair_Polar(TGraphMarkerLine* A, TGraphMarkerLine* B, int32_t aStep);
+  void Move_ProcWinByKey(int32_t aStep, bool aPixByPix);
+
+  int32_t FCursorId = platform::crDefault;
+  // A Ctrl press on nothing: the graph is dragged itself once the mouse leaves the drag distance around it.
+  std::optional<TPoint> FGraphDragFrom;
+  // The bar that follows the mouse during outer sizing (a top-level rubber band; the graph owns it).
+  std::unique_ptr<QRubberBand> FSizingBar;
 };
 
 // The marker legend's text on aCanvas: at (X, Y) with the alignment HorizAlign when W is 0; otherwise in its
@@ -418,3 +498,9 @@ bool Get_SelectedMarkerPair(const TMarkerList& aList,
 void Order_PairByAbscissa(TGraphMarkerLine*& A, TGraphMarkerLine*& B);
 // Swaps the pair so that A leads in the direction (positions of GetPosition).
 void Order_PairByDirection(TDirTypes aDirType, TGraphMarkerLine*& A, TGraphMarkerLine*& B);
+
+// The rubber lines of a curve point being moved, in pmNotXor in the curve's colour: from M.P_1 (when Index > 0) and
+// to M.P1 (when Index < aCount - 1) through the point at P, then the same through Q (drawing the previous position
+// again removes it).  The point's x is P.X with M.IsMoveXY, else M.P0.X.
+void Draw_ManuRubberLines(
+    platform::Canvas& aCanvas, TColor aColor, const TCurveManuRec& M, const TPoint& P, const TPoint& Q, int32_t aCount);
