@@ -1,6 +1,7 @@
 // TWGraph_Marker: the painting hooks (items over the graph, sizing handles, pools) and the external paint.
 
 #include "XG_Graph_Marker.h"
+#include "XG_Graph_Marker_Input.h"
 #include "XG_Utils_Draw.h"
 
 void TWGraph_Marker::With_ControlCanvas(const std::function<void(platform::Canvas&)>& aDraw) {
@@ -26,15 +27,13 @@ void TWGraph_Marker::Paint_SizingHandles() {
   if (NoDialogs() || !HasSizing()) return;
   int32_t PW = 0;
   Get_HandleSize(PW);
-  const TRect R = FSizingMode == TGraphSizingModeTypes::gsm_GraphArea ? GraphRect() : GetOuterRect();
-  const TRect I = Rect_Make(R.Left + PW, R.Top + PW, R.Right - PW, R.Bottom - PW);
+  // The strips a press starts outer sizing in.
+  const TRect R = Get_SizingRect();
   const TColor bk = Get_BkGroundColor(TGraphBkGroundTypes::gbk_BkGround).C;
   With_ControlCanvas([&](platform::Canvas& canvas) {
-    const TDirSet sides = SizingSet();
-    if (sides.Contains(dtLeft)) Draw_CircleMark(canvas, Rect_Make(R.Left, I.Top, I.Left, I.Bottom), bk);
-    if (sides.Contains(dtRight)) Draw_CircleMark(canvas, Rect_Make(I.Right, I.Top, R.Right, I.Bottom), bk);
-    if (sides.Contains(dtTop)) Draw_CircleMark(canvas, Rect_Make(I.Left, R.Top, I.Right, I.Top), bk);
-    if (sides.Contains(dtBottom)) Draw_CircleMark(canvas, Rect_Make(I.Left, I.Bottom, I.Right, R.Bottom), bk);
+    for (const TDirTypes side : {dtLeft, dtRight, dtTop, dtBottom}) {
+      if (SizingSet().Contains(side)) Draw_CircleMark(canvas, Get_SizingStripRect(R, PW, side), bk);
+    }
   });
 }
 
