@@ -1,5 +1,6 @@
 #include "RunOptimiserCore.h"
 
+#include <math.h>
 #include <algorithm>
 #include <cmath>
 #include <complex>
@@ -67,6 +68,13 @@ VectorXd InterpolateLogFrequency(const VectorXd& xs, const VectorXd& ys, const V
 
 namespace {
 
+// Per-direction work arrays of DelayedTransfer: the phases of one channel and their cosines and sines.
+struct PhaseBuffers {
+  std::vector<double> phase;
+  std::vector<double> cosine;
+  std::vector<double> sine;
+};
+
 // The data a design forms its transfer matrices from, for the chosen directions: the delay of every channel
 // towards every direction.  A_k is formed one frequency at a time by Fill, into a matrix of the caller, so no list
 // of transfer matrices is ever held.
@@ -99,19 +107,67 @@ class DelayedTransfer {
   }
 
   // A of the driver's frequency k into a: A(r, ch) = the channel's directivity at direction sel(r) times
-  // e^(-j 2 pi f_k tau(r, ch)), by std::polar (the solve magnifies any other rounding of the phase).
+  // e^(-j 2 pi f_k tau(r, ch)), the phasor as std::polar forms it (the solve magnifies any other rounding of the
+  // phase).
   void Fill(Eigen::Index k, MatrixXcd& a) const {
     const Eigen::Index channels = driver_.driverpos.size();
-    a.resize(sel_.size(), channels);
+    const Eigen::Index directions = sel_.size();
+    a.resize(directions, channels);
+    std::vector<double> re(static_cast<std::size_t>(directions));
+    std::vector<double> im(static_cast<std::size_t>(directions));
+    PhaseBuffers phases;
+    for (Eigen::Index ch = 0; ch < channels; ++ch) {
+      FillChannel(k, ch, re.data(), im.data(), phases);
+      for (Eigen::Index r = 0; r < directions; ++r) {
+        a(r, ch) = Complex(re[static_cast<std::size_t>(r)], im[static_cast<std::size_t>(r)]);
+      }
+    }
+  }
+
+  // Fill for the solver's layout of A: each channel's directions into the workspace.
+  void FillSolverLayout(Eigen::Index k,
+                        const SteeringSolver& solver,
+                        SteeringSolver::Workspace& ws,
+                        PhaseBuffers& phases) const {
+    solver.PrepareTransfer(ws);
+    const std::size_t stride = solver.TransferStride();
+    for (Eigen::Index ch = 0; ch < driver_.driverpos.size(); ++ch) {
+      const std::size_t at = static_cast<std::size_t>(ch) * stride;
+      FillChannel(k, ch, ws.byDirectionRe.data() + at, ws.byDirectionIm.data() + at, phases);
+    }
+  }
+
+ private:
+  // Column ch of A for frequency k into re and im (one entry per chosen direction).  The phases are taken first,
+  // then their sines and cosines, then the products: each a loop of its own, which keeps the maths library's
+  // calls apart from the arithmetic.  The values are those of directivity * std::polar(1.0, phase): polar's
+  // parts are exactly the cosine and sine (1.0 times them), and the complex product is (ac - bd, ad + bc) unless
+  // both parts are NaN, which std::complex resolves for infinite factors.
+  void FillChannel(Eigen::Index k, Eigen::Index ch, double* re, double* im, PhaseBuffers& phases) const {
+    const Eigen::Index directions = sel_.size();
+    const auto n = static_cast<std::size_t>(directions);
+    phases.phase.resize(n);
+    phases.cosine.resize(n);
+    phases.sine.resize(n);
     const MatrixXcd& h = driver_.H[static_cast<std::size_t>(k)];
     const double omega = 2.0 * std::numbers::pi * driver_.f(k);
-    for (Eigen::Index ch = 0; ch < channels; ++ch) {
-      const DirectivityColumn column = driver_.ChannelColumn(ch);
-      const Complex* pattern = h.col(column.column).data();
-      const Eigen::Index last = h.rows() - 1;
-      for (Eigen::Index r = 0; r < sel_.size(); ++r) {
-        const Complex directivity = pattern[column.mirrored ? last - sel_(r) : sel_(r)];
-        a(r, ch) = directivity * std::polar(1.0, -omega * tau_(r, ch));
+    const double* tau = tau_.col(ch).data();
+    for (std::size_t r = 0; r < n; ++r) phases.phase[r] = -omega * tau[r];
+    for (std::size_t r = 0; r < n; ++r) ::sincos(phases.phase[r], &phases.sine[r], &phases.cosine[r]);
+    const DirectivityColumn column = driver_.ChannelColumn(ch);
+    const Complex* pattern = h.col(column.column).data();
+    const Eigen::Index last = h.rows() - 1;
+    const std::int32_t* sel = sel_.data();
+    for (std::size_t r = 0; r < n; ++r) {
+      const Complex d = pattern[column.mirrored ? last - sel[r] : sel[r]];
+      const double c = phases.cosine[r];
+      const double s = phases.sine[r];
+      re[r] = d.real() * c - d.imag() * s;
+      im[r] = d.real() * s + d.imag() * c;
+      if (std::isnan(re[r]) && std::isnan(im[r])) {
+        const Complex z = d * Complex(c, s);
+        re[r] = z.real();
+        im[r] = z.imag();
       }
     }
   }
@@ -124,7 +180,7 @@ class DelayedTransfer {
 
 // Work buffers of one worker slot of a design.
 struct SlotBuffers {
-  MatrixXcd transfer;
+  PhaseBuffers phases;
   SteeringSolver::Workspace solve;
   std::vector<double> wanted;
 };
@@ -309,12 +365,12 @@ FrequencyResponseSet RunOptimiserCore(const DriverData& driver,
     }
     pool.Run(nBand, useThreads, [&](std::int64_t k, int slot) {
       SlotBuffers& buffers = workspace.slots[static_cast<std::size_t>(slot)];
-      transfer.Fill(band.indices[k], buffers.transfer);
+      transfer.FillSolverLayout(band.indices[k], solver, buffers.solve, buffers.phases);
       // The targets of this frequency: the directions' targets shaped by the timbre curve.
       buffers.wanted.resize(static_cast<std::size_t>(nDir));
       for (Eigen::Index r = 0; r < nDir; ++r)
         buffers.wanted[static_cast<std::size_t>(r)] = selection.tdir(r) * timbre(k);
-      solver.Solve(buffers.transfer, buffers.wanted.data(), buffers.solve, Q.col(k).data());
+      solver.SolvePrepared(buffers.wanted.data(), buffers.solve, Q.col(k).data());
     });
   };
   {

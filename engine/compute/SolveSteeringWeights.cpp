@@ -121,10 +121,34 @@ SteeringSolver::SteeringSolver(const Eigen::MatrixXd& B, const Eigen::VectorXd& 
   meanWeight_ = w_.sum() / static_cast<double>(nW);
 }
 
+std::size_t SteeringSolver::TransferStride() const { return PaddedLanes(directions_); }
+
+void SteeringSolver::PrepareTransfer(Workspace& ws) const {
+  const std::size_t size = TransferStride() * static_cast<std::size_t>(B_.rows());
+  ws.byDirectionRe.resize(size);
+  ws.byDirectionIm.resize(size);
+}
+
 void SteeringSolver::Solve(const Eigen::MatrixXcd& A,
                            const double* wanted,
                            Workspace& ws,
                            std::complex<double>* out) const {
+  PrepareTransfer(ws);
+  const std::size_t stride = TransferStride();
+  const std::complex<double>* a = A.data();
+  for (Eigen::Index c = 0; c < B_.rows(); ++c) {
+    const std::complex<double>* column = a + c * directions_;
+    double* re = ws.byDirectionRe.data() + static_cast<std::size_t>(c) * stride;
+    double* im = ws.byDirectionIm.data() + static_cast<std::size_t>(c) * stride;
+    for (Eigen::Index r = 0; r < directions_; ++r) {
+      re[r] = column[r].real();
+      im[r] = column[r].imag();
+    }
+  }
+  SolvePrepared(wanted, ws, out);
+}
+
+void SteeringSolver::SolvePrepared(const double* wanted, Workspace& ws, std::complex<double>* out) const {
   const Eigen::Index nChan = B_.rows();
   const Eigen::Index nDir = directions_;
   const auto nW = static_cast<Eigen::Index>(nz_.size());
@@ -134,23 +158,15 @@ void SteeringSolver::Solve(const Eigen::MatrixXcd& A,
 
   // A in the two layouts of the vector products: by directions for A q (a lane per direction), by channels for
   // A^H t (a lane per channel).
-  const std::size_t dirStride = PaddedLanes(nDir);
+  const std::size_t dirStride = TransferStride();
   // One lane group more than the channels need: the normal matrix sums start at any channel.
   const std::size_t chanStride = PaddedLanes(nChan) + static_cast<std::size_t>(simd::kLanes);
   // Every value is written, the padding as zeros, so the buffers need no clearing from frequency to frequency.
-  ws.byDirectionRe.resize(dirStride * static_cast<std::size_t>(nChan));
-  ws.byDirectionIm.resize(dirStride * static_cast<std::size_t>(nChan));
   ws.byChannelRe.resize(chanStride * static_cast<std::size_t>(nDir));
   ws.byChannelIm.resize(chanStride * static_cast<std::size_t>(nDir));
-  const std::complex<double>* a = A.data();
   for (Eigen::Index c = 0; c < nChan; ++c) {
-    const std::complex<double>* column = a + c * nDir;
     double* re = ws.byDirectionRe.data() + static_cast<std::size_t>(c) * dirStride;
     double* im = ws.byDirectionIm.data() + static_cast<std::size_t>(c) * dirStride;
-    for (Eigen::Index r = 0; r < nDir; ++r) {
-      re[r] = column[r].real();
-      im[r] = column[r].imag();
-    }
     std::fill(re + nDir, re + dirStride, 0.0);
     std::fill(im + nDir, im + dirStride, 0.0);
   }
@@ -158,12 +174,22 @@ void SteeringSolver::Solve(const Eigen::MatrixXcd& A,
     double* re = ws.byChannelRe.data() + static_cast<std::size_t>(r) * chanStride;
     double* im = ws.byChannelIm.data() + static_cast<std::size_t>(r) * chanStride;
     for (Eigen::Index c = 0; c < nChan; ++c) {
-      re[c] = a[c * nDir + r].real();
-      im[c] = a[c * nDir + r].imag();
+      re[c] = ws.byDirectionRe[static_cast<std::size_t>(c) * dirStride + static_cast<std::size_t>(r)];
+      im[c] = ws.byDirectionIm[static_cast<std::size_t>(c) * dirStride + static_cast<std::size_t>(r)];
     }
     std::fill(re + nChan, re + chanStride, 0.0);
     std::fill(im + nChan, im + chanStride, 0.0);
   }
+  if (!vectorProducts) {
+    ws.transfer.resize(nDir, nChan);
+    for (Eigen::Index c = 0; c < nChan; ++c) {
+      for (Eigen::Index r = 0; r < nDir; ++r) {
+        const std::size_t at = static_cast<std::size_t>(c) * dirStride + static_cast<std::size_t>(r);
+        ws.transfer(r, c) = std::complex<double>(ws.byDirectionRe[at], ws.byDirectionIm[at]);
+      }
+    }
+  }
+  const Eigen::MatrixXcd& A = ws.transfer;
   // Normal matrix A^H A as Eigen's rank update of its lower half forms it, mirrored, then the channels' beta on
   // the diagonal.  M depends only on the frequency: it is factorised once and serves every pass.
   if (vectorProducts) {

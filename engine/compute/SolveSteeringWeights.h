@@ -58,13 +58,21 @@ class SteeringSolver {
     std::vector<double> qIm;
     std::vector<double> yRe;
     std::vector<double> yIm;
-    std::vector<double> gram;  // sums of the normal matrix entries of one column
+    std::vector<double> gram;   // sums of the normal matrix entries of one column
+    Eigen::MatrixXcd transfer;  // A as a matrix, for the forms of a single channel or direction
   };
 
   // The weights of one frequency, g q, into out (one per channel): A (directions x channels, the delay phase
   // applied) and the wanted magnitudes of its directions (A.rows() entries).  A must have W's directions and B's
   // channels.
   void Solve(const Eigen::MatrixXcd& A, const double* wanted, Workspace& workspace, std::complex<double>* out) const;
+
+  // Solve for an A that the caller has written into workspace.byDirectionRe / byDirectionIm after
+  // PrepareTransfer: channel c's directions at c * TransferStride() .. + Directions() - 1.  The padding behind
+  // each channel's directions is the solver's (it writes it), so the caller writes only the directions.
+  void PrepareTransfer(Workspace& workspace) const;
+  void SolvePrepared(const double* wanted, Workspace& workspace, std::complex<double>* out) const;
+  std::size_t TransferStride() const;
 
   Eigen::Index Channels() const { return B_.rows(); }
   Eigen::Index Directions() const { return directions_; }
