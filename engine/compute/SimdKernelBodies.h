@@ -343,12 +343,80 @@ inline void GramSumGroups(const GramSumArgs& a, std::size_t l0) {
   }
 }
 
+// kColumns columns of one lane group: each row of terms is read once for all of them.  Every sum gets the terms
+// of GramSums in the same order.
+template <class L, int kColumns>
+struct GramTileSums {
+  using V = typename L::V;
+  V rr[kColumns];
+  V ir[kColumns];
+  V ri[kColumns];
+  V ii[kColumns];
+
+  GramTileSums() {
+    for (int c = 0; c < kColumns; ++c) rr[c] = ir[c] = ri[c] = ii[c] = L::Set1(0.0);
+  }
+  void Add(const GramSumArgs& a, std::size_t l0, std::size_t column, std::size_t k) {
+    const double* rowRe = a.re + k * a.stride;
+    const double* rowIm = a.im + k * a.stride;
+    const V ar = L::Load(rowRe + l0);
+    const V ai = L::Load(rowIm + l0);
+    for (int c = 0; c < kColumns; ++c) {
+      const V br = L::Set1(rowRe[column + static_cast<std::size_t>(c)]);
+      const V bi = L::Set1(rowIm[column + static_cast<std::size_t>(c)]);
+      rr[c] = L::Add(L::Mul(ar, br), rr[c]);
+      ir[c] = L::Add(L::Mul(ai, br), ir[c]);
+      ri[c] = L::Add(L::Mul(ar, bi), ri[c]);
+      ii[c] = L::Add(L::Mul(ai, bi), ii[c]);
+    }
+  }
+};
+
+template <class L, int kColumns>
+inline void GramTile(const GramSumArgs& a, std::size_t l0, std::size_t column) {
+  GramTileSums<L, kColumns> even;
+  std::size_t k = a.begin;
+  if (a.split) {
+    GramTileSums<L, kColumns> odd;
+    const std::size_t peeled = a.begin + ((a.end - a.begin) & ~static_cast<std::size_t>(7));
+    for (; k < peeled; k += 2) {
+      even.Add(a, l0, column, k);
+      odd.Add(a, l0, column, k + 1);
+    }
+    for (int c = 0; c < kColumns; ++c) {
+      even.rr[c] = L::Add(even.rr[c], odd.rr[c]);
+      even.ir[c] = L::Add(even.ir[c], odd.ir[c]);
+      even.ri[c] = L::Add(even.ri[c], odd.ri[c]);
+      even.ii[c] = L::Add(even.ii[c], odd.ii[c]);
+    }
+  }
+  for (; k < a.end; ++k) even.Add(a, l0, column, k);
+  const std::size_t at = l0 - a.firstLane;
+  for (int c = 0; c < kColumns; ++c) {
+    double* out = a.out + (column - a.column + static_cast<std::size_t>(c)) * 4 * a.lanes + at;
+    L::Store(out, even.rr[c]);
+    L::Store(out + a.lanes, even.ir[c]);
+    L::Store(out + 2 * a.lanes, even.ri[c]);
+    L::Store(out + 3 * a.lanes, even.ii[c]);
+  }
+}
+
 template <class L>
 void GramSumsBody(const GramSumArgs& a) {
   const std::size_t last = a.firstLane + a.lanes;
-  std::size_t l = a.firstLane;
-  for (; l + 2 * kLanes <= last; l += 2 * kLanes) GramSumGroups<L, 2>(a, l);
-  for (; l < last; l += kLanes) GramSumGroups<L, 1>(a, l);
+  if (a.columns == 1) {
+    std::size_t l = a.firstLane;
+    for (; l + 2 * kLanes <= last; l += 2 * kLanes) GramSumGroups<L, 2>(a, l);
+    for (; l < last; l += kLanes) GramSumGroups<L, 1>(a, l);
+    return;
+  }
+  for (std::size_t l = a.firstLane; l < last; l += kLanes) {
+    std::size_t column = a.column;
+    const std::size_t end = a.column + a.columns;
+    for (; column + 3 <= end; column += 3) GramTile<L, 3>(a, l, column);
+    if (end - column == 2) GramTile<L, 2>(a, l, column);
+    if (end - column == 1) GramTile<L, 1>(a, l, column);
+  }
 }
 
 }  // namespace

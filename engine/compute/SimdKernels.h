@@ -104,9 +104,10 @@ struct ComplexProductArgs {
   double* yIm = nullptr;  // per lane
 };
 
-// The four real sums of the normal matrix entries (i, column), one lane per row i, over the terms [begin, end) of
-// one block, as the linear-algebra library's SSE2 rank update forms them: lane l (row i = firstLane + l) gets
-//   rr = sum ar br, ir = sum ai br, ri = sum ar bi, ii = sum ai bi,  a = M(k, i), b = M(k, column),
+// The four real sums of the normal matrix entries (i, j), one lane per row i, for the columns j = column ..
+// column + columns - 1, over the terms [begin, end) of one block, as the linear-algebra library's SSE2 rank
+// update forms them: lane l (row i = firstLane + l) of column j gets
+//   rr = sum ar br, ir = sum ai br, ri = sum ar bi, ii = sum ai bi,  a = M(k, i), b = M(k, j),
 // each term added as product + sum from 0.  With split, the first (count & ~7) terms alternate between two sets
 // of sums (even and odd offsets from begin), which are then added (even + odd) before the remaining terms follow;
 // without split the terms go into one set in order.  M is held by term: M(k, i) at re[k * stride + i].
@@ -117,10 +118,12 @@ struct GramSumArgs {
   std::size_t firstLane = 0;
   std::size_t lanes = 0;  // a multiple of kLanes; firstLane + lanes at most stride
   std::size_t column = 0;
+  std::size_t columns = 1;
   std::size_t begin = 0;
   std::size_t end = 0;
   bool split = false;
-  double* out = nullptr;  // rr, ir, ri, ii one after another, lanes values each
+  // Per column, one after another: rr, ir, ri, ii, lanes values each (4 * lanes values per column).
+  double* out = nullptr;
 };
 
 struct KernelTable {
@@ -131,6 +134,9 @@ struct KernelTable {
   void (*fieldTermsNarrow)(const FieldTermArgs&) = nullptr;
   void (*complexProduct)(const ComplexProductArgs&) = nullptr;
   void (*gramSums)(const GramSumArgs&) = nullptr;
+  // The number of columns gramSums takes in one pass over the terms (more columns per call cost more lanes below
+  // the diagonal than they save in reading).
+  int gramColumns = 1;
 };
 
 // The kernels of each path; the AVX2 and AVX-512 tables may only be used where the processor supports them.

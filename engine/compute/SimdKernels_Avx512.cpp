@@ -90,8 +90,9 @@ void GramSumsAvx512(const GramSumArgs& a) { GramSumsBody<Avx512Lanes>(a); }
 }  // namespace
 
 const KernelTable& KernelsAvx512() {
+  // Three columns of the normal matrix at a time: 24 sums and the row's two lane groups fill the 32 registers.
   static const KernelTable table{GeometryAvx512, FieldTermsAvx512, FieldTermsNarrowAvx512, ComplexProductAvx512,
-                                 GramSumsAvx512};
+                                 GramSumsAvx512, 3};
   return table;
 }
 

@@ -43,7 +43,6 @@ void NormalMatrixLower(SteeringSolver::Workspace& ws,
   kc = std::max<Eigen::Index>(kc, 1);
   mc = std::max<Eigen::Index>(mc, 1);
   const auto lanes = static_cast<std::size_t>(simd::kLanes);
-  ws.gram.resize(4 * PaddedLanes(nChan));
   // How Eigen forms entry (i, j), i >= j: with the even/odd split or not, and through the diagonal buffer or not.
   const auto split = [&](Eigen::Index i, Eigen::Index j) {
     const Eigen::Index i2 = i / mc * mc;
@@ -59,6 +58,48 @@ void NormalMatrixLower(SteeringSolver::Workspace& ws,
     const Eigen::Index jb = (j - i2) / kPanel * kPanel;
     return i - i2 < jb + std::min(kPanel, block - jb);
   };
+  // A column whose entries (i, j), i >= j, are all formed alike: -1 when they are not, else 1 with the split and
+  // 0 without.
+  const auto uniform = [&](Eigen::Index j) {
+    const bool first = split(j, j);
+    for (Eigen::Index i = j + 1; i < nChan; ++i) {
+      if (split(i, j) != first) return -1;
+    }
+    return first ? 1 : 0;
+  };
+  const auto tile = static_cast<Eigen::Index>(std::max(kernels.gramColumns, 1));
+  ws.gram.resize(4 * PaddedLanes(nChan) * static_cast<std::size_t>(tile));
+  // The sums of rows first .. nChan - 1 of the columns j .. j + columns - 1 (lanes above a column's diagonal are
+  // formed and left aside), or of rows first .. last - 1 of column j alone.
+  const auto addSums = [&](simd::GramSumArgs& args, Eigen::Index j, Eigen::Index columns, Eigen::Index first,
+                           Eigen::Index last) {
+    args.column = static_cast<std::size_t>(j);
+    args.columns = static_cast<std::size_t>(columns);
+    args.firstLane = static_cast<std::size_t>(first);
+    args.lanes = (static_cast<std::size_t>(last - first) + lanes - 1) / lanes * lanes;
+    kernels.gramSums(args);
+    for (Eigen::Index c = 0; c < columns; ++c) {
+      const double* sums = ws.gram.data() + static_cast<std::size_t>(c) * 4 * args.lanes;
+      for (Eigen::Index i = std::max(first, j + c); i < last; ++i) {
+        const auto l = static_cast<std::size_t>(i - first);
+        const double rr = sums[l];
+        const double ir = sums[args.lanes + l];
+        const double ri = sums[2 * args.lanes + l];
+        const double ii = sums[3 * args.lanes + l];
+        // conj(a) b from the sums, then times alpha = (1, 0) as a complex packet product.
+        const double tmpRe = rr + ii;
+        const double tmpIm = -ir + ri;
+        const double xRe = tmpRe * 1.0 + -(tmpIm * 0.0);
+        const double xIm = tmpRe * 0.0 + tmpIm * 1.0;
+        std::complex<double>& m = ws.M(i, j + c);
+        if (viaBuffer(i, j + c)) {
+          m = {m.real() + (xRe + 0.0), m.imag() + (xIm + 0.0)};
+        } else {
+          m = {xRe + m.real(), xIm + m.imag()};
+        }
+      }
+    }
+  };
   simd::GramSumArgs args;
   args.re = ws.byChannelRe.data();
   args.im = ws.byChannelIm.data();
@@ -67,37 +108,29 @@ void NormalMatrixLower(SteeringSolver::Workspace& ws,
   for (Eigen::Index k2 = 0; k2 < nDir; k2 += kc) {
     args.begin = static_cast<std::size_t>(k2);
     args.end = static_cast<std::size_t>(std::min(k2 + kc, nDir));
-    for (Eigen::Index j = 0; j < nChan; ++j) {
-      args.column = static_cast<std::size_t>(j);
+    Eigen::Index j = 0;
+    while (j < nChan) {
+      const int kind = uniform(j);
+      if (kind >= 0) {
+        // Up to a tile of neighbouring columns formed alike, in one pass over the terms.
+        Eigen::Index columns = 1;
+        while (columns < tile && j + columns < nChan && uniform(j + columns) == kind) ++columns;
+        args.split = kind == 1;
+        addSums(args, j, columns, j, nChan);
+        j += columns;
+        continue;
+      }
+      // Runs of rows formed alike, one column at a time.
       Eigen::Index first = j;
       while (first < nChan) {
         const bool splitHere = split(first, j);
         Eigen::Index last = first + 1;
         while (last < nChan && split(last, j) == splitHere) ++last;
-        args.firstLane = static_cast<std::size_t>(first);
-        args.lanes = (static_cast<std::size_t>(last - first) + lanes - 1) / lanes * lanes;
         args.split = splitHere;
-        kernels.gramSums(args);
-        for (Eigen::Index i = first; i < last; ++i) {
-          const auto l = static_cast<std::size_t>(i - first);
-          const double rr = ws.gram[l];
-          const double ir = ws.gram[args.lanes + l];
-          const double ri = ws.gram[2 * args.lanes + l];
-          const double ii = ws.gram[3 * args.lanes + l];
-          // conj(a) b from the sums, then times alpha = (1, 0) as a complex packet product.
-          const double tmpRe = rr + ii;
-          const double tmpIm = -ir + ri;
-          const double xRe = tmpRe * 1.0 + -(tmpIm * 0.0);
-          const double xIm = tmpRe * 0.0 + tmpIm * 1.0;
-          std::complex<double>& m = ws.M(i, j);
-          if (viaBuffer(i, j)) {
-            m = {m.real() + (xRe + 0.0), m.imag() + (xIm + 0.0)};
-          } else {
-            m = {xRe + m.real(), xIm + m.imag()};
-          }
-        }
+        addSums(args, j, 1, first, last);
         first = last;
       }
+      ++j;
     }
   }
 }
