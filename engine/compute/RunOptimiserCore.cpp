@@ -14,6 +14,9 @@
 #include "EngineExceptions.h"
 #include "Interpolation.h"
 #include "MatrixSelect.h"
+#include "SimdKernels.h"
+#include "SimdPath.h"
+#include "SinCosTable.h"
 #include "SolveSteeringWeights.h"
 #include "WorkerPool.h"
 
@@ -80,7 +83,8 @@ struct PhaseBuffers {
 // of transfer matrices is ever held.
 class DelayedTransfer {
  public:
-  DelayedTransfer(const DriverData& driver, const IndexVector& sel) : driver_(driver), sel_(sel) {
+  DelayedTransfer(const DriverData& driver, const IndexVector& sel)
+      : driver_(driver), sel_(sel), kernels_(&simd::KernelsFor(ActiveSimdPath())) {
     const Eigen::Index nA = driver.phi.size();
     const Eigen::Index channels = driver.driverpos.size();
     if (driver.H.size() != static_cast<std::size_t>(driver.f.size())) Inconsistent("H needs one matrix per frequency");
@@ -141,8 +145,9 @@ class DelayedTransfer {
   // Column ch of A for frequency k into re and im (one entry per chosen direction).  The phases are taken first,
   // then their sines and cosines, then the products: each a loop of its own, which keeps the maths library's
   // calls apart from the arithmetic.  The values are those of directivity * std::polar(1.0, phase): polar's
-  // parts are exactly the cosine and sine (1.0 times them), and the complex product is (ac - bd, ad + bc) unless
-  // both parts are NaN, which std::complex resolves for infinite factors.
+  // parts are exactly the cosine and sine (1.0 times them) of the maths library's sincos, which the kernels give
+  // bit for bit, and the complex product is (ac - bd, ad + bc) unless both parts are NaN, which std::complex
+  // resolves for infinite factors.
   void FillChannel(Eigen::Index k, Eigen::Index ch, double* re, double* im, PhaseBuffers& phases) const {
     const Eigen::Index directions = sel_.size();
     const auto n = static_cast<std::size_t>(directions);
@@ -153,7 +158,13 @@ class DelayedTransfer {
     const double omega = 2.0 * std::numbers::pi * driver_.f(k);
     const double* tau = tau_.col(ch).data();
     for (std::size_t r = 0; r < n; ++r) phases.phase[r] = -omega * tau[r];
-    for (std::size_t r = 0; r < n; ++r) ::sincos(phases.phase[r], &phases.sine[r], &phases.cosine[r]);
+    simd::SinCosArgs sinCos;
+    sinCos.x = phases.phase.data();
+    sinCos.sine = phases.sine.data();
+    sinCos.cosine = phases.cosine.data();
+    sinCos.count = n;
+    sinCos.table = SinCosTable();
+    kernels_->sinCos(sinCos);
     const DirectivityColumn column = driver_.ChannelColumn(ch);
     const Complex* pattern = h.col(column.column).data();
     const Eigen::Index last = h.rows() - 1;
@@ -175,7 +186,8 @@ class DelayedTransfer {
  private:
   const DriverData& driver_;
   const IndexVector sel_;
-  MatrixXd tau_;  // s, directions x channels, less their mean
+  MatrixXd tau_;                      // s, directions x channels, less their mean
+  const simd::KernelTable* kernels_;  // the instruction-set path at construction
 };
 
 // Work buffers of one worker slot of a design.

@@ -16,6 +16,19 @@
 //   Rows(sine, table, out): the AngleRows rows of the lanes' sines into out[0 .. kLanes - 1].
 // Every value is computed with the same operations in the same order whatever the lane type, so the paths agree
 // bit for bit.
+//
+// The sines and cosines and the magnitudes (SinCosBody, MagnitudesBody) need more of a lane type, which only the
+// wide paths (with fused multiply-adds) provide:
+//   Fma(a, b, c) = a b + c and Fms(a, b, c) = a b - c, each rounded once; Abs, Max(a, b): a > b ? a : b; Xor of the
+//   bit patterns;
+//   SignsOfBit(v, bit): the sign bit alone in lanes whose bit pattern has bit `bit` set, else 0;
+//   SelectByBit(v, bit, ifSet, ifClear) lane by lane by the same bit;
+//   LookupQuad(v, table, t0, t1, t2, t3): the four doubles at 4 * (low eight bits of each lane's bit pattern);
+//   AbsLessMask(a, limit): bit q set where |a| < limit in lane q (not for NaN);
+//   UnambiguousMask(hi, lo, fraction): bit q set where hi is finite and no power of two and
+//   |lo| <= fraction * ulp(hi).
+
+#include <math.h>
 
 #include "SimdKernels.h"
 
@@ -417,6 +430,203 @@ void GramSumsBody(const GramSumArgs& a) {
     if (end - column == 2) GramTile<L, 2>(a, l, column);
     if (end - column == 1) GramTile<L, 1>(a, l, column);
   }
+}
+
+// The maths library's sincos and hypot for value i.
+inline void LibrarySinCos(const SinCosArgs& a, std::size_t i) { ::sincos(a.x[i], &a.sine[i], &a.cosine[i]); }
+inline void LibraryMagnitude(const MagnitudeArgs& a, std::size_t i) { a.out[i] = ::hypot(a.re[i], a.im[i]); }
+
+// Values per chunk of KeptOrLibrary.
+inline constexpr std::size_t kChunk = 32 * kLanes;
+
+// Runs group(g) for the lane groups g = 0, kLanes, ... of count values, which writes its lanes and returns the
+// lanes it keeps (a bit per lane), and library(i) for every other value; adds the values kept to *kept unless
+// it is null.  A chunk's lane groups run without a branch, collecting the indices of the lanes not kept, and the
+// library follows for those (a branch per lane group would be mispredicted most of the time and stall the
+// processor at every group).
+template <class Group, class Library>
+inline void KeptOrLibrary(std::size_t count, std::size_t* kept, const Group& group, const Library& library) {
+  std::size_t i = 0;
+  std::size_t called = 0;
+  std::uint32_t rejected[kChunk];
+  while (i + kLanes <= count) {
+    const std::size_t end = i + kChunk < count ? i + kChunk : count - count % kLanes;
+    std::size_t left = 0;
+    for (std::size_t g = i; g < end; g += kLanes) {
+      const int kept = group(g);
+      for (int q = 0; q < kLanes; ++q) {
+        rejected[left] = static_cast<std::uint32_t>(g - i) + static_cast<std::uint32_t>(q);
+        left += static_cast<std::size_t>(((kept >> q) & 1) ^ 1);
+      }
+    }
+    for (std::size_t r = 0; r < left; ++r) library(i + rejected[r]);
+    called += left;
+    i = end;
+  }
+  called += count - i;
+  for (; i < count; ++i) library(i);
+  if (kept != nullptr) *kept += count - called;
+}
+
+// s + e = a + b exactly.
+template <class L>
+inline void TwoSum(typename L::V a, typename L::V b, typename L::V& s, typename L::V& e) {
+  s = L::Add(a, b);
+  const typename L::V v = L::Sub(s, a);
+  e = L::Add(L::Sub(a, L::Sub(s, v)), L::Sub(b, v));
+}
+
+// p + e = a b exactly.
+template <class L>
+inline void TwoProduct(typename L::V a, typename L::V b, typename L::V& p, typename L::V& e) {
+  p = L::Mul(a, b);
+  e = L::Fms(a, b, p);
+}
+
+// The sine and cosine of one lane group, each as hi + lo within about 2^-60 of the value (relative), and the
+// lanes whose hi may be returned as they are (a bit per lane).
+//
+// x is reduced by n pi/2, n the nearest whole number to x 2/pi, with pi/2 in three parts and every product
+// exact: r = rh + rl (|r| <= pi/4) with a relative error below 2^-100 for |x| < 2^18 and |r| >= 2^-30, which
+// the other lanes fail.  r = a + b with a = j/128 from the table (sin a, cos a in double-double) and |b| <= 1/256,
+// whose sine and cosine come from short series (the b^3 / 6 and b^2 / 2 terms stay below 2^-9 of the result, so
+// their rounding adds at most 2^-61 of it):
+//   sin r = sin a + cos a b + [sin a (cos b - 1) + cos a (sin b - b)],
+//   cos r = cos a - sin a b + [cos a (cos b - 1) - sin a (sin b - b)],
+// the first two terms of each summed exactly.  The quadrant n mod 4 then swaps and negates them.
+template <class L>
+inline int SinCosGroup(typename L::V x, const double* table, typename L::V& sinHi, typename L::V& cosHi) {
+  using V = typename L::V;
+  const V shift = L::Set1(6755399441055744.0);  // 1.5 * 2^52: adding it rounds to a whole number
+  const V nShifted = L::Add(L::Mul(x, L::Set1(0.6366197723675814)), shift);
+  const V n = L::Sub(nShifted, shift);
+  const V p1 = L::Set1(1.5707963267948966);
+  const V p2 = L::Set1(6.123233995736766e-17);
+  const V p3 = L::Set1(-1.4973849048591698e-33);
+  V p1h;
+  V p1l;
+  V p2h;
+  V p2l;
+  TwoProduct<L>(n, p1, p1h, p1l);
+  TwoProduct<L>(n, p2, p2h, p2l);
+  const V t1 = L::Sub(x, p1h);  // exact: x and n pi/2 lie within a factor of two of each other, or n = 0
+  V s1;
+  V e1;
+  V s2;
+  V e2;
+  TwoSum<L>(t1, L::Xor(p1l, L::Set1(-0.0)), s1, e1);
+  TwoSum<L>(s1, L::Xor(p2h, L::Set1(-0.0)), s2, e2);
+  const V tail = L::Sub(L::Sub(L::Add(e1, e2), p2l), L::Mul(n, p3));
+  const V rh = L::Add(s2, tail);
+  const V rl = L::Sub(tail, L::Sub(rh, s2));
+
+  // r = a + b, a = j / 128.
+  const V jShifted = L::Add(L::Mul(rh, L::Set1(128.0)), shift);
+  const V aj = L::Mul(L::Sub(jShifted, shift), L::Set1(1.0 / 128.0));
+  const V bh = L::Sub(rh, aj);  // exact
+  V sa;
+  V saLo;
+  V ca;
+  V caLo;
+  L::LookupQuad(jShifted, table, sa, saLo, ca, caLo);
+  const V b2 = L::Mul(bh, bh);
+  // sin b - b = b^3 (-1/6 + b^2/120 - b^4/5040 + b^6/362880) and cos b - 1 = b^2 (-1/2 + b^2/24 - ...), the latter
+  // with the first-order term of rl in b^2.
+  const V sinPoly =
+      L::Add(L::Set1(-1.0 / 6.0),
+             L::Mul(b2, L::Add(L::Set1(1.0 / 120.0),
+                               L::Mul(b2, L::Add(L::Set1(-1.0 / 5040.0), L::Mul(b2, L::Set1(1.0 / 362880.0)))))));
+  const V sinB3 = L::Mul(L::Mul(bh, b2), sinPoly);
+  const V cosPoly = L::Add(
+      L::Set1(-0.5), L::Mul(b2, L::Add(L::Set1(1.0 / 24.0),
+                                       L::Mul(b2, L::Add(L::Set1(-1.0 / 720.0),
+                                                         L::Mul(b2, L::Add(L::Set1(1.0 / 40320.0),
+                                                                           L::Mul(b2, L::Set1(-1.0 / 3628800.0)))))))));
+  const V cosB1 = L::Sub(L::Mul(b2, cosPoly), L::Mul(bh, rl));
+  const V bTail = L::Add(rl, sinB3);  // sin b - bh
+
+  V p;
+  V pe;
+  V s;
+  V se;
+  // sin r
+  TwoProduct<L>(ca, bh, p, pe);
+  TwoSum<L>(sa, p, s, se);
+  V lo = L::Add(L::Add(L::Add(se, pe), L::Add(saLo, L::Mul(caLo, bh))), L::Add(L::Mul(sa, cosB1), L::Mul(ca, bTail)));
+  const V sinR = L::Add(s, lo);
+  const V sinRLo = L::Sub(lo, L::Sub(sinR, s));
+  // cos r
+  TwoProduct<L>(L::Xor(sa, L::Set1(-0.0)), bh, p, pe);
+  TwoSum<L>(ca, p, s, se);
+  lo = L::Add(L::Add(L::Add(se, pe), L::Sub(caLo, L::Mul(saLo, bh))), L::Sub(L::Mul(ca, cosB1), L::Mul(sa, bTail)));
+  const V cosR = L::Add(s, lo);
+  const V cosRLo = L::Sub(lo, L::Sub(cosR, s));
+
+  // Quadrant n mod 4 (the low bits of nShifted): odd swaps sine and cosine; the sine is negated for n mod 4 in
+  // {2, 3}, the cosine for {1, 2}.
+  const V sinSign = L::SignsOfBit(nShifted, 1);
+  const V cosSign = L::SignsOfBit(L::Add(nShifted, L::Set1(1.0)), 1);
+  sinHi = L::Xor(L::SelectByBit(nShifted, 0, cosR, sinR), sinSign);
+  cosHi = L::Xor(L::SelectByBit(nShifted, 0, sinR, cosR), cosSign);
+  const V sinLo = L::SelectByBit(nShifted, 0, cosRLo, sinRLo);
+  const V cosLo = L::SelectByBit(nShifted, 0, sinRLo, cosRLo);
+  const int inRange = L::AbsLessMask(x, 262144.0) & ~L::AbsLessMask(rh, 9.313225746154785e-10);  // 2^18, 2^-30
+  return inRange & L::UnambiguousMask(sinHi, sinLo, kUnambiguousSinCos) &
+         L::UnambiguousMask(cosHi, cosLo, kUnambiguousSinCos);
+}
+
+template <class L>
+void SinCosBody(const SinCosArgs& a) {
+  KeptOrLibrary(
+      a.count, a.kept,
+      [&a](std::size_t g) {
+        typename L::V sine;
+        typename L::V cosine;
+        const int kept = SinCosGroup<L>(L::Load(a.x + g), a.table, sine, cosine);
+        L::Store(a.sine + g, sine);
+        L::Store(a.cosine + g, cosine);
+        return kept;
+      },
+      [&a](std::size_t i) { LibrarySinCos(a, i); });
+}
+
+// sqrt(re^2 + im^2) as hi = the rounded square root h of the rounded sum S of the exact squares, and the
+// correction (S - h^2 + E) / (2 h) with E what S left of the squares: within about 2^-100 of the value.  Lanes with
+// a part beyond 2^450, both parts below 2^-450 (the squares would leave the range of exact residuals) or a
+// non-finite part are not kept.
+template <class L>
+inline int MagnitudeGroup(typename L::V re, typename L::V im, typename L::V& out) {
+  using V = typename L::V;
+  V p1;
+  V e1;
+  V p2;
+  V e2;
+  TwoProduct<L>(re, re, p1, e1);
+  TwoProduct<L>(im, im, p2, e2);
+  V sum;
+  V se;
+  TwoSum<L>(p1, p2, sum, se);
+  const V h = L::Sqrt(sum);
+  // sum - h^2 is exact (a double) for the rounded square root h.
+  const V residual = L::Sub(L::Add(se, L::Add(e1, e2)), L::Fms(h, h, sum));
+  const V correction = L::Div(residual, L::Add(h, h));
+  out = h;
+  const V larger = L::Max(L::Abs(re), L::Abs(im));
+  const int inRange = L::AbsLessMask(re, 0x1p450) & L::AbsLessMask(im, 0x1p450) & ~L::AbsLessMask(larger, 0x1p-450);
+  return inRange & L::UnambiguousMask(h, correction, kUnambiguousHypot);
+}
+
+template <class L>
+void MagnitudesBody(const MagnitudeArgs& a) {
+  KeptOrLibrary(
+      a.count, a.kept,
+      [&a](std::size_t g) {
+        typename L::V magnitude;
+        const int kept = MagnitudeGroup<L>(L::Load(a.re + g), L::Load(a.im + g), magnitude);
+        L::Store(a.out + g, magnitude);
+        return kept;
+      },
+      [&a](std::size_t i) { LibraryMagnitude(a, i); });
 }
 
 }  // namespace

@@ -126,6 +126,35 @@ struct GramSumArgs {
   double* out = nullptr;
 };
 
+// Sines and cosines of count values x, each exactly the maths library's sincos(x) (not merely close to it).  The
+// wide paths compute a lane group at once in double-double arithmetic to within about 2^-60 of the value, and keep
+// the nearest double where the value lies within kUnambiguousSinCos ulp of it: the maths library's sincos errs by
+// less than 0.55 ulp, so it returns that same double.  The other lanes (near a rounding midpoint, at the end of a
+// call, very large or very small reduced arguments, non-finite values) and every lane of the baseline path call
+// sincos itself.
+struct SinCosArgs {
+  const double* x = nullptr;
+  double* sine = nullptr;
+  double* cosine = nullptr;
+  std::size_t count = 0;
+  const double* table = nullptr;  // SinCosTable()
+  std::size_t* kept = nullptr;    // when set, the values not handed to the library are added to it
+};
+inline constexpr double kUnambiguousSinCos = 0.44;
+
+// Magnitudes |re + j im| of count complex values, each exactly the maths library's hypot(re, im) (which std::abs
+// of a complex value returns), in the same way: the wide paths form the square root in double-double arithmetic
+// and keep the nearest double within kUnambiguousHypot ulp of the value, as the maths library's hypot errs by
+// less than 0.6 ulp; every other lane calls hypot.
+struct MagnitudeArgs {
+  const double* re = nullptr;
+  const double* im = nullptr;
+  double* out = nullptr;
+  std::size_t count = 0;
+  std::size_t* kept = nullptr;  // as in SinCosArgs
+};
+inline constexpr double kUnambiguousHypot = 0.35;
+
 struct KernelTable {
   void (*geometry)(const GeometryArgs&) = nullptr;
   void (*fieldTerms)(const FieldTermArgs&) = nullptr;
@@ -137,6 +166,8 @@ struct KernelTable {
   // The number of columns gramSums takes in one pass over the terms (more columns per call cost more lanes below
   // the diagonal than they save in reading).
   int gramColumns = 1;
+  void (*sinCos)(const SinCosArgs&) = nullptr;
+  void (*magnitudes)(const MagnitudeArgs&) = nullptr;
 };
 
 // The kernels of each path; the AVX2 and AVX-512 tables may only be used where the processor supports them.

@@ -27,6 +27,58 @@ struct Avx512Lanes {
   static V Div(V a, V b) { return _mm512_div_pd(a, b); }
   static V Min(V a, V b) { return _mm512_min_pd(a, b); }
   static V Sqrt(V a) { return _mm512_sqrt_pd(a); }
+  static V Fma(V a, V b, V c) { return _mm512_fmadd_pd(a, b, c); }
+  static V Fms(V a, V b, V c) { return _mm512_fmsub_pd(a, b, c); }
+  static V Abs(V a) { return _mm512_abs_pd(a); }
+  static V Max(V a, V b) { return _mm512_max_pd(a, b); }
+  static V Xor(V a, V b) {
+    return _mm512_castsi512_pd(_mm512_xor_si512(_mm512_castpd_si512(a), _mm512_castpd_si512(b)));
+  }
+  static V SignsOfBit(V v, int bit) {
+    const __m512i set = _mm512_and_si512(_mm512_castpd_si512(v), _mm512_set1_epi64(1LL << bit));
+    return _mm512_castsi512_pd(_mm512_sll_epi64(set, _mm_cvtsi32_si128(63 - bit)));
+  }
+  static V SelectByBit(V v, int bit, V ifSet, V ifClear) {
+    return _mm512_mask_blend_pd(_mm512_test_epi64_mask(_mm512_castpd_si512(v), _mm512_set1_epi64(1LL << bit)), ifClear,
+                                ifSet);
+  }
+  // Each lane's four doubles are one 32-byte load; the eight loads are transposed into four registers.
+  static void LookupQuad(V v, const double* table, V& t0, V& t1, V& t2, V& t3) {
+    alignas(64) long long offsets[8];  // byte offsets of the entries: index * 32
+    _mm512_store_si512(offsets, _mm512_slli_epi64(_mm512_and_si512(_mm512_castpd_si512(v), _mm512_set1_epi64(255)), 5));
+    const char* base = reinterpret_cast<const char*>(table);
+    const auto entry = [base, &offsets](int q) {
+      return _mm256_loadu_pd(reinterpret_cast<const double*>(base + offsets[q]));
+    };
+    // a_q = (entry q | entry q + 4); unpacking pairs them, and the two-source permutes put lanes 0 .. 7 in order.
+    const __m512d a0 = _mm512_insertf64x4(_mm512_castpd256_pd512(entry(0)), entry(4), 1);
+    const __m512d a1 = _mm512_insertf64x4(_mm512_castpd256_pd512(entry(1)), entry(5), 1);
+    const __m512d a2 = _mm512_insertf64x4(_mm512_castpd256_pd512(entry(2)), entry(6), 1);
+    const __m512d a3 = _mm512_insertf64x4(_mm512_castpd256_pd512(entry(3)), entry(7), 1);
+    const __m512d even01 = _mm512_unpacklo_pd(a0, a1);
+    const __m512d odd01 = _mm512_unpackhi_pd(a0, a1);
+    const __m512d even23 = _mm512_unpacklo_pd(a2, a3);
+    const __m512d odd23 = _mm512_unpackhi_pd(a2, a3);
+    const __m512i first = _mm512_setr_epi64(0, 1, 8, 9, 4, 5, 12, 13);
+    const __m512i second = _mm512_setr_epi64(2, 3, 10, 11, 6, 7, 14, 15);
+    t0 = _mm512_permutex2var_pd(even01, first, even23);
+    t1 = _mm512_permutex2var_pd(odd01, first, odd23);
+    t2 = _mm512_permutex2var_pd(even01, second, even23);
+    t3 = _mm512_permutex2var_pd(odd01, second, odd23);
+  }
+  static int AbsLessMask(V a, double limit) {
+    return _mm512_cmp_pd_mask(_mm512_abs_pd(a), _mm512_set1_pd(limit), _CMP_LT_OQ);
+  }
+  static int UnambiguousMask(V hi, V lo, double fraction) {
+    const __m512i bits = _mm512_castpd_si512(hi);
+    const __m512i exponent = _mm512_and_si512(bits, _mm512_set1_epi64(0x7FF0000000000000LL));
+    const __mmask8 finite = _mm512_cmp_epi64_mask(exponent, _mm512_set1_epi64(0x7FF0000000000000LL), _MM_CMPINT_NE);
+    const __mmask8 notPower = _mm512_test_epi64_mask(bits, _mm512_set1_epi64(0x000FFFFFFFFFFFFFLL));
+    const __m512d ulp = _mm512_mul_pd(_mm512_castsi512_pd(exponent), _mm512_set1_pd(0x1p-52));
+    const __mmask8 near =
+        _mm512_cmp_pd_mask(_mm512_abs_pd(lo), _mm512_mul_pd(ulp, _mm512_set1_pd(fraction)), _CMP_LE_OQ);
+    return finite & notPower & near;
+  }
   // The indices go through memory to general registers and each lane's pair is one 16-byte load: on the
   // processors at hand about twice as fast as two gathers, and it leaves the shuffle units to the arithmetic.
   static void Lookup(V shifted, const double* table, V& tr, V& ti) {
@@ -86,13 +138,16 @@ void FieldTermsAvx512(const FieldTermArgs& a) { FieldTermsBody<Avx512Lanes>(a); 
 void FieldTermsNarrowAvx512(const FieldTermArgs& a) { FieldTermsPairedBody<Avx512Lanes>(a); }
 void ComplexProductAvx512(const ComplexProductArgs& a) { ComplexProductBody<Avx512Lanes>(a); }
 void GramSumsAvx512(const GramSumArgs& a) { GramSumsBody<Avx512Lanes>(a); }
+void SinCosAvx512(const SinCosArgs& a) { SinCosBody<Avx512Lanes>(a); }
+void MagnitudesAvx512(const MagnitudeArgs& a) { MagnitudesBody<Avx512Lanes>(a); }
 
 }  // namespace
 
 const KernelTable& KernelsAvx512() {
   // Three columns of the normal matrix at a time: 24 sums and the row's two lane groups fill the 32 registers.
-  static const KernelTable table{GeometryAvx512, FieldTermsAvx512, FieldTermsNarrowAvx512, ComplexProductAvx512,
-                                 GramSumsAvx512, 3};
+  static const KernelTable table{GeometryAvx512,       FieldTermsAvx512, FieldTermsNarrowAvx512,
+                                 ComplexProductAvx512, GramSumsAvx512,   3,
+                                 SinCosAvx512,         MagnitudesAvx512};
   return table;
 }
 

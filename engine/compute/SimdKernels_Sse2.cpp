@@ -87,11 +87,20 @@ void FieldTermsSse2(const FieldTermArgs& a) { FieldTermsBody<Sse2Lanes>(a); }
 void FieldTermsNarrowSse2(const FieldTermArgs& a) { FieldTermsPairedBody<Sse2Lanes>(a); }
 void ComplexProductSse2(const ComplexProductArgs& a) { ComplexProductBody<Sse2Lanes>(a); }
 void GramSumsSse2(const GramSumArgs& a) { GramSumsBody<Sse2Lanes>(a); }
+// The baseline processor has no fused multiply-add: the maths library serves every value.
+void SinCosSse2(const SinCosArgs& a) {
+  for (std::size_t i = 0; i < a.count; ++i) LibrarySinCos(a, i);
+}
+void MagnitudesSse2(const MagnitudeArgs& a) {
+  for (std::size_t i = 0; i < a.count; ++i) LibraryMagnitude(a, i);
+}
 
 }  // namespace
 
 const KernelTable& KernelsSse2() {
-  static const KernelTable table{GeometrySse2, FieldTermsSse2, FieldTermsNarrowSse2, ComplexProductSse2, GramSumsSse2};
+  static const KernelTable table{GeometrySse2,       FieldTermsSse2, FieldTermsNarrowSse2,
+                                 ComplexProductSse2, GramSumsSse2,   1,
+                                 SinCosSse2,         MagnitudesSse2};
   return table;
 }
 

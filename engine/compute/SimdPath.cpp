@@ -13,7 +13,7 @@ SimdPath WidestSimdPath() {
   // registers (XGETBV), so a feature reported here can be used.
   __builtin_cpu_init();
   if (__builtin_cpu_supports("avx512f")) return SimdPath::Avx512;
-  if (__builtin_cpu_supports("avx2")) return SimdPath::Avx2;
+  if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma")) return SimdPath::Avx2;
   return SimdPath::Sse2;
 }
 

@@ -11,8 +11,8 @@ namespace KolvarLib {
 // Ordered from narrowest to widest.
 enum class SimdPath { Sse2 = 0, Avx2 = 1, Avx512 = 2 };
 
-// The widest path this processor and operating system can run (AVX-512 needs AVX-512F, AVX2 needs AVX2; both need
-// the operating system to save the wider registers).
+// The widest path this processor and operating system can run (AVX-512 needs AVX-512F, AVX2 needs AVX2 and FMA;
+// both need the operating system to save the wider registers).
 [[nodiscard]] SimdPath WidestSimdPath();
 
 // The path the kernels take: the widest one, or a narrower one named by the environment variable

@@ -287,10 +287,13 @@ void SteeringSolver::SolvePrepared(const double* wanted, Workspace& ws, std::com
         ws.qIm[static_cast<std::size_t>(c)] = ws.q(c).imag();
       }
       kernels_->complexProduct(product);
-      for (Eigen::Index r = 0; r < nDir; ++r) {
-        ws.achieved(r) =
-            std::abs(std::complex<double>(ws.yRe[static_cast<std::size_t>(r)], ws.yIm[static_cast<std::size_t>(r)]));
-      }
+      // std::abs of each complex value: the maths library's hypot, which the kernel gives bit for bit.
+      simd::MagnitudeArgs magnitudes;
+      magnitudes.re = ws.yRe.data();
+      magnitudes.im = ws.yIm.data();
+      magnitudes.out = ws.achieved.data();
+      magnitudes.count = static_cast<std::size_t>(nDir);
+      kernels_->magnitudes(magnitudes);
     } else {
       ws.rhs = ws.target.cast<std::complex<double>>();  // materialised, as Eigen's dot product order depends on it
       ws.q = ws.lu.solve(A.adjoint() * ws.rhs);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <math.h>
 #include <algorithm>
 #include <cmath>
 #include <complex>
@@ -9,12 +10,18 @@
 #include <numbers>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "EngineExceptions.h"
 #include "EngineSettings.h"
+#include "Interpolation.h"
 #include "KolvarLibrary.h"
+#include "MatrixSelect.h"
 #include "ModelArchive.h"
 #include "ModelParameters.h"
+#include "ScopedSimdPath.h"
+#include "SimdPath.h"
+#include "SolveSteeringWeights.h"
 #include "VenueItemBuilder.h"
 
 namespace KolvarLib {
@@ -420,6 +427,79 @@ TEST(RunOptimiserCore, PredictedLevelsAgreeWithTheFreeField) {
       EXPECT_LT(agreement.maxDb1000, 0.2);
       EXPECT_GT(agreement.maxLiteralDb100, 3.0);
     }
+  }
+}
+
+// On every instruction-set path the transfer matrices are the directivity times the maths library's sincos of
+// the delay phase, formed with std::complex, and a design that reads the model in place solves exactly what the
+// list of those matrices gives SolveSteeringWeights: the generated Vantu16 woofer (packed patterns, mirrored
+// channels), tilted, at a spread of its frequencies.
+TEST(RunOptimiserCore, EveryPathSolvesThePolarTransferMatricesBitForBit) {
+  const std::string text = ReadModelJson(std::string(VANTU_BIN_DIR) + "/Vantu16.bin", "Vantu16.json");
+  const ModelParameters model(text.c_str());
+  // Nine of the way's frequencies from the lowest to the highest.
+  WfData way = *model.wf;
+  const IndexVector spread = IndexVector::LinSpaced(9, 0, static_cast<std::int32_t>(way.f.size()) - 1);
+  way.f = SelectElements(model.wf->f, spread);
+  way.H.clear();
+  for (const std::int32_t k : spread) way.H.push_back(model.wf->H[static_cast<std::size_t>(k)]);
+  const double height = 10.0;
+  const double tilt = -7.5;
+  const std::list<VenueItem> items{Item(3.0, 0.0, 30.0, 0.0, 95.0, 89.0, true),
+                                   Item(15.0, 6.0, 25.0, 8.0, 90.0, 88.0, true)};
+  // Every frequency but the second.
+  FrequencyBand band;
+  band.indices = IndexVector::LinSpaced(8, 1, 8);
+  band.indices(0) = 0;
+  band.weight = VectorXd::Ones(band.indices.size());
+
+  // The listener directions and the delays, as the optimiser defines them.
+  const double a = tilt * 0.0174532925199433;
+  const DirectionSelection selection = SelectListenerDirections(
+      items, -std::sin(a) * way.yshift, std::cos(a) * way.yshift + height, std::cos(a), std::sin(a), false, 721);
+  const IndexVector& sel = selection.sel;
+  const Eigen::Index channels = way.driverpos.size();
+  MatrixXd tau(sel.size(), channels);
+  for (Eigen::Index r = 0; r < sel.size(); ++r) {
+    for (Eigen::Index ch = 0; ch < channels; ++ch) {
+      tau(r, ch) = way.driver_delay(sel(r), ch) - std::sin(way.phi(sel(r))) * way.driverpos(ch) / 343.0;
+    }
+  }
+  tau.array() -= tau.mean();
+  std::vector<MatrixXcd> expected;
+  for (Eigen::Index k = 0; k < way.f.size(); ++k) {
+    MatrixXcd transfer(sel.size(), channels);
+    const double omega = 2.0 * std::numbers::pi * way.f(k);
+    for (Eigen::Index ch = 0; ch < channels; ++ch) {
+      for (Eigen::Index r = 0; r < sel.size(); ++r) {
+        double s = 0.0;
+        double c = 0.0;
+        ::sincos(-omega * tau(r, ch), &s, &c);
+        transfer(r, ch) = way.ChannelDirectivity(static_cast<std::size_t>(k), sel(r), ch) * Complex(c, s);
+      }
+    }
+    expected.push_back(transfer);
+  }
+  const VectorXd f = SelectElements(way.f, band.indices);
+  const VectorXd timbre = DbToAmplitude(InterpolateLogFrequency(kTimbreF, kTimbreDb, f));
+  MatrixXd targets(sel.size(), band.indices.size());
+  std::vector<MatrixXcd> bandTransfer;
+  for (Eigen::Index k = 0; k < band.indices.size(); ++k) {
+    targets.col(k) = selection.tdir * timbre(k);
+    bandTransfer.push_back(expected[static_cast<std::size_t>(band.indices(k))]);
+  }
+
+  for (const SimdPath path : {SimdPath::Sse2, SimdPath::Avx2, SimdPath::Avx512}) {
+    if (path > WidestSimdPath()) break;
+    SCOPED_TRACE(SimdPathName(path));
+    const enginetest::ScopedSimdPath forced(path);
+    const ComplexMatrixList transfer = SelectDelayedTransfer(way, sel);
+    ASSERT_EQ(transfer.size(), expected.size());
+    for (std::size_t k = 0; k < transfer.size(); ++k) ASSERT_EQ(transfer[k], expected[k]) << k;
+    const MatrixXcd listed = SolveSteeringWeights(bandTransfer, RegularisationPattern(way), targets, 10, selection.W);
+    const FrequencyResponseSet inPlace =
+        RunOptimiserCore(way, band, height, tilt, items, kTimbreF, kTimbreDb, false, 10);
+    ASSERT_EQ(inPlace.response, listed);
   }
 }
 
