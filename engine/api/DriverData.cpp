@@ -4,8 +4,10 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <mutex>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "CrossoverDesign.h"
 #include "EngineExceptions.h"
@@ -80,7 +82,60 @@ void CheckUnpackedSize(const DriverData& way, const EngineSettings& settings) {
   if (frequencies * grid * channels > largestWay || grid * patterns > largestWay) throw ModelTooLarge();
 }
 
+// The pattern matrices of dropped ways (GiveBackPatterns), at most kSpareBytes of them.
+constexpr std::size_t kSpareBytes = 32u << 20;
+
+struct SparePatterns {
+  std::mutex mutex;
+  ComplexMatrixList matrices;
+  std::size_t bytes = 0;
+};
+
+SparePatterns& Spares() {
+  static SparePatterns spares;
+  return spares;
+}
+
+// count matrices for Precompute, as many as there are taken from the spares of `values` values each, the ones
+// given back last first (the others empty): a matrix keeps its memory when it is resized to as many values.
+ComplexMatrixList TakeSparePatterns(std::size_t count, Eigen::Index values) {
+  ComplexMatrixList taken(count);
+  SparePatterns& spares = Spares();
+  const std::lock_guard<std::mutex> lock(spares.mutex);
+  ComplexMatrixList kept;
+  std::size_t next = 0;
+  while (!spares.matrices.empty()) {
+    MatrixXcd& last = spares.matrices.back();
+    if (next < count && last.size() == values) {
+      spares.bytes -= static_cast<std::size_t>(last.size()) * sizeof(Complex);
+      taken[next++] = std::move(last);
+    } else {
+      kept.push_back(std::move(last));
+    }
+    spares.matrices.pop_back();
+    if (next == count) break;
+  }
+  // The others go back in their order.
+  while (!kept.empty()) {
+    spares.matrices.push_back(std::move(kept.back()));
+    kept.pop_back();
+  }
+  return taken;
+}
+
 }  // namespace
+
+void GiveBackPatterns(DriverData& way) {
+  SparePatterns& spares = Spares();
+  const std::lock_guard<std::mutex> lock(spares.mutex);
+  for (MatrixXcd& h : way.H) {
+    const std::size_t bytes = static_cast<std::size_t>(h.size()) * sizeof(Complex);
+    if (spares.bytes + bytes > kSpareBytes) break;
+    spares.bytes += bytes;
+    spares.matrices.push_back(std::move(h));
+  }
+  way.H.clear();
+}
 
 void ThrowModelDataInconsistent(const char* what) {
   throw std::runtime_error(std::string("Model data inconsistent: ") + what + ".");
@@ -118,10 +173,10 @@ void DriverData::Precompute(const EngineSettings& settings) {
   // The frequencies are independent of each other (an arc tangent and a sine and cosine for every grid value,
   // and the first touch of the new matrices), so they are shared out among the library's threads.
   MatrixXd delay = InterpolateTable(measured, driver_delay, grid, true);
-  ComplexMatrixList onGrid(H.size());
+  ComplexMatrixList onGrid = TakeSparePatterns(H.size(), grid.size() * (H.empty() ? 0 : H.front().cols()));
   WorkerPool::Instance().Run(static_cast<std::int64_t>(H.size()), true, [&](std::int64_t k, int) {
     const auto at = static_cast<std::size_t>(k);
-    onGrid[at] = InterpolateMagnitudePhase(measured, H[at], grid);
+    InterpolateMagnitudePhase(measured, H[at], grid, onGrid[at]);
   });
 
   driver_delay = std::move(delay);

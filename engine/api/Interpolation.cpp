@@ -1,8 +1,13 @@
 #include "Interpolation.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <vector>
+
+#include "SimdKernels.h"
+#include "SimdPath.h"
+#include "SinCosTable.h"
 
 namespace KolvarLib {
 namespace {
@@ -54,6 +59,12 @@ VectorXd InterpolateLogAxis(const VectorXd& x, const VectorXd& t, const VectorXd
 }
 
 MatrixXcd InterpolateMagnitudePhase(const VectorXd& x, const MatrixXcd& T, const VectorXd& xq) {
+  MatrixXcd result;
+  InterpolateMagnitudePhase(x, T, xq, result);
+  return result;
+}
+
+void InterpolateMagnitudePhase(const VectorXd& x, const MatrixXcd& T, const VectorXd& xq, MatrixXcd& result) {
   const Eigen::Index n = x.size();
   if (n < 2 || T.rows() != n) {
     throw std::invalid_argument("Interpolation table needs two or more abscissae and one row per abscissa.");
@@ -77,24 +88,55 @@ MatrixXcd InterpolateMagnitudePhase(const VectorXd& x, const MatrixXcd& T, const
     segments[static_cast<std::size_t>(m)] = segment;
   }
   const MatrixXd magnitudes = T.cwiseAbs();
-  MatrixXcd result(count, T.cols());
+  result.resize(count, T.cols());
+  // Each value as a + offset * ((b - a) / step); the quotients belong to a segment and are formed once for all
+  // its query points.  Then, a chunk of points at a time (in work arrays on the stack, as the model load calls this
+  // for every frequency), the phases, their cosines and sines (the maths library's sincos, through the vector
+  // kernel that gives it bit for bit) and the products.
+  constexpr Eigen::Index kChunk = 256;
+  double magnitude[kChunk];
+  double phase[kChunk];
+  double cosine[kChunk];
+  double sine[kChunk];
+  simd::SinCosArgs sinCos;
+  sinCos.x = phase;
+  sinCos.sine = sine;
+  sinCos.cosine = cosine;
+  sinCos.table = SinCosTable();
+  const simd::KernelTable& kernels = simd::KernelsFor(ActiveSimdPath());
   for (Eigen::Index c = 0; c < T.cols(); ++c) {
-    for (Eigen::Index m = 0; m < count; ++m) {
-      const Eigen::Index s = segments[static_cast<std::size_t>(m)];
-      const double step = x(s) - x(s - 1);
-      const double offset = xq(m) - x(s - 1);
-      const double a = magnitudes(s - 1, c);
-      const double magnitude = a + offset * ((magnitudes(s, c) - a) / step);
-      const Complex z0 = T(s - 1, c);
-      const Complex z1 = T(s, c);
-      const double re = z0.real() + offset * ((z1.real() - z0.real()) / step);
-      const double im = z0.imag() + offset * ((z1.imag() - z0.imag()) / step);
-      const double phase = std::atan2(im, re);
+    Eigen::Index segment = -1;
+    double magnitudeSlope = 0.0;
+    double reSlope = 0.0;
+    double imSlope = 0.0;
+    for (Eigen::Index first = 0; first < count; first += kChunk) {
+      const Eigen::Index points = std::min(kChunk, count - first);
+      for (Eigen::Index p = 0; p < points; ++p) {
+        const Eigen::Index m = first + p;
+        const Eigen::Index s = segments[static_cast<std::size_t>(m)];
+        const Complex z0 = T(s - 1, c);
+        if (s != segment) {
+          segment = s;
+          const double step = x(s) - x(s - 1);
+          const Complex z1 = T(s, c);
+          magnitudeSlope = (magnitudes(s, c) - magnitudes(s - 1, c)) / step;
+          reSlope = (z1.real() - z0.real()) / step;
+          imSlope = (z1.imag() - z0.imag()) / step;
+        }
+        const double offset = xq(m) - x(s - 1);
+        magnitude[p] = magnitudes(s - 1, c) + offset * magnitudeSlope;
+        const double re = z0.real() + offset * reSlope;
+        const double im = z0.imag() + offset * imSlope;
+        phase[p] = std::atan2(im, re);
+      }
+      sinCos.count = static_cast<std::size_t>(points);
+      kernels.sinCos(sinCos);
       // Written out rather than std::polar: an extrapolated magnitude may be negative.
-      result(m, c) = Complex(magnitude * std::cos(phase), magnitude * std::sin(phase));
+      for (Eigen::Index p = 0; p < points; ++p) {
+        result(first + p, c) = Complex(magnitude[p] * cosine[p], magnitude[p] * sine[p]);
+      }
     }
   }
-  return result;
 }
 
 MatrixXd DbToAmplitude(const MatrixXd& m) {

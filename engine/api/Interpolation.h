@@ -32,6 +32,8 @@ VectorXd InterpolateLogAxis(const VectorXd& x, const VectorXd& t, const VectorXd
 // Magnitudes interpolated linearly (with extrapolation), phases taken from the linearly interpolated complex
 // values: element = |T| interpolated * (cos p + i sin p), p = atan2 of the interpolated complex value.
 MatrixXcd InterpolateMagnitudePhase(const VectorXd& x, const MatrixXcd& T, const VectorXd& xq);
+// The same into result, which keeps its memory when it already holds as many values.
+void InterpolateMagnitudePhase(const VectorXd& x, const MatrixXcd& T, const VectorXd& xq, MatrixXcd& result);
 
 // Element by element 10^(x/20).
 MatrixXd DbToAmplitude(const MatrixXd& m);

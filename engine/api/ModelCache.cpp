@@ -29,6 +29,11 @@ const ModelParameters& LoadSpeakerModel(std::string name) {
   ModelCache& cache = Cache();
   if (cache.model && cache.name == name) return *cache.model;
 
+  if (cache.model) {
+    // Its patterns serve the next model's unpacking.
+    if (cache.model->wf) GiveBackPatterns(*cache.model->wf);
+    if (cache.model->tw) GiveBackPatterns(*cache.model->tw);
+  }
   cache.model.reset();
   cache.name.clear();
   ++cache.reads;

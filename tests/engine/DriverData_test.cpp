@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -11,8 +12,8 @@
 #include <vector>
 
 #include "EngineSettings.h"
-#include "ModelGenerator.h"
 #include "EngineTestConstants.h"
+#include "ModelGenerator.h"
 
 namespace KolvarLib {
 namespace {
@@ -87,6 +88,37 @@ TEST(DriverData, PrecomputePutsThePatternsOnTheGrid) {
       EXPECT_NEAR(std::abs(h(20 * r, direct) - read.H[k](r, 1)), 0.0, 64 * kEps * scale);
       EXPECT_NEAR(std::abs(h(20 * r, piston) - read.H[k](r, 0)), 0.0, 64 * kEps * scale);
     }
+  }
+}
+
+// The patterns of a dropped way are the next unpacking's memory: the same values as unpacked afresh, in the very
+// matrices given back; matrices of another size stay aside.
+TEST(DriverData, UnpackingReusesThePatternsGivenBack) {
+  const modelgen::SyntheticModel model = modelgen::MakeShippedModel("Vantu16");
+  WfData fresh = MakeWay<WfData>(model.wf);
+  fresh.Precompute(EngineSettings());
+  WfData dropped = MakeWay<WfData>(model.wf);
+  dropped.Precompute(EngineSettings());
+  std::vector<const Complex*> givenBack;
+  for (const MatrixXcd& h : dropped.H) givenBack.push_back(h.data());
+  GiveBackPatterns(dropped);
+  EXPECT_TRUE(dropped.H.empty());
+  // One pattern only: its matrices have half the values and leave the spares alone.
+  modelgen::SyntheticWay onePattern = model.wf;
+  for (MatrixXcd& h : onePattern.H) h = h.leftCols(1).eval();
+  onePattern.chp.assign(onePattern.chp.size(), 1);
+  WfData narrow = MakeWay<WfData>(onePattern);
+  narrow.Precompute(EngineSettings());
+  for (const MatrixXcd& h : narrow.H) {
+    EXPECT_EQ(std::find(givenBack.begin(), givenBack.end(), h.data()), givenBack.end());
+  }
+
+  WfData next = MakeWay<WfData>(model.wf);
+  next.Precompute(EngineSettings());
+  ASSERT_EQ(next.H.size(), fresh.H.size());
+  for (std::size_t k = 0; k < next.H.size(); ++k) {
+    EXPECT_NE(std::find(givenBack.begin(), givenBack.end(), next.H[k].data()), givenBack.end()) << k;
+    ASSERT_EQ(next.H[k], fresh.H[k]) << k;
   }
 }
 
