@@ -615,11 +615,14 @@ void SumSingleBlock(PreparedWay* const* ways,
     way.directivity.resize(way.paths.slotEntry.size() * kGroup);
     way.nearest.resize(n);
   }
+  // The directivity entries: a few thousand lane groups, which the caller's thread forms in some ten
+  // microseconds, less than waking the workers for them costs.
   constexpr std::size_t kSlotRange = 256;
   std::size_t mostSlots = 0;
   for (std::size_t w = 0; w < wayCount; ++w) mostSlots = std::max(mostSlots, ways[w]->paths.slotEntry.size());
   const auto ranges = static_cast<std::int64_t>(std::max<std::size_t>(1, (mostSlots + kSlotRange - 1) / kSlotRange));
-  pool.Run(ranges, useThreads, [&](std::int64_t task, int) {
+  const bool directivityThreads = useThreads && mostSlots * wayCount > 16384;
+  pool.Run(ranges, directivityThreads, [&](std::int64_t task, int) {
     const auto s0 = static_cast<std::size_t>(task) * kSlotRange;
     for (std::size_t w = 0; w < wayCount; ++w) {
       FillDirectivity(*ways[w], indices, 0, s0, s0 + kSlotRange, ways[w]->directivity.data());

@@ -1,6 +1,7 @@
 #include "WorkerPool.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "SystemInfo.h"
 
@@ -42,34 +43,43 @@ void WorkerPool::StartWorkers() {
 
 void WorkerPool::WorkerLoop(int slot) {
   std::uint64_t seen = 0;
-  std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
-    wake_.wait(lock, [&] { return stop_ || generation_ != seen; });
+    // The next job of a call often follows within microseconds (the stages of one field call, the calls of a
+    // balloon), and waking a sleeping thread costs tens of microseconds on a virtual machine: a worker watches for
+    // it a while before it sleeps.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(50);
+    while (generation_.load(std::memory_order_acquire) == seen && !stop_.load(std::memory_order_acquire) &&
+           std::chrono::steady_clock::now() < until) {
+#if defined(__x86_64__) || defined(__i386__)
+      __builtin_ia32_pause();
+#endif
+    }
+    std::unique_lock<std::mutex> lock(mutex_);
+    wake_.wait(lock, [&] { return stop_.load() || generation_.load() != seen; });
     if (stop_) return;
-    seen = generation_;
+    seen = generation_.load();
+    // A job that has ended meanwhile (its caller did all of its tasks) has no task any more.
+    const Task* task = task_;
+    if (task == nullptr) continue;
+    const std::int64_t count = count_;
     ++busy_;
     lock.unlock();
-    Drain(slot);
+    Drain(*task, count, slot);
     lock.lock();
     if (--busy_ == 0) done_.notify_all();
   }
 }
 
-void WorkerPool::Drain(int slot) {
-  for (;;) {
-    std::int64_t index = 0;
-    const Task* task = nullptr;
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      if (task_ == nullptr || next_ >= count_ || error_) return;
-      index = next_++;
-      task = task_;
-    }
+void WorkerPool::Drain(const Task& task, std::int64_t count, int slot) {
+  while (!failed_.load(std::memory_order_relaxed)) {
+    const std::int64_t index = next_.fetch_add(1, std::memory_order_relaxed);
+    if (index >= count) return;
     try {
-      (*task)(index, slot);
+      task(index, slot);
     } catch (...) {
       std::lock_guard<std::mutex> lock(mutex_);
       if (!error_) error_ = std::current_exception();
+      failed_.store(true);
     }
   }
 }
@@ -87,15 +97,16 @@ void WorkerPool::Run(std::int64_t count, bool useThreads, const Task& task) {
     if (!started_) StartWorkers();
     task_ = &task;
     count_ = count;
-    next_ = 0;
+    next_.store(0);
+    failed_.store(false);
     error_ = nullptr;
-    ++generation_;
+    generation_.fetch_add(1, std::memory_order_release);
   }
   wake_.notify_all();
-  Drain(0);
+  Drain(task, count, 0);
   {
     std::unique_lock<std::mutex> lock(mutex_);
-    // Workers that have not woken for this job yet find it finished (task_ cleared) and go back to sleep.
+    // Workers that have not taken this job yet find it finished (task_ cleared) and wait for the next one.
     task_ = nullptr;
     done_.wait(lock, [&] { return busy_ == 0; });
     error = error_;

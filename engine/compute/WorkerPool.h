@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
@@ -48,8 +49,8 @@ class WorkerPool {
  private:
   void StartWorkers();
   void WorkerLoop(int slot);
-  // Claims and runs tasks of the current job until none are left.
-  void Drain(int slot);
+  // Claims and runs tasks of the job until none are left or one has failed.
+  void Drain(const Task& task, std::int64_t count, int slot);
 
   const int wanted_ = 0;
   std::mutex runMutex_;  // held by the caller whose job uses the workers
@@ -58,13 +59,17 @@ class WorkerPool {
   std::condition_variable done_;
   std::vector<std::thread> threads_;
   bool started_ = false;
-  bool stop_ = false;
-  // The current job, guarded by mutex_ (next_ by it too: claims are short next to a task).
+  // The current job: set under mutex_ before generation_ moves on.  A worker that sees a new generation takes
+  // task_ and count_ under mutex_; tasks are claimed through next_ without the lock, so that threads do not queue
+  // for it between short tasks.  stop_ and generation_ are also read without the lock while a worker waits for
+  // the next job by spinning.
+  std::atomic<bool> stop_{false};
   const Task* task_ = nullptr;
   std::int64_t count_ = 0;
-  std::int64_t next_ = 0;
-  std::uint64_t generation_ = 0;
-  int busy_ = 0;  // workers inside the current job
+  std::atomic<std::int64_t> next_{0};
+  std::atomic<bool> failed_{false};
+  std::atomic<std::uint64_t> generation_{0};
+  int busy_ = 0;  // workers inside the current job, guarded by mutex_
   std::exception_ptr error_;
 };
 
