@@ -483,6 +483,31 @@ inline void TwoProduct(typename L::V a, typename L::V b, typename L::V& p, typen
   e = L::Fms(a, b, p);
 }
 
+// u cos b + v sin b = u + v bh + [uLo + vLo bh] + [u (cos b - 1) + v (sin b - bh)] as hi + lo, the first two
+// terms summed exactly: sin(a + b) with (u, v) = (sin a, cos a), cos(a + b) with (cos a, -sin a).
+template <class L>
+inline void AngleSum(typename L::V u,
+                     typename L::V uLo,
+                     typename L::V v,
+                     typename L::V vLo,
+                     typename L::V bh,
+                     typename L::V cosB1,
+                     typename L::V bTail,
+                     typename L::V& hi,
+                     typename L::V& lo) {
+  using V = typename L::V;
+  V p;
+  V pe;
+  V s;
+  V se;
+  TwoProduct<L>(v, bh, p, pe);
+  TwoSum<L>(u, p, s, se);
+  const V rest =
+      L::Add(L::Add(L::Add(se, pe), L::Add(uLo, L::Mul(vLo, bh))), L::Add(L::Mul(u, cosB1), L::Mul(v, bTail)));
+  hi = L::Add(s, rest);
+  lo = L::Sub(rest, L::Sub(hi, s));
+}
+
 // The sine and cosine of one lane group, each as hi + lo within about 2^-60 of the value (relative), and the
 // lanes whose hi may be returned as they are (a bit per lane).
 //
@@ -545,22 +570,13 @@ inline int SinCosGroup(typename L::V x, const double* table, typename L::V& sinH
   const V cosB1 = L::Sub(L::Mul(b2, cosPoly), L::Mul(bh, rl));
   const V bTail = L::Add(rl, sinB3);  // sin b - bh
 
-  V p;
-  V pe;
-  V s;
-  V se;
-  // sin r
-  TwoProduct<L>(ca, bh, p, pe);
-  TwoSum<L>(sa, p, s, se);
-  V lo = L::Add(L::Add(L::Add(se, pe), L::Add(saLo, L::Mul(caLo, bh))), L::Add(L::Mul(sa, cosB1), L::Mul(ca, bTail)));
-  const V sinR = L::Add(s, lo);
-  const V sinRLo = L::Sub(lo, L::Sub(sinR, s));
-  // cos r
-  TwoProduct<L>(L::Xor(sa, L::Set1(-0.0)), bh, p, pe);
-  TwoSum<L>(ca, p, s, se);
-  lo = L::Add(L::Add(L::Add(se, pe), L::Sub(caLo, L::Mul(saLo, bh))), L::Sub(L::Mul(ca, cosB1), L::Mul(sa, bTail)));
-  const V cosR = L::Add(s, lo);
-  const V cosRLo = L::Sub(lo, L::Sub(cosR, s));
+  const V minusSa = L::Xor(sa, L::Set1(-0.0));
+  V sinR;
+  V sinRLo;
+  V cosR;
+  V cosRLo;
+  AngleSum<L>(sa, saLo, ca, caLo, bh, cosB1, bTail, sinR, sinRLo);
+  AngleSum<L>(ca, caLo, minusSa, L::Xor(saLo, L::Set1(-0.0)), bh, cosB1, bTail, cosR, cosRLo);
 
   // Quadrant n mod 4 (the low bits of nShifted): odd swaps sine and cosine; the sine is negated for n mod 4 in
   // {2, 3}, the cosine for {1, 2}.

@@ -7,6 +7,7 @@
 #include <bit>
 #include <cmath>
 #include <complex>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <numbers>
@@ -72,6 +73,15 @@ TEST(SimdKernels, SinCosTableHoldsTheSinesAndCosinesInDoubleDouble) {
   }
 }
 
+// The wide paths keep their own lanes for more than 60 % of the values they may keep, the baseline path none.
+void ExpectKeptShare(SimdPath path, std::size_t kept, std::ptrdiff_t keepable) {
+  if (path == SimdPath::Sse2) {
+    EXPECT_EQ(kept, 0u);
+  } else {
+    EXPECT_GT(static_cast<double>(kept), 0.6 * static_cast<double>(keepable));
+  }
+}
+
 // The lanes of the wide paths give what the maths library gives, bit for bit, for every kind of value, and keep
 // most of their own results.
 TEST(SimdKernels, SinesAndCosinesAreTheMathsLibrarysOnEveryPath) {
@@ -90,13 +100,8 @@ TEST(SimdKernels, SinesAndCosinesAreTheMathsLibrarysOnEveryPath) {
     std::size_t kept = 0;
     args.kept = &kept;
     simd::KernelsFor(path).sinCos(args);
-    if (path == SimdPath::Sse2) {
-      EXPECT_EQ(kept, 0u);
-    } else {
-      // Lanes beyond 2^18 always go to the library.
-      const auto near = std::count_if(x.begin(), x.end(), [](double v) { return std::fabs(v) < 262144.0; });
-      EXPECT_GT(static_cast<double>(kept), 0.6 * static_cast<double>(near));
-    }
+    // Lanes beyond 2^18 always go to the library.
+    ExpectKeptShare(path, kept, std::count_if(x.begin(), x.end(), [](double v) { return std::fabs(v) < 262144.0; }));
     for (std::size_t i = 0; i < x.size(); ++i) {
       double s = 0.0;
       double c = 0.0;
@@ -137,11 +142,7 @@ TEST(SimdKernels, MagnitudesAreTheMathsLibrarysOnEveryPath) {
     std::size_t kept = 0;
     args.kept = &kept;
     simd::KernelsFor(path).magnitudes(args);
-    if (path == SimdPath::Sse2) {
-      EXPECT_EQ(kept, 0u);
-    } else {
-      EXPECT_GT(static_cast<double>(kept), 0.6 * static_cast<double>(re.size()));
-    }
+    ExpectKeptShare(path, kept, static_cast<std::ptrdiff_t>(re.size()));
     for (std::size_t i = 0; i < re.size(); ++i) {
       // std::abs of a complex value is the maths library's hypot.
       const double expected = std::abs(std::complex<double>(re[i], im[i]));
