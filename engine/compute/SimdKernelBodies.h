@@ -245,7 +245,8 @@ inline void ComplexProductBlock(const ComplexProductArgs& a, std::size_t l0, std
     accRe[g] = L::Set1(0.0);
     accIm[g] = L::Set1(0.0);
   }
-  for (std::size_t j = j0; j < j1; ++j) {
+  for (std::size_t t = j0; t < j1; ++t) {
+    const std::size_t j = a.termIndex != nullptr ? a.termIndex[t] : t;
     const V xr = L::Set1(a.xRe[j]);
     const V xi = L::Set1(a.xIm[j]);
     const double* re = a.re + j * a.stride + l0;

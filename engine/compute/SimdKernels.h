@@ -102,6 +102,11 @@ struct ComplexProductArgs {
   bool conjugate = false;
   double* yRe = nullptr;  // per lane
   double* yIm = nullptr;  // per lane
+  // When set, the terms summed, ascending, in place of 0 .. terms - 1 (terms is then their number, and blockTerms
+  // counts them): a term left out adds nothing where its x is 0 and its m finite (the product is +-0, and a sum
+  // that starts at +0 never becomes -0), so a sum in one block over the terms with a nonzero x equals the sum
+  // over all of them.
+  const std::uint32_t* termIndex = nullptr;
 };
 
 // The four real sums of the normal matrix entries (i, j), one lane per row i, for the columns j = column ..

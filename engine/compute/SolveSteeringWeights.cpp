@@ -249,8 +249,6 @@ void SteeringSolver::SolvePrepared(const double* wanted, Workspace& ws, std::com
   adjoint.im = ws.byChannelIm.data();
   adjoint.stride = chanStride;
   adjoint.lanes = PaddedLanes(nChan);
-  adjoint.terms = static_cast<std::size_t>(nDir);
-  adjoint.blockTerms = std::max<std::size_t>(adjoint.terms, 1);
   adjoint.xRe = ws.tRe.data();
   adjoint.xIm = ws.tIm.data();
   adjoint.conjugate = true;
@@ -269,12 +267,41 @@ void SteeringSolver::SolvePrepared(const double* wanted, Workspace& ws, std::com
   product.yRe = ws.yRe.data();
   product.yIm = ws.yIm.data();
   const std::complex<double> alpha(1.0, 0.0);
+  // The passes read the magnitude of a direction only where it has a level (wanted above 0) or a weight: A q and
+  // the magnitudes are formed for the lane groups that hold such directions.  A^H t sums over the directions whose
+  // target is not 0 (a silent direction keeps its target 0), which gives the sum over all of them for a finite A;
+  // the normal matrix holds every direction all the same, so a non-finite A still makes the weights non-finite.
+  ws.read.clear();
+  {
+    std::vector<char>& readGroup = ws.readGroup;
+    readGroup.assign(dirStride / simd::kLanes, 0);
+    for (Eigen::Index r = 0; r < nDir; ++r) {
+      if (!(wanted[r] <= 0.0)) readGroup[static_cast<std::size_t>(r) / simd::kLanes] = 1;
+    }
+    for (const Eigen::Index r : nz_) readGroup[static_cast<std::size_t>(r) / simd::kLanes] = 1;
+    for (std::size_t g = 0; g < readGroup.size(); ++g) {
+      if (readGroup[g] == 0) continue;
+      if (ws.read.empty() || ws.read.back() != g) {
+        ws.read.push_back(g);
+        ws.read.push_back(g + 1);
+      } else {
+        ws.read.back() = g + 1;
+      }
+    }
+  }
 
   ws.target = Eigen::Map<const Eigen::VectorXd>(wanted, nDir);
   double gain = 1.0;
   for (int pass = 0; pass < passes_; ++pass) {
     if (vectorProducts) {
-      for (Eigen::Index r = 0; r < nDir; ++r) ws.tRe[static_cast<std::size_t>(r)] = ws.target(r);
+      ws.terms.clear();
+      for (Eigen::Index r = 0; r < nDir; ++r) {
+        ws.tRe[static_cast<std::size_t>(r)] = ws.target(r);
+        if (ws.target(r) != 0.0) ws.terms.push_back(static_cast<std::uint32_t>(r));
+      }
+      adjoint.termIndex = ws.terms.data();
+      adjoint.terms = ws.terms.size();
+      adjoint.blockTerms = std::max<std::size_t>(adjoint.terms, 1);
       kernels_->complexProduct(adjoint);
       for (Eigen::Index c = 0; c < nChan; ++c) {
         std::complex<double> sum(0.0, 0.0);
@@ -286,14 +313,24 @@ void SteeringSolver::SolvePrepared(const double* wanted, Workspace& ws, std::com
         ws.qRe[static_cast<std::size_t>(c)] = ws.q(c).real();
         ws.qIm[static_cast<std::size_t>(c)] = ws.q(c).imag();
       }
-      kernels_->complexProduct(product);
-      // std::abs of each complex value: the maths library's hypot, which the kernel gives bit for bit.
-      simd::MagnitudeArgs magnitudes;
-      magnitudes.re = ws.yRe.data();
-      magnitudes.im = ws.yIm.data();
-      magnitudes.out = ws.achieved.data();
-      magnitudes.count = static_cast<std::size_t>(nDir);
-      kernels_->magnitudes(magnitudes);
+      for (std::size_t run = 0; run < ws.read.size(); run += 2) {
+        const std::size_t first = ws.read[run] * simd::kLanes;
+        const std::size_t end = ws.read[run + 1] * simd::kLanes;
+        simd::ComplexProductArgs part = product;
+        part.re += first;
+        part.im += first;
+        part.lanes = end - first;
+        part.yRe += first;
+        part.yIm += first;
+        kernels_->complexProduct(part);
+        // std::abs of each complex value: the maths library's hypot, which the kernel gives bit for bit.
+        simd::MagnitudeArgs magnitudes;
+        magnitudes.re = ws.yRe.data() + first;
+        magnitudes.im = ws.yIm.data() + first;
+        magnitudes.out = ws.achieved.data() + first;
+        magnitudes.count = std::min(end, static_cast<std::size_t>(nDir)) - first;
+        kernels_->magnitudes(magnitudes);
+      }
     } else {
       ws.rhs = ws.target.cast<std::complex<double>>();  // materialised, as Eigen's dot product order depends on it
       ws.q = ws.lu.solve(A.adjoint() * ws.rhs);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <complex>
+#include <cstdint>
 #include <vector>
 
 #include <Eigen/Dense>
@@ -58,8 +59,11 @@ class SteeringSolver {
     std::vector<double> qIm;
     std::vector<double> yRe;
     std::vector<double> yIm;
-    std::vector<double> gram;   // sums of the normal matrix entries of one column
-    Eigen::MatrixXcd transfer;  // A as a matrix, for the forms of a single channel or direction
+    std::vector<double> gram;          // sums of the normal matrix entries of one column
+    Eigen::MatrixXcd transfer;         // A as a matrix, for the forms of a single channel or direction
+    std::vector<std::uint32_t> terms;  // the directions with a nonzero target in this pass
+    std::vector<std::size_t> read;     // runs of lane groups whose magnitudes the passes read: first, end, ...
+    std::vector<char> readGroup;       // per lane group of directions: read or not
   };
 
   // The weights of one frequency, g q, into out (one per channel): A (directions x channels, the delay phase

@@ -21,8 +21,8 @@
 namespace KolvarLib {
 namespace {
 
-constexpr double kInf = std::numeric_limits<double>::infinity();
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+constexpr double kQuietNaN = std::numeric_limits<double>::quiet_NaN();
 
 // The error of a double against a long double reference (about 2^-11 of a double's ulp), in ulps of the reference.
 double UlpError(double value, long double reference) {
@@ -43,13 +43,14 @@ std::vector<double> SinCosInputs() {
   for (int k = -40; k <= 40; ++k) {
     const double multiple = k * (std::numbers::pi / 2.0);
     x.push_back(multiple);
-    x.push_back(std::nextafter(multiple, kInf));
-    x.push_back(std::nextafter(multiple, -kInf));
+    x.push_back(std::nextafter(multiple, kInfinity));
+    x.push_back(std::nextafter(multiple, -kInfinity));
     x.push_back(multiple + 1e-9);
     x.push_back(multiple + 1.0 / 256.0);
     x.push_back(multiple + std::numbers::pi / 4.0);
   }
-  for (const double special : {0.0, -0.0, 1e-300, 5e-324, -1e-20, 262144.0, -262144.0, 1e300, kInf, -kInf, kNaN}) {
+  for (const double special :
+       {0.0, -0.0, 1e-300, 5e-324, -1e-20, 262144.0, -262144.0, 1e300, kInfinity, -kInfinity, kQuietNaN}) {
     x.push_back(special);
   }
   x.push_back(0.5);  // the count is now no multiple of the lane group
@@ -68,8 +69,8 @@ TEST(SimdKernels, SinCosTableHoldsTheSinesAndCosinesInDoubleDouble) {
     EXPECT_LE(std::fabs(static_cast<long double>(entry[0]) + entry[1] - sine), 0x1p-62L * std::fabs(sine)) << j;
     EXPECT_LE(std::fabs(static_cast<long double>(entry[2]) + entry[3] - cosine), 0x1p-62L * cosine) << j;
     // hi is the value rounded to a double.
-    EXPECT_LE(std::fabs(entry[1]), 0.5 * std::fabs(std::nextafter(entry[0], kInf) - entry[0])) << j;
-    EXPECT_LE(std::fabs(entry[3]), 0.5 * std::fabs(std::nextafter(entry[2], kInf) - entry[2])) << j;
+    EXPECT_LE(std::fabs(entry[1]), 0.5 * std::fabs(std::nextafter(entry[0], kInfinity) - entry[0])) << j;
+    EXPECT_LE(std::fabs(entry[3]), 0.5 * std::fabs(std::nextafter(entry[2], kInfinity) - entry[2])) << j;
   }
 }
 
@@ -122,8 +123,8 @@ TEST(SimdKernels, MagnitudesAreTheMathsLibrarysOnEveryPath) {
     re.push_back(normal(rng) * std::exp(4.0 * normal(rng)));
     im.push_back(normal(rng) * std::exp(4.0 * normal(rng)));
   }
-  const double specials[] = {0.0,      -0.0,  3.0,     -4.0, 1e-300, 5e-324, 0x1p450,
-                             0x1p-450, 1e300, 1.7e308, kInf, -kInf,  kNaN};
+  const double specials[] = {0.0,      -0.0,  3.0,     -4.0,      1e-300,     5e-324,   0x1p450,
+                             0x1p-450, 1e300, 1.7e308, kInfinity, -kInfinity, kQuietNaN};
   for (const double a : specials) {
     for (const double b : specials) {
       re.push_back(a);

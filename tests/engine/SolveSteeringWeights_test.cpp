@@ -261,6 +261,12 @@ TEST(SolveSteeringWeights, EqualsEigensFormBitForBitOnEveryPath) {
       t(i, 0) = i % 7 == 3 ? 0.0 : 0.5 + uniform(rng);
       t(i, 1) = 0.5 + uniform(rng);
       w(i) = i % 5 == 0 ? 0.0 : 0.1 + uniform(rng);
+      // The middle half of the second frequency's directions silent and without weight, as a venue leaves the
+      // directions it does not reach: the passes read no magnitude there.
+      if (4 * i >= size.directions && 4 * i < 3 * size.directions) {
+        t(i, 1) = 0.0;
+        w(i) = 0.0;
+      }
     }
     Eigen::VectorXd beta(size.channels);
     for (int c = 0; c < size.channels; ++c) beta(c) = 1.0 + uniform(rng);
