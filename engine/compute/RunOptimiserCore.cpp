@@ -1,6 +1,5 @@
 #include "RunOptimiserCore.h"
 
-#include <math.h>
 #include <algorithm>
 #include <cmath>
 #include <complex>
@@ -183,7 +182,6 @@ class DelayedTransfer {
     }
   }
 
- private:
   const DriverData& driver_;
   const IndexVector sel_;
   MatrixXd tau_;                      // s, directions x channels, less their mean

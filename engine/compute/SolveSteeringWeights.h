@@ -30,9 +30,10 @@ constexpr int kMaxSolvePasses = 1000;
 // operation: the normal matrix as Eigen's rank update of its lower half forms it (the vector kernels sum several
 // entries at a time, each in its own lane in Eigen's order), LU with partial pivoting, the products A^H t
 // and A q with the operations of Eigen's SSE2 matrix-vector products (the vector kernels do them several
-// directions or channels at a time, each sum in its own lane in the same order) and std::abs; faster forms that
-// round differently would change the designs users have stored.  A
-// singular normal matrix gives non-finite weights, which the caller must check.
+// directions or channels at a time, each sum in its own lane in the same order; A^H t leaves out the terms of a
+// zero target, which add nothing, and A q is formed where the passes read it) and std::abs (the maths library's
+// hypot, which the magnitude kernel gives bit for bit); faster forms that round differently would change the
+// designs users have stored.  A singular normal matrix gives non-finite weights, which the caller must check.
 class SteeringSolver {
  public:
   // Throws NoVIs when no direction has a nonzero weight (the level average is then not defined) and
