@@ -82,7 +82,7 @@ void CheckUnpackedSize(const DriverData& way, const EngineSettings& settings) {
   if (frequencies * grid * channels > largestWay || grid * patterns > largestWay) throw ModelTooLarge();
 }
 
-// The pattern matrices of dropped ways (GiveBackPatterns), at most kSpareBytes of them.
+// The pattern matrices of dropped ways (GiveBackPatterns), oldest first, at most kSpareBytes of them.
 constexpr std::size_t kSpareBytes = 32u << 20;
 
 struct SparePatterns {
@@ -129,12 +129,17 @@ void GiveBackPatterns(DriverData& way) {
   SparePatterns& spares = Spares();
   const std::lock_guard<std::mutex> lock(spares.mutex);
   for (MatrixXcd& h : way.H) {
-    const std::size_t bytes = static_cast<std::size_t>(h.size()) * sizeof(Complex);
-    if (spares.bytes + bytes > kSpareBytes) break;
-    spares.bytes += bytes;
+    spares.bytes += static_cast<std::size_t>(h.size()) * sizeof(Complex);
     spares.matrices.push_back(std::move(h));
   }
   way.H.clear();
+  // Beyond the limit the matrices given back longest ago go: the next model is most likely one of the last.
+  std::size_t dropped = 0;
+  while (spares.bytes > kSpareBytes && dropped < spares.matrices.size()) {
+    spares.bytes -= static_cast<std::size_t>(spares.matrices[dropped].size()) * sizeof(Complex);
+    ++dropped;
+  }
+  spares.matrices.erase(spares.matrices.begin(), spares.matrices.begin() + static_cast<std::ptrdiff_t>(dropped));
 }
 
 void ThrowModelDataInconsistent(const char* what) {

@@ -111,8 +111,8 @@ class TwData : public DriverData {
 };
 
 // Hands the pattern matrices of a way that is about to be freed (the model cache dropping its model) to the
-// library, which keeps up to 32 MB of them for the next unpacking: DriverData::Precompute writes the grid
-// patterns of the next model into those matrices where they hold as many values, instead of faulting in fresh
+// library, which keeps up to 32 MB of the last ones given back for the next unpacking: DriverData::Precompute writes
+// the grid patterns of the next model into those matrices where they hold as many values, instead of faulting in fresh
 // memory for every one of them (some 2500 pages for Vantu64).  way.H is empty afterwards.
 void GiveBackPatterns(DriverData& way);
 

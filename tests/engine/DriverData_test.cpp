@@ -92,7 +92,7 @@ TEST(DriverData, PrecomputePutsThePatternsOnTheGrid) {
 }
 
 // The patterns of a dropped way are the next unpacking's memory: the same values as unpacked afresh, in the very
-// matrices given back; matrices of another size stay aside.
+// matrices given back, also when the library had to let older ones go; matrices of another size stay aside.
 TEST(DriverData, UnpackingReusesThePatternsGivenBack) {
   const modelgen::SyntheticModel model = modelgen::MakeShippedModel("Vantu16");
   WfData fresh = MakeWay<WfData>(model.wf);
@@ -101,6 +101,11 @@ TEST(DriverData, UnpackingReusesThePatternsGivenBack) {
   dropped.Precompute(EngineSettings());
   std::vector<const Complex*> givenBack;
   for (const MatrixXcd& h : dropped.H) givenBack.push_back(h.data());
+  // Two large matrices first (never touched, so they cost no memory): with the way's patterns the library holds
+  // more than it keeps, and the ones given back longest ago go.
+  WfData filler;
+  filler.H = {MatrixXcd(1000, 1000), MatrixXcd(1000, 1000)};
+  GiveBackPatterns(filler);
   GiveBackPatterns(dropped);
   EXPECT_TRUE(dropped.H.empty());
   // One pattern only: its matrices have half the values and leave the spares alone.
