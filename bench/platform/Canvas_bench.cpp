@@ -9,10 +9,10 @@
 #include <QPainter>
 
 #include <cmath>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "BenchGuiApp.h"
 #include "Bitmap32.h"
 #include "QtCanvas.h"
 #include "RecordingCanvas.h"
@@ -21,16 +21,7 @@ namespace {
 
 using namespace platform;
 
-QGuiApplication& BenchApp() {
-  static int argc = 1;
-  static char name[] = "canvas_bench";
-  static char* argv[] = {name, nullptr};
-  static QGuiApplication* app = [] {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    return new QGuiApplication(argc, argv);
-  }();
-  return *app;
-}
+QGuiApplication& BenchApp() { return benchsupport::OffscreenBenchApp<QGuiApplication>(); }
 
 QImage SheetImage() {
   QImage image(800, 600, QImage::Format_ARGB32_Premultiplied);

@@ -7,10 +7,10 @@
 #include <QGuiApplication>
 
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 
+#include "BenchGuiApp.h"
 #include "MetafileReader.h"
 #include "QtTextMeasurer.h"
 #include "WmfCanvas.h"
@@ -21,16 +21,7 @@ using namespace platform;
 
 constexpr int kCurvePoints = 1000000;
 
-QGuiApplication& MetafileBenchApp() {
-  static int argc = 1;
-  static char name[] = "metafile_bench";
-  static char* argv[] = {name, nullptr};
-  static QGuiApplication* app = [] {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    return new QGuiApplication(argc, argv);
-  }();
-  return *app;
-}
+QGuiApplication& MetafileBenchApp() { return benchsupport::OffscreenBenchApp<QGuiApplication>(); }
 
 // A measured-looking curve across an 800 x 600 picture.
 const std::vector<GdiPoint>& BenchCurve() {

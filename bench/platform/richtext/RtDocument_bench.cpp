@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchGuiApp.h"
 #include "RtDocument.h"
 
 namespace rtdocument_bench {
@@ -28,17 +29,13 @@ constexpr int kDocuments = 20;
 constexpr int kLines = 5;
 
 QGuiApplication& RtBenchApp() {
-  static int argc = 1;
-  static char name[] = "rtdocument_bench";
-  static char* argv[] = {name, nullptr};
-  static QGuiApplication* app = [] {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  static QGuiApplication& app = []() -> QGuiApplication& {
     setenv("QT_FONT_DPI", "96", 0);
-    auto* a = new QGuiApplication(argc, argv);
+    auto& a = benchsupport::OffscreenBenchApp<QGuiApplication>();
     QFontDatabase::addApplicationFont(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
     return a;
   }();
-  return *app;
+  return app;
 }
 
 std::string LineText(int doc, int line) {

@@ -8,27 +8,18 @@
 #include <QPainter>
 #include <QTextDocument>
 
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "BenchGuiApp.h"
 #include "QtCanvas.h"
 #include "XG_Annotation_Draw.h"
 #include "XG_Graph_Base.h"
 
 namespace annot_draw_bench {
 
-QApplication& BenchApp() {
-  static int argc = 1;
-  static char name[] = "annot_draw_bench";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = [] {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    return new QApplication(argc, argv);
-  }();
-  return *app;
-}
+QApplication& BenchApp() { return benchsupport::OffscreenBenchApp<QApplication>(); }
 
 constexpr int kCount = 20;
 

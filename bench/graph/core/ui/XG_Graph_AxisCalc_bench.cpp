@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <numbers>
 
+#include "BenchGuiApp.h"
 #include "W_Math0.h"
 #include "W_Procs_Geometry.h"
 #include "XG_Graph_Axis.h"
@@ -21,16 +22,7 @@
 
 namespace graph_axis_calc_bench {
 
-QApplication& BenchApp() {
-  static int argc = 1;
-  static char name[] = "graph_axis_calc_bench";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = [] {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    return new QApplication(argc, argv);
-  }();
-  return *app;
-}
+QApplication& BenchApp() { return benchsupport::OffscreenBenchApp<QApplication>(); }
 
 enum class Pass { Linear, Decades, ThirdOctaves, Polar };
 

@@ -8,23 +8,13 @@
 #include <QImage>
 #include <QPainter>
 
-#include <cstdlib>
-
+#include "BenchGuiApp.h"
 #include "W_Procs_Geometry.h"
 #include "XG_Graph_Base.h"
 
 namespace graph_base_bench {
 
-QApplication& BenchApp() {
-  static int argc = 1;
-  static char name[] = "graph_base_bench";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = [] {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    return new QApplication(argc, argv);
-  }();
-  return *app;
-}
+QApplication& BenchApp() { return benchsupport::OffscreenBenchApp<QApplication>(); }
 
 constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;

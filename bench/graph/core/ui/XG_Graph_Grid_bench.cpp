@@ -10,9 +10,9 @@
 #include <QImage>
 #include <QPainter>
 
-#include <cstdlib>
 #include <string>
 
+#include "BenchGuiApp.h"
 #include "QtCanvas.h"
 #include "W_Procs_Geometry.h"
 #include "XG_Graph_Base.h"
@@ -21,16 +21,7 @@
 
 namespace graph_grid_bench {
 
-QApplication& BenchApp() {
-  static int argc = 1;
-  static char name[] = "graph_grid_bench";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = [] {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    return new QApplication(argc, argv);
-  }();
-  return *app;
-}
+QApplication& BenchApp() { return benchsupport::OffscreenBenchApp<QApplication>(); }
 
 constexpr int kWidth = 800;
 constexpr int kHeight = 600;

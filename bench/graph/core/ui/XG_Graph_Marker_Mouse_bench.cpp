@@ -11,10 +11,10 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include <cstdlib>
 #include <memory>
 #include <string>
 
+#include "BenchGuiApp.h"
 #include "W_Procs_Geometry.h"
 #include "XG_Annotation_Draw.h"
 #include "XG_Graph_Marker.h"
@@ -22,16 +22,7 @@
 
 namespace marker_mouse_bench {
 
-QApplication& MouseBenchApp() {
-  static int argc = 1;
-  static char name[] = "marker_mouse_bench";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = [] {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    return new QApplication(argc, argv);
-  }();
-  return *app;
-}
+QApplication& MouseBenchApp() { return benchsupport::OffscreenBenchApp<QApplication>(); }
 
 constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
