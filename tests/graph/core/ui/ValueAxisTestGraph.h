@@ -7,6 +7,7 @@
 #include "XG_Graph_Axis_Utils.h"
 #include "XG_Graph_Base.h"
 #include "XG_Graph_Range_Utils.h"
+#include "XG_ValueAxisSizing.h"
 
 // aDecimals < 0 takes the decimals and unit of the graph's legend format, else that many decimals.
 inline void Fill_ValueAxisRangeRec(
@@ -27,3 +28,22 @@ inline void Fill_ValueAxisRangeRec(
   }
   AutoStep_GraphRangeRec(RE);
 }
+
+// The curve graph's part the value-axis tests stand in for: a value-axis pair over the x axis whose range records
+// are completed as above with aDecimals; the tests give the sizing operations.
+class ValueAxisPairGraph : public TWGraph_Base, public ValueAxisSizing {
+ public:
+  explicit ValueAxisPairGraph(int32_t aDecimals) : FDecimals(aDecimals) {}
+
+  TWAxisZLR z{&xAxis(), this};
+
+  void GetzLRangeEx(TGraphRangeRec& RE) const override {
+    Fill_ValueAxisRangeRec(*this, z, TGraphAxisTypes::gar_zLAxis, RE, FDecimals);
+  }
+  void GetzRRangeEx(TGraphRangeRec& RE) const override {
+    Fill_ValueAxisRangeRec(*this, z.Right(), TGraphAxisTypes::gar_zRAxis, RE, FDecimals);
+  }
+
+ private:
+  int32_t FDecimals;
+};

@@ -28,23 +28,17 @@ std::string Number(const TGraphRangeRec& RE, double v) {
 
 // Stands in for the curve graph: it shows the value axes of its pair and draws their grid lines and numbers
 // the plain way the curve graph's sizing operations describe.
-class AxisGraph : public TWGraph_Base, public ValueAxisSizing {
+class AxisGraph : public ValueAxisPairGraph {
  public:
-  TWAxisZLR z{&xAxis(), this};
   bool left = true;
   bool right = false;
   TGraphPolarTypes polar = TGraphPolarTypes::dpt_Full;
 
-  explicit AxisGraph(TGraphTypes type) { SetGraphType(type); }
+  // The legend format's decimals and units.
+  explicit AxisGraph(TGraphTypes type) : ValueAxisPairGraph(-1) { SetGraphType(type); }
   TGraphPolarTypes GetPolarType() const override { return polar; }
   bool HasValuesLeft(bool) const override { return left; }
   bool HasValuesRight(bool) const override { return right; }
-  void GetzLRangeEx(TGraphRangeRec& RE) const override {
-    Fill_ValueAxisRangeRec(*this, z, TGraphAxisTypes::gar_zLAxis, RE, -1);
-  }
-  void GetzRRangeEx(TGraphRangeRec& RE) const override {
-    Fill_ValueAxisRangeRec(*this, z.Right(), TGraphAxisTypes::gar_zRAxis, RE, -1);
-  }
   void Calc_AxisLegends() override {
     TWGraph_Base::Calc_AxisLegends();
     if (IsPolar()) {

@@ -33,18 +33,12 @@ struct Call {
   int32_t DecimalsR = 0;
 };
 
-// Stands in for the curve graph: its value-axis records come from its pair, its sizing records the calls.
-class RecordingGraph : public TWGraph_Base, public ValueAxisSizing {
+// Stands in for the curve graph: its value-axis records have 7 decimals, its sizing records the calls.
+class RecordingGraph : public ValueAxisPairGraph {
  public:
-  TWAxisZLR z{&xAxis(), this};
-  std::vector<Call> calls;
+  RecordingGraph() : ValueAxisPairGraph(7) {}
 
-  void GetzLRangeEx(TGraphRangeRec& RE) const override {
-    Fill_ValueAxisRangeRec(*this, z, TGraphAxisTypes::gar_zLAxis, RE, 7);
-  }
-  void GetzRRangeEx(TGraphRangeRec& RE) const override {
-    Fill_ValueAxisRangeRec(*this, z.Right(), TGraphAxisTypes::gar_zRAxis, RE, 7);
-  }
+  std::vector<Call> calls;
 
   void SizeAxis_OrdiRight_Cartesian(const TGraphRangeRec&,
                                     double Raster,
