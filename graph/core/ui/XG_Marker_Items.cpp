@@ -283,19 +283,27 @@ double StepInRange(const TMinMaxRec& R, double x) {
   return x;
 }
 
+// A new marker of kind Marker beside one at aValue: the value moved by StepInRange within the range record
+// aRangeOf of the graph fills (the x range for a line marker, the z range for a level-legend marker).
+template <class Marker>
+std::unique_ptr<TGraphItemBase> DuplicateStepped(TWGraph_Base* aGraph,
+                                                 double aValue,
+                                                 void (TWGraph_Base::*aRangeOf)(TGraphRangeRec&) const) {
+  auto copy = std::make_unique<Marker>(aGraph);
+  if (aGraph != nullptr) {
+    TGraphRangeRec R;
+    (aGraph->*aRangeOf)(R);
+    aValue = StepInRange(R.R, aValue);
+  }
+  copy->ResizeMarker();
+  copy->SetAbsc({aValue, 0.0});
+  return copy;
+}
+
 }  // namespace xg_marker_line
 
 std::unique_ptr<TGraphItemBase> TGraphMarkerLine::Duplicate() const {
-  auto copy = std::make_unique<TGraphMarkerLine>(FGraph);
-  double x = FAbsc.x;
-  if (FGraph != nullptr) {
-    TGraphRangeRec R;
-    FGraph->GetxRangeEx(R);
-    x = xg_marker_line::StepInRange(R.R, x);
-  }
-  copy->ResizeMarker();
-  copy->SetAbsc({x, 0.0});
-  return copy;
+  return xg_marker_line::DuplicateStepped<TGraphMarkerLine>(FGraph, FAbsc.x, &TWGraph_Base::GetxRangeEx);
 }
 
 TGraphSet TGraphMarkerLine::SuitableFor() const { return {TGraphTypes::gt_Cartesian, TGraphTypes::gt_Polar}; }
@@ -458,16 +466,7 @@ void TGraphMarkerLevelLegend::StreamReader(TWStreamer& S) {
 }
 
 std::unique_ptr<TGraphItemBase> TGraphMarkerLevelLegend::Duplicate() const {
-  auto copy = std::make_unique<TGraphMarkerLevelLegend>(FGraph);
-  double z = FAbsc.x;
-  if (FGraph != nullptr) {
-    TGraphRangeRec Z;
-    FGraph->GetzRangeEx(Z);
-    z = xg_marker_line::StepInRange(Z.R, z);
-  }
-  copy->ResizeMarker();
-  copy->SetAbsc({z, 0.0});
-  return copy;
+  return xg_marker_line::DuplicateStepped<TGraphMarkerLevelLegend>(FGraph, FAbsc.x, &TWGraph_Base::GetzRangeEx);
 }
 
 TGraphSet TGraphMarkerLevelLegend::SuitableFor() const { return {TGraphTypes::gt_Contour}; }
