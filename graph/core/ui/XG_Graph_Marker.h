@@ -173,7 +173,7 @@ class TWGraph_Marker : public TWGraph_Base {
   void StreamWriter(TWStreamer& S) override;
   // Reads blocks v1 to v6 (v1: a window stream after each marker, the last wins; v2: one window stream; v3 the
   // annotations; v4 the hide flags; v5 the style name).  Items read unselected.  Counts are checked against the
-  // bytes left before anything is created; items read before an error stay in the lists.
+  // bytes left before anything is created; on an error the items this block added are freed again.
   void StreamReader(TWStreamer& S, bool WithID) override;
   // The base's, then every marker's and every annotation's AfterLoad.
   void AfterLoad() override;
