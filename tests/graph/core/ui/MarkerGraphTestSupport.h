@@ -3,12 +3,15 @@
 // A marker graph for tests: it records the hooks that the curve, contour and balloon graphs fill in, and small
 // helpers that lay it out and put items on it.
 
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "DejaVuTestApp.h"
+#include "EscapeLatch.h"
 #include "XG_Graph_Marker.h"
 
 namespace marker_graph_test {
@@ -58,6 +61,16 @@ inline TGraphAnnot* AddAnnot(TWGraph_Marker& g, const std::string& text, bool se
   a->SetSelected(selected);
   return a;
 }
+
+// Fixed fonts; keyboard modifiers asked of the platform are none.
+class MarkerGraphTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    DejaVuTestApp();
+    platform::Set_ModifierQuery([] { return Qt::KeyboardModifiers(); });
+  }
+  void TearDown() override { platform::Set_ModifierQuery(nullptr); }
+};
 
 inline int CountSelected(const std::vector<TGraphMarkerLine*>& list) {
   int n = 0;

@@ -241,14 +241,9 @@ inline const TAxisLegend* Find_TextLegend(const TWGraph_Base& g) {
 
 inline TPoint CentreOf(const TRect& R) { return Point_Make((R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2); }
 
-// Laid-out graphs shown with the focus; keyboard modifiers asked of the platform are none.
-class MarkerInteractionTest : public ::testing::Test {
+// Laid-out graphs shown with the focus.
+class MarkerInteractionTest : public marker_graph_test::MarkerGraphTest {
  protected:
-  void SetUp() override {
-    DejaVuTestApp();
-    platform::Set_ModifierQuery([] { return Qt::KeyboardModifiers(); });
-  }
-  void TearDown() override { platform::Set_ModifierQuery(nullptr); }
   static std::unique_ptr<InteractionGraph> Shown(TGraphTypes type = TGraphTypes::gt_Cartesian) {
     auto g = std::make_unique<InteractionGraph>(type);
     marker_graph_test::LayOut(*g);

@@ -48,15 +48,6 @@ class ConfirmAnswerer {
   QTimer timer_;
 };
 
-class MarkerGraphTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    DejaVuTestApp();
-    platform::Set_ModifierQuery([] { return Qt::KeyboardModifiers(); });
-  }
-  void TearDown() override { platform::Set_ModifierQuery(nullptr); }
-};
-
 // ---------------------------------------------------------------------------------------------------------------
 // Queries and selection
 
