@@ -294,13 +294,13 @@ TEST_F(MarkerMouseTest, CurvePointIsDraggedVerticallyUnlessCtrlAndOnlyInsideTheP
   {
     // A right press on the point takes the right button from the context menu.
     auto g = Shown();
-    QContextMenuEvent before(QContextMenuEvent::Mouse, Q(g->At(500)));
+    QContextMenuEvent before(QContextMenuEvent::Mouse, Q(g->At(500)), g->mapToGlobal(Q(g->At(500))));
     QApplication::sendEvent(g.get(), &before);
     EXPECT_FALSE(before.isAccepted());
     setUp(*g);
     Press(*g, g->manuPoint, kNone, Qt::RightButton);
     EXPECT_EQ(g->CursorId(), platform::crHandPoint);
-    QContextMenuEvent menu(QContextMenuEvent::Mouse, Q(g->manuPoint));
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, Q(g->manuPoint), g->mapToGlobal(Q(g->manuPoint)));
     QApplication::sendEvent(g.get(), &menu);
     EXPECT_TRUE(menu.isAccepted());
     Release(*g, g->manuPoint, kNone, Qt::RightButton);

@@ -151,7 +151,8 @@ TEST_F(MarkerStreamTest, OlderBlocksReadWhatTheyHaveAndLeaveTheRest) {
     h.SetStylename_Annot("Kept");
     h.StreamReader(*Reader(bytes), false);
     ASSERT_EQ(h.MarkerList().size(), 3u) << version;
-    EXPECT_EQ(typeid(*h.MarkerList()[1]), typeid(TGraphMarkerLine)) << version;
+    const TGraphMarkerLine& second = *h.MarkerList()[1];
+    EXPECT_EQ(typeid(second), typeid(TGraphMarkerLine)) << version;
     EXPECT_EQ(h.MarkerList()[1]->MarkerType(), TMarkerTypes::mt_Line) << version;
     EXPECT_NE(dynamic_cast<TGraphMarkerProjection*>(h.MarkerList()[2].get()), nullptr) << version;
     EXPECT_EQ(h.MarkerList()[2]->GetAbsc(), (T2Vector{300.0, 7.0})) << version;
