@@ -129,10 +129,6 @@ bool Parse_FileVersionStr(const std::string& Value, TFileVersionClass& Version) 
   return true;
 }
 
-void Check_BlockVersion(int32_t V) {
-  if (V > 1000 || V < -1) throw EBrokenStream();
-}
-
 void Write_FloatByPrecision(TPrecisionTypes Precision, ByteStream& Stream, double X) {
   if (Precision == pt_Single) {
     const float f = static_cast<float>(X);

@@ -44,7 +44,9 @@ std::vector<std::string> Split_CommaText(const std::string& Text);
 bool Parse_FileVersionStr(const std::string& Value, TFileVersionClass& Version);
 
 // Raises EBrokenStream when V > 1000 or V < -1.
-void Check_BlockVersion(int32_t V);
+inline void Check_BlockVersion(int32_t V) {
+  if (V > 1000 || V < -1) throw EBrokenStream();
+}
 
 // pt_Single: X as a 4-byte single; pt_Double: as an 8-byte double.
 void Write_FloatByPrecision(TPrecisionTypes Precision, ByteStream& Stream, double X);

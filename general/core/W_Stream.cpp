@@ -223,18 +223,26 @@ void TWStreamer::WriteEnd() {
 }
 
 int32_t TWStreamer::ReadBegin(int32_t Version) {
-  TWVersionCtrlObj entry;
-  entry.CheckIndex = FCheckIndex + 1;
   int32_t word = 0;
-  GetRaw(&word, 4);
-  entry.CurVersion = word;
-  entry.EnclosingLimit = FLimit;
+  int64_t endPos = 0;
+  const std::size_t pos = FMemory != nullptr ? FMemory->Pos() : 0;
+  if (FMemory != nullptr && pos <= MemoryLimit() && MemoryLimit() - pos >= 12) {
+    // Room for the current form's frame: both words in one bounded read.
+    const uint8_t* head = FMemory->Data() + pos;
+    std::memcpy(&word, head, 4);
+    if (word >= 100) std::memcpy(&endPos, head + 4, 8);
+    FMemory->SkipChecked(word >= 100 ? 12 : 4);
+  } else {
+    GetRaw(&word, 4);
+    if (word >= 100) GetRaw(&endPos, 8);
+  }
+  return Enter_Block(Version, word, endPos);
+}
+
+int32_t TWStreamer::Enter_Block(int32_t Version, int32_t word, int64_t endPos) {
   int32_t version = word;
   int64_t end = -1;
   if (word >= 100) {
-    int64_t endPos = 0;
-    GetRaw(&endPos, 8);
-    entry.StreamPosTag = endPos;
     version = word - 100;
     if (__builtin_add_overflow(endPos, FStreamPosTagOffset, &end)) ThrowBroken();
   }
@@ -242,8 +250,8 @@ int32_t TWStreamer::ReadBegin(int32_t Version) {
   Check_BlockVersion(version);
   // The block must end inside what encloses it and not before its own content starts.
   if (word >= 100 && (end < StreamPos() || end > ReadLimit())) ThrowBroken();
-  FVersionCtrl.push_back(entry);
-  FCheckIndex = entry.CheckIndex;
+  FVersionCtrl.push_back({FCheckIndex + 1, word, endPos, FLimit});
+  ++FCheckIndex;
   FCurVersion = version;
   if (word >= 100) FLimit = end;
   return version;
@@ -300,6 +308,66 @@ void TWFieldPacker::Flush() {
   FCount = 0;
 }
 
+void TWFieldReader::Bytes_Slow(void* Value, int64_t NumBytes) {
+  Finish();
+  FStreamer.GetRaw(Value, static_cast<std::size_t>(NumBytes));
+}
+
+int64_t TWFieldReader::BytesLeft() {
+  Sync();
+  return FStreamer.BytesLeft();
+}
+
+int32_t TWFieldReader::Begin(int32_t Version) {
+  int32_t word = 0;
+  std::memcpy(&word, Take(4), 4);
+  int64_t endPos = 0;
+  if (word >= 100) std::memcpy(&endPos, Take(8), 8);
+  Sync();
+  FVersion = FStreamer.Enter_Block(Version, word, endPos);
+  ++FDepth;
+  // The nested block's end bounds the view.
+  if (FStart != nullptr) FEnd = FMemory->Data() + FStreamer.MemoryLimit();
+  return FVersion;
+}
+
+void TWFieldReader::End() {
+  if (FDepth == 0) throw EMTSystem(kCheckReadEndDepth);
+  Finish();
+  FStreamer.ReadEnd();
+  --FDepth;
+  FVersion = FStreamer.FCurVersion;
+  View();
+}
+
+const uint8_t* TWFieldReader::Make_Room(std::size_t n) {
+  Finish();
+  if (FMemory != nullptr) {
+    const std::size_t pos = FMemory->Pos();
+    const std::size_t limit = FStreamer.MemoryLimit();
+    if (pos <= limit && n <= limit - pos) {
+      FStart = FCur = FMemory->Data() + pos;
+      FEnd = FMemory->Data() + limit;
+      return FCur;
+    }
+  }
+  // Too few bytes are left on a memory stream (the streamer raises EBrokenStream), or another kind of stream.
+  FStreamer.GetRaw(FBuffer, n);
+  FCur = FBuffer;
+  FEnd = FBuffer + n;
+  return FCur;
+}
+
+void TWFieldReader::Skip_Slow(int32_t NumBytes) {
+  Finish();
+  FStreamer.SkipRaw(NumBytes);
+}
+
+void TWFieldReader::String_Bytes(std::string& Value, int32_t n, int32_t MaxLen) {
+  Finish();
+  FStreamer.GetStringBytes(Value, n, MaxLen, false);
+}
+
 void TWStreamer::WriteDummyBytes(int32_t NumBytes) {
   static const uint8_t zeros[256] = {};
   int32_t left = NumBytes;
@@ -333,6 +401,10 @@ bool TWStreamer::GetString(std::string& out, int32_t maxLen, bool noError) {
   }
   GetRaw(&n, 4);
   if (n == 0) return true;
+  return GetStringBytes(out, n, maxLen, noError);
+}
+
+bool TWStreamer::GetStringBytes(std::string& out, int32_t n, int32_t maxLen, bool noError) {
   if (!IsValidStreamStringLength(n, maxLen) || n > BytesLeft()) {
     if (noError) return false;
     ThrowBroken();

@@ -99,6 +99,128 @@ class TWFieldPacker {
   uint8_t FBuffer[256];
 };
 
+// The reading counterpart: a run of the typed reads (and nested blocks) of one block's reader, decoded from a view
+// of the stream's bytes.  On a memory stream the view is the stream's own bytes up to the read bound (the
+// innermost block's end or the stream's end), so a field costs one comparison of two pointers and a copy, and the
+// field rules (Vmin, Vmax as for TWStreamer's typed reads) are tested against the version of the block being read.
+// On other streams each field is read through the streamer.  Bounds, rules, errors and the bytes taken are those
+// of TWStreamer's typed reads field by field, Begin and End those of ReadBegin and ReadEnd.  The run keeps the
+// stream's position in its view: it hands it back in Finish and when it is destroyed, and nothing else reads the
+// stream in between; after Finish the run may read on (its next field takes a new view).
+class TWFieldReader {
+ public:
+  // Inside a block only (EMTSystem 243 otherwise).
+  explicit inline TWFieldReader(TWStreamer& aStreamer);
+  ~TWFieldReader() { Finish(); }
+  TWFieldReader(const TWFieldReader&) = delete;
+  TWFieldReader& operator=(const TWFieldReader&) = delete;
+
+  void Int(int32_t& Value, int32_t Vmin = -1, int32_t Vmax = 0) { Field(Value, Vmin, Vmax); }
+  void Int64(int64_t& Value, int32_t Vmin = -1, int32_t Vmax = 0) { Field(Value, Vmin, Vmax); }
+  void ID(int64_t& Value, int32_t Vmin = -1, int32_t Vmax = 0) { Field(Value, Vmin, Vmax); }
+  void Zahl(double& Value, int32_t Vmin = -1, int32_t Vmax = 0) { Field(Value, Vmin, Vmax); }
+  void DateTime(TDateTime& Value, int32_t Vmin = -1, int32_t Vmax = 0) { Field(Value, Vmin, Vmax); }
+  void Boolean(bool& Value, int32_t Vmin = -1, int32_t Vmax = 0) {
+    if (Rule(Vmin, Vmax)) Value = *Take(1) != 0;
+  }
+  // An ordinal outside the members keeps Value and marks the stream newer, as TWStreamer::ReadType.
+  template <class E>
+  void Type(E& Value, int32_t Vmin = -1, int32_t Vmax = 0);
+  // Records of doubles and other trivially copyable values, stored as their bytes (Read3Vector, ReadRange, ...).
+  template <class T>
+  void Record(T& Value, int32_t Vmin = -1, int32_t Vmax = 0) {
+    static_assert(std::is_trivially_copyable_v<T> && sizeof(T) % 8 == 0 && sizeof(T) <= kMaxField);
+    Field(Value, Vmin, Vmax);
+  }
+  void DummyBytes(int32_t NumBytes, int32_t Vmin = -1, int32_t Vmax = 0) {
+    if (!Rule(Vmin, Vmax) || NumBytes <= 0) return;
+    if (static_cast<std::size_t>(NumBytes) <= static_cast<std::size_t>(FEnd - FCur)) {
+      FCur += NumBytes;
+    } else {
+      Skip_Slow(NumBytes);
+    }
+  }
+  // NumBytes raw bytes (TWStreamer::ReadBytes without a field rule; any count): one copy out of the view.
+  void Bytes(void* Value, int64_t NumBytes) {
+    if (NumBytes <= 0) return;
+    if (static_cast<uint64_t>(NumBytes) <= static_cast<std::size_t>(FEnd - FCur)) {
+      std::memcpy(Value, FCur, static_cast<std::size_t>(NumBytes));
+      FCur += NumBytes;
+    } else {
+      Bytes_Slow(Value, NumBytes);
+    }
+  }
+  // TWStreamer::BytesLeft at the run's position.
+  int64_t BytesLeft();
+  // A nested block opened as TWStreamer::ReadBegin opens it, its frame read in the run; the run's fields then
+  // follow the nested block's version and bound.  Returns the stored version.
+  int32_t Begin(int32_t Version);
+  // Closes the block the run's last open Begin opened, as TWStreamer::ReadEnd does (EMTSystem 318 without one);
+  // the run reads on in the enclosing block.
+  void End();
+  // A string as TWStreamer::ReadString; an empty one is decoded in the run, any other by the streamer.
+  void String(std::string& Value, int32_t Vmin = -1, int32_t Vmax = 0, int32_t MaxLen = 0) {
+    Value.clear();
+    if (!Rule(Vmin, Vmax)) return;
+    int32_t n = 0;
+    std::memcpy(&n, Take(4), 4);
+    if (n != 0) String_Bytes(Value, n, MaxLen);
+  }
+  void Finish() {
+    if (FStart != nullptr) FMemory->SkipChecked(static_cast<std::size_t>(FCur - FStart));
+    FStart = FCur = FEnd = nullptr;
+  }
+
+ private:
+  static constexpr std::size_t kMaxField = 64;
+
+  // A block version is at least -1 (Check_BlockVersion), so the default Vmin needs no test.
+  bool Rule(int32_t Vmin, int32_t Vmax) const {
+    return (Vmin < 0 || FVersion >= Vmin) && (Vmax < 1 || FVersion <= Vmax);
+  }
+  // Value is assigned as a T (not copied into as bytes), so the compiler knows it is not the run's view.
+  template <class T>
+  void Field(T& Value, int32_t Vmin, int32_t Vmax) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    if (!Rule(Vmin, Vmax)) return;
+    T tmp;
+    std::memcpy(static_cast<void*>(&tmp), Take(sizeof(T)), sizeof(T));
+    Value = tmp;
+  }
+  // The next n bytes: their start, the view moved past them.
+  const uint8_t* Take(std::size_t n) {
+    const uint8_t* p = FCur;
+    if (n > static_cast<std::size_t>(FEnd - p)) p = Make_Room(n);
+    FCur = p + n;
+    return p;
+  }
+  // Brings n (at most kMaxField) bytes into view and returns their start: a new view of the stream's bytes, or the
+  // bytes read through the streamer into FBuffer; EBrokenStream when they are not there.
+  const uint8_t* Make_Room(std::size_t n);
+  void Skip_Slow(int32_t NumBytes);
+  void Bytes_Slow(void* Value, int64_t NumBytes);
+  void String_Bytes(std::string& Value, int32_t n, int32_t MaxLen);
+  // Views the stream's bytes from its position to the read bound (nothing on other streams, or when none are left).
+  inline void View();
+  // Hands the position back to the stream and keeps the view.
+  void Sync() {
+    if (FStart == nullptr) return;
+    FMemory->SkipChecked(static_cast<std::size_t>(FCur - FStart));
+    FStart = FCur;
+  }
+
+  TWStreamer& FStreamer;
+  MemoryBackedStream* FMemory;
+  // The bytes in view: FCur the next field, FEnd the end of the view.  FStart is the stream's position when the
+  // view of its bytes was taken (nullptr when the view is FBuffer or empty).
+  const uint8_t* FStart = nullptr;
+  const uint8_t* FCur = nullptr;
+  const uint8_t* FEnd = nullptr;
+  int32_t FVersion = 0;
+  int32_t FDepth = 0;  // blocks opened by Begin and not yet closed
+  uint8_t FBuffer[kMaxField];
+};
+
 // One open block.  CurVersion is the stored version word (Version + 100 in the current form, the bare version
 // in the old form); StreamPosTag is, when writing, the position of the EndPos field and, when reading, the
 // stored EndPos.  EnclosingLimit is the read bound that was in force before the block opened.
@@ -110,6 +232,8 @@ struct TWVersionCtrlObj {
 };
 
 class TWStreamer {
+  friend class TWFieldReader;
+
  public:
   // Opens an existing file for reading (EStreamError "Cannot open file ..." when it cannot be opened).
   static std::unique_ptr<TWStreamer> Create_OpenFile(const std::string& aFilename);
@@ -333,11 +457,16 @@ class TWStreamer {
       FStream->Write(data, n);
     }
   }
+  // The read bound of a memory stream as an offset into its bytes (ReadLimit clipped to the bytes there are).
+  std::size_t MemoryLimit() const {
+    std::size_t limit = FMemory->DataSize();
+    if (FLimit >= 0 && static_cast<uint64_t>(FLimit) < limit) limit = static_cast<std::size_t>(FLimit);
+    return limit;
+  }
   void GetRaw(void* data, std::size_t n) {
     if (FMemory != nullptr) {
       const std::size_t pos = FMemory->Pos();
-      std::size_t limit = FMemory->DataSize();
-      if (FLimit >= 0 && static_cast<uint64_t>(FLimit) < limit) limit = static_cast<std::size_t>(FLimit);
+      const std::size_t limit = MemoryLimit();
       if (pos > limit || n > limit - pos) ThrowBroken();
       FMemory->ReadChecked(data, n);
       return;
@@ -346,6 +475,9 @@ class TWStreamer {
   }
   void GetRawSlow(void* data, std::size_t n);
   void SkipRaw(int64_t n);
+  // ReadBegin after the frame's words (the position at the block's content): the checks, the block pushed, the
+  // read bound narrowed to the block's end; the stored version.
+  int32_t Enter_Block(int32_t Version, int32_t word, int64_t endPos);
 
   template <class T>
   void GetField(T& value, int32_t Vmin, int32_t Vmax) {
@@ -395,6 +527,8 @@ class TWStreamer {
   }
   // Reads a string with the length rules; false (and "") for an unacceptable length when noError.
   bool GetString(std::string& out, int32_t maxLen, bool noError);
+  // The bytes of a string whose length n (not 0) has been read.
+  bool GetStringBytes(std::string& out, int32_t n, int32_t maxLen, bool noError);
 
   std::unique_ptr<ByteStream> FStream;
   MemoryBackedStream* FMemory = nullptr;  // FStream when it is a memory stream (growable or view)
@@ -411,3 +545,32 @@ class TWStreamer {
   int64_t FLimit = -1;  // end of the innermost current-form block being read; -1: the stream's size
   std::vector<std::string> FWarnings;
 };
+
+inline TWFieldReader::TWFieldReader(TWStreamer& aStreamer) : FStreamer(aStreamer), FMemory(aStreamer.FMemory) {
+  if (FStreamer.FVersionCtrl.empty()) TWStreamer::ThrowOutsideBlock();
+  FVersion = FStreamer.FCurVersion;
+  View();
+}
+
+inline void TWFieldReader::View() {
+  if (FMemory == nullptr) return;
+  const std::size_t pos = FMemory->Pos();
+  const std::size_t limit = FStreamer.MemoryLimit();
+  if (pos >= limit) return;
+  FStart = FCur = FMemory->Data() + pos;
+  FEnd = FMemory->Data() + limit;
+}
+
+template <class E>
+void TWFieldReader::Type(E& Value, int32_t Vmin, int32_t Vmax) {
+  static_assert(std::is_enum_v<E>);
+  if (!Rule(Vmin, Vmax)) return;
+  int32_t ordinal = 0;
+  std::memcpy(&ordinal, Take(4), 4);
+  if constexpr (sizeof(E) == 1) ordinal &= 0xFF;
+  if (ordinal >= 0 && ordinal < static_cast<int32_t>(EnumTraits<E>::Count)) {
+    Value = static_cast<E>(ordinal);
+  } else {
+    FStreamer.FIsNewerStream = true;
+  }
+}

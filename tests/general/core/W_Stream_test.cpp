@@ -841,3 +841,163 @@ TEST(W_Stream, TruncatedFileIsABrokenStream) {
   EXPECT_FALSE(r->IsNewerStream());
   std::remove(path.c_str());
 }
+
+// ---------------------------------------------------------------------------------------------------------------
+// Field runs
+
+namespace {
+
+const std::string kRunText =
+    "Gr\xC3\xBC\xC3\x9F"
+    "e";
+
+// A block of version 3 with a field of each kind a run reads, a nested block the run reads itself and one the
+// streamer reads between two parts of the run.
+Bytes RunBlock() {
+  auto s = TWStreamer::Create_Memory();
+  s->WriteBegin(3);
+  s->WriteInt(-7);
+  s->WriteID(0x0123456789ABCDEFLL);
+  const uint8_t two = 2;  // any non-zero byte is true
+  s->WriteBytes(&two, 1);
+  s->WriteType(btLevel);
+  s->WriteZahl(-1.0 / 3.0);
+  s->WriteDateTime(45658.75);
+  s->Write3Vector({1, -1, 2});
+  s->WriteRange({-5, 5});
+  s->WriteDummyBytes(3);
+  s->WriteString("");
+  s->WriteString(kRunText);
+  s->WriteBegin(1);
+  s->WriteZahl(2.5);
+  s->WriteEnd();
+  s->WriteBegin(2);
+  s->WriteInt(9);
+  s->WriteEnd();
+  s->WriteInt64(-9876543210123LL);
+  const uint8_t raw[5] = {5, 4, 3, 2, 1};
+  s->WriteBytes(raw, 5);
+  s->WriteEnd();
+  return BytesOf(*s);
+}
+
+// Reads RunBlock's fields with a run and checks them; the rule-excluded fields keep their values.
+void ReadRunBlock(TWStreamer& s) {
+  ASSERT_EQ(s.ReadBegin(3), 3);
+  {
+    TWFieldReader run(s);
+    int32_t i = 0;
+    int64_t id = 0;
+    bool b = false;
+    TBodeTypes bode = btReal;
+    double z = 0;
+    TDateTime dt = 0;
+    T3Vector v3{};
+    TMinMaxRec range{};
+    run.Int(i);
+    run.ID(id);
+    run.Boolean(b);
+    run.Type(bode);
+    run.Zahl(z);
+    run.DateTime(dt);
+    run.Record(v3);
+    run.Record(range);
+    int32_t absent = 11;
+    run.Int(absent, 4);      // introduced after version 3
+    run.Int(absent, -1, 2);  // dropped after version 2
+    run.DummyBytes(3);
+    std::string empty = "x";
+    std::string text;
+    run.String(empty);
+    run.String(text);
+    EXPECT_EQ(run.Begin(1), 1);
+    double inner = 0;
+    run.Zahl(inner);
+    run.End();
+    run.Finish();
+    ASSERT_EQ(s.ReadBegin(2), 2);
+    int32_t nine = 0;
+    s.ReadInt(nine);
+    s.ReadEnd();
+    int64_t i64 = 0;
+    uint8_t raw[5] = {};
+    run.Int64(i64);
+    run.Bytes(raw, 5);
+    EXPECT_EQ(run.BytesLeft(), 0);
+
+    EXPECT_EQ(i, -7);
+    EXPECT_EQ(id, 0x0123456789ABCDEFLL);
+    EXPECT_TRUE(b);
+    EXPECT_EQ(bode, btLevel);
+    EXPECT_EQ(z, -1.0 / 3.0);
+    EXPECT_EQ(dt, 45658.75);
+    EXPECT_EQ(v3, (T3Vector{1, -1, 2}));
+    EXPECT_EQ(range, (TMinMaxRec{-5, 5}));
+    EXPECT_EQ(absent, 11);
+    EXPECT_EQ(empty, "");
+    EXPECT_EQ(text, kRunText);
+    EXPECT_EQ(inner, 2.5);
+    EXPECT_EQ(nine, 9);
+    EXPECT_EQ(i64, -9876543210123LL);
+    const uint8_t expected[5] = {5, 4, 3, 2, 1};
+    EXPECT_EQ(0, std::memcmp(raw, expected, 5));
+  }
+  s.ReadEnd();
+  EXPECT_FALSE(s.IsNewerStream());
+  EXPECT_TRUE(s.Eof());
+}
+
+// The stream kinds a run reads: a growable memory stream, a read-only view of bytes (which must outlive it) and a
+// file.
+std::vector<std::unique_ptr<TWStreamer>> StreamsOf(const Bytes& bytes, const std::string& path) {
+  std::vector<std::unique_ptr<TWStreamer>> streams;
+  streams.push_back(ReaderOf(bytes));
+  streams.push_back(TWStreamer::Create_OnStream(std::make_unique<TWMemoryReadOnlyStream>(bytes.data(), bytes.size())));
+  {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  }
+  streams.push_back(TWStreamer::Create_OpenFile(path));
+  return streams;
+}
+
+}  // namespace
+
+TEST(W_Stream, FieldRunReadsWhatTheTypedReadsRead) {
+  const std::string path = testing::TempDir() + "field_run.vtl";
+  const Bytes bytes = RunBlock();
+  for (auto& s : StreamsOf(bytes, path)) ReadRunBlock(*s);
+  std::remove(path.c_str());
+}
+
+TEST(W_Stream, FieldRunStopsAtTheEndOfItsBlock) {
+  // The block claims to end after k content bytes while the whole content follows: every field, nested block and
+  // byte run that reaches beyond k is damage, on each kind of stream.
+  const Bytes full = RunBlock();
+  const Bytes content(full.begin() + 12, full.end() - 4);
+  const std::string path = testing::TempDir() + "field_run_cut.vtl";
+  for (std::size_t k = 0; k < content.size(); ++k) {
+    const Bytes cut = Cat({Le32(103), Le64(12 + static_cast<int64_t>(k)), content, Le32(103)});
+    for (auto& s : StreamsOf(cut, path)) {
+      EXPECT_THROW(ReadRunBlock(*s), EBrokenStream) << "block of " << k << " content bytes";
+    }
+  }
+  std::remove(path.c_str());
+}
+
+TEST(W_Stream, FieldRunOrdinalsAndMisuse) {
+  auto s = ReaderOf(Block(1, Cat({Le32(57), Le32(3)})));
+  s->ReadBegin(1);
+  {
+    TWFieldReader run(*s);
+    TBodeTypes bode = btPhase;
+    run.Type(bode);
+    EXPECT_EQ(bode, btPhase);
+    EXPECT_TRUE(s->IsNewerStream());
+    run.Type(bode);
+    EXPECT_EQ(bode, btLevel);
+    EXPECT_EQ(SystemNumber([&] { run.End(); }), kCheckReadEndDepth);
+  }
+  auto outside = ReaderOf(Bytes(8, 0));
+  EXPECT_EQ(SystemNumber([&] { TWFieldReader run(*outside); }), kCheckReadOutsideBlock);
+}
