@@ -807,23 +807,25 @@ void StreamWriter_CurvePointsRec(const TCurvePointsRec& aRec, TWStreamer& aStrea
   aStreamer.WriteEnd();
 }
 
-void StreamReader_CurvePointsRec(TCurvePointsRec& aRec, TWStreamer& aStreamer) {
-  aStreamer.ReadBegin(2);
+namespace xg_filer {
+
+// The content of the points block (version 2).
+void ReadCurvePoints(TCurvePointsRec& aRec, TWFieldReader& aRun) {
   int32_t n = 0;
-  aStreamer.ReadInt(n);
-  aStreamer.ReadBoolean(aRec.IsShared);
-  aStreamer.ReadBoolean(aRec.IsVector);
+  aRun.Int(n);
+  aRun.Boolean(aRec.IsShared);
+  aRun.Boolean(aRec.IsVector);
   aRec.IsContPhase = false;
-  aStreamer.ReadBoolean(aRec.IsContPhase, 2);
+  aRun.Boolean(aRec.IsContPhase, 2);
   Free_CurvePointsRec(aRec);
   if (n > 0 && !aRec.IsShared) {
     const int64_t bytes = static_cast<int64_t>(n) * Get_CurvePointsValueSize(aRec);
-    xg_filer::CheckByteCount(aStreamer, bytes);
+    if (bytes > aRun.BytesLeft()) throw EBrokenStream();
     // The block is read into at once, so it is not cleared first; a read that fails leaves it cleared.
     Alloc_CurvePointsRecForOverwrite(aRec, n);
     void* values = aRec.IsVector ? static_cast<void*>(aRec.C()) : static_cast<void*>(aRec.R());
     try {
-      xg_filer::ReadRaw(aStreamer, values, bytes);
+      aRun.Bytes(values, bytes);
     } catch (...) {
       Clear_CurvePointsRec(aRec);
       throw;
@@ -831,6 +833,31 @@ void StreamReader_CurvePointsRec(TCurvePointsRec& aRec, TWStreamer& aStreamer) {
   } else {
     // Shared points keep their count (the values are the list's abscissa); a count below 1 is no points.
     aRec.N = n > 0 ? n : 0;
+  }
+}
+
+// The content of the paint-style block (version 1).
+void ReadCurvePaintStyle(TCurvePaintStyleRec& aRec, TWFieldReader& aRun) {
+  aRun.DummyBytes(4);
+  aRun.Int(aRec.ColorIndex);
+  aRun.Boolean(aRec.ForceSolid);
+  aRun.Type(aRec.Symbol);
+  aRun.Boolean(aRec.Hide);
+}
+
+}  // namespace xg_filer
+
+void RunReader_CurvePointsRec(TCurvePointsRec& aRec, TWFieldReader& aRun) {
+  aRun.Begin(2);
+  xg_filer::ReadCurvePoints(aRec, aRun);
+  aRun.End();
+}
+
+void StreamReader_CurvePointsRec(TCurvePointsRec& aRec, TWStreamer& aStreamer) {
+  aStreamer.ReadBegin(2);
+  {
+    TWFieldReader run(aStreamer);
+    xg_filer::ReadCurvePoints(aRec, run);
   }
   aStreamer.ReadEnd();
 }
@@ -845,13 +872,18 @@ void StreamWriter_CurvePaintStyleRec(const TCurvePaintStyleRec& aRec, TWStreamer
   aStreamer.WriteEnd();
 }
 
+void RunReader_CurvePaintStyleRec(TCurvePaintStyleRec& aRec, TWFieldReader& aRun) {
+  aRun.Begin(1);
+  xg_filer::ReadCurvePaintStyle(aRec, aRun);
+  aRun.End();
+}
+
 void StreamReader_CurvePaintStyleRec(TCurvePaintStyleRec& aRec, TWStreamer& aStreamer) {
   aStreamer.ReadBegin(1);
-  aStreamer.ReadDummyBytes(4);
-  aStreamer.ReadInt(aRec.ColorIndex);
-  aStreamer.ReadBoolean(aRec.ForceSolid);
-  aStreamer.ReadType(aRec.Symbol);
-  aStreamer.ReadBoolean(aRec.Hide);
+  {
+    TWFieldReader run(aStreamer);
+    xg_filer::ReadCurvePaintStyle(aRec, run);
+  }
   aStreamer.ReadEnd();
 }
 

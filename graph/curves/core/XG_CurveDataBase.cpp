@@ -37,10 +37,11 @@ TCurveDataBase::TCurveDataBase(int32_t NumPoints, bool anIsVector)
 
 TCurveDataBase::TCurveDataBase(int32_t NumPoints, bool anIsVector, TDateTime aDate) {
   Update_ID();
-  Init_CurveScaleRec(Scaling);
-  Init_CurveExtParamRec(ExtParam, aDate);
+  // The members start as Init_CurveScaleRec and Init_CurveExtParamRec leave them, and empty blocks are what
+  // Alloc_Data(0) makes: a curve about to be read allocates nothing here.
+  ExtParam.Date = aDate;
   FValues.IsVector = anIsVector;
-  Alloc_Data(NumPoints);
+  if (NumPoints > 0) Alloc_Data(NumPoints);
 }
 
 void TCurveDataBase::Update_ID() {

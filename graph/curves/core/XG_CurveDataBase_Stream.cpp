@@ -116,40 +116,42 @@ void TCurveDataBase::StreamReader(TWStreamer& S, bool WithID) {
   curve_stream::LevelFlags flags;
   TCurveParamTypes oldAsYAxis = ExtParam.AsYAxis;
   try {
+    // The fields and the nested points blocks are read by one run over the stream's bytes.
+    TWFieldReader run(S);
     int64_t id = 0;
-    S.ReadID(id);
+    run.ID(id);
     FIDPrev = id;
     if (WithID) FID = id;
     int32_t count = 0;
-    S.ReadInt(count);
-    S.ReadBoolean(IsCircularCompleted);
-    S.ReadBoolean(Aborted);
-    S.ReadType(Scaling.Props.Domain, 4);
-    S.ReadBoolean(flags.IsPower);
-    S.ReadBoolean(flags.IsImpedance);
-    S.ReadBoolean(flags.IsSound);
-    S.ReadBoolean(flags.LevelRefIsOne);
-    S.ReadZahl(Scaling.Amplification);
-    S.ReadZahl(Scaling.Phase.t);
-    S.ReadZahl(Scaling.Phase.x);
-    S.ReadZahl(Scaling.Phase.phi);
-    S.ReadBoolean(Scaling.Phase.Conj);
-    S.ReadZahl(Scaling.ScaleValue.dBLevel);
-    S.ReadZahl(Scaling.ScaleValue.Ampl);
-    S.ReadZahl(Scaling.ScaleXAxis.Shift);
-    S.ReadZahl(Scaling.ScaleXAxis.Stretch);
-    S.ReadType(xUnits);
-    S.ReadRange(FXRange);
-    S.ReadDummyBytes(8, -1, 8);  // a field of the first versions, unused since
-    S.ReadRange(FXOptRange);
+    run.Int(count);
+    run.Boolean(IsCircularCompleted);
+    run.Boolean(Aborted);
+    run.Type(Scaling.Props.Domain, 4);
+    run.Boolean(flags.IsPower);
+    run.Boolean(flags.IsImpedance);
+    run.Boolean(flags.IsSound);
+    run.Boolean(flags.LevelRefIsOne);
+    run.Zahl(Scaling.Amplification);
+    run.Zahl(Scaling.Phase.t);
+    run.Zahl(Scaling.Phase.x);
+    run.Zahl(Scaling.Phase.phi);
+    run.Boolean(Scaling.Phase.Conj);
+    run.Zahl(Scaling.ScaleValue.dBLevel);
+    run.Zahl(Scaling.ScaleValue.Ampl);
+    run.Zahl(Scaling.ScaleXAxis.Shift);
+    run.Zahl(Scaling.ScaleXAxis.Stretch);
+    run.Type(xUnits);
+    run.Record(FXRange);
+    run.DummyBytes(8, -1, 8);  // a field of the first versions, unused since
+    run.Record(FXOptRange);
     FSharedXData = nullptr;
-    StreamReader_CurvePointsRec(FXAxis, S);
+    RunReader_CurvePointsRec(FXAxis, run);
     // An abscissa is real: a complex one is damage (its values would be read as twice as many doubles).
     if (FXAxis.IsVector) throw EBrokenStream();
-    S.ReadDummyBytes(4, -1, 1);  // a field of versions 0 and 1
-    S.ReadZahl(FYAxis);
-    S.ReadType(ValUnits);
-    StreamReader_CurvePointsRec(FValues, S);
+    run.DummyBytes(4, -1, 1);  // a field of versions 0 and 1
+    run.Zahl(FYAxis);
+    run.Type(ValUnits);
+    RunReader_CurvePointsRec(FValues, run);
     // The values always belong to the curve: a value block marked shared would announce values it does not hold.
     if (FValues.IsShared) {
       FValues.IsShared = false;
@@ -160,33 +162,34 @@ void TCurveDataBase::StreamReader(TWStreamer& S, bool WithID) {
     // (its values come from the list, which checks them when it re-attaches the abscissa).
     if (count < 0 || count > FValues.N || count > FXAxis.N) throw EBrokenStream();
     FCount = count;
-    for (int32_t& tag : Tags) S.ReadInt(tag);
-    S.ReadInt(SortingIndex, 7);
-    S.ReadType(ExtParam.CoordType, 3);
-    S.ReadType(oldAsYAxis, 3);
-    S.Read3Vector(ExtParam.Coord, 3);
-    S.ReadZahl(ExtParam.Driving, 3);
-    S.ReadZahl(ExtParam.Param, 3);
-    S.ReadBoolean(ExtParam.DrvIsRms, 3);
-    S.ReadDummyBytes(1, 3);
-    S.Read3Vector(ExtParam.CoordFront, 5);
-    S.Read3Vector(ExtParam.CoordTop, 5);
+    for (int32_t& tag : Tags) run.Int(tag);
+    run.Int(SortingIndex, 7);
+    run.Type(ExtParam.CoordType, 3);
+    run.Type(oldAsYAxis, 3);
+    run.Record(ExtParam.Coord, 3);
+    run.Zahl(ExtParam.Driving, 3);
+    run.Zahl(ExtParam.Param, 3);
+    run.Boolean(ExtParam.DrvIsRms, 3);
+    run.DummyBytes(1, 3);
+    run.Record(ExtParam.CoordFront, 5);
+    run.Record(ExtParam.CoordTop, 5);
     // Texts absent from an older block keep their values (a string read outside its versions would clear them).
-    if (version >= 8) S.ReadString(LinkIDStr);
+    if (version >= 8) run.String(LinkIDStr);
     int32_t size = 0;
-    S.ReadInt(size);
+    run.Int(size);
     std::string idStr = UserParam.IDStr;
-    if (version >= 6) S.ReadString(idStr);
+    if (version >= 6) run.String(idStr);
     // The stored size is checked against the bytes left before the block is allocated.
-    if (size < 0 || size > S.BytesLeft()) throw EBrokenStream();
+    if (size < 0 || (size > 0 && size > run.BytesLeft())) throw EBrokenStream();
     uint8_t* data = Alloc_UserParam(idStr, size);
-    if (size > 0) S.ReadBytes(data, size);
-    S.ReadZahl(Scaling.ScaleValue.DCOffset, 10);
-    S.ReadZahl(Scaling.Props.LevelRef, 11);
-    S.ReadType(ExtParam.AsYAxis, 12);
-    S.ReadDateTime(ExtParam.Date, 12);
-    S.ReadType(Scaling.Props.LevelType, 13);
-    S.Read3Vector(Coord, 14);
+    run.Bytes(data, size);
+    run.Zahl(Scaling.ScaleValue.DCOffset, 10);
+    run.Zahl(Scaling.Props.LevelRef, 11);
+    run.Type(ExtParam.AsYAxis, 12);
+    run.DateTime(ExtParam.Date, 12);
+    run.Type(Scaling.Props.LevelType, 13);
+    run.Record(Coord, 14);
+    run.Finish();
     S.ReadEnd();
   } catch (...) {
     Clamp_Count();

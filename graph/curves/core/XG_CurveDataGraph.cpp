@@ -87,22 +87,24 @@ void TCurveDataGraph::StreamWriter(TWStreamer& S) {
 void TCurveDataGraph::StreamReader(TWStreamer& S, bool WithID) {
   TCurveDataBase::StreamReader(S, WithID);
   const int32_t version = S.ReadBegin(kCurveGraphBlockVersion);
-  S.ReadBoolean(FIsCopy);
-  S.ReadType(FOrdiLocation);
-  S.ReadType(FCurveSourceType);
-  StreamReader_CurvePaintStyleRec(CurvePaintStyle, S);
-  S.ReadString(FLegendStr);
-  S.ReadString(FHistoryStr);
-  S.ReadString(FCurvename);
+  TWFieldReader run(S);
+  run.Boolean(FIsCopy);
+  run.Type(FOrdiLocation);
+  run.Type(FCurveSourceType);
+  RunReader_CurvePaintStyleRec(CurvePaintStyle, run);
+  run.String(FLegendStr);
+  run.String(FHistoryStr);
+  run.String(FCurvename);
   // Texts absent from an older block keep their values (a string read outside its versions would clear them).
-  if (version >= 3) S.ReadString(FFilename);
-  if (version >= 2) S.ReadString(FOrgInfoStr);
-  S.ReadDateTime(FOrgDate, 2);
-  S.ReadInt(FDataSetIndex, 3);
+  if (version >= 3) run.String(FFilename);
+  if (version >= 2) run.String(FOrgInfoStr);
+  run.DateTime(FOrgDate, 2);
+  run.Int(FDataSetIndex, 3);
   int64_t refID = 0;
-  S.ReadInt64(refID);
+  run.Int64(refID);
   if (WithID) RefID = refID;
-  if (version >= 4) S.ReadString(FExtStr);
+  if (version >= 4) run.String(FExtStr);
+  run.Finish();
   S.ReadEnd();
 }
 
