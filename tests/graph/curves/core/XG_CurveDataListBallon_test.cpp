@@ -218,7 +218,10 @@ TEST(GraphListThreads, LockedQueriesMeetARefillUnderTheLock) {
   Fill(list, 20, 50, true, dom_Freq);
   ASSERT_TRUE(list.Check_Curves());
   std::atomic<bool> done{false};
+  std::atomic<bool> querying{false};
   std::thread refill([&] {
+    // The refill starts once the queries run, so that the two meet however the threads are scheduled.
+    while (!querying) std::this_thread::yield();
     for (int32_t round = 0; round < 200; ++round) {
       GlobalLockGuard lock;
       list.Reset_Add(40 + round % 20, true);
@@ -243,6 +246,7 @@ TEST(GraphListThreads, LockedQueriesMeetARefillUnderTheLock) {
       EXPECT_EQ(list.Get_Range_xAxisProcWin().max, list.Get_xAxisValue(n - 1));
     }
     ++queries;
+    querying = true;
   }
   refill.join();
   EXPECT_GT(queries, 0);
