@@ -140,10 +140,13 @@ class TWFieldReader {
       Skip_Slow(NumBytes);
     }
   }
-  // NumBytes raw bytes (TWStreamer::ReadBytes without a field rule; any count): one copy out of the view.
+  // NumBytes raw bytes (TWStreamer::ReadBytes without a field rule; any count): one copy out of the view.  Before
+  // a large copy the bytes after it are fetched ahead: the hardware's own prefetch stops at page boundaries, and
+  // the fields that follow a block of values (the next curve's among them) would otherwise wait for memory.
   void Bytes(void* Value, int64_t NumBytes) {
     if (NumBytes <= 0) return;
     if (static_cast<uint64_t>(NumBytes) <= static_cast<std::size_t>(FEnd - FCur)) {
+      if (NumBytes >= kFetchAheadFrom) Fetch_Ahead(FCur + NumBytes);
       std::memcpy(Value, FCur, static_cast<std::size_t>(NumBytes));
       FCur += NumBytes;
     } else {
@@ -173,6 +176,13 @@ class TWFieldReader {
 
  private:
   static constexpr std::size_t kMaxField = 64;
+  static constexpr int64_t kFetchAheadFrom = 1024;
+  static constexpr std::ptrdiff_t kFetchAheadBytes = 512;
+
+  // Prefetches the view's bytes from p on (kFetchAheadBytes at most).
+  void Fetch_Ahead(const uint8_t* p) const {
+    for (std::ptrdiff_t k = 0; k < kFetchAheadBytes && k < FEnd - p; k += 64) __builtin_prefetch(p + k);
+  }
 
   // A block version is at least -1 (Check_BlockVersion), so the default Vmin needs no test.
   bool Rule(int32_t Vmin, int32_t Vmax) const {
