@@ -845,21 +845,33 @@ void ReadCurvePaintStyle(TCurvePaintStyleRec& aRec, TWFieldReader& aRun) {
   aRun.Boolean(aRec.Hide);
 }
 
-}  // namespace xg_filer
+// A record's block read by the streamer's run (the block may be the outermost one, inside which no run starts
+// before the streamer has read its frame) or by the run of the enclosing block.
+template <class Rec>
+void ReadRecordBlock(TWStreamer& aStreamer, int32_t aVersion, Rec& aRec, void (*aContent)(Rec&, TWFieldReader&)) {
+  aStreamer.ReadBegin(aVersion);
+  {
+    TWFieldReader run(aStreamer);
+    aContent(aRec, run);
+  }
+  aStreamer.ReadEnd();
+}
 
-void RunReader_CurvePointsRec(TCurvePointsRec& aRec, TWFieldReader& aRun) {
-  aRun.Begin(2);
-  xg_filer::ReadCurvePoints(aRec, aRun);
+template <class Rec>
+void ReadRecordBlock(TWFieldReader& aRun, int32_t aVersion, Rec& aRec, void (*aContent)(Rec&, TWFieldReader&)) {
+  aRun.Begin(aVersion);
+  aContent(aRec, aRun);
   aRun.End();
 }
 
+}  // namespace xg_filer
+
+void RunReader_CurvePointsRec(TCurvePointsRec& aRec, TWFieldReader& aRun) {
+  xg_filer::ReadRecordBlock(aRun, 2, aRec, xg_filer::ReadCurvePoints);
+}
+
 void StreamReader_CurvePointsRec(TCurvePointsRec& aRec, TWStreamer& aStreamer) {
-  aStreamer.ReadBegin(2);
-  {
-    TWFieldReader run(aStreamer);
-    xg_filer::ReadCurvePoints(aRec, run);
-  }
-  aStreamer.ReadEnd();
+  xg_filer::ReadRecordBlock(aStreamer, 2, aRec, xg_filer::ReadCurvePoints);
 }
 
 void StreamWriter_CurvePaintStyleRec(const TCurvePaintStyleRec& aRec, TWStreamer& aStreamer) {
@@ -873,18 +885,11 @@ void StreamWriter_CurvePaintStyleRec(const TCurvePaintStyleRec& aRec, TWStreamer
 }
 
 void RunReader_CurvePaintStyleRec(TCurvePaintStyleRec& aRec, TWFieldReader& aRun) {
-  aRun.Begin(1);
-  xg_filer::ReadCurvePaintStyle(aRec, aRun);
-  aRun.End();
+  xg_filer::ReadRecordBlock(aRun, 1, aRec, xg_filer::ReadCurvePaintStyle);
 }
 
 void StreamReader_CurvePaintStyleRec(TCurvePaintStyleRec& aRec, TWStreamer& aStreamer) {
-  aStreamer.ReadBegin(1);
-  {
-    TWFieldReader run(aStreamer);
-    xg_filer::ReadCurvePaintStyle(aRec, run);
-  }
-  aStreamer.ReadEnd();
+  xg_filer::ReadRecordBlock(aStreamer, 1, aRec, xg_filer::ReadCurvePaintStyle);
 }
 
 void StreamWriter_BallonScaleRec(const TBallonScaleRec& aRec, TWStreamer& aStreamer) {
