@@ -177,8 +177,14 @@ void TCurveDataBase::StreamReader(TWStreamer& S, bool WithID) {
     if (version >= 8) run.String(LinkIDStr);
     int32_t size = 0;
     run.Int(size);
-    std::string idStr = UserParam.IDStr;
-    if (version >= 6) run.String(idStr);
+    // Blocks from version 6 on store the identity text and replace the curve's own; only older blocks copy it (a
+    // copy first would wait for the memory of a curve a list reader has only just made).
+    std::string idStr;
+    if (version >= 6) {
+      run.String(idStr);
+    } else {
+      idStr = UserParam.IDStr;
+    }
     // The stored size is checked against the bytes left before the block is allocated.
     if (size < 0 || (size > 0 && size > run.BytesLeft())) throw EBrokenStream();
     uint8_t* data = Alloc_UserParam(idStr, size);
