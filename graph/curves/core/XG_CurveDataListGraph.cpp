@@ -452,6 +452,16 @@ bool TCurveDataListGraph::CorrectRange_Periodic(
   const int32_t i2 = Get_yAxisIndex(ayRange.max);
   const double a = Unscale_yValue(ayRange.min);
   const double b = Unscale_yValue(ayRange.max);
+  // The indexes count whole turns: a bound that is not finite (a damaged stream's scaling or angles) or so far out
+  // that its index would not be an Integer gives no curves.
+  const double reach = 360.0 * (static_cast<double>(INT32_MAX / n) - 2.0);
+  if (!(std::fabs(a) < reach && std::fabs(b) < reach)) {
+    ai1 = -1;
+    ai2 = -1;
+    aimin = 0;
+    aimax = n - 1;
+    return false;
+  }
   auto turn = [n](double v, int32_t i) {
     const auto t = static_cast<int32_t>(std::trunc(v / 360.0));
     return (v >= 0 ? t : t - 1) * n + i;

@@ -204,6 +204,15 @@ TEST(CurveListGraph, PeriodicListOf36CurvesWrapsIndicesAndRanges) {
   ASSERT_TRUE(list.CorrectRange(r, i1, i2, imin, imax));
   EXPECT_EQ(i1, 35);
   EXPECT_EQ(i2, 37);
+
+  // Bounds a damaged stream can give (a NaN or infinite angle, or one whose turn count is no Integer) select no
+  // curves instead of counting turns that do not exist.
+  for (const TMinMaxRec bad : {TMinMaxRec{NAN, 30}, TMinMaxRec{10, INFINITY}, TMinMaxRec{-1e300, 5}}) {
+    r = bad;
+    EXPECT_FALSE(list.CorrectRange(r, i1, i2, imin, imax)) << bad.min << " " << bad.max;
+    EXPECT_EQ(i1, -1);
+    EXPECT_EQ(i2, -1);
+  }
 }
 
 TEST(CurveListGraph, NegativeStoredAnglesWorkOnAShiftedTurn) {
