@@ -111,8 +111,9 @@ BENCHMARK(Reference)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-// Every allocation of the program is counted.  (GCC takes malloc'ed blocks freed in a replaced operator delete
-// for a mismatch; this pair is the replacement itself.)
+// Every allocation of the program is counted, by a plain load and store: the benchmarks run on one thread, and a
+// locked increment would fence every allocation of the list benchmarks of this program.  (GCC takes malloc'ed
+// blocks freed in a replaced operator delete for a mismatch; this pair is the replacement itself.)
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 #endif
