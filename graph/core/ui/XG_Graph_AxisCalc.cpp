@@ -207,13 +207,16 @@ void TWAxisX::CalcAxis() {
                    });
 }
 
+bool Run_AxisGridPass_VertLeft(TWAxisBase& aAxis, TWGraph_Base* aGraph, const TGraphRangeRec& RE, bool aWithDate) {
+  return Run_AxisGridPass(aAxis, RE, {RE.GR.Bottom, RE.GR.Top, 1}, aWithDate,
+                          [aGraph](const TGraphRangeRec& R, double v, int32_t p, TGraphGridLevelTypes l, bool d) {
+                            aGraph->SizeAxis_VertLeft(R, v, p, l, d);
+                          });
+}
+
 void TWAxisY::CalcAxis() {
   TWAxisRanged::CalcAxis();
   TGraphRangeRec RE;
   Get_RangeRec(RE);
-  TWGraph_Base* graph = FGraph;
-  Run_AxisGridPass(*this, RE, {RE.GR.Bottom, RE.GR.Top, 1}, true,
-                   [graph](const TGraphRangeRec& R, double v, int32_t p, TGraphGridLevelTypes l, bool d) {
-                     graph->SizeAxis_VertLeft(R, v, p, l, d);
-                   });
+  Run_AxisGridPass_VertLeft(*this, FGraph, RE, true);
 }

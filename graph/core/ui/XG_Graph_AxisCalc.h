@@ -14,6 +14,7 @@
 #include "XG_Utils_Records.h"
 
 class TWAxisBase;
+class TWGraph_Base;
 
 inline constexpr int32_t kAxisGridCapacity = 210;
 
@@ -60,3 +61,6 @@ void Run_AxisGridFamilyPass(TWAxisBase& aAxis,
 // (octave types and, with aWithDate False, dat_Date have none).  Nothing is drawn for an unusable RE.R.
 bool Run_AxisGridPass(
     TWAxisBase& aAxis, TGraphRangeRec RE, const AxisGridExtent& aExtent, bool aWithDate, const AxisGridSink& aSink);
+// The pass of a vertical axis whose lines and numbers go to the graph's left side (the y axis and the left value
+// axis), from the bottom of the plot to its top.
+bool Run_AxisGridPass_VertLeft(TWAxisBase& aAxis, TWGraph_Base* aGraph, const TGraphRangeRec& RE, bool aWithDate);

@@ -21,11 +21,7 @@ AxisGridExtent PolarRadiusExtent(const TGraphRangeRec& RE) {
 void TWAxisZ::CalcAxis_Left() {
   TGraphRangeRec RE;
   Get_RangeRec(RE);
-  TWGraph_Base* graph = FGraph;
-  Run_AxisGridPass(*this, RE, {RE.GR.Bottom, RE.GR.Top, 1}, false,
-                   [graph](const TGraphRangeRec& R, double v, int32_t p, TGraphGridLevelTypes l, bool d) {
-                     graph->SizeAxis_VertLeft(R, v, p, l, d);
-                   });
+  Run_AxisGridPass_VertLeft(*this, FGraph, RE, false);
 }
 
 void TWAxisZ::CalcAxis_Right(TGraphRightOrdiTypes RightOrdiType) {
