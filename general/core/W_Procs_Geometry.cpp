@@ -15,10 +15,6 @@ int32_t MeanChannel(TColor c) {
   return (ColorRed(rgb) + ColorGreen(rgb) + ColorBlue(rgb)) / 3;
 }
 
-bool PtInRectExcl(const TRect& R, const TPoint& P) {
-  return P.X >= R.Left && P.X < R.Right && P.Y >= R.Top && P.Y < R.Bottom;
-}
-
 }  // namespace
 
 int32_t Get_ScreenPixelsPerInch() { return screenPpi.load(std::memory_order_relaxed); }

@@ -370,6 +370,10 @@ bool PtInRectIncl(const TRect& R, const TPoint& P) {
   return P.X >= R.Left && P.X <= R.Right && P.Y >= R.Top && P.Y <= R.Bottom;
 }
 
+bool PtInRectExcl(const TRect& R, const TPoint& P) {
+  return P.X >= R.Left && P.X < R.Right && P.Y >= R.Top && P.Y < R.Bottom;
+}
+
 bool PtInRectRec(const TRectRec& R, const TPoint& P) { return PtInRectIncl(RectRec_ToRect(R), P); }
 
 int32_t Get_RectWidthIncl(const TRect& R) { return R.Right - R.Left + 1; }

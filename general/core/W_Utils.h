@@ -963,6 +963,8 @@ TWHRec WHRec_Make(int32_t W, int32_t H);
 
 // Point inside the rectangle, all four edges included.
 bool PtInRectIncl(const TRect& R, const TPoint& P);
+// Point inside the rectangle with its right and bottom edges excluded (the pixels a filled rectangle covers).
+bool PtInRectExcl(const TRect& R, const TPoint& P);
 bool PtInRectRec(const TRectRec& R, const TPoint& P);
 int32_t Get_RectWidthIncl(const TRect& R);
 int32_t Get_RectHeightIncl(const TRect& R);

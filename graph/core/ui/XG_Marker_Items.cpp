@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "ColorCodec.h"
+#include "W_Procs_Geometry.h"
 #include "XG_Graph_Base.h"
 #include "XG_Marker_Shared.h"
 #include "XG_Utils_Draw.h"
@@ -331,7 +332,7 @@ bool TGraphMarkerLine::CheckForClick(const TPoint& aMousePos) {
   } else {
     p = {m.X, xg_marker::RoundPix(s * m.X + k / dx)};
   }
-  return xg_marker::PtInRectExcl(gr, p) && std::abs(m.X - p.X) <= 2 && std::abs(m.Y - p.Y) <= 2;
+  return PtInRectExcl(gr, p) && std::abs(m.X - p.X) <= 2 && std::abs(m.Y - p.Y) <= 2;
 }
 
 std::string TGraphMarkerLine::GetAsText() const {
@@ -346,9 +347,7 @@ void TGraphMarkerLine::DrawExternal(platform::Canvas& Canvas) {
   Marker_DrawOnCanvas(FCanvas, Canvas, [&] { Draw(platform::PenMode::Copy); });
 }
 
-bool TGraphMarkerLine::IsInRect(const TRect& R) const {
-  return xg_marker::PtInRectExcl(R, FM.P0()) && xg_marker::PtInRectExcl(R, FM.P1());
-}
+bool TGraphMarkerLine::IsInRect(const TRect& R) const { return PtInRectExcl(R, FM.P0()) && PtInRectExcl(R, FM.P1()); }
 
 // ---------------------------------------------------------------------------------------------------------------
 // TGraphMarkerLevelLegend
@@ -392,8 +391,7 @@ void TGraphMarkerLevelLegend::Draw(platform::PenMode aPenMode) {
     TColor color = xg_marker_line::kBlack;
     if (aPenMode == platform::PenMode::Copy) {
       const std::optional<TColor> below = Get_PixelBelow(c, (FM.X0 + FM.X1) / 2, FM.Y1 + 2);
-      color = xg_marker::ColorMean(below.value_or(xg_marker_line::kWhite)) >= 128 ? xg_marker_line::kBlack
-                                                                                  : xg_marker_line::kWhite;
+      color = Get_ContrastColor(below.value_or(xg_marker_line::kWhite));
     }
     xg_marker_line::SetLinePen(c, color);
     c.moveTo(FM.X0, FM.Y0);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "W_Procs_Draw.h"
+#include "W_Procs_Geometry.h"
 #include "W_Strings.h"
 #include "XG_Graph_Axis_Utils.h"
 #include "XG_Graph_Base.h"
@@ -39,7 +40,7 @@ void DrawLabel(platform::Canvas& c, const TRect& aRect, TColor aBrush, const std
   c.setBrushColor(aBrush);
   c.fillRect(ToGdiRect(aRect));
   platform::FontSpec font = c.font();
-  font.color = xg_marker::ColorMean(aBrush) < 100 ? kWhite : kBlack;
+  font.color = IsDarkColor(aBrush) ? kWhite : kBlack;
   c.setFont(font);
   c.setBkColor(aBrush);
   TextOut_Aligned(c, aText, aRect, platform::TA_LEFT | platform::TA_TOP);
@@ -111,7 +112,7 @@ void TGraphMarkerCross::Draw(platform::PenMode aPenMode) {
     const TPoint probe{cx - 2, cy + 2};
     if (aPenMode == platform::PenMode::Copy && PtInRectIncl(X.GR, probe)) {
       const std::optional<TColor> below = Get_PixelBelow(c, probe.X, probe.Y);
-      if (below) color = xg_marker::ColorMean(*below) >= 128 ? xg_marker_cross::kBlack : xg_marker_cross::kWhite;
+      if (below) color = Get_ContrastColor(*below);
     }
     int32_t g = 0;
     if (GetSelected()) {

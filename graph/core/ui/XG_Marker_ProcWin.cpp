@@ -455,7 +455,7 @@ bool TGraphProcWin::SelectInRect(const TRect& R) {
   if (!Active()) return false;
   FSelectedSet = {};
   const auto add = [&](C comp, const TPoint& p, int32_t pendingValue) {
-    if (xg_marker::PtInRectExcl(R, p) && pendingValue != 1) FSelectedSet.Include(comp);
+    if (PtInRectExcl(R, p) && pendingValue != 1) FSelectedSet.Include(comp);
   };
   if (ProcWin_HasLowerEdge(FParam)) {
     add(C::gpwc_Main1, FM1, FDoSelectM1);

@@ -25,12 +25,6 @@ void Marker_DrawOnCanvas(platform::Canvas*& aSlot, platform::Canvas& aCanvas, co
 namespace xg_marker {
 
 inline int32_t ClampInt(int32_t v, int32_t lo, int32_t hi) { return std::max(lo, std::min(v, hi)); }
-// Windows PtInRect: right and bottom edges excluded.
-inline bool PtInRectExcl(const TRect& R, const TPoint& P) {
-  return P.X >= R.Left && P.X < R.Right && P.Y >= R.Top && P.Y < R.Bottom;
-}
-// The mean of red, green and blue of an RGB colour.
-inline int32_t ColorMean(TColor c) { return ((c & 0xFF) + ((c >> 8) & 0xFF) + ((c >> 16) & 0xFF)) / 3; }
 // Round (halves to even) of a finite value; 0 for a value that is not finite.
 int32_t RoundPix(double v);
 
