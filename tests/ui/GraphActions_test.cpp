@@ -320,6 +320,42 @@ TEST_F(GraphActionsTest, PasteFollowsTheClipboardEditKeepsItsStateAndStylesNeedA
   EXPECT_FALSE(styles.enabled());
 }
 
+TEST_F(GraphActionsTest, AGraphWithoutItemsWorksOnTheSelectionOfItsHostingEditor) {
+  auto& graph = AddGraph(std::make_unique<TestMarkerGraph>());
+  auto& host = Add(std::make_unique<TWRichViewEdit>());
+  host.insertStringTag("hosted graph", "");
+  host.setSelectionBounds(0, 7);
+  graph.FOnPointerToHostingRichView = [&host](TObject*, int32_t, const std::string&, TObject*& obj) { obj = &host; };
+  Show();
+  EXPECT_TRUE(TWAction::MarkerGraphHasSelection(&graph));
+  EXPECT_EQ(EnabledFor(&graph), "Range Annot Marker Delete Paste Copy Cut Dup Deselect Legends Props");
+  EXPECT_TRUE(dispatcher.execute(A("Delete"), &graph, {}));
+  EXPECT_EQ(host.rtDocument().plainText(), "graph");
+  EXPECT_FALSE(TWAction::MarkerGraphHasSelection(&graph));
+}
+
+TEST_F(GraphActionsTest, StylesRunTheAssignDialogsOfGraphsAndEditors) {
+  auto& graph = AddGraph(std::make_unique<TestMarkerGraph>());
+  auto& rich = Add(std::make_unique<TWRichViewEdit>());
+  Show();
+  std::vector<std::string> calls;
+  MarkerGraphDialogs graphDialogs;
+  graphDialogs.Execute_StyleAssignLayout = [&](TWGraph_Base&) {
+    calls.push_back("layout");
+    return 0;
+  };
+  const ScopedMarkerGraphDialogs scopedGraph(graphDialogs);
+  const ScopedEditorDialogs scopedEditor(EditorDialogs{[&](TWRichViewEdit&) {
+    calls.push_back("editor");
+    return 0;
+  }});
+  TStyleManager manager;
+  const ScopedGlobalStyleManager installed(&manager);
+  EXPECT_TRUE(dispatcher.execute(A("Styles"), &graph, {}));
+  EXPECT_TRUE(dispatcher.execute(A("Styles"), &rich, {}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"layout", "editor"}));
+}
+
 TEST_F(GraphActionsTest, DeleteInAnEmptyEditDoesNothingAndTextCommandsActOnTheSelection) {
   auto& empty = Add(std::make_unique<QLineEdit>());
   auto& edit = Add(std::make_unique<QLineEdit>("abcdef"));
