@@ -203,7 +203,8 @@ void TWActionProcWin::executeTarget(QObject* t, const platform::Invocation&) { M
 TWActionSwapAxis::TWActionSwapAxis() : TWAction("&Assign to other axis", QKeySequence()) {}
 bool TWActionSwapAxis::handlesTarget(QObject* t) const { return IsList(t); }
 void TWActionSwapAxis::updateTarget(QObject* t) {
-  const GraphActionTarget* graph = AsActionTarget(AsActionTarget(t)->ActionGraph());
+  const GraphActionTarget* list = IsList(t) ? AsActionTarget(t) : nullptr;
+  const GraphActionTarget* graph = list != nullptr ? AsActionTarget(list->ActionGraph()) : nullptr;
   setEnabled(graph != nullptr && graph->ActionTargetKind() == Kind::CurvesGraph && graph->CanCurvesSwapAxis());
 }
 void TWActionSwapAxis::executeTarget(QObject* t, const platform::Invocation&) { CurvesOf(t).Execute_CurvesSwapAxis(); }
