@@ -166,7 +166,7 @@ TGraphIsoModeTypes IsoModeOf(int32_t aItemIndex) {
   return static_cast<TGraphIsoModeTypes>(aItemIndex);
 }
 
-int32_t& RememberedTab() {
+int32_t& DefRangeTab() {
   static int32_t tab = 0;
   return tab;
 }
@@ -363,7 +363,7 @@ void TForm_Style_LayoutDefRange::Set_Param(TGraphStyle_Layout* aStyle, TGraphSty
   Fill_Combos();
   Load_FromStyle(false);
   const InternalScope internal(FIsInternal);
-  PageControl->setCurrentIndex(std::clamp(RememberedTab(), 0, kTabCount - 1));
+  PageControl->setCurrentIndex(std::clamp(DefRangeTab(), 0, kTabCount - 1));
 }
 
 void TForm_Style_LayoutDefRange::Fill_Combos() {
@@ -555,7 +555,7 @@ void TForm_Style_LayoutDefRange::NEd_Change() {
 
 void TForm_Style_LayoutDefRange::PageControl_Change(int32_t aTab) {
   if (aTab < 0) return;
-  RememberedTab() = aTab;
+  DefRangeTab() = aTab;
   Do_GraphTypeChanged(static_cast<TGraphTypes>(aTab));
 }
 

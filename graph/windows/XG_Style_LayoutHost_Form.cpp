@@ -15,6 +15,7 @@
 #include "XG_StylePage_Curve.h"
 #include "XG_StylePage_Grid.h"
 #include "XG_StylePage_Info.h"
+#include "XG_Style_LayoutContour_Form.h"
 #include "XG_Style_LayoutDefRange_Form.h"
 #include "XG_TestGraphWindow.h"
 
@@ -126,13 +127,14 @@ TForm_Style_LayoutHost::TForm_Style_LayoutHost(QWidget* aOwner) : TForm_Style_Ba
   FForm_GridSizing = new TForm_Style_LayoutGridSizing(Panel_Frame);
   FForm_DefRange = new TForm_Style_LayoutDefRange(Panel_Frame);
   FForm_Curve = new TForm_Style_LayoutCurve(Panel_Frame);
+  FForm_Contour = new TForm_Style_LayoutContour(Panel_Frame);
   FPages[kPageInfo] = FForm_Info;
   FPages[kPageGridSizing] = FForm_GridSizing;
   FPages[kPageLegends] = Make_PlainPage(kPageLegends, Panel_Frame);
   FPages[kPageRangeLevels] = Make_PlainPage(kPageRangeLevels, Panel_Frame);
   FPages[kPageDefRange] = FForm_DefRange;
   FPages[kPageCurve] = FForm_Curve;
-  FPages[kPageContour] = Make_PlainPage(kPageContour, Panel_Frame);
+  FPages[kPageContour] = FForm_Contour;
   FPages[kPageFont] = Make_PlainPage(kPageFont, Panel_Frame);
   FPages[kPageSpacing] = Make_PlainPage(kPageSpacing, Panel_Frame);
   FPages[kPageUserIcons] = Make_PlainPage(kPageUserIcons, Panel_Frame);

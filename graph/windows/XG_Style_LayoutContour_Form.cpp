@@ -1,0 +1,445 @@
+#include "XG_Style_LayoutContour_Form.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSlider>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "ColorCodec.h"
+#include "FileDialogs.h"
+#include "W_Procs_Draw.h"
+#include "W_Procs_Window.h"
+#include "W_Strings.h"
+#include "XG_GraphStyles.h"
+#include "XG_Graph_Settings.h"
+
+namespace xg_contour_page {
+
+constexpr int32_t kColorRowHeight = 25;
+constexpr int32_t kScaleRole = Qt::UserRole;
+constexpr char kSeparatorText[] = "-";
+
+int32_t& ContourTab() {
+  static int32_t tab = 0;
+  return tab;
+}
+
+void Add_TextItem(QListWidget* aList, const std::string& aText) {
+  auto* item = new QListWidgetItem(QString::fromStdString(aText), aList);
+  item->setData(kScaleRole, QVariant::fromValue<quintptr>(0));
+}
+
+void Add_ScaleItem(QListWidget* aList, TContourColor* aScale) {
+  auto* item = new QListWidgetItem(QString::fromStdString(aScale->MapName()), aList);
+  item->setData(kScaleRole, QVariant::fromValue(reinterpret_cast<quintptr>(aScale)));
+}
+
+// The list of the page: "Current selection" and the selected scale (when given), a separator line and the
+// built-in scales (when there are any), "From file: " + the file name and the extra scales (when there are any).
+// Each scale row carries its scale.
+void Fill_ScaleItems(TContourColor* aSelected,
+                     const TContourColorList& aBuildIn,
+                     const TContourColorList& aExtra,
+                     QListWidget* aList,
+                     const std::string& aExtraName) {
+  aList->clear();
+  if (aSelected != nullptr) {
+    Add_TextItem(aList, "Current selection");
+    Add_ScaleItem(aList, aSelected);
+  }
+  if (!aBuildIn.empty()) {
+    Add_TextItem(aList, kSeparatorText);
+    for (const auto& s : aBuildIn) Add_ScaleItem(aList, s.get());
+  }
+  if (!aExtra.empty()) {
+    Add_TextItem(aList, "From file: " + aExtraName);
+    for (const auto& s : aExtra) Add_ScaleItem(aList, s.get());
+  }
+}
+
+// One row: white background; a small circle when the row is selected; the scale's colour fields, its map name and
+// aText right-aligned in bold; a row without a scale shows its text (the separator a line).
+void Draw_ScaleItem(platform::Canvas& aCanvas,
+                    const TRect& aRect,
+                    bool aSelected,
+                    const TContourColor* aScale,
+                    const std::string& aRowText,
+                    const std::string& aText,
+                    const platform::FontSpec& aFont) {
+  aCanvas.setBrush({clWhite, platform::BrushStyle::Solid});
+  aCanvas.fillRect(ToGdiRect(aRect));
+  aCanvas.setBkMode(platform::BkMode::Transparent);
+  platform::FontSpec font = aFont;
+  font.color = clBlack;
+  aCanvas.setFont(font);
+  const int32_t textH = aCanvas.textExtent("Wg").cy;
+  const int32_t textY = aRect.Top + (aRect.Bottom - aRect.Top - textH) / 2;
+  if (aScale == nullptr) {
+    if (aRowText == kSeparatorText) {
+      aCanvas.setPen({clGray, 1, platform::PenStyle::Solid, platform::PenMode::Copy});
+      const int32_t y = (aRect.Top + aRect.Bottom) / 2;
+      aCanvas.moveTo(aRect.Left + 4, y);
+      aCanvas.lineTo(aRect.Right - 4, y);
+    } else {
+      font.bold = true;
+      aCanvas.setFont(font);
+      aCanvas.textOut(aRect.Left + 4, textY, aRowText);
+    }
+    return;
+  }
+  if (aSelected) {
+    aCanvas.setPen({clBlack, 1, platform::PenStyle::Solid, platform::PenMode::Copy});
+    aCanvas.setBrush({clBlack, platform::BrushStyle::Solid});
+    const int32_t cy = (aRect.Top + aRect.Bottom) / 2;
+    aCanvas.ellipse(platform::GdiRect{aRect.Left + 4, cy - 3, aRect.Left + 11, cy + 4});
+  }
+  const TColorVector& colors = aScale->Colors();
+  const int32_t x0 = aRect.Left + 16;
+  const int32_t fieldWidth = std::clamp((aRect.Right - aRect.Left) / 3, 40, 240);
+  const int32_t n = static_cast<int32_t>(colors.size());
+  for (int32_t i = 0; i < n; ++i) {
+    const int32_t l = x0 + fieldWidth * i / n;
+    const int32_t r = x0 + fieldWidth * (i + 1) / n;
+    aCanvas.setBrush({colors[static_cast<std::size_t>(i)], platform::BrushStyle::Solid});
+    aCanvas.fillRect(platform::GdiRect{l, aRect.Top + 3, std::max(r, l + 1), aRect.Bottom - 3});
+  }
+  aCanvas.textOut(x0 + fieldWidth + 8, textY, aScale->MapName());
+  if (!aText.empty()) {
+    font.bold = true;
+    aCanvas.setFont(font);
+    const int32_t w = aCanvas.textExtent(aText).cx;
+    aCanvas.textOut(aRect.Right - w - 6, textY, aText);
+  }
+}
+
+std::string FileNameOnly(const std::string& aPath) { return std::filesystem::path(aPath).filename().string(); }
+
+std::string FolderOf(const std::string& aPath) { return std::filesystem::path(aPath).parent_path().string(); }
+
+}  // namespace xg_contour_page
+
+namespace cp = xg_contour_page;
+
+TForm_Style_LayoutContour::TForm_Style_LayoutContour(QWidget* parent) : TForm_Style_LayoutBase(parent) {
+  setWindowTitle(QStringLiteral("Contour"));
+  SetHelpContext(2120);
+
+  PageControl = new QTabWidget(this);
+  auto* tabStyle = new QWidget(PageControl);
+  auto* tabColors = new QWidget(PageControl);
+  auto* tabFiles = new QWidget(PageControl);
+  PageControl->addTab(tabStyle, QStringLiteral("Contour style"));
+  PageControl->addTab(tabColors, QStringLiteral("Contour colors"));
+  PageControl->addTab(tabFiles, QStringLiteral("CCM files"));
+  connect(PageControl, &QTabWidget::currentChanged, this, [](int t) {
+    if (t >= 0) cp::ContourTab() = t;
+  });
+
+  // "Contour style"
+  auto* drawing = new QGroupBox(QStringLiteral("Drawing"), tabStyle);
+  auto* drawingLayout = new QVBoxLayout(drawing);
+  Radio_ContourType =
+      new RadioGroup(QString(),
+                     {QStringLiteral("Colors only"), QStringLiteral("Outlines only"),
+                      QStringLiteral("Colors + outlines"), QStringLiteral("None (contour markers only)")},
+                     1, drawing);
+  Radio_ContourType->setFlat(true);
+  Radio_ContourType->OnClick = [this] { Ctrls_Click(); };
+  Check_ShowLevelNumbers = new QCheckBox(QStringLiteral("Show level numbers"), drawing);
+  Check_ShowLevelNumbers->hide();
+  connect(Check_ShowLevelNumbers, &QCheckBox::clicked, this, [this] { Ctrls_Click(); });
+  drawingLayout->addWidget(Radio_ContourType);
+  drawingLayout->addWidget(Check_ShowLevelNumbers);
+  auto* styleLayout = new QHBoxLayout(tabStyle);
+  styleLayout->addWidget(drawing, 0, Qt::AlignTop);
+  styleLayout->addStretch(1);
+
+  // "Contour colors"
+  Listbox_Colors = new DrawnList(cp::kColorRowHeight, tabColors);
+  Listbox_Colors->SetListColor(clWhite);
+  Listbox_Colors->DrawRow = [this](platform::Canvas& c, const TRect& r, int32_t row, bool sel) {
+    Draw_Row(c, r, row, sel);
+  };
+  connect(Listbox_Colors, &QListWidget::itemSelectionChanged, this, [this] { Listbox_Colors_EnableButtons(); });
+  connect(Listbox_Colors, &QListWidget::itemDoubleClicked, this,
+          [this](QListWidgetItem*) { Listbox_Colors_DblClick(); });
+  Button_Select = new QPushButton(QStringLiteral("&Select"), tabColors);
+  Button_Select->setAutoDefault(false);
+  Button_Select->setEnabled(false);
+  connect(Button_Select, &QPushButton::clicked, this, [this] { Button_Select_Click(); });
+  Track_NumColors = new QSlider(Qt::Horizontal, tabColors);
+  Track_NumColors->setRange(2, 100);
+  Track_NumColors->setTickInterval(10);
+  Track_NumColors->setTickPosition(QSlider::TicksBelow);
+  Track_NumColors->setValue(10);
+  connect(Track_NumColors, &QSlider::valueChanged, this, [this](int) { Track_NumColors_Change(); });
+  Label_NumColors = new QLabel(QStringLiteral("10"), tabColors);
+  auto* countLabel = new QLabel(QStringLiteral("Number of colors"), tabColors);
+  auto* colorsSide = new QVBoxLayout;
+  colorsSide->addWidget(Button_Select);
+  colorsSide->addSpacing(12);
+  colorsSide->addWidget(countLabel);
+  colorsSide->addWidget(Track_NumColors);
+  colorsSide->addWidget(Label_NumColors);
+  colorsSide->addStretch(1);
+  auto* colorsLayout = new QHBoxLayout(tabColors);
+  colorsLayout->addWidget(Listbox_Colors, 1);
+  colorsLayout->addLayout(colorsSide);
+
+  // "CCM files"
+  auto* info1 = new QLabel(QStringLiteral("Name of current active Contour Color Map File:"), tabFiles);
+  Label_CCM_Filename = new QLabel(tabFiles);
+  Label_CCM_Filename->setTextFormat(Qt::PlainText);
+  QFont bold = Label_CCM_Filename->font();
+  bold.setBold(true);
+  Label_CCM_Filename->setFont(bold);
+  Button_CCM_Open = new QPushButton(QStringLiteral("&Open..."), tabFiles);
+  Button_CCM_Reset = new QPushButton(QStringLiteral("Reset"), tabFiles);
+  for (QPushButton* b : {Button_CCM_Open, Button_CCM_Reset}) b->setAutoDefault(false);
+  connect(Button_CCM_Open, &QPushButton::clicked, this, [this] { Button_CCM_Open_Click(); });
+  connect(Button_CCM_Reset, &QPushButton::clicked, this, [this] { Button_CCM_Reset_Click(); });
+  auto* resetNote = new QLabel(QStringLiteral("Loading original installed Contour Color Map File"), tabFiles);
+  auto* note = new QLabel(
+      QStringLiteral("Note\nContour Color Map Files are text-files of a particular structure. After loading such a "
+                     "file the map of contour colors will be re-created. The new colors are getting stored together "
+                     "with this Style."),
+      tabFiles);
+  note->setWordWrap(true);
+  auto* filesLayout = new QGridLayout(tabFiles);
+  filesLayout->addWidget(info1, 0, 0, 1, 2);
+  filesLayout->addWidget(Label_CCM_Filename, 1, 0, 1, 2);
+  filesLayout->addWidget(Button_CCM_Open, 2, 0);
+  filesLayout->addWidget(Button_CCM_Reset, 3, 0);
+  filesLayout->addWidget(resetNote, 3, 1);
+  filesLayout->addWidget(note, 4, 0, 1, 2);
+  filesLayout->setColumnStretch(1, 1);
+  filesLayout->setRowStretch(5, 1);
+
+  Button_Reset = new QPushButton(QStringLiteral("Reset"), this);
+  Button_Reset->setAutoDefault(false);
+  Label_Reset = new QLabel(QStringLiteral("&Reset to ancestor"), this);
+  Label_Reset->setTextFormat(Qt::PlainText);
+  Label_Reset->setBuddy(Button_Reset);
+  Button_Reset->setEnabled(false);
+  Label_Reset->setEnabled(false);
+  connect(Button_Reset, &QPushButton::clicked, this, [this] { Button_Reset_Click(); });
+  auto* resetRow = new QHBoxLayout;
+  resetRow->addWidget(Label_Reset, 1);
+  resetRow->addWidget(Button_Reset);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(PageControl, 1);
+  layout->addLayout(resetRow);
+}
+
+TForm_Style_LayoutContour::~TForm_Style_LayoutContour() {
+  // The rows point at the page's scales.
+  Listbox_Colors->clear();
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Loading
+
+void TForm_Style_LayoutContour::Set_Param(TGraphStyle_Layout* aStyle, TGraphStyle_Layout* aStyleAncestor) {
+  TForm_Style_LayoutBase::Set_Param(aStyle, aStyleAncestor);
+  Load_FromStyle(false);
+  Update_ResetLabel();
+  Check_ShowLevelNumbers->hide();
+  Label_CCM_Filename->setText(QString::fromStdString(FContourColors_Extra_Name));
+  Fill_ColorList();
+  PageControl->setCurrentIndex(std::clamp(cp::ContourTab(), 0, kTabCount - 1));
+}
+
+void TForm_Style_LayoutContour::Update_ResetLabel() {
+  Label_Reset->setText(QStringLiteral("&Reset to ancestor"));
+  Update_ResetControls(Button_Reset, Label_Reset, "Reset \"%s\" to ancestor \"%s\"");
+}
+
+void TForm_Style_LayoutContour::Load_FromStyle(bool aFromAncestor) {
+  const TGraphStyle_Layout* source = Get_StyleOrAncestor(aFromAncestor);
+  if (source == nullptr) return;
+  const InternalScope internal(FIsInternal);
+  const TStyleContours& c = source->Contours();
+  Radio_ContourType->SetItemIndex(static_cast<int32_t>(c.FContourType));
+  Check_ShowLevelNumbers->setChecked(c.FShowLevelNumbers);
+  // The rows refer to the scales about to be replaced.
+  Listbox_Colors->clear();
+  FContourColorSelected.reset();
+  if (c.FColorSelected != nullptr) FContourColorSelected = std::make_unique<TContourColor>(c.FColorSelected.get());
+  FContourColors_BuildIn.clear();
+  Copy_ContourColorList(FContourColors_BuildIn, c.FColors_BuildIn);
+  FContourColors_Extra.clear();
+  if (!c.FColors_Extra.empty()) {
+    FContourColors_Extra_Name = c.FColors_Extra_Name;
+    Copy_ContourColorList(FContourColors_Extra, c.FColors_Extra);
+  }
+}
+
+void TForm_Style_LayoutContour::Fill_ColorList() {
+  const int32_t top = Listbox_Colors->verticalScrollBar()->value();
+  const int32_t current = Listbox_Colors->SelectedRow();
+  {
+    const QSignalBlocker blocker(Listbox_Colors);
+    cp::Fill_ScaleItems(FContourColorSelected.get(), FContourColors_BuildIn, FContourColors_Extra, Listbox_Colors,
+                        FContourColors_Extra_Name);
+    if (current >= 0 && current < Listbox_Colors->count()) Listbox_Colors->SelectRow(current);
+  }
+  Listbox_Colors->verticalScrollBar()->setValue(top);
+  Listbox_Colors_EnableButtons();
+  Apply_NumColors();
+}
+
+void TForm_Style_LayoutContour::Apply_NumColors() {
+  const int32_t n = Track_NumColors->value();
+  if (FContourColorSelected != nullptr) FContourColorSelected->Set_NumColors(n);
+  for (const auto& s : FContourColors_BuildIn) s->Set_NumColors(n);
+  for (const auto& s : FContourColors_Extra) s->Set_NumColors(n);
+  Listbox_Colors->viewport()->update();
+  Label_NumColors->setText(QString::number(n));
+}
+
+void TForm_Style_LayoutContour::Track_NumColors_Change() {
+  if (FIsInternal) return;
+  Apply_NumColors();
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// The list
+
+TContourColor* TForm_Style_LayoutContour::RowScale(int32_t aRow) const {
+  if (aRow < 0 || aRow >= Listbox_Colors->count()) return nullptr;
+  return reinterpret_cast<TContourColor*>(Listbox_Colors->item(aRow)->data(cp::kScaleRole).value<quintptr>());
+}
+
+std::string TForm_Style_LayoutContour::RowRightText(int32_t aRow) const {
+  const TContourColor* scale = RowScale(aRow);
+  if (scale == nullptr || FContourColorSelected == nullptr) return "";
+  return IsEqualText(scale->MapName(), FContourColorSelected->MapName()) ? "Selected" : "";
+}
+
+void TForm_Style_LayoutContour::Draw_Row(platform::Canvas& aCanvas, const TRect& aRect, int32_t aRow, bool aSelected) {
+  if (aRow < 0 || aRow >= Listbox_Colors->count()) return;
+  cp::Draw_ScaleItem(aCanvas, aRect, aSelected, RowScale(aRow), Listbox_Colors->item(aRow)->text().toStdString(),
+                     RowRightText(aRow), Listbox_Colors->CanvasFont());
+}
+
+void TForm_Style_LayoutContour::Listbox_Colors_EnableButtons() {
+  Button_Select->setEnabled(RowScale(Listbox_Colors->SelectedRow()) != nullptr);
+}
+
+void TForm_Style_LayoutContour::Listbox_Colors_DblClick() {
+  if (Button_Select->isEnabled()) Button_Select_Click();
+}
+
+void TForm_Style_LayoutContour::Button_Select_Click() {
+  const TContourColor* chosen = RowScale(Listbox_Colors->SelectedRow());
+  if (chosen == nullptr || chosen == FContourColorSelected.get()) return;
+  // A page without a selected scale takes a copy of the chosen one: otherwise it could never be confirmed.
+  if (FContourColorSelected == nullptr) {
+    FContourColorSelected = std::make_unique<TContourColor>(chosen);
+    Fill_ColorList();
+  } else {
+    FContourColorSelected->Assign(chosen);
+  }
+  Listbox_Colors->viewport()->update();
+  Do_SubControlsOnClick();
+}
+
+void TForm_Style_LayoutContour::Ctrls_Click() {
+  if (FIsInternal) return;
+  Do_SubControlsOnClick();
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Colour map files
+
+void TForm_Style_LayoutContour::Load_CCMFile(const std::string& aFileName) {
+  TContourColorList loaded;
+  if (!Load_ContourColorsFromIni(aFileName, loaded)) throw Exception("Unable to open file " + aFileName);
+  Listbox_Colors->clear();
+  FContourColors_Extra_Name = cp::FileNameOnly(aFileName);
+  FContourColors_Extra.clear();
+  Copy_ContourColorList(FContourColors_Extra, loaded);
+  Label_CCM_Filename->setText(QString::fromStdString(FContourColors_Extra_Name));
+}
+
+void TForm_Style_LayoutContour::Button_CCM_Open_Click() {
+  platform::FileDialogRequest request;
+  request.kind = platform::FileDialogKind::Open;
+  request.filter = "Contour color files (*.ccc)|*.ccc|Text files (*.txt)|*.txt|Any files (*.*)|*.*";
+  request.defaultExt = "ccc";
+  Read_CCFileRecentPath(request.initialDir);
+  request.options = platform::ofOverwritePrompt | platform::ofHideReadOnly | platform::ofPathMustExist |
+                    platform::ofFileMustExist | platform::ofEnableSizing;
+  const platform::FileDialogAnswer answer = platform::Show_FileDialog(request, this);
+  if (!answer.accepted) return;
+  Write_CCFileRecentPath(cp::FolderOf(answer.fileName));
+  const bool oldInternal = FIsInternal;
+  FIsInternal = true;
+  try {
+    Load_CCMFile(answer.fileName);
+    Fill_ColorList();
+    FCCFChanged = true;
+  } catch (const std::exception& e) {
+    Fill_ColorList();
+    Show_ErrorMsg(e.what());
+  }
+  FIsInternal = oldInternal;
+}
+
+void TForm_Style_LayoutContour::Button_CCM_Reset_Click() {
+  const bool oldInternal = FIsInternal;
+  FIsInternal = true;
+  try {
+    Load_CCMFile(ColorScaleFileFolder() + kUserColorScaleFileName);
+    Fill_ColorList();
+  } catch (const std::exception& e) {
+    Fill_ColorList();
+    Show_ErrorMsg(e.what());
+  }
+  FIsInternal = oldInternal;
+}
+
+void TForm_Style_LayoutContour::Button_Reset_Click() {
+  if (!HasStyleAncestor()) return;
+  Load_FromStyle(true);
+  Label_CCM_Filename->setText(QString::fromStdString(FContourColors_Extra_Name));
+  Fill_ColorList();
+  Do_SubControlsOnClick();
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Storing and checks
+
+void TForm_Style_LayoutContour::Get_Param(TGraphStyle_Layout* aStyle) {
+  if (aStyle == nullptr) return;
+  TStyleContours& c = aStyle->Contours();
+  if (FCCFChanged) c.Assign_Colors_Extra(FContourColors_Extra_Name, FContourColors_Extra);
+  const int32_t type = Radio_ContourType->ItemIndex();
+  if (type >= 0 && type <= static_cast<int32_t>(TContourTypes::con_None))
+    c.FContourType = static_cast<TContourTypes>(type);
+  c.FShowLevelNumbers = Check_ShowLevelNumbers->isChecked();
+  if (FContourColorSelected != nullptr) {
+    if (c.FColorSelected == nullptr) {
+      c.FColorSelected = std::make_unique<TContourColor>(FContourColorSelected.get());
+    } else {
+      c.FColorSelected->Assign(FContourColorSelected.get());
+    }
+  }
+}
+
+bool TForm_Style_LayoutContour::Can_Close() { return FContourColorSelected != nullptr; }
+
+void TForm_Style_LayoutContour::Show_Error() {
+  show();
+  if (FContourColorSelected != nullptr) return;
+  PageControl->setCurrentIndex(kTabColors);
+  Show_ErrorMsg("Please, select a contour color");
+}
