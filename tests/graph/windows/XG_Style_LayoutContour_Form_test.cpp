@@ -239,6 +239,25 @@ TEST_F(ContourFixture, AStyleWithoutSelectedScaleAsksForOne) {
   EXPECT_EQ(bare->Contours().FColorSelected->MapName(), kContourColorGrayName);
 }
 
+TEST_F(ContourFixture, ResetTakesTheAncestorsContours) {
+  auto ancestor = MakeLayoutStyle("Base");
+  ancestor->Contours().FContourType = TContourTypes::con_OutlinesOnly;
+  TContourColorList scales;
+  scales.push_back(std::make_unique<TContourColor>("Anc", "0 0 1 1", "0 0 1 0", "0 1 1 0"));
+  ancestor->Contours().Assign_Colors_Extra("anc.ccc", scales);
+  Open(style.get(), ancestor.get());
+  ShowPage(P::kPageContour);
+  page = host->Form_Contour();
+  EXPECT_EQ(page->Label_Reset->text().toStdString(), "Reset \"Contour\" to ancestor \"Base\"");
+  page->Button_Reset->click();
+  EXPECT_EQ(page->Radio_ContourType->ItemIndex(), static_cast<int32_t>(TContourTypes::con_OutlinesOnly));
+  EXPECT_EQ(page->Label_CCM_Filename->text().toStdString(), "anc.ccc");
+  EXPECT_GE(RowOf("Anc"), 0);
+  DeliverPosted();
+  ASSERT_EQ(window.previews.size(), 1u);
+  EXPECT_EQ(window.Last().Contours().FContourType, TContourTypes::con_OutlinesOnly);
+}
+
 TEST_F(ContourFixture, TheTabsAsPictures) {
   OpenPage(style.get());
   style_page_test::ClickRow(page->Listbox_Colors, 3);

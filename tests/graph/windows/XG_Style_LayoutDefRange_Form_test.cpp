@@ -266,4 +266,22 @@ TEST_F(DefRangeFixture, ATabChangeReportsItsGraphTypeOnly) {
   EXPECT_EQ(page->PageControl->currentIndex(), last);
 }
 
+TEST_F(DefRangeFixture, ResetTakesTheAncestorsRanges) {
+  auto ancestor = layout_host_test::MakeLayoutStyle("Base");
+  Slot(*ancestor, D::kCA_x).Range = TMinMaxRec{1, 2};
+  Slot(*ancestor, D::kCA_x).DefRangeSet = Set{TGraphDefRangeTypes::gdr_Min, TGraphDefRangeTypes::gdr_Max};
+  Open(style.get(), ancestor.get());
+  ShowPage(P::kPageDefRange);
+  page = host->Form_DefRange();
+  ASSERT_TRUE(page->Button_Reset->isEnabled());
+  A(D::kCA_x).NEd_Min->setText("7");
+  host->Timer_Edit()->stop();
+  page->Button_Reset->click();
+  EXPECT_EQ(A(D::kCA_x).NEd_Min->GetZahl(), 1.0);
+  EXPECT_EQ(Base(A(D::kCA_x).NEd_Max), QColor(0xFFFBF0));
+  DeliverPosted();
+  ASSERT_EQ(window.previews.size(), 1u);
+  EXPECT_EQ(Slot(*window.previews.back(), D::kCA_x).Range, (TMinMaxRec{1, 2}));
+}
+
 }  // namespace defrange_page_test

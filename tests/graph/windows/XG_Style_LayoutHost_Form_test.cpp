@@ -80,10 +80,10 @@ TEST_F(HostFixture, CaptionMemoAndResetButtonsFollowTheAncestor) {
        {"Layout style: L1", "Based on style:   l1", "Ancestor path:    Project\\Base\\L1\\"},
        false},
       {"A%1B",
-       "Base",
+       "B%1%s",
        false,
        "Layout style [A%1B]",
-       {"Layout style: A%1B", "Based on style:   Base", "Ancestor path:    Project\\Base\\L1\\"},
+       {"Layout style: A%1B", "Based on style:   B%1%s", "Ancestor path:    Project\\Base\\L1\\"},
        true},
   };
   for (const Case& c : cases) {
@@ -97,7 +97,7 @@ TEST_F(HostFixture, CaptionMemoAndResetButtonsFollowTheAncestor) {
       EXPECT_EQ(reset->isEnabled(), c.resetEnabled) << c.name << " / " << (c.ancestor ? c.ancestor : "-");
   }
   // The name is taken literally by the reset label too.
-  EXPECT_EQ(host->Form_DefRange()->Label_Reset->text().toStdString(), "Reset \"Default ranges\" to ancestor \"Base\"");
+  EXPECT_EQ(host->Form_DefRange()->Label_Reset->text().toStdString(), "Reset \"Default ranges\" to ancestor \"B%1%s\"");
 }
 
 TEST_F(HostFixture, OpeningPostsNoPreview) {
