@@ -143,23 +143,20 @@ TForm_Style_LayoutContour::TForm_Style_LayoutContour(QWidget* parent) : TForm_St
     if (t >= 0) cp::ContourTab() = t;
   });
 
-  // "Contour style"
-  auto* drawing = new QGroupBox(QStringLiteral("Drawing"), tabStyle);
-  auto* drawingLayout = new QVBoxLayout(drawing);
+  // "Contour style": the drawing group with the level-number box below its buttons (always hidden).
   Radio_ContourType =
-      new RadioGroup(QString(),
+      new RadioGroup(QStringLiteral("Drawing"),
                      {QStringLiteral("Colors only"), QStringLiteral("Outlines only"),
                       QStringLiteral("Colors + outlines"), QStringLiteral("None (contour markers only)")},
-                     1, drawing);
-  Radio_ContourType->setFlat(true);
+                     1, tabStyle);
   Radio_ContourType->OnClick = [this] { Ctrls_Click(); };
-  Check_ShowLevelNumbers = new QCheckBox(QStringLiteral("Show level numbers"), drawing);
+  Check_ShowLevelNumbers = new QCheckBox(QStringLiteral("Show level numbers"), Radio_ContourType);
   Check_ShowLevelNumbers->hide();
   connect(Check_ShowLevelNumbers, &QCheckBox::clicked, this, [this] { Ctrls_Click(); });
-  drawingLayout->addWidget(Radio_ContourType);
-  drawingLayout->addWidget(Check_ShowLevelNumbers);
+  static_cast<QGridLayout*>(Radio_ContourType->layout())
+      ->addWidget(Check_ShowLevelNumbers, Radio_ContourType->Count(), 0);
   auto* styleLayout = new QHBoxLayout(tabStyle);
-  styleLayout->addWidget(drawing, 0, Qt::AlignTop);
+  styleLayout->addWidget(Radio_ContourType, 0, Qt::AlignTop);
   styleLayout->addStretch(1);
 
   // "Contour colors"
