@@ -15,110 +15,31 @@
 
 #include "ColorCodec.h"
 #include "FileDialogs.h"
-#include "W_Procs_Draw.h"
 #include "W_Procs_Window.h"
 #include "W_Strings.h"
+#include "XG_ContourColors_Draw.h"
 #include "XG_GraphStyles.h"
 #include "XG_Graph_Settings.h"
 
 namespace xg_contour_page {
 
 constexpr int32_t kColorRowHeight = 25;
-constexpr int32_t kScaleRole = Qt::UserRole;
-constexpr char kSeparatorText[] = "-";
 
 int32_t& ContourTab() {
   static int32_t tab = 0;
   return tab;
 }
 
-void Add_TextItem(QListWidget* aList, const std::string& aText) {
-  auto* item = new QListWidgetItem(QString::fromStdString(aText), aList);
-  item->setData(kScaleRole, QVariant::fromValue<quintptr>(0));
-}
-
-void Add_ScaleItem(QListWidget* aList, TContourColor* aScale) {
-  auto* item = new QListWidgetItem(QString::fromStdString(aScale->MapName()), aList);
-  item->setData(kScaleRole, QVariant::fromValue(reinterpret_cast<quintptr>(aScale)));
-}
-
-// The list of the page: "Current selection" and the selected scale (when given), a separator line and the
-// built-in scales (when there are any), "From file: " + the file name and the extra scales (when there are any).
-// Each scale row carries its scale.
-void Fill_ScaleItems(TContourColor* aSelected,
-                     const TContourColorList& aBuildIn,
-                     const TContourColorList& aExtra,
-                     QListWidget* aList,
-                     const std::string& aExtraName) {
-  aList->clear();
-  if (aSelected != nullptr) {
-    Add_TextItem(aList, "Current selection");
-    Add_ScaleItem(aList, aSelected);
+// The rows of the colour list are a little higher than the other colour lists' entries.
+class PageColorDelegate final : public ContourColorItemDelegate {
+ public:
+  using ContourColorItemDelegate::ContourColorItemDelegate;
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QSize s = ContourColorItemDelegate::sizeHint(option, index);
+    s.setHeight(kColorRowHeight);
+    return s;
   }
-  if (!aBuildIn.empty()) {
-    Add_TextItem(aList, kSeparatorText);
-    for (const auto& s : aBuildIn) Add_ScaleItem(aList, s.get());
-  }
-  if (!aExtra.empty()) {
-    Add_TextItem(aList, "From file: " + aExtraName);
-    for (const auto& s : aExtra) Add_ScaleItem(aList, s.get());
-  }
-}
-
-// One row: white background; a small circle when the row is selected; the scale's colour fields, its map name and
-// aText right-aligned in bold; a row without a scale shows its text (the separator a line).
-void Draw_ScaleItem(platform::Canvas& aCanvas,
-                    const TRect& aRect,
-                    bool aSelected,
-                    const TContourColor* aScale,
-                    const std::string& aRowText,
-                    const std::string& aText,
-                    const platform::FontSpec& aFont) {
-  aCanvas.setBrush({clWhite, platform::BrushStyle::Solid});
-  aCanvas.fillRect(ToGdiRect(aRect));
-  aCanvas.setBkMode(platform::BkMode::Transparent);
-  platform::FontSpec font = aFont;
-  font.color = clBlack;
-  aCanvas.setFont(font);
-  const int32_t textH = aCanvas.textExtent("Wg").cy;
-  const int32_t textY = aRect.Top + (aRect.Bottom - aRect.Top - textH) / 2;
-  if (aScale == nullptr) {
-    if (aRowText == kSeparatorText) {
-      aCanvas.setPen({clGray, 1, platform::PenStyle::Solid, platform::PenMode::Copy});
-      const int32_t y = (aRect.Top + aRect.Bottom) / 2;
-      aCanvas.moveTo(aRect.Left + 4, y);
-      aCanvas.lineTo(aRect.Right - 4, y);
-    } else {
-      font.bold = true;
-      aCanvas.setFont(font);
-      aCanvas.textOut(aRect.Left + 4, textY, aRowText);
-    }
-    return;
-  }
-  if (aSelected) {
-    aCanvas.setPen({clBlack, 1, platform::PenStyle::Solid, platform::PenMode::Copy});
-    aCanvas.setBrush({clBlack, platform::BrushStyle::Solid});
-    const int32_t cy = (aRect.Top + aRect.Bottom) / 2;
-    aCanvas.ellipse(platform::GdiRect{aRect.Left + 4, cy - 3, aRect.Left + 11, cy + 4});
-  }
-  const TColorVector& colors = aScale->Colors();
-  const int32_t x0 = aRect.Left + 16;
-  const int32_t fieldWidth = std::clamp((aRect.Right - aRect.Left) / 3, 40, 240);
-  const int32_t n = static_cast<int32_t>(colors.size());
-  for (int32_t i = 0; i < n; ++i) {
-    const int32_t l = x0 + fieldWidth * i / n;
-    const int32_t r = x0 + fieldWidth * (i + 1) / n;
-    aCanvas.setBrush({colors[static_cast<std::size_t>(i)], platform::BrushStyle::Solid});
-    aCanvas.fillRect(platform::GdiRect{l, aRect.Top + 3, std::max(r, l + 1), aRect.Bottom - 3});
-  }
-  aCanvas.textOut(x0 + fieldWidth + 8, textY, aScale->MapName());
-  if (!aText.empty()) {
-    font.bold = true;
-    aCanvas.setFont(font);
-    const int32_t w = aCanvas.textExtent(aText).cx;
-    aCanvas.textOut(aRect.Right - w - 6, textY, aText);
-  }
-}
+};
 
 std::string FileNameOnly(const std::string& aPath) { return std::filesystem::path(aPath).filename().string(); }
 
@@ -160,11 +81,11 @@ TForm_Style_LayoutContour::TForm_Style_LayoutContour(QWidget* parent) : TForm_St
   styleLayout->addStretch(1);
 
   // "Contour colors"
-  Listbox_Colors = new DrawnList(cp::kColorRowHeight, tabColors);
-  Listbox_Colors->SetListColor(clWhite);
-  Listbox_Colors->DrawRow = [this](platform::Canvas& c, const TRect& r, int32_t row, bool sel) {
-    Draw_Row(c, r, row, sel);
-  };
+  Listbox_Colors = new QListWidget(tabColors);
+  Listbox_Colors->setSelectionMode(QAbstractItemView::SingleSelection);
+  Listbox_Colors->setUniformItemSizes(true);
+  ColorDelegate = new cp::PageColorDelegate(Listbox_Colors);
+  Listbox_Colors->setItemDelegate(ColorDelegate);
   connect(Listbox_Colors, &QListWidget::itemSelectionChanged, this, [this] { Listbox_Colors_EnableButtons(); });
   connect(Listbox_Colors, &QListWidget::itemDoubleClicked, this,
           [this](QListWidgetItem*) { Listbox_Colors_DblClick(); });
@@ -281,16 +202,26 @@ void TForm_Style_LayoutContour::Load_FromStyle(bool aFromAncestor) {
 
 void TForm_Style_LayoutContour::Fill_ColorList() {
   const int32_t top = Listbox_Colors->verticalScrollBar()->value();
-  const int32_t current = Listbox_Colors->SelectedRow();
+  const int32_t current = SelectedRow();
   {
     const QSignalBlocker blocker(Listbox_Colors);
-    cp::Fill_ScaleItems(FContourColorSelected.get(), FContourColors_BuildIn, FContourColors_Extra, Listbox_Colors,
-                        FContourColors_Extra_Name);
-    if (current >= 0 && current < Listbox_Colors->count()) Listbox_Colors->SelectRow(current);
+    Fill_ContourColorList(*Listbox_Colors,
+                          Fill_ContourColorItems(FContourColorSelected.get(),
+                                                 FContourColors_BuildIn.empty() ? nullptr : &FContourColors_BuildIn,
+                                                 FContourColors_Extra.empty() ? nullptr : &FContourColors_Extra,
+                                                 FContourColors_Extra_Name));
+    if (current >= 0 && current < Listbox_Colors->count())
+      Listbox_Colors->setCurrentRow(current, QItemSelectionModel::ClearAndSelect);
   }
   Listbox_Colors->verticalScrollBar()->setValue(top);
+  Update_SelectedMark();
   Listbox_Colors_EnableButtons();
   Apply_NumColors();
+}
+
+void TForm_Style_LayoutContour::Update_SelectedMark() {
+  ColorDelegate->Set_SelectedName(FContourColorSelected != nullptr ? FContourColorSelected->MapName() : "");
+  Listbox_Colors->viewport()->update();
 }
 
 void TForm_Style_LayoutContour::Apply_NumColors() {
@@ -310,25 +241,24 @@ void TForm_Style_LayoutContour::Track_NumColors_Change() {
 // ---------------------------------------------------------------------------------------------------------------
 // The list
 
-TContourColor* TForm_Style_LayoutContour::RowScale(int32_t aRow) const {
+const TContourColor* TForm_Style_LayoutContour::RowScale(int32_t aRow) const {
   if (aRow < 0 || aRow >= Listbox_Colors->count()) return nullptr;
-  return reinterpret_cast<TContourColor*>(Listbox_Colors->item(aRow)->data(cp::kScaleRole).value<quintptr>());
+  return Get_ContourColorOfItem(Listbox_Colors->model()->index(aRow, 0));
+}
+
+int32_t TForm_Style_LayoutContour::SelectedRow() const {
+  const QModelIndexList rows = Listbox_Colors->selectionModel()->selectedIndexes();
+  return rows.isEmpty() ? -1 : rows.first().row();
 }
 
 std::string TForm_Style_LayoutContour::RowRightText(int32_t aRow) const {
   const TContourColor* scale = RowScale(aRow);
   if (scale == nullptr || FContourColorSelected == nullptr) return "";
-  return IsEqualText(scale->MapName(), FContourColorSelected->MapName()) ? "Selected" : "";
-}
-
-void TForm_Style_LayoutContour::Draw_Row(platform::Canvas& aCanvas, const TRect& aRect, int32_t aRow, bool aSelected) {
-  if (aRow < 0 || aRow >= Listbox_Colors->count()) return;
-  cp::Draw_ScaleItem(aCanvas, aRect, aSelected, RowScale(aRow), Listbox_Colors->item(aRow)->text().toStdString(),
-                     RowRightText(aRow), Listbox_Colors->CanvasFont());
+  return Get_ContourColorItemText(*scale, FContourColorSelected->MapName());
 }
 
 void TForm_Style_LayoutContour::Listbox_Colors_EnableButtons() {
-  Button_Select->setEnabled(RowScale(Listbox_Colors->SelectedRow()) != nullptr);
+  Button_Select->setEnabled(RowScale(SelectedRow()) != nullptr);
 }
 
 void TForm_Style_LayoutContour::Listbox_Colors_DblClick() {
@@ -336,7 +266,7 @@ void TForm_Style_LayoutContour::Listbox_Colors_DblClick() {
 }
 
 void TForm_Style_LayoutContour::Button_Select_Click() {
-  const TContourColor* chosen = RowScale(Listbox_Colors->SelectedRow());
+  const TContourColor* chosen = RowScale(SelectedRow());
   if (chosen == nullptr || chosen == FContourColorSelected.get()) return;
   // A page without a selected scale takes a copy of the chosen one: otherwise it could never be confirmed.
   if (FContourColorSelected == nullptr) {
@@ -345,7 +275,7 @@ void TForm_Style_LayoutContour::Button_Select_Click() {
   } else {
     FContourColorSelected->Assign(chosen);
   }
-  Listbox_Colors->viewport()->update();
+  Update_SelectedMark();
   Do_SubControlsOnClick();
 }
 

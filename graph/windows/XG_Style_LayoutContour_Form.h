@@ -15,8 +15,10 @@
 #include "XG_ContourColors.h"
 #include "XG_StylePages.h"
 
+class ContourColorItemDelegate;
 class QCheckBox;
 class QLabel;
+class QListWidget;
 class QPushButton;
 class QSlider;
 class QTabWidget;
@@ -47,8 +49,10 @@ class TForm_Style_LayoutContour : public TForm_Style_LayoutBase {
   void Button_CCM_Reset_Click();
   void Button_Reset_Click();
 
-  // The scale a list row carries, nullptr for a heading, the separator or no row.
-  TContourColor* RowScale(int32_t aRow) const;
+  // The scale a list row carries, nullptr for a header line or no row.
+  const TContourColor* RowScale(int32_t aRow) const;
+  // The selected list row, -1 without one.
+  int32_t SelectedRow() const;
   // The right-hand text of a row: "Selected" on every scale named like the selected one (ignoring case).
   std::string RowRightText(int32_t aRow) const;
   const TContourColor* SelectedScale() const { return FContourColorSelected.get(); }
@@ -60,7 +64,8 @@ class TForm_Style_LayoutContour : public TForm_Style_LayoutBase {
   QTabWidget* PageControl = nullptr;
   RadioGroup* Radio_ContourType = nullptr;
   QCheckBox* Check_ShowLevelNumbers = nullptr;
-  DrawnList* Listbox_Colors = nullptr;
+  QListWidget* Listbox_Colors = nullptr;
+  ContourColorItemDelegate* ColorDelegate = nullptr;  // owned by the list
   QPushButton* Button_Select = nullptr;
   QSlider* Track_NumColors = nullptr;
   QLabel* Label_NumColors = nullptr;
@@ -77,7 +82,8 @@ class TForm_Style_LayoutContour : public TForm_Style_LayoutBase {
   void Update_ResetLabel();
   // Reads every scale of the file; the page's extra scales and name change only when the whole file was read.
   void Load_CCMFile(const std::string& aFileName);
-  void Draw_Row(platform::Canvas& aCanvas, const TRect& aRect, int32_t aRow, bool aSelected);
+  // The delegate marks the scales named like the page's selected scale.
+  void Update_SelectedMark();
 
   std::unique_ptr<TContourColor> FContourColorSelected;
   TContourColorList FContourColors_BuildIn;

@@ -13,6 +13,7 @@
 #include "FileDialogs.h"
 #include "LayoutHostTestSupport.h"
 #include "MessageBoxes.h"
+#include "XG_ContourColors_Draw.h"
 #include "XG_Graph_Settings.h"
 
 namespace contour_page_test {
@@ -158,13 +159,24 @@ TEST_F(ContourFixture, SelectedIsDrawnOnEveryScaleNamedLikeTheSelectedOne) {
   for (int32_t i = 0; i < page->Listbox_Colors->count(); ++i)
     if (page->RowRightText(i) == "Selected") marked.push_back(i);
   EXPECT_EQ(marked, (std::vector<int32_t>{RowOf("RAINBOW (build-in)"), RowOf(kContourColorRainbowName)}));
-  // The mark is really drawn, in bold.
-  const auto texts = style_page_test::DrawRowTexts(page->Listbox_Colors, RowOf(kContourColorRainbowName), false);
-  const auto it = std::find_if(texts.begin(), texts.end(), [](const auto& t) { return t.text == "Selected"; });
-  ASSERT_NE(it, texts.end());
-  EXPECT_TRUE(it->font.bold);
-  const auto plain = style_page_test::DrawRowTexts(page->Listbox_Colors, RowOf(kContourColorGrayName), false);
-  EXPECT_TRUE(std::none_of(plain.begin(), plain.end(), [](const auto& t) { return t.text == "Selected"; }));
+  // The mark is really drawn: each row looks as the entry drawn with its item text.
+  page->PageControl->setCurrentIndex(C::kTabColors);
+  QListWidget* list = page->Listbox_Colors;
+  auto shown = [&](int32_t row) {
+    const QRect r = list->visualItemRect(list->item(row));
+    return list->viewport()->grab(r).toImage().convertToFormat(QImage::Format_RGB32);
+  };
+  auto drawn = [&](int32_t row, const std::string& text) {
+    const QRect r = list->visualItemRect(list->item(row));
+    return Render_ContourColorItem(r.size(), false, page->RowScale(row), text, list->font())
+        .convertToFormat(QImage::Format_RGB32);
+  };
+  const int32_t rainbow = RowOf(kContourColorRainbowName);
+  const int32_t gray = RowOf(kContourColorGrayName);
+  EXPECT_EQ(shown(rainbow), drawn(rainbow, "Selected"));
+  EXPECT_NE(shown(rainbow), drawn(rainbow, ""));
+  EXPECT_EQ(shown(gray), drawn(gray, ""));
+  EXPECT_EQ(list->visualItemRect(list->item(gray)).height(), 25);
 }
 
 TEST_F(ContourFixture, AStyleWithoutExtraScalesShowsThePreviousFileName) {
