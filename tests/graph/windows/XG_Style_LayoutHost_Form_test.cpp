@@ -127,6 +127,24 @@ TEST_F(HostFixture, TypingPreviewsOnceAfterTheLastKey) {
   EXPECT_TRUE(host->Modified);
 }
 
+TEST_F(HostFixture, LeavingTheTypedEditPreviewsAtOnce) {
+  Open(style.get());
+  ShowPage(P::kPageDefRange);
+  host->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(host.get()));
+  TMTNEdit* edit = host->Form_DefRange()->Axis(D::kCA_x).NEd_Max;
+  TMTNEdit* other = host->Form_DefRange()->Axis(D::kCA_x).NEd_Min;
+  other->setFocus();
+  edit->setFocus();
+  QTest::keyClicks(edit, "8");
+  ASSERT_TRUE(host->Timer_Edit()->isActive());
+  other->setFocus();  // leaving the typed edit fires the pending preview at once
+  EXPECT_FALSE(host->Timer_Edit()->isActive());
+  DeliverPosted();
+  ASSERT_EQ(window.previews.size(), 1u);
+  EXPECT_EQ(window.Last().FDefRange.Cartesian.xAxis.Range.max, 8.0);
+}
+
 TEST_F(HostFixture, SpinClicksPreviewOnceAfterHalfASecond) {
   Open(style.get());
   ShowPage(P::kPageDefRange);
@@ -250,8 +268,10 @@ TEST_F(HostFixture, PagesSwitchTheVisibleTestGraphAndTheHelpContext) {
   ShowPage(P::kPageDefRange);
   EXPECT_EQ(host->HelpContext(), 2117);
   // A tab of the default ranges reports its graph type.
-  host->Form_DefRange()->PageControl->setCurrentIndex(D::kTabBalloon);
-  EXPECT_EQ(window.graphType, 3);
+  QTabWidget* tabs = host->Form_DefRange()->PageControl;
+  const int32_t tab = tabs->currentIndex() == D::kTabBalloon ? D::kTabPolar : D::kTabBalloon;
+  tabs->setCurrentIndex(tab);
+  EXPECT_EQ(window.graphType, tab);
   DeliverPosted();
   EXPECT_TRUE(window.previews.empty());
 }
