@@ -20,6 +20,7 @@
 #include "XG_StylePage_Curve.h"
 #include "XG_StylePage_Grid.h"
 #include "XG_StylePage_Info.h"
+#include "XG_Style_LayoutContour_Form.h"
 #include "XG_Style_LayoutDefRange_Form.h"
 
 namespace layout_host_test {
@@ -92,8 +93,8 @@ TEST_F(HostFixture, CaptionMemoAndResetButtonsFollowTheAncestor) {
     Open(s.get(), a.get(), c.isNew);
     EXPECT_EQ(host->windowTitle().toStdString(), c.caption) << c.name << " / " << (c.ancestor ? c.ancestor : "-");
     EXPECT_EQ(host->Form_Info()->Lines(), c.memo) << c.name << " / " << (c.ancestor ? c.ancestor : "-");
-    for (QPushButton* reset :
-         {host->Form_GridSizing()->Button_Reset, host->Form_Curve()->Button_Reset, host->Form_DefRange()->Button_Reset})
+    for (QPushButton* reset : {host->Form_GridSizing()->Button_Reset, host->Form_Curve()->Button_Reset,
+                               host->Form_DefRange()->Button_Reset, host->Form_Contour()->Button_Reset})
       EXPECT_EQ(reset->isEnabled(), c.resetEnabled) << c.name << " / " << (c.ancestor ? c.ancestor : "-");
   }
   // The name is taken literally by the reset label too.
