@@ -14,6 +14,8 @@ constexpr int32_t kDimGreyLevel = 230;
 constexpr TColor kHandleColor = 0x00FFFF;  // RGB(255, 255, 0)
 // Handles and hits stay this far inside the graph rect.
 constexpr int32_t kHandleInset = 2;
+// A click within this many pixels of a handle or a segment hits it (Get_PointClickRect).
+constexpr int32_t kClickDistance = 2;
 
 platform::PenStyle PenStyleOf(TGraphPenStyleTypes style) {
   switch (style) {
@@ -327,9 +329,11 @@ bool TDrawCurve::IsPixPointOnManu(const TPoint& P, TCurveDataGraph*& CD) {
     }
     if (i == 0) continue;
     const TPoint& a = FCurveManu[static_cast<size_t>(i - 1)].P;
-    const TRect span{std::min(a.X, h.X), std::min(a.Y, h.Y), std::max(a.X, h.X), std::max(a.Y, h.Y)};
-    // Right and bottom edges excluded: a vertical segment spans no column and never hits.
-    if (!PtInRectExcl(span, P)) continue;
+    // The columns of the segment with its right end excluded, so that a vertical segment spans none and never
+    // hits (its handles do); its rows widened by the click distance, so that a flat segment can be hit as well.
+    const bool inColumns = P.X >= std::min(a.X, h.X) && P.X < std::max(a.X, h.X);
+    const bool inRows = P.Y >= std::min(a.Y, h.Y) - kClickDistance && P.Y <= std::max(a.Y, h.Y) + kClickDistance;
+    if (!inColumns || !inRows) continue;
     const double dx = static_cast<double>(h.X) - a.X;
     const double m = (static_cast<double>(h.Y) - a.Y) / dx;
     const double b = (static_cast<double>(h.X) * a.Y - static_cast<double>(h.Y) * a.X) / dx;

@@ -32,7 +32,14 @@ bool Get_SampleRange(const TCurveMapRec& M, const TCurveDataGraph& CD, SampleRan
   if (!CD.Correct_Range_ProcWin(S.xR)) return false;
   if (!(S.xR.min <= S.xR.max) || !MinMaxRec_Overlap(S.xR, M.xRange)) return false;
   TMinMaxRec samples = S.xR;
-  return CD.CorrectRange(samples, S.i1, S.i2, S.imin, S.imax);
+  if (CD.CorrectRange(samples, S.i1, S.i2, S.imin, S.imax)) return true;
+  // The range test needs a curve of some width: the samples of a curve at one abscissa (a single point) are
+  // inside when that abscissa lies in the range.
+  const TMinMaxRec own = CD.Get_xRangeOrdered();
+  if (own.min != own.max || !(S.xR.min <= own.min && own.min <= S.xR.max)) return false;
+  S.i1 = S.imin = 0;
+  S.i2 = S.imax = CD.NumPoints() - 1;
+  return S.imax >= 0;
 }
 
 // The value of a component at sample i and at abscissa x (interpolated between the neighbours).

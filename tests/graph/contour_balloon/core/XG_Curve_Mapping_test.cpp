@@ -279,6 +279,25 @@ TEST(CurveMapping, MinMaxGrowsBeyondTwicePerSample) {
   }
 }
 
+TEST(CurveMapping, ASinglePointMapsWhereItLies) {
+  // A curve of one point has no width for the range test; it maps to its point inside the range, to nothing
+  // outside it.
+  auto one = RealCurve({50}, {30});
+  auto ph = PhaseCurve({50}, {{30, 0}});
+  TCurveMapRec m = Rect(100, 100);
+  m.zRange = {-100, 100};
+  Points ps;
+  EXPECT_EQ(MapCurveToPoints_Thinned(m, *one, 1, ps), 1);
+  EXPECT_EQ(ps, (Points{{50, 35}}));
+  EXPECT_EQ(MapCurveToPoints_MinMax(m, *one, 1, ps), 1);
+  EXPECT_EQ(ps, (Points{{50, 35}}));
+  EXPECT_EQ(MapCurveToPoints_ContPhase(m, *ph, 1, ps), 1);
+  EXPECT_EQ(ps, (Points{{50, 35}}));
+  m.xRange = {60, 100};
+  EXPECT_EQ(MapCurveToPoints_MinMax(m, *one, 1, ps), 0);
+  EXPECT_EQ(MapCurveToPoints_Thinned(m, *one, 1, ps), 0);
+}
+
 TEST(CurveMapping, ContPhaseFollowsThePhase) {
   EXPECT_EQ(Get_ContPhaseIntervalPoints(0), 1);
   EXPECT_EQ(Get_ContPhaseIntervalPoints(22), 1);
