@@ -52,6 +52,14 @@ class CurveDrawingGraph : private WithTestApp, public TWGraph_Marker {
     StyleLayout().FCurves.StyleSub = TGraphPenStyleTypes::gps_Dash;
     StyleLayout().FCurves.HaveSymbols = false;
   }
+  // Another plotting rect and widget size.
+  void UseRect(const TRect& G, int w, int h) {
+    resize(w, h);
+    TGraphRectRec r;
+    r.Graph = r.NumLeg = r.AxisLeg = r.ExLeg = r.AnnotLeg = G;
+    r.Env = {0, 0, w - 1, h - 1};
+    Set_GraphRects(r);
+  }
   TGraphPolarTypes GetPolarType() const override { return polar; }
   bool Find_ManuCurve(const TPoint& aMousePos, TCurveDataGraph*& aCurve) override {
     aCurve = nullptr;
@@ -200,15 +208,16 @@ inline std::vector<Drawn> RecordItem(CurveDrawingGraph& g, int32_t item, int32_t
   return DrawnOf(rc.metafile());
 }
 
-// The list painted on a white 440 x 330 image.
+// The list painted on a white image of the widget's size, inside a grey frame around the graph rect.
 inline QImage RenderImage(CurveDrawingGraph& g, bool hasSel = false) {
-  QImage img(440, 330, QImage::Format_ARGB32_Premultiplied);
+  QImage img(g.width(), g.height(), QImage::Format_ARGB32_Premultiplied);
   img.fill(Qt::white);
   {
+    const TRect& G = g.GraphRects().Graph;
     platform::QtCanvas c(img);
     c.setPen({Rgb(160, 160, 160), 0, platform::PenStyle::Solid, platform::PenMode::Copy});
     c.setBrushStyle(platform::BrushStyle::Clear);
-    c.rectangle({kGraphRect.Left, kGraphRect.Top, kGraphRect.Right + 1, kGraphRect.Bottom + 1});
+    c.rectangle({G.Left - 1, G.Top - 1, G.Right + 2, G.Bottom + 2});
     g.list.Paint(c, false, hasSel, false);
   }
   return img;
