@@ -298,6 +298,28 @@ TEST(CurveMapping, ASinglePointMapsWhereItLies) {
   EXPECT_EQ(MapCurveToPoints_Thinned(m, *one, 1, ps), 0);
 }
 
+TEST(CurveMapping, NonFiniteValuesStayInTheBand) {
+  // Values a damaged file may hold: every routine maps them to pixels inside the band (no position: the bottom).
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  auto cd = RealCurve({0, 10, 20, 30, 40, 50}, {nan, inf, -inf, 1e308, -1e308, 50});
+  auto ph = PhaseCurve({0, 10, 20, 30}, {{nan, 0}, {inf, 90}, {1, -inf}, {1e308, 1e308}});
+  const TCurveMapRec m = Rect(50, 50);
+  Points ps;
+  for (int routine = 0; routine < 3; ++routine) {
+    if (routine == 0) MapCurveToPoints_Thinned(m, *cd, 1, ps);
+    if (routine == 1) MapCurveToPoints_MinMax(m, *cd, 1, ps);
+    if (routine == 2) MapCurveToPoints_ContPhase(m, *ph, 1, ps);
+    EXPECT_FALSE(ps.empty()) << routine;
+    for (const TPoint& p : ps) {
+      EXPECT_TRUE(p.X >= 0 && p.X <= 50 && p.Y >= 0 && p.Y <= 100) << routine << ": " << Show(ps);
+    }
+  }
+  T4Point pol = Make_PolarCircle({100, 100}, 50, TGraphPolarTypes::dpt_Full);
+  EXPECT_EQ(MapCurveToPoints_Polar({0, 0, 200, 200}, pol, {0, 100}, ps, *cd, 1, btReal, dat_lin, 0), 6);
+  for (const TPoint& p : ps) EXPECT_LE(std::hypot(p.X - 100.0, p.Y - 100.0), 50.5) << Show(ps);
+}
+
 TEST(CurveMapping, ContPhaseFollowsThePhase) {
   EXPECT_EQ(Get_ContPhaseIntervalPoints(0), 1);
   EXPECT_EQ(Get_ContPhaseIntervalPoints(22), 1);
