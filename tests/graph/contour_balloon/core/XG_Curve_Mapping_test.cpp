@@ -329,8 +329,9 @@ TEST(CurveMapping, ContPhaseFollowsThePhase) {
   EXPECT_EQ(Get_ContPhaseIntervalPoints(std::numeric_limits<double>::quiet_NaN()), 1);
   EXPECT_EQ(Get_ContPhaseIntervalPoints(std::numeric_limits<double>::infinity()), 1);
 
-  // A 180 degree turn between samples 0 and 1: positions 0..3 of 5 (x 0, 25, 50, 75), then the samples.  z range
-  // -1..1 over rows 100..0 (y = 50 - 50 z).
+  // A 180 degree turn between samples 0 and 1: positions 0..3 of 5 (x 0, 25, 50, 75), then the samples.  The
+  // interval of several points stops short of sample 1; the single-point interval after it draws sample 1 before
+  // sample 2, so that the line passes every sample.  z range -1..1 over rows 100..0 (y = 50 - 50 z).
   auto cd = PhaseCurve({0, 100, 200}, {{1, 0}, {1, 180}, {1, 180}});
   TCurveMapRec m = Rect(200, 200);
   m.zRange = {-1, 1};
