@@ -17,14 +17,17 @@ constexpr double kSampleTol = 1e-12;
 constexpr int32_t kMaxContPhasePoints = 65536;
 constexpr double kDegPerContPhasePoint = 45.0;
 
-// The samples a cartesian routine maps: xR the x range narrowed by the processing window, [i1, i2] the samples
-// inside it (i2 < i1 when it lies between two neighbours), imin and imax the curve's index bounds.
+// The samples a cartesian routine maps, walked in ascending displayed abscissa: xR the x range narrowed by the
+// processing window; positions 0..imax, position p being sample Index(p) (the sample indices run backwards when
+// a negative abscissa stretch makes the abscissa fall with the index); [p1, p2] the positions inside xR (p2 < p1
+// when it lies between two neighbours).
 struct SampleRange {
   TMinMaxRec xR;
-  int32_t i1 = 0;
-  int32_t i2 = -1;
-  int32_t imin = 0;
+  int32_t p1 = 0;
+  int32_t p2 = -1;
   int32_t imax = -1;
+  bool falling = false;
+  int32_t Index(int32_t p) const { return falling ? imax - p : p; }
 };
 
 bool Get_SampleRange(const TCurveMapRec& M, const TCurveDataGraph& CD, SampleRange& S) {
@@ -32,14 +35,23 @@ bool Get_SampleRange(const TCurveMapRec& M, const TCurveDataGraph& CD, SampleRan
   if (!CD.Correct_Range_ProcWin(S.xR)) return false;
   if (!(S.xR.min <= S.xR.max) || !MinMaxRec_Overlap(S.xR, M.xRange)) return false;
   TMinMaxRec samples = S.xR;
-  if (CD.CorrectRange(samples, S.i1, S.i2, S.imin, S.imax)) return true;
-  // The range test needs a curve of some width: the samples of a curve at one abscissa (a single point) are
-  // inside when that abscissa lies in the range.
-  const TMinMaxRec own = CD.Get_xRangeOrdered();
-  if (own.min != own.max || !(S.xR.min <= own.min && own.min <= S.xR.max)) return false;
-  S.i1 = S.imin = 0;
-  S.i2 = S.imax = CD.NumPoints() - 1;
-  return S.imax >= 0;
+  int32_t i1 = 0;
+  int32_t i2 = -1;
+  int32_t imin = 0;
+  if (!CD.CorrectRange(samples, i1, i2, imin, S.imax)) {
+    // The range test needs a curve of some width: the samples of a curve at one abscissa (a single point) are
+    // inside when that abscissa lies in the range.
+    const TMinMaxRec own = CD.Get_xRangeOrdered();
+    if (own.min != own.max || !(S.xR.min <= own.min && own.min <= S.xR.max)) return false;
+    S.imax = CD.NumPoints() - 1;
+    S.p1 = 0;
+    S.p2 = S.imax;
+    return S.imax >= 0;
+  }
+  S.falling = S.imax > 0 && CD.Get_xAxisValue(S.imax) < CD.Get_xAxisValue(0);
+  S.p1 = S.falling ? S.imax - i2 : i1;
+  S.p2 = S.falling ? S.imax - i1 : i2;
+  return true;
 }
 
 // The value of a component at sample i and at abscissa x (interpolated between the neighbours).
@@ -198,17 +210,18 @@ int32_t MapCurveToPoints_Thinned(const TCurveMapRec& M,
   aPoints.clear();
   try {
     SampleRange S;
-    if (!Get_SampleRange(M, CD, S) || S.i2 < S.i1) return 0;
+    if (!Get_SampleRange(M, CD, S) || S.p2 < S.p1) return 0;
     const TCurvePixelMapper map(M, aComp);
     const int32_t left = std::min(M.GraphRect.Left, M.GraphRect.Right);
     const int32_t right = std::max(M.GraphRect.Left, M.GraphRect.Right);
     const int32_t top = std::min(M.GraphRectClip.Top, M.GraphRectClip.Bottom);
     const int32_t bottom = std::max(M.GraphRectClip.Top, M.GraphRectClip.Bottom);
     int32_t lastX = 0;
-    for (int32_t i = S.i1; i <= S.i2; ++i) {
+    for (int32_t k = S.p1; k <= S.p2; ++k) {
+      const int32_t i = S.Index(k);
       TPoint p = map.P(CD.Get_xAxisValue(i), ValueAt(CD, M.BodeType, aComp, i));
       if (p.X < left || p.X > right) continue;
-      if (i == S.i1 || i == S.i2 || p.X > lastX) {
+      if (k == S.p1 || k == S.p2 || p.X > lastX) {
         p.Y = std::clamp(p.Y, top, bottom);
         aPoints.push_back(p);
         lastX = p.X;
@@ -231,23 +244,24 @@ int32_t MapCurveToPoints_MinMax(const TCurveMapRec& M,
     const TCurvePixelMapper map(M, aComp);
     const TBodeTypes bt = M.BodeType;
     ColumnMerger line(aPoints, M.GraphRectClip);
-    if (S.i2 < S.i1) {
+    if (S.p2 < S.p1) {
       // The range lies between two samples: its two ends with the values interpolated there.
       line.Add(map.P(S.xR.min, ValueAtX(CD, bt, aComp, S.xR.min)), true);
       line.Add(map.P(S.xR.max, ValueAtX(CD, bt, aComp, S.xR.max)), true);
       return static_cast<int32_t>(aPoints.size());
     }
-    int32_t first = S.i1;
-    if (S.i1 > S.imin) {
+    int32_t first = S.p1;
+    if (S.p1 > 0) {
       line.Add(map.P(S.xR.min, ValueAtX(CD, bt, aComp, S.xR.min)), true);
       // A first sample lying on the minimum within the tolerance (but below it) is that point already.
-      if (CD.Get_xAxisValue(S.i1) < S.xR.min) ++first;
+      if (CD.Get_xAxisValue(S.Index(S.p1)) < S.xR.min) ++first;
     }
-    for (int32_t k = first; k <= S.i2; ++k) {
-      const bool lastOfCurve = k == S.i2 && k == S.imax;
-      line.Add(map.P(CD.Get_xAxisValue(k), ValueAt(CD, bt, aComp, k)), lastOfCurve);
+    for (int32_t k = first; k <= S.p2; ++k) {
+      const bool lastOfCurve = k == S.p2 && k == S.imax;
+      const int32_t i = S.Index(k);
+      line.Add(map.P(CD.Get_xAxisValue(i), ValueAt(CD, bt, aComp, i)), lastOfCurve);
     }
-    if (S.i2 < S.imax) {
+    if (S.p2 < S.imax) {
       line.Add(map.P(S.xR.max, ValueAtX(CD, bt, aComp, S.xR.max)), true);
     }
     line.Close();
@@ -282,14 +296,17 @@ int32_t MapCurveToPoints_ContPhase(const TCurveMapRec& M,
 
     // The nodes of the line: the narrowed ends where samples lie beyond them, the samples in between.
     std::vector<PhaseNode> nodes;
-    const bool between = S.i2 < S.i1;
-    if (between || S.i1 > S.imin) nodes.push_back({S.xR.min, MagPhaseAtX(CD, S.xR.min)});
+    const bool between = S.p2 < S.p1;
+    if (between || S.p1 > 0) nodes.push_back({S.xR.min, MagPhaseAtX(CD, S.xR.min)});
     if (!between) {
-      int32_t first = S.i1;
-      if (S.i1 > S.imin && CD.Get_xAxisValue(S.i1) < S.xR.min) ++first;
-      for (int32_t k = first; k <= S.i2; ++k) nodes.push_back({CD.Get_xAxisValue(k), MagPhaseAt(CD, k)});
+      int32_t first = S.p1;
+      if (S.p1 > 0 && CD.Get_xAxisValue(S.Index(S.p1)) < S.xR.min) ++first;
+      for (int32_t k = first; k <= S.p2; ++k) {
+        const int32_t i = S.Index(k);
+        nodes.push_back({CD.Get_xAxisValue(i), MagPhaseAt(CD, i)});
+      }
     }
-    if (between || S.i2 < S.imax) nodes.push_back({S.xR.max, MagPhaseAtX(CD, S.xR.max)});
+    if (between || S.p2 < S.imax) nodes.push_back({S.xR.max, MagPhaseAtX(CD, S.xR.max)});
 
     ColumnMerger line(aPoints, M.GraphRectClip);
     if (nodes.size() == 1) {

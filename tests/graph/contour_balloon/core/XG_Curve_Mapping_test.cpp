@@ -298,6 +298,49 @@ TEST(CurveMapping, ASinglePointMapsWhereItLies) {
   EXPECT_EQ(MapCurveToPoints_Thinned(m, *one, 1, ps), 0);
 }
 
+TEST(CurveMapping, ANegativeStretchMapsLikeTheMirroredCurve) {
+  // Stored abscissae 1..2000 shown through Stretch -1 as -1..-2000 (falling with the index) map to the same
+  // points as a curve stored at -2000..-1 with the values reversed.
+  const int n = 2000;
+  std::vector<double> xs(n), zs(n), mx(n), mz(n);
+  std::vector<Complex> mp(n), mmp(n);
+  for (int i = 0; i < n; ++i) {
+    xs[i] = i + 1;
+    zs[i] = 50 + 40 * std::sin(i * 0.37);
+    mp[i] = {0.8, i * 70.0};
+    mx[n - 1 - i] = -(i + 1);
+    mz[n - 1 - i] = zs[i];
+    mmp[n - 1 - i] = mp[i];
+  }
+  auto flipped = RealCurve(xs, zs);
+  auto mirrored = RealCurve(mx, mz);
+  auto flippedPhase = PhaseCurve(xs, mp);
+  auto mirroredPhase = PhaseCurve(mx, mmp);
+  for (TCurveDataGraph* c : {flipped.get(), flippedPhase.get()}) {
+    c->Scaling.ScaleXAxis = {false, -1, 0};
+    Check_CurveScaleRec(c->Scaling);
+  }
+  ASSERT_EQ(flipped->Get_xAxisValue(0), -1);
+  for (const TMinMaxRec r : {TMinMaxRec{-2500, 0}, TMinMaxRec{-1500.5, -200.25}}) {
+    TCurveMapRec m = Rect(0, 300);
+    m.xRange = r;
+    Points a, b;
+    MapCurveToPoints_Thinned(m, *flipped, 1, a);
+    MapCurveToPoints_Thinned(m, *mirrored, 1, b);
+    EXPECT_GT(a.size(), 200u);
+    EXPECT_EQ(a, b);
+    MapCurveToPoints_MinMax(m, *flipped, 1, a);
+    MapCurveToPoints_MinMax(m, *mirrored, 1, b);
+    EXPECT_GT(a.size(), 300u);
+    EXPECT_EQ(a, b);
+    m.zRange = {-1, 1};
+    MapCurveToPoints_ContPhase(m, *flippedPhase, 1, a);
+    MapCurveToPoints_ContPhase(m, *mirroredPhase, 1, b);
+    EXPECT_GT(a.size(), 300u);
+    EXPECT_EQ(a, b);
+  }
+}
+
 TEST(CurveMapping, NonFiniteValuesStayInTheBand) {
   // Values a damaged file may hold: every routine maps them to pixels inside the band (no position: the bottom).
   const double nan = std::numeric_limits<double>::quiet_NaN();
