@@ -15,7 +15,9 @@
 //
 // The routines fill a caller-owned std::vector, which grows as needed: the result is exactly the points the
 // mapping produced.  The sample range is the x range narrowed by the curve's processing window; a curve outside it
-// gives no points, and any error while mapping gives no points.  Qt-free.
+// gives no points, and any error while mapping gives no points.  Samples are walked in ascending shown abscissa
+// (backwards through the indices when a negative abscissa stretch makes the abscissa fall with the index), and a
+// curve of a single point maps to that point when it lies in the range.  Qt-free.
 
 #include <cstdint>
 #include <vector>
