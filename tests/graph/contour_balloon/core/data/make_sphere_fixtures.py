@@ -1,7 +1,9 @@
 #!/usr/bin/python3
 """Writes the reference data of the sphere triangulation and quadrature tests (run once, output committed).
 
-- legendre_nodes.csv: n, i, node, weight of numpy's Gauss-Legendre rules for n = 1..20.
+- legendre_nodes.csv: n, i, node, weight of numpy's Gauss-Legendre rules for n = 1..20, then the same node and
+  weight to 40 digits (mpmath: the root of P_n polished from numpy's node, weight 2 (1 - x^2) / (n P_(n-1)(x))^2)
+  rounded to double; numpy's weights of the outer nodes err by up to 1.6e-15 from n = 15 on.
 - sphere_points_<set>.csv / sphere_hull_<set>.csv: unit vectors (17 significant digits) and the triangles of
   their convex hull (scipy.spatial.ConvexHull, i.e. Qhull), each turned outward (positive triple product) and
   rotated so that its smallest index comes first.  On the unit sphere the hull's faces are the Delaunay
@@ -17,6 +19,7 @@ import csv
 import math
 import os
 
+import mpmath
 import numpy as np
 from scipy.spatial import ConvexHull
 
@@ -112,7 +115,10 @@ def main():
     for n in range(1, 21):
         x, w = np.polynomial.legendre.leggauss(n)
         for i in range(n):
-            rows.append([n, i, fmt(x[i]), fmt(w[i])])
+            with mpmath.workdps(40):
+                z = mpmath.findroot(lambda t: mpmath.legendre(n, t), mpmath.mpf(float(x[i])))
+                wz = 2 * (1 - z * z) / (n * mpmath.legendre(n - 1, z)) ** 2
+            rows.append([n, i, fmt(x[i]), fmt(w[i]), fmt(float(z)), fmt(float(wz))])
     write_rows("legendre_nodes.csv", rows)
 
     lonely_angle = float(np.float32(20 * math.pi / 180))
