@@ -29,6 +29,8 @@ constexpr int64_t kBallonPointBlockMinBytes = 68;
 constexpr int64_t kBallonTriangleBytes = 12;
 // Widening of a triangle's cap in the bucket grid (radians): far above rounding, far below any triangle.
 constexpr double kBallonGridMargin = 1e-7;
+// Triangles flatter than this triple product (of unit corners) are listed in every cell of the bucket grid.
+constexpr double kBallonGridMinTriple = 1e-9;
 // A direction on a triangle's side within this relative amount counts as inside.
 constexpr double kBallonHitTolerance = 1e-12;
 
@@ -515,8 +517,11 @@ void TBallonData::TriIndexToPointIndices(int32_t aTriIndex, TTriIndexRec& aPoint
   aCoords = Get_TriCoords(aTriIndex);
 }
 
-bool TBallonData::Hits_Tri(const T3Vector& aCoord, int32_t aTriIndex, TTriRec& aTri) const {
+bool TBallonData::Hits_Tri(const T3Vector& aDirection, int32_t aTriIndex, TTriRec& aTri) const {
   const TTriRec tri = Get_TriCoords(aTriIndex);
+  // Scaled to a largest component of 1, so that no product below overflows or vanishes.
+  const double m = std::max({std::fabs(aDirection.x), std::fabs(aDirection.y), std::fabs(aDirection.z)});
+  const T3Vector aCoord = (m > 0 && std::isfinite(m)) ? Vec3_Div(aDirection, m) : aDirection;
   // From the front: the ray's direction against the triangle's normal.
   const T3Vector n = Vec3_Normalize(Tri_Normal(tri));
   T3Vector x;
@@ -567,7 +572,10 @@ const TBallonData::TTriGrid& TBallonData::Get_TriGrid() const {
     const double len = Vec3_Length(sum);
     double r = kPi;
     T3Vector c;
-    if (len > 1e-12 && Ballon_IsFinite(sum)) {
+    // Only a counter-clockwise, not nearly flat triangle is met solely by directions within its cap; any other
+    // (possible in a loaded mesh) goes into every cell.
+    const TTriRec unit{Vec3_Normalize(p[0]), Vec3_Normalize(p[1]), Vec3_Normalize(p[2])};
+    if (len > 1e-12 && Ballon_IsFinite(sum) && Tri_TripleProduct(unit) > kBallonGridMinTriple) {
       c = Vec3_Div(sum, len);
       r = 0.0;
       for (const T3Vector& q : p) r = std::max(r, ArcCos_Safe(Vec3_Dot(c, Vec3_Normalize(q))));
