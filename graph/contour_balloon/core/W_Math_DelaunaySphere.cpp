@@ -35,9 +35,17 @@ class EDelaunayFailure : public Exception {
 };
 
 // Which side of the great circle through a and b (seen from outside, counter-clockwise) p lies on: >= 0 left.
-double Delaunay_Orient(const T3Vector& a, const T3Vector& b, const T3Vector& p) {
-  return Vec3_Dot(Vec3_Cross(a, b), p);
+// (The same operations as Vec3_Dot(Vec3_Cross(a, b), p), inlined on the insertion path.)
+inline double Delaunay_Orient(const T3Vector& a, const T3Vector& b, const T3Vector& p) {
+  const double cx = a.y * b.z - a.z * b.y;
+  const double cy = a.z * b.x - a.x * b.z;
+  const double cz = a.x * b.y - a.y * b.x;
+  return cx * p.x + cy * p.y + cz * p.z;
 }
+
+// Half-width of the band around cos(Circummetric) in which the circle test falls back to the arc cosine: far
+// above the rounding of the dot products and of the cosine, so outside it both forms decide alike.
+constexpr double kDelaunayCosBand = 1e-12;
 
 bool Delaunay_IsFinite(const T3Vector& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
@@ -70,6 +78,56 @@ bool DelaunaySphere_IsOutside(const TDelaunaySphereTriRefRec& aTri, const T3Vect
 TDelaunaySphere::TDelaunaySphere() {
   Reset();
   FMinAllowedDistance = kDelaunayDefaultMinDistance;
+}
+
+void TDelaunaySphere::Set_PoolRec(int32_t aId, const TDelaunaySphereTriRefRec& aRec) {
+  TPoolTri& t = FPool[static_cast<size_t>(aId)];
+  t.Rec = aRec;
+  t.CosMetric = Vec3_Dot(aRec.Circumcenter, FPoints[static_cast<size_t>(aRec.Index1)]);
+  t.MetricKnown = true;
+}
+
+void TDelaunaySphere::Set_PoolTri(int32_t aId, int32_t i1, int32_t i2, int32_t i3, int32_t aMark) {
+  // The operations of DelaunaySphere_MakeTri but the arc cosine.
+  TPoolTri& t = FPool[static_cast<size_t>(aId)];
+  TDelaunaySphereTriRefRec& r = t.Rec;
+  r.Index1 = i1;
+  r.Index2 = i2;
+  r.Index3 = i3;
+  const TTriRec c{FPoints[static_cast<size_t>(i1)], FPoints[static_cast<size_t>(i2)], FPoints[static_cast<size_t>(i3)]};
+  const double triple = Tri_TripleProduct(c);
+  r.Prop = triple > 0 ? aMark : -aMark;
+  if (IsNearZero(triple)) {
+    r.Circumcenter = T3Vector{};
+    r.Circummetric = 0.0;
+    t.CosMetric = 0.0;
+    t.MetricKnown = true;
+    return;
+  }
+  r.Circumcenter = Tri_UnitNormal(c);
+  t.CosMetric = Vec3_Dot(r.Circumcenter, c.P1);
+  t.MetricKnown = false;
+  // A circle too small to tell from a point: its metric (possibly 0, which changes the test) is needed at once.
+  if (t.CosMetric > 1 - 1e-9) Pool_Rec(aId);
+}
+
+const TDelaunaySphereTriRefRec& TDelaunaySphere::Pool_Rec(int32_t aId) {
+  TPoolTri& t = FPool[static_cast<size_t>(aId)];
+  if (!t.MetricKnown) {
+    t.Rec.Circummetric = ArcCos_Safe(t.CosMetric);
+    t.MetricKnown = true;
+  }
+  return t.Rec;
+}
+
+bool TDelaunaySphere::Pool_IsOutside(int32_t aId, const T3Vector& aP) {
+  const TPoolTri& t = FPool[static_cast<size_t>(aId)];
+  if (t.MetricKnown && IsNearZero(t.Rec.Circummetric)) return false;
+  const T3Vector& c = t.Rec.Circumcenter;
+  const double d = c.x * aP.x + c.y * aP.y + c.z * aP.z;
+  if (d < t.CosMetric - kDelaunayCosBand) return true;
+  if (d > t.CosMetric + kDelaunayCosBand) return false;
+  return DelaunaySphere_IsOutside(Pool_Rec(aId), aP);
 }
 
 void TDelaunaySphere::Reset() {
@@ -243,7 +301,7 @@ void TDelaunaySphere::Build_StartMesh() {
   FPos.clear();
   for (const TTriIndexRec& f : faces) {
     const int32_t id = Alloc_Tri();
-    FPool[static_cast<size_t>(id)].Rec = DelaunaySphere_MakeTri(FPoints, f.Index1 + n, f.Index2 + n, f.Index3 + n, 1);
+    Set_PoolRec(id, DelaunaySphere_MakeTri(FPoints, f.Index1 + n, f.Index2 + n, f.Index3 + n, 1));
     FPos[static_cast<size_t>(id)] = static_cast<int32_t>(FOrder.size());
     FOrder.push_back(id);
   }
@@ -299,14 +357,14 @@ void TDelaunaySphere::Replace_CoincidentBasePoints(std::vector<uint8_t>& aInMesh
       }
     }
     if (changed) {
-      const int32_t prop = r.Prop;
-      r = DelaunaySphere_MakeTri(FPoints, r.Index1, r.Index2, r.Index3, 1);
-      r.Prop = prop;
+      TDelaunaySphereTriRefRec fresh = DelaunaySphere_MakeTri(FPoints, r.Index1, r.Index2, r.Index3, 1);
+      fresh.Prop = r.Prop;
+      Set_PoolRec(id, fresh);
     }
   }
 }
 
-int32_t TDelaunaySphere::Locate(const T3Vector& aP) const {
+int32_t TDelaunaySphere::Locate(const T3Vector& aP) {
   const auto tri = [this](int32_t id) -> const TPoolTri& { return FPool[static_cast<size_t>(id)]; };
   const auto pt = [this](int32_t i) -> const T3Vector& { return FPoints[static_cast<size_t>(i)]; };
   int32_t t = FLastTri;
@@ -340,7 +398,7 @@ void TDelaunaySphere::Insert_Point(int32_t aPoint) {
   int32_t seed = Locate(p);
   if (seed < 0) {
     for (const int32_t id : FOrder) {
-      if (!DelaunaySphere_IsOutside(FPool[static_cast<size_t>(id)].Rec, p)) {
+      if (!Pool_IsOutside(id, p)) {
         seed = id;
         break;
       }
@@ -364,7 +422,7 @@ void TDelaunaySphere::Insert_Point(int32_t aPoint) {
       TPoolTri& other = FPool[static_cast<size_t>(nb)];
       if (other.Visit == FStamp) continue;
       other.Visit = FStamp;
-      if (!DelaunaySphere_IsOutside(other.Rec, p)) {
+      if (!Pool_IsOutside(nb, p)) {
         other.Cavity = FStamp;
         FCavity.push_back(nb);
         FStack.push_back(nb);
@@ -405,8 +463,8 @@ void TDelaunaySphere::Insert_Point(int32_t aPoint) {
   // The fan of new triangles (A, B, point), one per rim edge.
   for (TBoundaryEdge& b : FBoundary) {
     const int32_t id = Alloc_Tri();
+    Set_PoolTri(id, b.A, b.B, aPoint, 2);
     TPoolTri& t = FPool[static_cast<size_t>(id)];
-    t.Rec = DelaunaySphere_MakeTri(FPoints, b.A, b.B, aPoint, 2);
     t.Nb[0] = b.Outside;
     if (b.Outside >= 0) {
       TPoolTri& o = FPool[static_cast<size_t>(b.Outside)];
@@ -435,7 +493,7 @@ void TDelaunaySphere::Insert_Point(int32_t aPoint) {
 void TDelaunaySphere::Flatten_Pool() {
   FTriangles.clear();
   FTriangles.reserve(FOrder.size() + 64);
-  for (const int32_t id : FOrder) FTriangles.push_back(FPool[static_cast<size_t>(id)].Rec);
+  for (const int32_t id : FOrder) FTriangles.push_back(Pool_Rec(id));
 }
 
 namespace {
@@ -461,6 +519,7 @@ void TDelaunaySphere::Remove_TrianglesWith(int32_t aIndex) {
 void TDelaunaySphere::Remove_BasePoints() {
   const int32_t n = FNumOrgPoints;
   const double lonelyAngle = LonelyAngle();
+  const double cosLonely = std::cos(lonelyAngle);
   for (int32_t d = n; d < n + 12; ++d) {
     bool hasData = false;
     for (const TDelaunaySphereTriRefRec& t : FTriangles) {
@@ -474,9 +533,14 @@ void TDelaunaySphere::Remove_BasePoints() {
       continue;
     }
     const T3Vector pd = FPoints[static_cast<size_t>(d)];
+    // Far from every data point; the arc cosine decides only where the dot product lies within rounding of the
+    // limit's cosine.
     bool far = true;
-    for (int32_t j = 0; j < n && far; ++j)
-      far = ArcCos_Safe(Vec3_Dot(pd, FPoints[static_cast<size_t>(j)])) >= lonelyAngle;
+    for (int32_t j = 0; j < n && far; ++j) {
+      const double d = Vec3_Dot(pd, FPoints[static_cast<size_t>(j)]);
+      if (d < cosLonely - kDelaunayCosBand) continue;
+      far = d <= cosLonely + kDelaunayCosBand && ArcCos_Safe(d) >= lonelyAngle;
+    }
     if (far) {
       ++FNumLonelyPoints;
       --FNumBasePoints;

@@ -109,6 +109,11 @@ class TDelaunaySphere {
   // ids, -1 for none) and the marks of the current insertion.
   struct TPoolTri {
     TDelaunaySphereTriRefRec Rec;
+    // The argument of the circumcircle's arc cosine (Circumcenter . P1): the circle test decides on the dot
+    // product alone unless it lies within rounding of this.  Rec.Circummetric is computed only when needed
+    // (MetricKnown): most triangles of an insertion are removed again before anything asks for it.
+    double CosMetric = 1.0;
+    bool MetricKnown = true;
     int32_t Nb[3] = {-1, -1, -1};
     int32_t Visit = 0;
     int32_t Cavity = 0;
@@ -122,11 +127,16 @@ class TDelaunaySphere {
     int32_t NewTri = -1;
   };
 
+  void Set_PoolRec(int32_t aId, const TDelaunaySphereTriRefRec& aRec);
+  // Triangle (i1, i2, i3) with mark aMark into pool slot aId, its metric left for later.
+  void Set_PoolTri(int32_t aId, int32_t i1, int32_t i2, int32_t i3, int32_t aMark);
+  const TDelaunaySphereTriRefRec& Pool_Rec(int32_t aId);
+  bool Pool_IsOutside(int32_t aId, const T3Vector& aP);
   void Run_Generation();
   void Build_StartMesh();
   void Replace_CoincidentBasePoints(std::vector<uint8_t>& aInMesh);
   void Insert_Point(int32_t aPoint);
-  int32_t Locate(const T3Vector& aP) const;
+  int32_t Locate(const T3Vector& aP);
   int32_t Alloc_Tri();
   void Flatten_Pool();
   void Remove_BasePoints();
