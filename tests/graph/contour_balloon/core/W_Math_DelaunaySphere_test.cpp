@@ -277,3 +277,28 @@ TEST(DelaunaySphere, TrianglesAndIndicesAgree) {
   m.ds.Reset();
   EXPECT_EQ(m.ds.NumOrgPoints(), 0);
 }
+
+// Degenerate sets through AddPoints (no distance test): the mesh may be poor, but it is built without a crash and
+// refers to no point outside the data and lonely points.
+TEST(DelaunaySphere, DegenerateSetsStayWithinTheirPoints) {
+  T3VectorVector equator;
+  for (int p = 0; p < 360; p += 3) equator.push_back(Sph(90, p));
+  T3VectorVector duplicates = Cube10();
+  duplicates.insert(duplicates.end(), duplicates.begin(), duplicates.begin() + 50);
+  const T3VectorVector same(40, T3Vector{0.3, -0.2, 0.9});
+  const T3VectorVector antipodal{{0, 0, 1}, {0, 0, -1}, {1, 0, 0}, {-1, 0, 0}};
+  const T3VectorVector zero{{0, 0, 0}, {0, 0, 1}};
+  for (const T3VectorVector* set :
+       std::initializer_list<const T3VectorVector*>{&equator, &duplicates, &same, &antipodal, &zero}) {
+    MeshOf m;
+    Mesh_AddPoints(m, *set);
+    const int32_t limit = m.ds.NumOrgPoints() + m.ds.NumLonelyPoints();
+    EXPECT_EQ(static_cast<int32_t>(m.ds.Points().size()), limit);
+    for (const TTriIndexRec& t : m.tris) {
+      for (const int32_t i : {t.Index1, t.Index2, t.Index3}) {
+        EXPECT_GE(i, 0);
+        EXPECT_LT(i, limit);
+      }
+    }
+  }
+}
