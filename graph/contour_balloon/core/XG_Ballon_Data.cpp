@@ -371,6 +371,10 @@ void TBallonData::SetLegendStr(const std::string& aValue) {
   const bool isUser = FLegendStr.size() >= 2 && FLegendStr.compare(FLegendStr.size() - 2, 2, "\r\n") == 0;
   if (!isUser) FLegendStr = aValue;
 }
+std::string TBallonData::UserLegendStr() const {
+  GlobalLockGuard lock;
+  return FLegendStr;
+}
 void TBallonData::SetUserLegendStr(const std::string& aValue) {
   GlobalLockGuard lock;
   FLegendStr = Assign_WithTrailingCRLF(aValue);
@@ -759,9 +763,9 @@ void TBallonData::Calc_ContourCurveDataOnProjectionArc(TCurveDataBase* aContour_
   int32_t tri = -1;
   TTriRec coords;
   Get_TriOfCoord(dir, tri, coords);
-  cd.SetIsContPhase(FIsContPhase);
   const int32_t n = Get_NumParameters();
   cd.Reset_Add(n, FIsVector ? 1 : 0);
+  cd.SetIsContPhase(FIsContPhase);
   if (tri < 0) {
     for (int32_t k = 0; k < n; ++k) cd.Point_Add(Get_ParameterValue(k), Complex{});
   } else {

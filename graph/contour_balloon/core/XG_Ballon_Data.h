@@ -114,6 +114,8 @@ class TBallonData : public TObject {
   std::string LegendStr() const;
   // Stores the text unless the current legend is a user legend (ends with CR LF).
   void SetLegendStr(const std::string& aValue);
+  // The legend as stored (a user legend with its trailing CR LF).
+  std::string UserLegendStr() const;
   // Stores the text as user legend (with a trailing CR LF).
   void SetUserLegendStr(const std::string& aValue);
   std::string OrgInfoStr() const;

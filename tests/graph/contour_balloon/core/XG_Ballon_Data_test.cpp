@@ -550,6 +550,13 @@ TEST(BalloonData, ResamplingAUniformBalloonGivesItsValue) {
     EXPECT_GE(hint, 0);
     EXPECT_NEAR(acc.Get_Value_Org(1).x, z0.x, 1e-12);
     EXPECT_NEAR(acc.Get_Value_Org(1).y, z0.y, 1e-12);
+    // A continuous-phase target takes only the real part.
+    acc.Reset_Mod();
+    acc.SetIsContPhase(true);
+    b.Calc_SpatialResamplingKernel(d, 1.0, acc, hint);
+    EXPECT_NEAR(acc.Get_Value_Org(2).x, z0.x, 1e-12);
+    EXPECT_EQ(acc.Get_Value_Org(2).y, 0.0);
+    EXPECT_FALSE(cd.IsContPhase());
   }
   EXPECT_THROW(b.Calc_ContourCurveDataOnProjectionArc(nullptr), EMTSystem);
 }
