@@ -42,8 +42,11 @@ using TDelaunaySphereTriRefVector = std::vector<TDelaunaySphereTriRefRec>;
 enum TDelaunaySphereStatus : int32_t {
   dss_Ok,
   dss_TriangleOverflow,  // the mesh would exceed MaxTriangles
-  dss_EdgeListOverflow,  // the hole of a removed base point is no closed polygon
-  dss_Failed,            // any other failure (memory)
+  // The edge list of a removed base point's hole overflowed.  Kept for the callers' texts: the list is sized to the
+  // hole (not to twice the number of data points, which failed balloons of one or two directions), so it does not
+  // occur.
+  dss_EdgeListOverflow,
+  dss_Failed,  // any other failure (memory)
 };
 
 inline constexpr char kDelaunayTriangleOverflowText[] = "Over-flow in spherical triangulisation (313)";

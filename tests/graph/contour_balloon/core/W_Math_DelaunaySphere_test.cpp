@@ -108,6 +108,28 @@ TEST(DelaunaySphere, CountsAndFailuresOfTheBasicCases) {
   }
 }
 
+// One direction 10 degrees from a base vertex: that vertex is removed and its hole filled (a fan of more than three
+// edges: an edge list sized to twice the data points plus one would overflow and fail the mesh).  The base points whose
+// triangles touch no data point go with their triangles (a sparse balloon keeps a hole there), the others stay
+// lonely.
+TEST(DelaunaySphere, ASingleDirectionMeshes) {
+  TIcosahedronFaces f;
+  TIcosahedronVertices v;
+  Build_Icosahedron(f, v);
+  const T3Vector b = Vec3_Normalize(v[0]);
+  const T3Vector e = Vec3_Normalize(Vec3_Cross(b, {1, 0, 0}));
+  MeshOf m;
+  Mesh_AddPoints(m, {Vec3_Normalize(Vec3_AddScaled(b, e, std::tan(10 * kPi / 180)))});
+  ASSERT_EQ(m.status, dss_Ok) << m.ds.ErrorText();
+  EXPECT_EQ(m.ds.NumLonelyPoints(), 5);
+  EXPECT_EQ(m.ds.NumTriangles(), 5);
+  for (const TTriIndexRec& t : m.tris) {
+    EXPECT_EQ(std::min({t.Index1, t.Index2, t.Index3}), 0);  // the fan around the data point
+    EXPECT_LT(std::max({t.Index1, t.Index2, t.Index3}), 6);
+  }
+  EXPECT_GT(MinTriple(m.ds.Points(), m.tris), 0);
+}
+
 TEST(DelaunaySphere, HemisphereDataKeepLonelyPointsAndClose) {
   T3VectorVector pts;
   for (int t = 0; t <= 90; t += 10)
