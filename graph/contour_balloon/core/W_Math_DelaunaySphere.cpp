@@ -22,7 +22,7 @@ constexpr double kDelaunayMinGridCell = 1e-6;
 constexpr int64_t kDelaunayGridOffset = int64_t{1} << 20;
 
 // A base point stays as lonely point when every data point lies at least this far (20 degrees, single precision).
-double LonelyAngle() { return static_cast<double>(static_cast<float>(20.0 * kPi / 180.0)); }
+double Delaunay_LonelyAngle() { return static_cast<double>(static_cast<float>(20.0 * kPi / 180.0)); }
 
 // A failure of the generation with its status.
 class EDelaunayFailure : public Exception {
@@ -518,7 +518,7 @@ void TDelaunaySphere::Remove_TrianglesWith(int32_t aIndex) {
 
 void TDelaunaySphere::Remove_BasePoints() {
   const int32_t n = FNumOrgPoints;
-  const double lonelyAngle = LonelyAngle();
+  const double lonelyAngle = Delaunay_LonelyAngle();
   const double cosLonely = std::cos(lonelyAngle);
   for (int32_t d = n; d < n + 12; ++d) {
     bool hasData = false;

@@ -8,7 +8,7 @@
 
 using namespace sphere_test;
 
-namespace {
+namespace delaunay_sphere_test {
 
 struct MeshOf {
   TDelaunaySphere ds;
@@ -40,7 +40,9 @@ T3VectorVector StoredData(const TDelaunaySphere& ds, const T3VectorVector& pts) 
   return T3VectorVector(copy.Points().begin(), copy.Points().begin() + copy.NumOrgPoints());
 }
 
-}  // namespace
+}  // namespace delaunay_sphere_test
+
+using namespace delaunay_sphere_test;
 
 TEST(DelaunaySphere, CountsAndFailuresOfTheBasicCases) {
   {  // No points: every base point goes, nothing remains, no failure.

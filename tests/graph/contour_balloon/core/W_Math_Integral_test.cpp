@@ -7,7 +7,7 @@
 #include "SphereTestSets.h"
 #include "W_Math2.h"
 
-namespace {
+namespace triangle_quadrature_test {
 
 double Factorial(int n) { return n <= 1 ? 1.0 : n * Factorial(n - 1); }
 
@@ -21,7 +21,9 @@ double MonomialError(const TIntGauss_Tri& rule, int a, int b, double area) {
   return std::fabs(area * s - 2 * area * Factorial(a) * Factorial(b) / Factorial(a + b + 2));
 }
 
-}  // namespace
+}  // namespace triangle_quadrature_test
+
+using namespace triangle_quadrature_test;
 
 TEST(TriangleQuadrature, GaussLegendreMatchesNumpyAndTheExactRule) {
   const auto rows = sphere_test::ReadCsv("legendre_nodes.csv");

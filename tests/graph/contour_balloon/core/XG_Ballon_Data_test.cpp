@@ -19,7 +19,7 @@ using namespace sphere_test;
 using balloon_test::Constant;
 using balloon_test::Fill;
 
-namespace {
+namespace ballon_data_test {
 
 // S/6 (A1^2 + A2^2 + A3^2 + A1 A2 + A1 A3 + A2 A3) summed over the mesh: the exact integral of the squared
 // linearly interpolated amplitude.
@@ -52,7 +52,9 @@ double ThetaOf(const T3Vector& d) { return std::acos(std::clamp(d.z, -1.0, 1.0))
 int g_escapeQueries = 0;
 bool EscapeAtThirdQuery() { return ++g_escapeQueries == 3; }
 
-}  // namespace
+}  // namespace ballon_data_test
+
+using namespace ballon_data_test;
 
 TEST(BalloonData, MergingJoinsCloseCurvesIntoOnePoint) {
   TCurveDataListBallon list;
@@ -321,7 +323,7 @@ TEST(BalloonData, LoadedPointsStayInvalidUntilTheirCurvesAreFound) {
   }
 }
 
-namespace {
+namespace ballon_data_test {
 
 // A balloon-data block written field by field, with the parts a broken stream changes.
 struct BlockParts {
@@ -370,7 +372,9 @@ std::unique_ptr<TWStreamer> WriteBlock(const BlockParts& p) {
   return s;
 }
 
-}  // namespace
+}  // namespace ballon_data_test
+
+using namespace ballon_data_test;
 
 TEST(BalloonData, BrokenStreamsAreRejectedAndChangeNothing) {
   {  // The intact block reads.
