@@ -2,7 +2,8 @@
 //   GenerateMesh/<set>       TDelaunaySphere on the 10-degree cube (386), the 5-degree cell centres (2496 accepted
 //                            of 2592), 10000 random directions and the 2-degree scan lines (16022)
 //   PlainMesh/<set>          the plain insertion of tests/support (every triangle tested per point) on the same
-//                            points; it gives the same triangle list
+//                            points (not on the scan lines: some 20 s); it gives the same triangle list on all four
+//                            sets, which GenerateMesh checks once
 //   SetupDataPoints          Setup_DataPoints of the 2592-curve cell-centre list (241 complex points, merging off)
 //                            plus Update_Values
 //   TriOfCoord/Grid, /Scan   16022 Get_TriOfCoord queries without hint (the 2-degree scan-line directions) on the
@@ -84,8 +85,8 @@ void BM_GenerateMesh(benchmark::State& state) {
     tris = ds.NumTriangles();
     benchmark::DoNotOptimize(tris);
   }
-  // The plain insertion gives the same list (checked once, outside the timing).
-  if (state.range(0) < 3) {
+  // The plain insertion gives the same list (checked once, outside the timing; some 20 s for the scan lines).
+  {
     TDelaunaySphere ds;
     ds.AddPoints(static_cast<int32_t>(pts.size()), pts.data());
     ds.GenerateMesh();
