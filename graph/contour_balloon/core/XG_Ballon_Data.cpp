@@ -685,14 +685,7 @@ void TBallonData::RotateVectorArr(T3VectorVector& aCoords) const {
 
 void TBallonData::PointDataToCD(int32_t aIndex, TCurveDataBase& aCD) const {
   const TBallonDataPoint& p = Get_Point(aIndex);
-  const TCoordSystemTypes system = aCD.ExtParam.CoordType;
-  if (TCurveDataBase* first = p.Get_FirstCD()) {
-    aCD.Assign(*first, true, false);
-    aCD.Reset_Mod();
-    for (int32_t k = 0; k < aCD.NumPoints(); ++k) aCD.Value_Mod(k, p.Calc_Value_AtIndex(k));
-    aCD.ExtParam.CoordType = system;
-  }
-  aCD.ExtParam.Coord = Convert_CoordSystem(gcs_Cartesian, system, Rotated(p.MeanCoord()), true);
+  p.PointDataToCD(aCD, Rotated(p.MeanCoord()));
 }
 
 void TBallonData::Get_OrgProperties(int64_t aGraphID, TStringVector& aLines) const {

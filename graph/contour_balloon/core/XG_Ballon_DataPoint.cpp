@@ -143,3 +143,14 @@ double TBallonDataPoint::Get_ParameterValue(int32_t aIndex) const {
 }
 
 bool TBallonDataPoint::ValidData() const { return !FCurves.empty() && FCurves.front()->ValidData(); }
+
+void TBallonDataPoint::PointDataToCD(TCurveDataBase& aCD, const T3Vector& aDirection) const {
+  const TCoordSystemTypes system = aCD.ExtParam.CoordType;
+  if (TCurveDataBase* first = Get_FirstCD()) {
+    aCD.Assign(*first, true, false);
+    aCD.Reset_Mod();
+    for (int32_t k = 0; k < aCD.NumPoints(); ++k) aCD.Value_Mod(k, Calc_Value_AtIndex(k));
+    aCD.ExtParam.CoordType = system;
+  }
+  aCD.ExtParam.Coord = Convert_CoordSystem(gcs_Cartesian, system, aDirection, true);
+}

@@ -52,6 +52,12 @@ class TBallonDataPoint : public TObject {
   double Get_xAxisValue(int32_t aIndex) const { return Get_ParameterValue(aIndex); }
   // The point has a curve and its first curve has valid data.
   bool ValidData() const;
+  // With curves: aCD becomes a copy of the first curve (unshared) holding the point's mean value at every abscissa
+  // index; its coordinate system stays and ExtParam.Coord becomes aDirection in it (angles in degrees).  Without
+  // curves only the coordinate is written.
+  void PointDataToCD(TCurveDataBase& aCD, const T3Vector& aDirection) const;
+  // The same at the point's own direction.
+  void PointDataToCD(TCurveDataBase& aCD) const { PointDataToCD(aCD, FMeanCoord); }
   TCurveDataBase* Get_FirstCD() const { return FCurves.empty() ? nullptr : FCurves.front(); }
 
   // Distance := the length of aCoord, mean coordinate := aCoord normalised (the zero vector at length <= 1e-100).
