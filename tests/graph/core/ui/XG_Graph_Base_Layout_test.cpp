@@ -13,6 +13,7 @@
 
 #include "DejaVuTestApp.h"
 #include "Metafile.h"
+#include "StderrCapture.h"
 #include "W_Procs_Geometry.h"
 #include "XG_Graph_Axis.h"
 #include "XG_Graph_Base.h"
@@ -381,8 +382,11 @@ TEST_F(GraphLayoutTest, BrokenUserIconsLeaveBothPicturesEmpty) {
   s.IconStream1().Write(junk, sizeof junk);
   s.FUserIcons.IconFormat1 = TUserIconFormatTypes::uif_Png;
   s.FUserIcons.Show = true;
+  // libpng prints its complaint about the bytes to stderr, kept out of the log.
+  StderrCapture pngErrors;
   EXPECT_NO_THROW(g.SizeAll());
   EXPECT_FALSE(g.HasUserIcons());
+  EXPECT_NE(pngErrors.Text().find("libpng error: Not a PNG file"), std::string::npos);
 }
 
 TEST_F(GraphLayoutTest, BackBufferFrameFocusAndPixelReads) {
