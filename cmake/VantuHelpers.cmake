@@ -143,6 +143,21 @@ function(vantu_test)
   endif()
 endfunction()
 
+# vantu_run_first(<test>)
+#   Every ctest entry of the calling folder, also those added after this call, waits for <test> (DEPENDS: an
+#   ordering only, the others run even when it fails), so <test> is the first entry of a run.
+function(vantu_run_first first)
+  # (A deferred call reads its arguments' variables when it runs, so the name is put in as text now.)
+  cmake_language(EVAL CODE "cmake_language(DEFER CALL vantu_run_first_apply [[${first}]])")
+endfunction()
+function(vantu_run_first_apply first)
+  get_property(tests DIRECTORY PROPERTY TESTS)
+  list(REMOVE_ITEM tests "${first}")
+  if(tests)
+    set_property(TEST ${tests} APPEND PROPERTY DEPENDS "${first}")
+  endif()
+endfunction()
+
 # vantu_bench(NAME <target> SOURCES ... LINKS ...)
 function(vantu_bench)
   cmake_parse_arguments(B "" "NAME" "SOURCES;LINKS" ${ARGN})

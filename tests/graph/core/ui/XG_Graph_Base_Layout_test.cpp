@@ -13,6 +13,7 @@
 
 #include "DejaVuTestApp.h"
 #include "Metafile.h"
+#include "OutsidePrograms.h"
 #include "StderrCapture.h"
 #include "W_Procs_Geometry.h"
 #include "XG_Graph_Axis.h"
@@ -462,9 +463,10 @@ TEST_F(GraphLayoutTest, PicturesHaveTheEnvelopeSizeTheCommentsAndTheirFormats) {
   mf.saveEmf(emf);
   mf.saveWmf(wmf);
   for (const auto& [tool, args] :
-       {std::pair<QString, QStringList>{"emf2svg-conv",
+       {std::pair<QString, QStringList>{outside::kEmf2svgConv.name,
                                         {"-i", QString::fromStdString(emf), "-o", dir.filePath("e.svg")}},
-        std::pair<QString, QStringList>{"wmf2svg", {"-o", dir.filePath("w.svg"), QString::fromStdString(wmf)}}}) {
+        std::pair<QString, QStringList>{outside::kWmf2svg.name,
+                                        {"-o", dir.filePath("w.svg"), QString::fromStdString(wmf)}}}) {
     QProcess p;
     p.start(tool, args);
     ASSERT_TRUE(p.waitForFinished(20000)) << tool.toStdString();
