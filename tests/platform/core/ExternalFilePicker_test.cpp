@@ -68,9 +68,9 @@ TEST_F(ExternalFilePickerTest, CancelAndEmptyAnswersGiveNothing) {
   EXPECT_FALSE(platform::PickFileExternal("/", "F", "*.vcb").has_value()) << "no picker";
 }
 
-// Each picker found through PATH when its stand-in is there, and neither when PATH holds only an empty entry,
-// a relative one and an empty folder while stand-ins of both lie in the current folder (an empty or relative
-// entry would name the current folder, which is never searched).
+// Each picker is found through PATH when its stand-in is there, and neither is when PATH is empty or holds only
+// empty or relative entries and a folder without them, while stand-ins of both lie in the current folder (an
+// empty or relative entry would name the current folder, which is never searched).
 TEST_F(ExternalFilePickerTest, EachPickerIsUsedWhenPresentAndNeitherWhenAbsent) {
   const struct {
     const std::string& picker;
