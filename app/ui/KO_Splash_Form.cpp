@@ -11,6 +11,7 @@
 
 #include "CwdGuard.h"
 #include "KO_Dll.h"
+#include "PlatformHooks.h"
 #include "PrivateMessages.h"
 #include "W_Files.h"
 #include "W_Procs_Thread.h"
@@ -117,7 +118,13 @@ TForm_Splash* Show_Splash() {
   return splash;
 }
 
+namespace {
+void ShowErrorBox(const char* aText) { Show_ErrorMsg(aText != nullptr ? aText : ""); }
+}  // namespace
+
 void Program_Startup() {
+  // Messages of the Qt-free libraries (the engine binding among them) reach the user as error boxes.
+  platform::Install_ErrorMessageHook(&ShowErrorBox);
   Set_CursorHourGlass();
   QPointer<TForm_Splash> splash;
   // Frees the splash and restores the cursor on every way out, also when a step raises.

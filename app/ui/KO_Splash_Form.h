@@ -32,7 +32,8 @@ std::string Get_SplashVersionText();
 TForm_Splash* Show_Splash();
 
 // Start-up: the hour-glass, the splash painted, the program folder current while the engine is bound, then the
-// previous folder back, the splash freed and the cursor restored, on every exit.  An exception of the program's
+// previous folder back, the splash freed and the cursor restored, on every exit.  It also routes the error messages
+// of the Qt-free libraries into error boxes.  An exception of the program's
 // family is shown once in an error box and start-up goes on; any other passes on (after the same clean-up).
 void Program_Startup();
 
