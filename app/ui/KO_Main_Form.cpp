@@ -19,6 +19,7 @@
 #include "KO_Simul.h"
 #include "KO_Speaker_Form.h"
 #include "KO_Utils.h"
+#include "Paths.h"
 #include "PrivateMessages.h"
 #include "TextCodec.h"
 #include "W_Files.h"
