@@ -221,6 +221,51 @@ TEST_F(KOMainTest, WindowPagesLabelsAndMenus) {
   }
 }
 
+TEST_F(KOMainTest, ActionsFollowTheEnablingTableAndRunFromTheMenus) {
+  Start([] {});
+  TActions_KOMain& a = window->Actions();
+  auto enabled = [&](TKOAction* act) {
+    a.Dispatcher().updateFor(window.get());
+    return act->enabled();
+  };
+  // Nothing optimised: the result-file commands and the graph update are off, also through their keys.
+  for (TKOAction* act : {a.Action_FilterFile_Save, a.Action_FilterFile_SaveAs, a.Action_BallonFile_Save,
+                         a.Action_BallonFile_SaveAs, a.Action_Proc_UpdateGraphs, a.Action_Proc_Optimizer}) {
+    EXPECT_FALSE(enabled(act)) << act->Name().toStdString();
+  }
+  for (TKOAction* act :
+       {a.Action_Project_New, a.Action_Project_Open, a.Action_Project_SaveAs, a.Action_Project_Print,
+        a.Action_Project_Export, a.Action_Project_Exit, a.Action_Edit_SpeakerType, a.Action_Proc_RangeDialog,
+        a.Action_Proc_RangeReset, a.Action_Option_Pref, a.Action_Help, a.Action_Help_About}) {
+    EXPECT_TRUE(enabled(act)) << act->Name().toStdString();
+  }
+  // The filer decides on Save: only a modified project can be saved.
+  EXPECT_FALSE(enabled(a.Action_Project_Save));
+  // Venue items only on the simulation page; deleting needs a selected item.
+  window->PageControl->setCurrentWidget(window->TabSheet_Doc);
+  EXPECT_FALSE(enabled(a.Action_Edit_VenueAdd));
+  window->PageControl->setCurrentWidget(window->TabSheet_Simul);
+  EXPECT_TRUE(enabled(a.Action_Edit_VenueAdd));
+  EXPECT_FALSE(enabled(a.Action_Edit_VenueDel));
+
+  // A menu entry acts on the focused control of the window.
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  Page().List_Venue->setFocus();
+  QAction* add = nullptr;
+  for (QAction* e : a.Menu_Edit->actions()) {
+    if (e->text() == QStringLiteral("&Add venue item")) add = e;
+  }
+  ASSERT_NE(add, nullptr);
+  add->trigger();
+  add->trigger();
+  EXPECT_EQ(window->Simul().VenueItem_Count(), 2);
+  EXPECT_TRUE(enabled(a.Action_Edit_VenueDel));
+  EXPECT_TRUE(enabled(a.Action_Project_Save));
+  ASSERT_TRUE(a.Run(*a.Action_Edit_VenueDel));
+  EXPECT_EQ(window->Simul().VenueItem_Count(), 1);
+}
+
 TEST_F(KOMainTest, ProjectRoundTripThroughTheMenusKeepsEverything) {
   Start();
   TActions_KOMain& a = window->Actions();
