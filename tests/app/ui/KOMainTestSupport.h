@@ -59,6 +59,11 @@ inline void Deliver(int aRounds = 4) {
 class KOTest : public uitest::UiTest {
  protected:
   KOTest() {
+    // A home of the test's own: the documents folder (the default of the result-file folders) lies in it.
+    const char* home = std::getenv("HOME");
+    oldHome_ = home != nullptr ? home : "";
+    std::filesystem::create_directories(folder.file("home"));
+    ::setenv("HOME", folder.file("home").c_str(), 1);
     Set_MainFilerCommandLineForTests(&commandLine);
     ScriptFiles({});
     ResetDesignerState();
@@ -72,6 +77,7 @@ class KOTest : public uitest::UiTest {
     Set_MainFilerCommandLineForTests(nullptr);
     platform::SetBuildVersionMissingForTests(false);
     ResetDesignerState();
+    ::setenv("HOME", oldHome_.c_str(), 1);
   }
   static void ResetDesignerState() {
     Set_ShowVantu56(false);
@@ -130,6 +136,9 @@ class KOTest : public uitest::UiTest {
   std::unique_ptr<platform::ScopedDialogResponder> scope;
   std::unique_ptr<TForm_KOMain> window;
   std::vector<std::string> modalsSeen;
+
+ private:
+  std::string oldHome_;
 };
 
 }  // namespace kotest

@@ -74,6 +74,9 @@ TEST_F(KOMainTest, StartupShowsSplashWhileBindingThenTheNewProjectAndAsksForUnit
   EXPECT_FALSE(window->MainFiler().NeedsSaving());
   EXPECT_TRUE(Settings()->ReadBool(kIniSectionHintForms, "DefUnits", false));
   EXPECT_TRUE(window->Simul().KolvarDllOK());
+  // The result-file folders start in the documents folder (the home of the test here).
+  EXPECT_EQ(window->FFilterfile_Path, Path("home/"));
+  EXPECT_EQ(window->Label_Ballon_Path->text().toStdString(), Path("home/"));
   EXPECT_EQ(window->MainFiler().actNew, window->Actions().Action_Project_New->Handle());
   EXPECT_EQ(window->MainFiler().FileRecentMenu(), window->Actions().FileRecentMenu);
 }
@@ -264,6 +267,31 @@ TEST_F(KOMainTest, ActionsFollowTheEnablingTableAndRunFromTheMenus) {
   EXPECT_TRUE(enabled(a.Action_Project_Save));
   ASSERT_TRUE(a.Run(*a.Action_Edit_VenueDel));
   EXPECT_EQ(window->Simul().VenueItem_Count(), 1);
+}
+
+TEST_F(KOMainTest, AfterADesignTheStatusLabelsTurnGreenAndTheSaveCommandsComeOn) {
+  Start();
+  window->Execute_VenueAdd();
+  window->Execute_VenueAdd();
+  ASSERT_TRUE(window->Simul().Can_Optimize());
+  window->Simul().Optimizer();
+  ASSERT_TRUE(window->Simul().IsOptimized()) << (Texts().empty() ? "" : Texts().back());
+  window->Update_FileLabels();
+  EXPECT_EQ(window->Label_Beam_IsOptimized->text(), QStringLiteral("Coefficients are available and can be saved."));
+  EXPECT_EQ(window->Label_Ballon_IsOptimized->text(), QStringLiteral("Balloon data are available and can be saved."));
+  EXPECT_TRUE(window->Label_Ballon_IsOptimized->styleSheet().contains("rgb(0,128,0)"));
+  TActions_KOMain& a = window->Actions();
+  a.Dispatcher().updateFor(window.get());
+  EXPECT_TRUE(a.Action_FilterFile_SaveAs->enabled());
+  EXPECT_TRUE(a.Action_Proc_UpdateGraphs->enabled());
+  // The plain save needs a stored target in an existing folder.
+  EXPECT_FALSE(a.Action_FilterFile_Save->enabled());
+  window->FFilterfile_Path = folder.path();
+  window->FFilterfilename = "steer";
+  a.Dispatcher().updateFor(window.get());
+  EXPECT_TRUE(a.Action_FilterFile_Save->enabled());
+  window->PageControl->setCurrentWidget(window->TabSheet_FilterFile);
+  EXPECT_TRUE(window->grab().save(ScreenshotFolder() + "/ko_main_steering_designed.png"));
 }
 
 TEST_F(KOMainTest, ProjectRoundTripThroughTheMenusKeepsEverything) {
