@@ -32,7 +32,7 @@ class SmallFormsTest : public kotest::KOTest {
 
 TEST_F(SmallFormsTest, AboutBoxLayoutVersionAndTabs) {
   TForm_GS_About form(nullptr);
-  form.SetProgramFolder(folder.path());
+  form.SetProgramFolder(ProgramFolder());
   EXPECT_EQ(form.windowTitle(), QStringLiteral("About"));
   EXPECT_EQ(form.size(), QSize(505, 347));
   EXPECT_EQ(form.palette().color(QPalette::Window), QColor(0xD2, 0xE2, 0xEA));
@@ -46,6 +46,7 @@ TEST_F(SmallFormsTest, AboutBoxLayoutVersionAndTabs) {
   EXPECT_TRUE(form.Label_Mem->text().endsWith("MBytes"));
   EXPECT_TRUE(form.Memo_Files->isReadOnly());
   EXPECT_TRUE(QFontInfo(form.Memo_Files->font()).fixedPitch());
+  EXPECT_EQ(form.Memo_Files->toPlainText().toStdString(), Get_AboutFileList(ProgramFolder()));
   const std::vector<QString> names{"info", "contact", "files"};
   for (int i = 0; i < 3; ++i) {
     form.PageControl->setCurrentIndex(i);
@@ -301,6 +302,11 @@ TEST_F(SmallFormsTest, DefaultUnitsQuestion) {
     uitest::ModalAnswerer answer([&](QDialog& d) {
       EXPECT_EQ(d.windowTitle(), QStringLiteral("Default Units"));
       EXPECT_EQ(d.size(), QSize(399, 243));
+      std::vector<QString> texts;
+      for (QLabel* l : d.findChildren<QLabel*>()) texts.push_back(l->text());
+      EXPECT_EQ(texts, (std::vector<QString>{
+                           "Please select the units you prefer to use for the specification of a distance.",
+                           "Note, this setting can be modified at any time in menu Options > Preferences."}));
       if (!shot) {
         shot = true;
         EXPECT_TRUE(d.grab().save(ScreenshotFolder() + "/ko_default_units.png"));
