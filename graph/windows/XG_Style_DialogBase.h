@@ -40,6 +40,7 @@ class TForm_Style_Dialog : public TForm_Style_Base {
   // is False afterwards.  With FIsInternalOnLoad the whole call runs with FIsInternal set.  A style of another
   // class raises EInvalidCast before anything changes.
   void Set_Param(TGraphStyle_Base* aStyle, TGraphStyle_Base* aStyleAncestor, bool aIsNew) override;
+  ~TForm_Style_Dialog() override;
   // Modified := True; the controls are written into FStyle; aStyle (when given) receives a full copy of it.
   void Get_Param(TGraphStyle_Base* aStyle) override;
   // "<kind> style [name]", with " (new)" for a new style.
@@ -70,7 +71,6 @@ class TForm_Style_Dialog : public TForm_Style_Base {
                      std::unique_ptr<TGraphStyle_Base> aStyle,
                      std::unique_ptr<TGraphStyle_Base> aAncestor,
                      QWidget* aOwner);
-  ~TForm_Style_Dialog() override;
 
   // Adds a tab before "Info".  Call in the constructor.
   void Add_Tab(QWidget* aTab, const QString& aCaption);
