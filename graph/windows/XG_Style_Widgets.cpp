@@ -73,6 +73,14 @@ ColorEditButton::ColorEditButton(QWidget* parent) : QToolButton(parent) {
   Update_Face();
 }
 
+ColorEditButton::~ColorEditButton() {
+  if (FPopup != nullptr) {
+    QFrame* popup = FPopup;
+    popup->disconnect(this);
+    delete popup;
+  }
+}
+
 void ColorEditButton::SetColor(TColor aColor) {
   FColor = aColor;
   FAmbiguous = false;
@@ -107,8 +115,14 @@ void ColorEditButton::Update_Face() {
 }
 
 QWidget* ColorEditButton::Open_Palette() {
-  Close_Palette();
-  auto* popup = new QFrame(this, Qt::Popup);
+  if (FPopup != nullptr) {
+    // A popup closed but not yet deleted goes now.
+    FPopup->disconnect(this);
+    delete FPopup;
+  }
+  // No Qt parent: the popup's lifetime is its own (it deletes itself when closed) and the button's destructor
+  // frees one that is still there, so it never outlives the button.
+  auto* popup = new QFrame(nullptr, Qt::Popup);
   popup->setAttribute(Qt::WA_DeleteOnClose);
   popup->setFrameShape(QFrame::StyledPanel);
   auto* layout = new QVBoxLayout(popup);
@@ -155,26 +169,23 @@ QWidget* ColorEditButton::Open_Palette() {
 }
 
 QToolButton* ColorEditButton::PaletteButton(int32_t i) const {
-  if (FPopup == nullptr) return nullptr;
+  if (Palette() == nullptr) return nullptr;
   return FPopup->findChild<QToolButton*>(QStringLiteral("Swatch%1").arg(i));
 }
 
 QPushButton* ColorEditButton::DefaultButton() const {
-  if (FPopup == nullptr) return nullptr;
+  if (Palette() == nullptr) return nullptr;
   return FPopup->findChild<QPushButton*>(QStringLiteral("DefaultButton"));
 }
 
 QPushButton* ColorEditButton::MoreButton() const {
-  if (FPopup == nullptr) return nullptr;
+  if (Palette() == nullptr) return nullptr;
   return FPopup->findChild<QPushButton*>(QStringLiteral("MoreButton"));
 }
 
 void ColorEditButton::Close_Palette() {
-  if (FPopup != nullptr) {
-    QFrame* popup = FPopup;
-    FPopup = nullptr;
-    popup->close();
-  }
+  // The popup deletes itself once closed; FPopup follows it until then.
+  if (FPopup != nullptr && FPopup->isVisible()) FPopup->close();
 }
 
 void ColorEditButton::Choose(TColor aColor) {

@@ -35,6 +35,8 @@ class ColorEditButton : public QToolButton {
   static const std::array<TColor, kPaletteCount>& PaletteColors();
 
   explicit ColorEditButton(QWidget* parent = nullptr);
+  // An open popup goes first, without its closed-up signal.
+  ~ColorEditButton() override;
 
   TColor Color() const { return FColor; }
   // Sets the colour shown and ends the ambiguous state; emits nothing.
@@ -55,7 +57,7 @@ class ColorEditButton : public QToolButton {
   // Opens the palette popup below the button (what a click does) and returns it; it closes itself on a choice.
   QWidget* Open_Palette();
   // The popup while it is open, nullptr otherwise.
-  QWidget* Palette() const { return FPopup; }
+  QWidget* Palette() const { return FPopup != nullptr && FPopup->isVisible() ? FPopup.data() : nullptr; }
   // The swatch of palette entry i (0 .. kPaletteCount - 1), the default entry (nullptr without a caption) and the
   // entry that opens the colour dialog, while the popup is open.
   QToolButton* PaletteButton(int32_t i) const;
