@@ -35,12 +35,13 @@ class TForm_Style_Dialog : public TForm_Style_Base {
   // The resource text of the reset question.
   static constexpr const char* kResetQuestion = "Reset all values to ancestor values?";
 
+  ~TForm_Style_Dialog() override;
+
   // Set_Param loads the copies (nullptr loads the kind's defaults, unnamed), the memo, the reset button, the
   // controls (Load_Setup, Load_FromStyle(False), Update_Enabling), the remembered tabs and the caption; Modified
   // is False afterwards.  With FIsInternalOnLoad the whole call runs with FIsInternal set.  A style of another
   // class raises EInvalidCast before anything changes.
   void Set_Param(TGraphStyle_Base* aStyle, TGraphStyle_Base* aStyleAncestor, bool aIsNew) override;
-  ~TForm_Style_Dialog() override;
   // Modified := True; the controls are written into FStyle; aStyle (when given) receives a full copy of it.
   void Get_Param(TGraphStyle_Base* aStyle) override;
   // "<kind> style [name]", with " (new)" for a new style.

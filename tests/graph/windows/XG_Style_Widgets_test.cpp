@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QColorDialog>
+#include <QFontDatabase>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QVBoxLayout>
@@ -116,6 +117,13 @@ TEST(FontNameComboTest, NamesAreShownAndReadBackAsStored) {
     combo.SetFontName(c.name);
     EXPECT_EQ(combo.FontName(), c.shown);
     EXPECT_EQ(combo.currentIndex() >= 0, c.listed);
+  }
+  // Families for symbols only are no text fonts and stay out of the list.
+  for (const QString& family : QFontDatabase::families()) {
+    const QList<QFontDatabase::WritingSystem> systems = QFontDatabase::writingSystems(family);
+    if (systems.size() == 1 && systems.front() == QFontDatabase::Symbol) {
+      EXPECT_FALSE(combo.HasFamily(family.toStdString())) << family.toStdString();
+    }
   }
 }
 
