@@ -260,6 +260,23 @@ TEST_F(EditorTest, AnInvalidFieldBringsItsTabAndSubTabToTheFront) {
   }
 }
 
+TEST_F(EditorTest, BothSubTabsComeBackAtTheNextOpening) {
+  RunDialog(
+      form, style.get(), nullptr, false,
+      [&] {
+        form.PageControl_Formatting->setCurrentIndex(E::kSubFont);
+        form.PageControl_Printing->setCurrentIndex(E::kSubFooter);
+        form.PageControl->setCurrentIndex(E::kTabPrinting);
+      },
+      false);
+  TForm_Style_Editor other;
+  auto second = MakeStyle<TGraphStyle_Editor>("E2");
+  other.Set_Param(second.get(), nullptr, false);
+  EXPECT_EQ(other.PageControl->currentIndex(), E::kTabPrinting);
+  EXPECT_EQ(other.PageControl_Printing->currentIndex(), E::kSubFooter);
+  EXPECT_EQ(other.PageControl_Formatting->currentIndex(), E::kSubFont);
+}
+
 TEST_F(EditorTest, TheTabsAndSubTabsAsPictures) {
   auto ancestor = MakeStyle<TGraphStyle_Editor>("Base");
   style->FSetupPrint.CompanyName = "Dunmar";
