@@ -130,7 +130,8 @@ void TDatCtrlImport::InterpretLines(const DatTextLines& StringLines, TDatLineStr
       throw Exception(line->IsIntToken_Header() ? dt_ctrl_import::kHeaderFailure : dt_ctrl_import::kSettingsFailure);
     }
     format = line->Get_DateTimeFormat();
-    line->Get_IdentModifiers(datasetDesc, identifiers);
+    // Only a keyword line changes the data-set prefix or the identifiers; the others hand on what they received.
+    if (line->IsIntToken()) line->Get_IdentModifiers(datasetDesc, identifiers);
     done = TDatBlockIndentSet::FromBits(done.Bits() | line->FBlockIdentifiers.Bits());
     Normalize_BlockIndentSet(done);
     Lines.push_back(std::move(line));

@@ -1,7 +1,12 @@
 #include "DT_LineStrings.h"
 
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <limits>
+#include <string_view>
+#include <system_error>
+#include <vector>
 
 #include "TextCodec.h"
 #include "W_Strings.h"
@@ -50,6 +55,88 @@ TDatLineTypes FirstVariant(TDatLineTypes t) {
       return dlt_NumberFirst;
   }
 }
+
+std::string_view TrimmedView(std::string_view s) {
+  std::size_t b = 0;
+  std::size_t e = s.size();
+  while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
+  while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
+  return s.substr(b, e - b);
+}
+
+// Byte classes of the plain-number-line shortcut: the bytes a line of numbers is made of.  Every other byte
+// (letters, quotes, brackets, comment marks, control characters, '=', non-ASCII) sends the line down the general
+// path.
+enum PlainByte : uint8_t { kOther, kDigit, kNumberChar, kBlank, kComma, kTab };
+
+constexpr std::array<uint8_t, 256> MakePlainByteClasses() {
+  std::array<uint8_t, 256> t{};
+  for (int c = '0'; c <= '9'; ++c) t[static_cast<std::size_t>(c)] = kDigit;
+  for (const char c : {'.', '+', '-', 'e', 'E'}) t[static_cast<unsigned char>(c)] = kNumberChar;
+  t[' '] = kBlank;
+  t[','] = kComma;
+  t['\t'] = kTab;
+  return t;
+}
+constexpr std::array<uint8_t, 256> kPlainByteClasses = MakePlainByteClasses();
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The first rule of the item classification for an item of plain-number bytes: the item is its own number part
+// (it starts with a digit or '.', or a sign and one of them, and ends with a digit, so Extract_NumberPart keeps
+// it whole), it follows the grammar of TryStrToDatFloat with the decimal separator aSeparator, and
+// std::from_chars reads it within the double range.  Then aValue is what TryStrToDatFloat gives.  Everything else
+// (a range error included) is left to the general path.
+bool ReadPlainNumber(std::string_view t, char aSeparator, double& aValue) {
+  if (t.empty() || !IsDigit(t.back())) return false;
+  std::size_t i = 0;
+  const bool negative = t[0] == '-';
+  if (t[0] == '+' || t[0] == '-') i = 1;
+  if (i >= t.size() || !(IsDigit(t[i]) || t[i] == '.')) return false;
+  const std::size_t start = i;
+  int32_t digits = 0;
+  std::size_t separatorAt = std::string_view::npos;
+  for (; i < t.size(); ++i) {
+    if (IsDigit(t[i])) {
+      ++digits;
+    } else if (t[i] == aSeparator && separatorAt == std::string_view::npos) {
+      separatorAt = i;
+    } else {
+      break;
+    }
+  }
+  if (digits == 0) return false;
+  if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
+    std::size_t k = i + 1;
+    if (k < t.size() && (t[k] == '+' || t[k] == '-')) ++k;
+    const std::size_t expStart = k;
+    while (k < t.size() && IsDigit(t[k])) ++k;
+    if (k == expStart) return false;
+    i = k;
+  }
+  if (i != t.size()) return false;
+  const char* first = t.data() + start;
+  const char* last = t.data() + t.size();
+  // A decimal comma is read as the point it stands for, from a copy of the item.
+  std::string withPoint;
+  if (aSeparator != '.' && separatorAt != std::string_view::npos) {
+    withPoint.assign(first, last);
+    withPoint[separatorAt - start] = '.';
+    first = withPoint.data();
+    last = first + withPoint.size();
+  }
+  double v = 0.0;
+  const auto res = std::from_chars(first, last, v);
+  if (res.ptr != last || res.ec != std::errc()) return false;
+  aValue = negative ? -v : v;
+  return true;
+}
+
+// The items of a plain number line: their place in the line and their index among the items of the split.
+struct PlainItem {
+  std::string_view Text;
+  int32_t Index = 0;
+};
 
 }  // namespace dt_linestrings
 
@@ -128,7 +215,82 @@ bool TDatLineStrings::TakeStateKeyword() {
   }
 }
 
+bool TDatLineStrings::InterpretPlainNumberLine(std::string_view aTrimmed) {
+  using namespace dt_linestrings;
+  const std::string_view s = aTrimmed;
+  if (s.empty()) return false;
+  // The line must start like a number (IsNumberText), so the general path would look for neither a keyword nor a
+  // block identifier in it.
+  if (!(IsDigit(s[0]) || s[0] == '.' || ((s[0] == '+' || s[0] == '-') && s.size() > 1 && (IsDigit(s[1]) || s[1] == '.')))) {
+    return false;
+  }
+  bool hasTab = false;
+  for (const char c : s) {
+    const uint8_t k = kPlainByteClasses[static_cast<unsigned char>(c)];
+    if (k == kOther) return false;
+    hasTab = hasTab || k == kTab;
+  }
+  // The items as Split_LineItems (no tab: blanks and ',' separate) or Split_TabItems (tabs only, every item
+  // counted, also an empty one) cut them from such a line, trimmed and without the empty ones as
+  // Attach_ItemIndices keeps them.
+  thread_local std::vector<PlainItem> items;
+  items.clear();
+  int32_t numItems = 0;
+  std::size_t p = 0;
+  if (hasTab) {
+    while (p < s.size()) {
+      const std::size_t start = p;
+      while (p < s.size() && s[p] != '\t') ++p;
+      const std::string_view item = TrimmedView(s.substr(start, p - start));
+      if (!item.empty()) items.push_back({item, numItems});
+      ++numItems;
+      if (p < s.size()) ++p;
+    }
+  } else {
+    while (p < s.size()) {
+      const std::size_t before = p;
+      const std::size_t start = p;
+      while (p < s.size() && s[p] != ' ' && s[p] != ',') ++p;
+      if (p > start) items.push_back({s.substr(start, p - start), numItems++});
+      while (p < s.size() && s[p] == ' ') ++p;
+      if (p < s.size() && s[p] == ',') {
+        ++p;
+        while (p < s.size() && s[p] == ' ') ++p;
+      }
+      if (p == before) ++p;
+    }
+  }
+  if (items.empty()) return false;
+  // Each item must read by the first rule of ClassifyItems: with '.' as the decimal separator, in a tab line with
+  // ',' when the item holds one (the '.' reading of such an item fails on its comma).
+  thread_local std::vector<TDatNumValue> values;
+  values.clear();
+  for (const PlainItem& item : items) {
+    if (hasTab && item.Text.find(' ') != std::string_view::npos) return false;
+    const char separator = hasTab && item.Text.find(',') != std::string_view::npos ? ',' : '.';
+    double v = 0.0;
+    if (!ReadPlainNumber(item.Text, separator, v)) return false;
+    values.push_back({v, dlt_Number, item.Index, false});
+  }
+  FLineTypes = {};
+  FLineTypes.Include(dlt_Number);
+  FLineTypes.Include(dlt_NumberFirst);
+  FIntTokenType = it_None;
+  FBlockIdentifiers = {};
+  FOrgNumItems = numItems;
+  FNumValues.assign(values.begin(), values.end());
+  FStrings.clear();
+  FStrings.reserve(items.size());
+  for (const PlainItem& item : items) FStrings.push_back({std::string(item.Text), {dlt_Number, item.Index}});
+  return true;
+}
+
 void TDatLineStrings::InterpretLine(const std::string& aLineStr, const TDatIntTokenTypeStrs& aIntTokens) {
+  if (InterpretPlainNumberLine(dt_linestrings::TrimmedView(aLineStr))) return;
+  InterpretLine_General(aLineStr, aIntTokens);
+}
+
+void TDatLineStrings::InterpretLine_General(const std::string& aLineStr, const TDatIntTokenTypeStrs& aIntTokens) {
   FLineTypes = {};
   FIntTokenType = it_None;
   FStrings.clear();

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "DT_IntTokens.h"
@@ -67,6 +68,9 @@ class TDatLineStrings : public TObject {
   // are dropped.  A formula behind a keyword other than it_Param_Coord_x1 .. it_Param_Date raises Exception
   // "Formula is not permissible with this parameter (<keyword>)".
   void InterpretLine(const std::string& aLineStr, const TDatIntTokenTypeStrs& aIntTokens);
+  // The same without the shortcut for plain number lines that InterpretLine takes first: every line goes through
+  // cleaning, splitting and the classification of each item.  Both give the same line.
+  void InterpretLine_General(const std::string& aLineStr, const TDatIntTokenTypeStrs& aIntTokens);
   void Add_NumValue(TDatLineTypes aLineType, int32_t aItemIndex, bool aIsNaN, double aValue);
 
   bool IsBlank() const { return FLineTypes.Contains(dlt_Blank); }
@@ -145,6 +149,10 @@ class TDatLineStrings : public TObject {
   int32_t FTag = 0;  // free for the readers
 
  private:
+  // A line of numbers only (digits, '.', signs, exponents, separated by blanks and ',' or by tabs) read
+  // straight into its items and values by the rules the general path applies to such a line; false, with nothing
+  // changed, for any other line or when an item needs more than the first rule of the number parse.
+  bool InterpretPlainNumberLine(std::string_view aTrimmed);
   void FindBlockIdentifiers(std::string& line);
   bool TakeStateKeyword();
   void ClassifyItems(bool hasFormula);
