@@ -221,7 +221,8 @@ bool TDatLineStrings::InterpretPlainNumberLine(std::string_view aTrimmed) {
   if (s.empty()) return false;
   // The line must start like a number (IsNumberText), so the general path would look for neither a keyword nor a
   // block identifier in it.
-  if (!(IsDigit(s[0]) || s[0] == '.' || ((s[0] == '+' || s[0] == '-') && s.size() > 1 && (IsDigit(s[1]) || s[1] == '.')))) {
+  if (!(IsDigit(s[0]) || s[0] == '.' ||
+        ((s[0] == '+' || s[0] == '-') && s.size() > 1 && (IsDigit(s[1]) || s[1] == '.')))) {
     return false;
   }
   bool hasTab = false;

@@ -7,6 +7,7 @@
 //                             merge of equal abscissas (1e-12 relative) into their means
 //   StableSortReference       the same with std::stable_sort of an index and one pass of run averaging
 //   GetValueFormula           Get_Value of 10^5 scalar values with the value formula "z*2+x"
+//   GetValuesFormula          the same values by Get_Values, which runs the formula over blocks of points
 //   FormulaInCppReference     the same expression written in C++
 // Before timing, each pair is run once and must give the same numbers (else the benchmark fails).  The lines are
 // those of bench/data_io/text_import_numpy.py, which times numpy.loadtxt on the same text.
@@ -259,6 +260,28 @@ void GetValueFormula(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kValues);
 }
 BENCHMARK(GetValueFormula)->Unit(benchmark::kMillisecond);
+
+// The same values through Get_Values: the formula over blocks of points.
+void GetValuesFormula(benchmark::State& state) {
+  auto set = FormulaSet();
+  std::vector<Complex> values(kValues);
+  set->Get_Values(0, 0, kValues, values.data());
+  for (int32_t i = 0; i < kValues; ++i) {
+    const Complex r = InCpp(set->Get_StoredValue(0, i), set->Get_xAxisValue(i));
+    if (values[i].x != r.x || values[i].y != r.y) {
+      std::fprintf(stderr, "block formula and C++ differ at %d\n", i);
+      std::abort();
+    }
+  }
+  for (auto _ : state) {
+    set->Get_Values(0, 0, kValues, values.data());
+    double sum = 0.0;
+    for (int32_t i = 0; i < kValues; ++i) sum += values[i].x;
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetItemsProcessed(state.iterations() * kValues);
+}
+BENCHMARK(GetValuesFormula)->Unit(benchmark::kMillisecond);
 
 void FormulaInCppReference(benchmark::State& state) {
   auto set = FormulaSet();

@@ -670,8 +670,10 @@ void TFormulaTerms::EvaluateBlock(int32_t aCount, const BlockInputs& aInputs) {
   };
   const auto pushLanes = [&](const Complex* src, double sig, bool imag) {
     Complex* d = pushLevel();
-    std::copy(src, src + n, d);
-    signed_(d, n, sig, imag);
+    for (int32_t i = 0; i < n; ++i) d[i] = Complex{src[i].x * sig + 0.0, src[i].y * sig + 0.0};
+    if (imag) {
+      for (int32_t i = 0; i < n; ++i) d[i] = Complex{0.0 - d[i].y, d[i].x};
+    }
   };
   const auto pushConstant = [&](const Complex& v, double sig, bool imag) {
     Complex* d = pushLevel();

@@ -201,8 +201,11 @@ void Function1_Values(int32_t Index, double Sig, bool IsImag, Complex* Values, i
   // The functions of level and magnitude formulas go through the run directly; the others value by value.
   switch (Index) {
     case ter_Abs:
-      return Function1_Run([](const Complex& z) { return Complex{Complex_Abs(z), 0}; }, Index, Sig, IsImag, Values,
-                           Count);
+      return Function1_Run(
+          [](const Complex& z) {
+            return Complex{Complex_Abs(z), 0};
+          },
+          Index, Sig, IsImag, Values, Count);
     case ter_Log:
       return Function1_Run([](const Complex& z) { return Complex_Log10(z); }, Index, Sig, IsImag, Values, Count);
     case ter_Ln:

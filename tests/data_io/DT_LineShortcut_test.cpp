@@ -38,8 +38,8 @@ std::string Describe(const TDatLineStrings& line, const std::string& error) {
   }
   s << " values=";
   for (const TDatNumValue& v : line.FNumValues) {
-    s << "[" << std::hex << std::bit_cast<uint64_t>(v.FValue) << std::dec << "|" << static_cast<int>(v.FLineType)
-      << "|" << v.FItemIndex << "|" << v.FIsNaN << "]";
+    s << "[" << std::hex << std::bit_cast<uint64_t>(v.FValue) << std::dec << "|" << static_cast<int>(v.FLineType) << "|"
+      << v.FItemIndex << "|" << v.FIsNaN << "]";
   }
   const TDatDateTimeFormatRec& f = line.Get_DateTimeFormat();
   std::string prefix;
@@ -136,16 +136,63 @@ TEST(LineShortcut, SameLinesAsTheGeneralPathOverSeedsFixturesAndCorpus) {
 
 TEST(LineShortcut, SameLinesAtTheEdgesOfTheNumberRules) {
   // Each entry is one text; the lines of an entry carry their state to each other.
-  const std::vector<std::string> texts = {
-      "1 2 3", "  1.5   -2.25e-3  +7 ", "1,2,3", "1, 2 ,3", "1,,2", ",1 2", "1 2,", "1\t2\t3", "1\t\t2",
-      "2,5\t3", "2,5\t3,25e1", "1 2\t3", "\t1\t2", "1.2.3 4", "5. 6", ".5 -.5 +.5", "-. 1", "1e 2", "1.5e- 2",
-      "1e+ 2", "1E+05 2e-07", "1-2 3", "1e999 2", "1e-999 2", "-0 0", "0x10 1", "1e5e5", "12.5Hz 3",
-      "00012 -00.5", "1 2 NAN", "INF 1", "nan", "1 2 // comment", "1 2 |bar| 3", "1 \"2\" 3", "1 [2] 3",
-      "1 {x*2} 3", "1=2", "1;2;3", "1 2\x01" "3", "1 2\xC3\xA9", "2024-01-02 1", "1.1.2024 12:30 5",
-      "Data\n1 2\nData_End", "StartString_Data=Begin\nBegin\n1 2\nEnd 3", "DateSeparator=-\n1-2-2024 5\n1 2",
-      "Abscissa\n1 2 3\nAbscissa_End\nData\n4 5 6", "Param_Coord_x1='0,10,20'\n1 2",
-      std::string(400, '7') + " 1", "1" + std::string(400, '0') + " 2", "0." + std::string(400, '0') + "1 2",
-      "1\r\n2 3\r4,5\n\n6\t7,5", "", " ", ";", "1;;2"};
+  const std::vector<std::string> texts = {"1 2 3",
+                                          "  1.5   -2.25e-3  +7 ",
+                                          "1,2,3",
+                                          "1, 2 ,3",
+                                          "1,,2",
+                                          ",1 2",
+                                          "1 2,",
+                                          "1\t2\t3",
+                                          "1\t\t2",
+                                          "2,5\t3",
+                                          "2,5\t3,25e1",
+                                          "1 2\t3",
+                                          "\t1\t2",
+                                          "1.2.3 4",
+                                          "5. 6",
+                                          ".5 -.5 +.5",
+                                          "-. 1",
+                                          "1e 2",
+                                          "1.5e- 2",
+                                          "1e+ 2",
+                                          "1E+05 2e-07",
+                                          "1-2 3",
+                                          "1e999 2",
+                                          "1e-999 2",
+                                          "-0 0",
+                                          "0x10 1",
+                                          "1e5e5",
+                                          "12.5Hz 3",
+                                          "00012 -00.5",
+                                          "1 2 NAN",
+                                          "INF 1",
+                                          "nan",
+                                          "1 2 // comment",
+                                          "1 2 |bar| 3",
+                                          "1 \"2\" 3",
+                                          "1 [2] 3",
+                                          "1 {x*2} 3",
+                                          "1=2",
+                                          "1;2;3",
+                                          "1 2\x01"
+                                          "3",
+                                          "1 2\xC3\xA9",
+                                          "2024-01-02 1",
+                                          "1.1.2024 12:30 5",
+                                          "Data\n1 2\nData_End",
+                                          "StartString_Data=Begin\nBegin\n1 2\nEnd 3",
+                                          "DateSeparator=-\n1-2-2024 5\n1 2",
+                                          "Abscissa\n1 2 3\nAbscissa_End\nData\n4 5 6",
+                                          "Param_Coord_x1='0,10,20'\n1 2",
+                                          std::string(400, '7') + " 1",
+                                          "1" + std::string(400, '0') + " 2",
+                                          "0." + std::string(400, '0') + "1 2",
+                                          "1\r\n2 3\r4,5\n\n6\t7,5",
+                                          "",
+                                          " ",
+                                          ";",
+                                          "1;;2"};
   for (const std::string& t : texts) ExpectSameLines(t, "text \"" + t + "\"");
 }
 
