@@ -189,6 +189,21 @@ void BM_ManyBracketGroups(benchmark::State& state) {
 }
 BENCHMARK(BM_ManyBracketGroups)->Unit(benchmark::kMillisecond);
 
+// A formula of n opening brackets (nested far beyond the bound): its error, at two sizes to show the growth.
+void BM_DeepNesting(benchmark::State& state) {
+  const std::string text(static_cast<size_t>(state.range(0)), '(');
+  for (auto _ : state) {
+    TNumParser p;
+    try {
+      p.Interpret(text, 1);
+      benchmark::DoNotOptimize(p.Eval_Complex());
+    } catch (const std::exception&) {
+    }
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
+}
+BENCHMARK(BM_DeepNesting)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
 void BM_EscapeHook(benchmark::State& state) {
   for (auto _ : state) {
     for (int i = 0; i < kPoints; ++i) platform::Hook_Wait_EscapeUp();
