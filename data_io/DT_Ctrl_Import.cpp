@@ -115,14 +115,15 @@ void TDatCtrlImport::Apply_GlobalTextInterp(DatTextLines& StringLines) const {
 
 void TDatCtrlImport::InterpretLines(const DatTextLines& StringLines, TDatLineStringsList& Lines) {
   TDatDateTimeFormatRec format = Files.Interp.DateTimeFormat;
-  std::string datasetDesc = Files.Interp.DatasetDesc;
-  TDatBlockIndentStrs identifiers = Files.Interp.BlockIdentifiers;
+  // The lines share the record of the prefix and identifiers until a keyword line makes a new one.
+  std::shared_ptr<const TDatLineStrings::IdentState> identState = std::make_shared<const TDatLineStrings::IdentState>(
+      TDatLineStrings::IdentState{Files.Interp.DatasetDesc, Files.Interp.BlockIdentifiers});
   TDatBlockIndentSet done;
   Lines.reserve(Lines.size() + StringLines.size());
   for (const DatTextLine& s : StringLines) {
     auto line = std::make_unique<TDatLineStrings>(s.Number);
     line->Set_DateTimeFormat(format);
-    line->Set_IdentModifiers(datasetDesc, identifiers, done);
+    line->Set_IdentState(identState, done);
     try {
       line->InterpretLine(s.Text, FIntTokens);
     } catch (const Exception&) {
@@ -130,13 +131,12 @@ void TDatCtrlImport::InterpretLines(const DatTextLines& StringLines, TDatLineStr
       throw Exception(line->IsIntToken_Header() ? dt_ctrl_import::kHeaderFailure : dt_ctrl_import::kSettingsFailure);
     }
     format = line->Get_DateTimeFormat();
-    // Only a keyword line changes the data-set prefix or the identifiers; the others hand on what they received.
-    if (line->IsIntToken()) line->Get_IdentModifiers(datasetDesc, identifiers);
+    identState = line->Get_IdentState();
     done = TDatBlockIndentSet::FromBits(done.Bits() | line->FBlockIdentifiers.Bits());
     Normalize_BlockIndentSet(done);
     Lines.push_back(std::move(line));
   }
-  Set_IdentModifiers(datasetDesc, identifiers);
+  Set_IdentModifiers(identState->DatasetDesc, identState->BlockIdentifiers);
 }
 
 TDatImportCtrlReader TDatCtrlImport::MakeDataFileReader() const {

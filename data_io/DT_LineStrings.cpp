@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <string_view>
 #include <system_error>
 #include <vector>
@@ -150,17 +151,42 @@ DatLineItems Attach_ItemIndices(const TStringVector& Items) {
   return out;
 }
 
+namespace dt_linestrings {
+
+// The record of a line that was handed nothing.
+const std::shared_ptr<const TDatLineStrings::IdentState>& EmptyIdentState() {
+  static const auto empty = std::make_shared<const TDatLineStrings::IdentState>();
+  return empty;
+}
+
+}  // namespace dt_linestrings
+
+TDatLineStrings::TDatLineStrings(int32_t aOrgLineNumber)
+    : FOrgLineNumber(aOrgLineNumber), FIdentState(dt_linestrings::EmptyIdentState()) {}
+
 void TDatLineStrings::Set_IdentModifiers(const std::string& aDatasetDesc,
                                          const TDatBlockIndentStrs& aBlockIdentifiers,
                                          TDatBlockIndentSet aDoneBlockIdentifiers) {
-  FDatasetDesc = aDatasetDesc;
-  FRegBlockIdentifiers = aBlockIdentifiers;
+  FIdentState = std::make_shared<const IdentState>(IdentState{aDatasetDesc, aBlockIdentifiers});
   FDoneBlockIdentifiers = aDoneBlockIdentifiers;
 }
 
 void TDatLineStrings::Get_IdentModifiers(std::string& aDatasetDesc, TDatBlockIndentStrs& aBlockIdentifiers) const {
-  aDatasetDesc = FDatasetDesc;
-  aBlockIdentifiers = FRegBlockIdentifiers;
+  aDatasetDesc = FIdentState->DatasetDesc;
+  aBlockIdentifiers = FIdentState->BlockIdentifiers;
+}
+
+void TDatLineStrings::Set_IdentState(std::shared_ptr<const IdentState> aState,
+                                     TDatBlockIndentSet aDoneBlockIdentifiers) {
+  FIdentState = std::move(aState);
+  FDoneBlockIdentifiers = aDoneBlockIdentifiers;
+}
+
+TDatLineStrings::IdentState& TDatLineStrings::OwnIdentState() {
+  auto own = std::make_shared<IdentState>(*FIdentState);
+  IdentState& state = *own;
+  FIdentState = std::move(own);
+  return state;
 }
 
 void TDatLineStrings::Add_NumValue(TDatLineTypes aLineType, int32_t aItemIndex, bool aIsNaN, double aValue) {
@@ -170,11 +196,11 @@ void TDatLineStrings::Add_NumValue(TDatLineTypes aLineType, int32_t aItemIndex, 
 void TDatLineStrings::FindBlockIdentifiers(std::string& line) {
   static constexpr TDatBlockIndentTypes kOrder[] = {dbi_AbscStart, dbi_AbscEnd, dbi_DataStart, dbi_DataEnd};
   for (const TDatBlockIndentTypes k : kOrder) {
-    const std::string& ident = FRegBlockIdentifiers[static_cast<std::size_t>(k)];
+    const std::string& ident = FIdentState->BlockIdentifiers[static_cast<std::size_t>(k)];
     if (ident.empty() || FDoneBlockIdentifiers.Contains(k)) continue;
     const bool isEnd = k == dbi_AbscEnd || k == dbi_DataEnd;
     const bool found =
-        isEnd ? Strip_TrailingIdentifier(ident, line) : Strip_LeadingIdentifier(ident, FDatasetDesc, line);
+        isEnd ? Strip_TrailingIdentifier(ident, line) : Strip_LeadingIdentifier(ident, FIdentState->DatasetDesc, line);
     if (!found) continue;
     FLineTypes.Include(dlt_BlockIdent);
     FBlockIdentifiers.Include(k);
@@ -187,19 +213,19 @@ bool TDatLineStrings::TakeStateKeyword() {
   const std::string first = FStrings.empty() ? std::string() : FStrings[0].Text;
   switch (FIntTokenType) {
     case it_DatasetDesc:
-      FDatasetDesc = first;
+      OwnIdentState().DatasetDesc = first;
       return true;
     case it_StartString_Absc:
-      FRegBlockIdentifiers[dbi_AbscStart] = first;
+      OwnIdentState().BlockIdentifiers[dbi_AbscStart] = first;
       return true;
     case it_EndString_Absc:
-      FRegBlockIdentifiers[dbi_AbscEnd] = first;
+      OwnIdentState().BlockIdentifiers[dbi_AbscEnd] = first;
       return true;
     case it_StartString_Data:
-      FRegBlockIdentifiers[dbi_DataStart] = first;
+      OwnIdentState().BlockIdentifiers[dbi_DataStart] = first;
       return true;
     case it_EndString_Data:
-      FRegBlockIdentifiers[dbi_DataEnd] = first;
+      OwnIdentState().BlockIdentifiers[dbi_DataEnd] = first;
       return true;
     case it_DateSeparator:
       FDateTimeFormat.DateSeparator = Get_DateSeparatorChar(first);
@@ -334,7 +360,7 @@ void TDatLineStrings::InterpretLine_General(const std::string& aLineStr, const T
     TStringVector texts;
     texts.reserve(FStrings.size());
     for (const DatLineItem& item : FStrings) texts.push_back(item.Text);
-    FIntTokenType = Find_IntToken(texts, aIntTokens, FDatasetDesc);
+    FIntTokenType = Find_IntToken(texts, aIntTokens, FIdentState->DatasetDesc);
     if (FIntTokenType != it_None) {
       FLineTypes.Include(dlt_IntToken);
       FStrings.erase(FStrings.begin());

@@ -55,7 +55,15 @@ inline constexpr int32_t kCheckStringValueIndex = 306;
 // lines take effect on later ones.  A value type apart from its TObject base; one thread at a time.
 class TDatLineStrings : public TObject {
  public:
-  explicit TDatLineStrings(int32_t aOrgLineNumber) : FOrgLineNumber(aOrgLineNumber) {}
+  explicit TDatLineStrings(int32_t aOrgLineNumber);
+
+  // The data-set prefix that may stand before a keyword or a start identifier, and the registered block
+  // identifiers, as the line before handed them on.  The record is never changed once made, so the lines that
+  // change neither share the one of the line before.
+  struct IdentState {
+    std::string DatasetDesc;
+    TDatBlockIndentStrs BlockIdentifiers;
+  };
 
   void Set_DateTimeFormat(const TDatDateTimeFormatRec& aFormat) { FDateTimeFormat = aFormat; }
   const TDatDateTimeFormatRec& Get_DateTimeFormat() const { return FDateTimeFormat; }
@@ -63,6 +71,9 @@ class TDatLineStrings : public TObject {
                           const TDatBlockIndentStrs& aBlockIdentifiers,
                           TDatBlockIndentSet aDoneBlockIdentifiers);
   void Get_IdentModifiers(std::string& aDatasetDesc, TDatBlockIndentStrs& aBlockIdentifiers) const;
+  // The same through the shared record (aState must not be nullptr).
+  void Set_IdentState(std::shared_ptr<const IdentState> aState, TDatBlockIndentSet aDoneBlockIdentifiers);
+  const std::shared_ptr<const IdentState>& Get_IdentState() const { return FIdentState; }
 
   // Interprets aLineStr with the keyword table in force (normally IntTokenStrs); the results of an earlier call
   // are dropped.  A formula behind a keyword other than it_Param_Coord_x1 .. it_Param_Date raises Exception
@@ -144,11 +155,12 @@ class TDatLineStrings : public TObject {
   TDatBlockIndentSet FBlockIdentifiers;      // found on this line
   TDatBlockIndentSet FDoneBlockIdentifiers;  // not searched on this line
   TDatDateTimeFormatRec FDateTimeFormat;
-  std::string FDatasetDesc;  // data-set prefix that may stand before a keyword or a start identifier
-  TDatBlockIndentStrs FRegBlockIdentifiers;
   int32_t FTag = 0;  // free for the readers
 
  private:
+  std::shared_ptr<const IdentState> FIdentState;
+  // Changes the record of this line alone (a copy of the shared one).
+  IdentState& OwnIdentState();
   // A line of numbers only (digits, '.', signs, exponents, separated by blanks and ',' or by tabs) read
   // straight into its items and values by the rules the general path applies to such a line; false, with nothing
   // changed, for any other line or when an item needs more than the first rule of the number parse.
