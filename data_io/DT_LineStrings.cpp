@@ -261,6 +261,15 @@ bool TDatLineStrings::InterpretPlainNumberLine(std::string_view aTrimmed) {
   // counted, also an empty one) cut them from such a line, trimmed and without the empty ones as
   // Attach_ItemIndices keeps them.
   thread_local std::vector<PlainItem> items;
+  thread_local std::vector<TDatNumValue> values;
+  // The scratch lists keep their room for the next line, but not the room of a giant line.
+  struct Release {
+    ~Release() {
+      constexpr std::size_t kKeep = 4096;
+      if (items.capacity() > kKeep) std::vector<PlainItem>().swap(items);
+      if (values.capacity() > kKeep) std::vector<TDatNumValue>().swap(values);
+    }
+  } release;
   items.clear();
   int32_t numItems = 0;
   std::size_t p = 0;
@@ -290,7 +299,6 @@ bool TDatLineStrings::InterpretPlainNumberLine(std::string_view aTrimmed) {
   if (items.empty()) return false;
   // Each item must read by the first rule of ClassifyItems: with '.' as the decimal separator, in a tab line with
   // ',' when the item holds one (the '.' reading of such an item fails on its comma).
-  thread_local std::vector<TDatNumValue> values;
   values.clear();
   for (const PlainItem& item : items) {
     if (hasTab && item.Text.find(' ') != std::string_view::npos) return false;

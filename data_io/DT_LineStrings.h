@@ -162,8 +162,9 @@ class TDatLineStrings : public TObject {
   // Changes the record of this line alone (a copy of the shared one).
   IdentState& OwnIdentState();
   // A line of numbers only (digits, '.', signs, exponents, separated by blanks and ',' or by tabs) read
-  // straight into its items and values by the rules the general path applies to such a line; false, with nothing
-  // changed, for any other line or when an item needs more than the first rule of the number parse.
+  // straight into its items and values by the rules the general path applies to such a line; false for any other
+  // line or when an item needs more than the first rule of the number parse (the line is then left to the
+  // general path, which starts afresh).
   bool InterpretPlainNumberLine(std::string_view aTrimmed);
   void FindBlockIdentifiers(std::string& line);
   bool TakeStateKeyword();
