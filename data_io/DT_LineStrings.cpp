@@ -325,6 +325,10 @@ void TDatLineStrings::InterpretLine(const std::string& aLineStr, const TDatIntTo
   InterpretLine_General(aLineStr, aIntTokens);
 }
 
+bool TDatLineStrings::InterpretLine_PlainNumbers(const std::string& aLineStr) {
+  return InterpretPlainNumberLine(dt_linestrings::TrimmedView(aLineStr));
+}
+
 void TDatLineStrings::InterpretLine_General(const std::string& aLineStr, const TDatIntTokenTypeStrs& aIntTokens) {
   FLineTypes = {};
   FIntTokenType = it_None;

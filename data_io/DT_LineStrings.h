@@ -82,6 +82,10 @@ class TDatLineStrings : public TObject {
   // The same without the shortcut for plain number lines that InterpretLine takes first: every line goes through
   // cleaning, splitting and the classification of each item.  Both give the same line.
   void InterpretLine_General(const std::string& aLineStr, const TDatIntTokenTypeStrs& aIntTokens);
+  // The shortcut alone: true when aLineStr is a plain number line, which is then interpreted as InterpretLine
+  // would (such a line reads no state of the lines before it, so readers may take these lines in any order or on
+  // several threads); false leaves the line to InterpretLine_General.
+  bool InterpretLine_PlainNumbers(const std::string& aLineStr);
   void Add_NumValue(TDatLineTypes aLineType, int32_t aItemIndex, bool aIsNaN, double aValue);
 
   bool IsBlank() const { return FLineTypes.Contains(dlt_Blank); }

@@ -2,9 +2,12 @@
 // against the former insert-in-place form: over the committed fuzz seeds of the text readers, the test fixtures, a
 // fuzz corpus of the build tree when there is one, a table of lines at the edges of the number rules and random
 // lines of number characters, both must give the same lines (items, values bit for bit, types, state handed on,
-// errors).  Then inputs of damaged shape go through the whole text import and give their result or error.
+// errors).  A large text reads the same with and without the reader's threads.  Then inputs of damaged shape go
+// through the whole text import and give their result or error.
 
 #include <gtest/gtest.h>
+#include <pthread.h>
+#include <sched.h>
 
 #include <bit>
 #include <cstdint>
@@ -14,9 +17,11 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "DT_LineStrings.h"
+#include "DT_TextFile.h"
 #include "DT_Utils.h"
 #include "TextImport.h"
 
@@ -263,6 +268,60 @@ TEST(LineShortcut, StatementSplitAsTheInPlaceForm) {
   SplitAtSemicolonInPlace(reference);
   EXPECT_EQ(fast, reference);
   EXPECT_GT(fast.size(), 3000u);
+}
+
+// The lines of a text source as interpreted, on a thread allowed onto one processor only (so the reader uses no
+// threads of its own) or on the calling thread (which may use all of the machine's).
+std::vector<std::string> SourceLines(const std::string& text, bool oneProcessor) {
+  std::vector<std::string> out;
+  const auto run = [&]() {
+    TDatTextFile file(nullptr, false);
+    std::string copy = text;
+    file.Start_TextData(copy);
+    for (const auto& line : file.Lines()) out.push_back(Describe(*line, ""));
+    out.push_back("data sets " + std::to_string(file.NumDataSets()));
+  };
+  if (!oneProcessor) {
+    run();
+    return out;
+  }
+  std::thread worker([&]() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    CPU_SET(0, &set);
+    pthread_setaffinity_np(pthread_self(), sizeof set, &set);
+    run();
+  });
+  worker.join();
+  return out;
+}
+
+TEST(LineShortcut, LargeTextReadsTheSameOnOneProcessorAndOnMany) {
+  // Runs of number lines (some with a decimal comma in tabs, some with text that sends them the general way)
+  // between keyword, identifier, date and comment lines that change the state later lines are read with.
+  std::string text = "DateSeparator=-\n";
+  for (int block = 0; block < 330; ++block) {
+    text += block % 2 == 0 ? "StartString_Data=Begin\nBegin\n" : "// a comment\nData\n";
+    for (int i = 0; i < 200; ++i) {
+      const int k = block * 200 + i;
+      if (i == 50) {
+        text += "1-2-2024 " + std::to_string(k) + "\n";
+      } else if (i == 90) {
+        text += std::to_string(k) + "\t2,5\t-3e-2\n";
+      } else if (i == 120) {
+        text += std::to_string(k) + " 4Hz 5\n";
+      } else {
+        text += std::to_string(k) + " " + std::to_string(k * 0.125) + " -" + std::to_string(k % 97) + "\n";
+      }
+    }
+    text += block % 2 == 0 ? "End\n\n" : "Data_End\n\n";
+  }
+  const std::vector<std::string> one = SourceLines(text, true);
+  const std::vector<std::string> many = SourceLines(text, false);
+  // Over 65536 lines: the reader shares them out among two threads or more where it may.
+  ASSERT_GT(one.size(), 66000u);
+  ASSERT_EQ(one.size(), many.size());
+  for (std::size_t i = 0; i < one.size(); ++i) ASSERT_EQ(one[i], many[i]) << "line " << i;
 }
 
 // Inputs of damaged shape through the whole text import: each gives its numbers or its error, no crash.
