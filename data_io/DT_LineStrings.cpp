@@ -151,18 +151,13 @@ DatLineItems Attach_ItemIndices(const TStringVector& Items) {
   return out;
 }
 
-namespace dt_linestrings {
+TDatLineStrings::TDatLineStrings(int32_t aOrgLineNumber) : FOrgLineNumber(aOrgLineNumber) {}
 
-// The record of a line that was handed nothing.
-const std::shared_ptr<const TDatLineStrings::IdentState>& EmptyIdentState() {
-  static const auto empty = std::make_shared<const TDatLineStrings::IdentState>();
-  return empty;
+const TDatLineStrings::IdentState& TDatLineStrings::Ident() const {
+  // A line that was handed nothing holds no record (so that lines made on several threads share no count).
+  static const IdentState empty;
+  return FIdentState != nullptr ? *FIdentState : empty;
 }
-
-}  // namespace dt_linestrings
-
-TDatLineStrings::TDatLineStrings(int32_t aOrgLineNumber)
-    : FOrgLineNumber(aOrgLineNumber), FIdentState(dt_linestrings::EmptyIdentState()) {}
 
 void TDatLineStrings::Set_IdentModifiers(const std::string& aDatasetDesc,
                                          const TDatBlockIndentStrs& aBlockIdentifiers,
@@ -172,8 +167,8 @@ void TDatLineStrings::Set_IdentModifiers(const std::string& aDatasetDesc,
 }
 
 void TDatLineStrings::Get_IdentModifiers(std::string& aDatasetDesc, TDatBlockIndentStrs& aBlockIdentifiers) const {
-  aDatasetDesc = FIdentState->DatasetDesc;
-  aBlockIdentifiers = FIdentState->BlockIdentifiers;
+  aDatasetDesc = Ident().DatasetDesc;
+  aBlockIdentifiers = Ident().BlockIdentifiers;
 }
 
 void TDatLineStrings::Set_IdentState(std::shared_ptr<const IdentState> aState,
@@ -183,7 +178,7 @@ void TDatLineStrings::Set_IdentState(std::shared_ptr<const IdentState> aState,
 }
 
 TDatLineStrings::IdentState& TDatLineStrings::OwnIdentState() {
-  auto own = std::make_shared<IdentState>(*FIdentState);
+  auto own = std::make_shared<IdentState>(Ident());
   IdentState& state = *own;
   FIdentState = std::move(own);
   return state;
@@ -196,11 +191,11 @@ void TDatLineStrings::Add_NumValue(TDatLineTypes aLineType, int32_t aItemIndex, 
 void TDatLineStrings::FindBlockIdentifiers(std::string& line) {
   static constexpr TDatBlockIndentTypes kOrder[] = {dbi_AbscStart, dbi_AbscEnd, dbi_DataStart, dbi_DataEnd};
   for (const TDatBlockIndentTypes k : kOrder) {
-    const std::string& ident = FIdentState->BlockIdentifiers[static_cast<std::size_t>(k)];
+    const std::string& ident = Ident().BlockIdentifiers[static_cast<std::size_t>(k)];
     if (ident.empty() || FDoneBlockIdentifiers.Contains(k)) continue;
     const bool isEnd = k == dbi_AbscEnd || k == dbi_DataEnd;
     const bool found =
-        isEnd ? Strip_TrailingIdentifier(ident, line) : Strip_LeadingIdentifier(ident, FIdentState->DatasetDesc, line);
+        isEnd ? Strip_TrailingIdentifier(ident, line) : Strip_LeadingIdentifier(ident, Ident().DatasetDesc, line);
     if (!found) continue;
     FLineTypes.Include(dlt_BlockIdent);
     FBlockIdentifiers.Include(k);
@@ -372,7 +367,7 @@ void TDatLineStrings::InterpretLine_General(const std::string& aLineStr, const T
     TStringVector texts;
     texts.reserve(FStrings.size());
     for (const DatLineItem& item : FStrings) texts.push_back(item.Text);
-    FIntTokenType = Find_IntToken(texts, aIntTokens, FIdentState->DatasetDesc);
+    FIntTokenType = Find_IntToken(texts, aIntTokens, Ident().DatasetDesc);
     if (FIntTokenType != it_None) {
       FLineTypes.Include(dlt_IntToken);
       FStrings.erase(FStrings.begin());

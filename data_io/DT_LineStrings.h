@@ -71,7 +71,8 @@ class TDatLineStrings : public TObject {
                           const TDatBlockIndentStrs& aBlockIdentifiers,
                           TDatBlockIndentSet aDoneBlockIdentifiers);
   void Get_IdentModifiers(std::string& aDatasetDesc, TDatBlockIndentStrs& aBlockIdentifiers) const;
-  // The same through the shared record (aState must not be nullptr).
+  // The same through the shared record; nullptr stands for the empty record (the one of a line that was handed
+  // nothing).
   void Set_IdentState(std::shared_ptr<const IdentState> aState, TDatBlockIndentSet aDoneBlockIdentifiers);
   const std::shared_ptr<const IdentState>& Get_IdentState() const { return FIdentState; }
 
@@ -163,6 +164,7 @@ class TDatLineStrings : public TObject {
 
  private:
   std::shared_ptr<const IdentState> FIdentState;
+  const IdentState& Ident() const;
   // Changes the record of this line alone (a copy of the shared one).
   IdentState& OwnIdentState();
   // A line of numbers only (digits, '.', signs, exponents, separated by blanks and ',' or by tabs) read
