@@ -62,8 +62,7 @@ void QtGlApi::NewList(GLuint list, GLenum mode) { f_->glNewList(list, mode); }
 void QtGlApi::EndList() { f_->glEndList(); }
 void QtGlApi::ListBase(GLuint base) { f_->glListBase(base); }
 void QtGlApi::CallLists(int32_t n, GLenum type, const void* lists) { f_->glCallLists(n, type, lists); }
-void QtGlApi::Bitmap(int32_t w, int32_t h, float xorig, float yorig, float xmove, float ymove,
-                     const uint8_t* bits) {
+void QtGlApi::Bitmap(int32_t w, int32_t h, float xorig, float yorig, float xmove, float ymove, const uint8_t* bits) {
   f_->glBitmap(w, h, xorig, yorig, xmove, ymove, bits);
 }
 void QtGlApi::InitNames() { f_->glInitNames(); }
@@ -252,9 +251,7 @@ void RecordingGlApi::Color4d(double r, double g, double b, double a) {
   Record(Call("Color4d", Num(r), Num(g), Num(b), Num(a)));
 }
 void RecordingGlApi::Vertex3f(float x, float y, float z) { Record(Call("Vertex3f", Num(x), Num(y), Num(z))); }
-void RecordingGlApi::RasterPos3d(double x, double y, double z) {
-  Record(Call("RasterPos3d", Num(x), Num(y), Num(z)));
-}
+void RecordingGlApi::RasterPos3d(double x, double y, double z) { Record(Call("RasterPos3d", Num(x), Num(y), Num(z))); }
 void RecordingGlApi::EnableClientState(GLenum array) { Record(Call("EnableClientState", GlEnumName(array))); }
 void RecordingGlApi::DisableClientState(GLenum array) { Record(Call("DisableClientState", GlEnumName(array))); }
 void RecordingGlApi::VertexPointer(int32_t size, GLenum type, int32_t stride, const void*) {
@@ -290,8 +287,7 @@ void RecordingGlApi::CallLists(int32_t n, GLenum type, const void* lists) {
   }
   Record(text + ")");
 }
-void RecordingGlApi::Bitmap(int32_t w, int32_t h, float xorig, float yorig, float xmove, float ymove,
-                            const uint8_t*) {
+void RecordingGlApi::Bitmap(int32_t w, int32_t h, float xorig, float yorig, float xmove, float ymove, const uint8_t*) {
   Record(Call("Bitmap", Num(w), Num(h), Num(xorig), Num(yorig), Num(xmove), Num(ymove)));
 }
 void RecordingGlApi::InitNames() { Record(Call("InitNames")); }

@@ -71,8 +71,8 @@ class GlApi {
   virtual void EndList() = 0;
   virtual void ListBase(GLuint base) = 0;
   virtual void CallLists(int32_t n, GLenum type, const void* lists) = 0;
-  virtual void Bitmap(int32_t w, int32_t h, float xorig, float yorig, float xmove, float ymove,
-                      const uint8_t* bits) = 0;
+  virtual void Bitmap(
+      int32_t w, int32_t h, float xorig, float yorig, float xmove, float ymove, const uint8_t* bits) = 0;
 
   // Names (picking) and textures.
   virtual void InitNames() = 0;
@@ -128,8 +128,7 @@ class QtGlApi final : public GlApi {
   void EndList() override;
   void ListBase(GLuint base) override;
   void CallLists(int32_t n, GLenum type, const void* lists) override;
-  void Bitmap(int32_t w, int32_t h, float xorig, float yorig, float xmove, float ymove,
-              const uint8_t* bits) override;
+  void Bitmap(int32_t w, int32_t h, float xorig, float yorig, float xmove, float ymove, const uint8_t* bits) override;
   void InitNames() override;
   void PushName(GLuint name) override;
   void LoadName(GLuint name) override;
@@ -199,8 +198,7 @@ class RecordingGlApi final : public GlApi {
   void EndList() override;
   void ListBase(GLuint base) override;
   void CallLists(int32_t n, GLenum type, const void* lists) override;
-  void Bitmap(int32_t w, int32_t h, float xorig, float yorig, float xmove, float ymove,
-              const uint8_t* bits) override;
+  void Bitmap(int32_t w, int32_t h, float xorig, float yorig, float xmove, float ymove, const uint8_t* bits) override;
   void InitNames() override;
   void PushName(GLuint name) override;
   void LoadName(GLuint name) override;

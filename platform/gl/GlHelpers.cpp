@@ -201,8 +201,8 @@ void GL_DrawText3D_Vec(GlApi& gl, const T3Vector& P, GLuint Base, std::string_vi
   GL_DrawText3D(gl, Base, Text, P.x, P.y, P.z);
 }
 
-void GL_DrawAxisCross(GlApi& gl, const TOpenGLMatrix4& Matrix, GLuint Base, const TGLRGB& Colour, double L,
-                      const T3Vector& Origin) {
+void GL_DrawAxisCross(
+    GlApi& gl, const TOpenGLMatrix4& Matrix, GLuint Base, const TGLRGB& Colour, double L, const T3Vector& Origin) {
   gl.MatrixMode(GL_PROJECTION);
   gl.LoadIdentity();
   gl.Ortho(-1, 1, -1, 1, -2, 2);

@@ -74,8 +74,8 @@ void GL_DrawText3D_Vec(GlApi& gl, const T3Vector& P, GLuint Base, std::string_vi
 
 // The small axis cross: its own orthographic box (-1..1, -1..1, -2..2), the model view translated to Origin and
 // turned by Matrix, red, green and blue axes of length L and the labels "X", "Y", "Z" in Colour at 1.01 L.
-void GL_DrawAxisCross(GlApi& gl, const TOpenGLMatrix4& Matrix, GLuint Base, const TGLRGB& Colour, double L,
-                      const T3Vector& Origin);
+void GL_DrawAxisCross(
+    GlApi& gl, const TOpenGLMatrix4& Matrix, GLuint Base, const TGLRGB& Colour, double L, const T3Vector& Origin);
 
 void GL_Color_RGBVec(GlApi& gl, const TGLRGB& RGB, double Alpha);
 void GL_Color_TColor(GlApi& gl, TColor Colour, double Alpha);

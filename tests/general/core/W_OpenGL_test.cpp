@@ -21,7 +21,7 @@ TEST(GLMatrixFromEulerDeg, ZeroAnglesGiveTheIdentity) {
 // R = Rz(-z) Ry(-y) Rx(-x) from Eigen's angle-axis rotations; GL's column k holds row k of R, and the fourth row and
 // column are (0, 0, 0, 1).
 TEST(GLMatrixFromEulerDeg, EqualsEigenAngleAxisProductsWithRowsAsColumns) {
-  const double table[][3] = {{30, 0, 0},   {0, 45, 0},      {0, 0, 60},     {-60, 0, 0},  {10, 20, 30},
+  const double table[][3] = {{30, 0, 0},      {0, 45, 0},     {0, 0, 60},           {-60, 0, 0},   {10, 20, 30},
                              {-90, 180, 270}, {359, -1, 0.5}, {123.4, -56.7, 89.9}, {720, 0, -360}};
   constexpr double kToRad = std::numbers::pi / 180.0;
   for (const auto& a : table) {
