@@ -1,6 +1,7 @@
 #include "GlHelpers.h"
 
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QImage>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions_2_1>
@@ -107,6 +108,20 @@ QSurfaceFormat GL_SurfaceFormat() {
 void GL_InstallDefaultSurfaceFormat() { QSurfaceFormat::setDefaultFormat(GL_SurfaceFormat()); }
 
 bool GL_IsReady() { return gGLReady; }
+
+bool GL_WindowContextsSupported() {
+  static const bool supported = [] {
+    const QString platform = QGuiApplication::platformName();
+    if (platform.isEmpty() || platform == QLatin1String("offscreen") || platform.startsWith(QLatin1String("minimal"))) {
+      return false;
+    }
+    const FpEnvGuard guard;
+    QOpenGLContext probe;
+    probe.setFormat(GL_SurfaceFormat());
+    return probe.create();
+  }();
+  return supported;
+}
 
 void FPU_ClearStatus() { std::feclearexcept(FE_ALL_EXCEPT); }
 

@@ -36,6 +36,11 @@ struct GlRenderContext {
 // True once a context was created and its function table resolved (process-wide, false at start-up).
 bool GL_IsReady();
 
+// True when the platform can show GL widgets: not the offscreen or minimal platforms (whose backing stores cannot
+// compose a GL widget: showing one there would crash), and a context of GL_SurfaceFormat can be created.  Probed
+// once per program run, after the application object exists.
+bool GL_WindowContextsSupported();
+
 // Floating-point state around GL: clears pending exceptions.
 void FPU_ClearStatus();
 
