@@ -328,8 +328,11 @@ void TGLWindow::resizeEvent(QResizeEvent* event) {
 }
 
 TGLWindow::~TGLWindow() {
-  // The offscreen context goes first; the widget's own context is released by the base class.
+  // The offscreen context goes first; the GL widget is deleted while this window is still whole, since its
+  // context's end clears the window's rendering context.
   FOffscreen.reset();
+  delete FSurface;
+  FSurface = nullptr;
 }
 
 void TGLWindow::Initialize() {

@@ -188,7 +188,13 @@ GLuint GL_CreateFontLists(GlApi& gl, int Height, int Style, const std::string& F
   for (int code = 0; code < 255; ++code) {
     const GlyphBitmap& g = glyphs[code];
     gl.NewList(base + code, GL_COMPILE);
-    gl.Bitmap(g.w, g.h, g.xorig, g.yorig, g.advance, 0, g.bits.empty() ? nullptr : g.bits.data());
+    if (g.bits.empty()) {
+      // An empty glyph as one clear pixel: Mesa refuses a 0 x 0 bitmap inside a list (GL_OUT_OF_MEMORY).
+      static const uint8_t kClear = 0;
+      gl.Bitmap(1, 1, 0, 0, g.advance, 0, &kClear);
+    } else {
+      gl.Bitmap(g.w, g.h, g.xorig, g.yorig, g.advance, 0, g.bits.data());
+    }
     gl.EndList();
   }
   return base;

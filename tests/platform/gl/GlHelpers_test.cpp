@@ -94,8 +94,8 @@ TEST(GLFontLists, TwoHundredFiftyFiveGlyphListsAndTheLastListEmpty) {
   // "A" (byte 65) has a real bitmap and advance; a control byte is empty.
   const int a = gl.Find("NewList(66,");
   ASSERT_GE(a, 0);
-  EXPECT_NE(gl.calls[a + 1].rfind("Bitmap(0, 0", 0), 0u) << gl.calls[a + 1];
-  EXPECT_EQ(gl.calls[gl.Find("NewList(1,") + 1], "Bitmap(0, 0, 0, 0, 0, 0)");
+  EXPECT_NE(gl.calls[a + 1].rfind("Bitmap(1, 1", 0), 0u) << gl.calls[a + 1];
+  EXPECT_EQ(gl.calls[gl.Find("NewList(1,") + 1], "Bitmap(1, 1, 0, 0, 0, 0)");
   EXPECT_EQ(gl.LiveListBlocks(), 1);
   platform::gl::GL_DeleteFontLists(gl, base);
   EXPECT_EQ(gl.calls.back(), "DeleteLists(1, 256)");
