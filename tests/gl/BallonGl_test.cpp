@@ -12,7 +12,7 @@
 #include <functional>
 #include <set>
 
-#include "BallonGlFixtures.h"
+#include "BallonDipoleFixtures.h"
 #include "DejaVuTestApp.h"
 #include "GlHelpers.h"
 #include "GlOffscreen.h"

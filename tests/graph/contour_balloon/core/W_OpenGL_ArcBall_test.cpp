@@ -284,3 +284,22 @@ TEST(SphereParts, EmptySetPassesAllAndEachOctantItsOwnDirections) {
 }
 
 }  // namespace
+
+namespace {
+
+// The block's bytes as written by hand (the fuzz seed): version 1, EndPos, 4 dummy bytes, the angles (-60, 15, 30),
+// the 16 singles of their matrix.
+TEST(ArcBall, ReadsAHandWrittenBlock) {
+  auto S =
+      TWStreamer::Create_OpenFile(std::string(VANTU_SOURCE_DIR) + "/tests/fuzz/seeds/fuzz_arcball/turned_view.bin");
+  TArcBall ball(glr_ArcBall, {0, 0, 0});
+  ball.StreamReader(*S);
+  EXPECT_EQ(ball.EulerAngles(), (T3Vector{-60, 15, 30}));
+  const TOpenGLMatrix4 want = GL_MatrixFromEulerDeg({-60, 15, 30});
+  for (int i = 0; i < 16; ++i) {
+    EXPECT_NEAR(ball.mDown()[i], want[i], 1e-7) << i;
+  }
+  EXPECT_EQ(ball.Get_RotAnglesStr(), "X=300.0°, Y= 15.0°, Z= 30.0°");
+}
+
+}  // namespace

@@ -3,8 +3,7 @@
 // Balloons for the GL tests and benchmarks: the icosahedron with one value everywhere, and a latitude/longitude
 // mesh (poles as single points) carrying a dipole's level, contoured on a linear z range.
 
-#include <QImage>
-
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
