@@ -78,6 +78,8 @@ void Draw_Contours(GlApi& gl,
   if (aContourType == TContourTypes::con_ColorsOnly || aContourType == TContourTypes::con_ColorsOutlines) {
     gl.PolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     gl.Enable(GL_POLYGON_OFFSET_FILL);
+    // The bands are opaque (alpha 1): blending would give the same pixels at a higher cost.
+    gl.Disable(GL_BLEND);
     if (!arrays.FillVertices.empty()) {
       gl.EnableClientState(GL_VERTEX_ARRAY);
       gl.EnableClientState(GL_COLOR_ARRAY);
@@ -87,6 +89,7 @@ void Draw_Contours(GlApi& gl,
       gl.DisableClientState(GL_COLOR_ARRAY);
       gl.DisableClientState(GL_VERTEX_ARRAY);
     }
+    gl.Enable(GL_BLEND);
     gl.Disable(GL_POLYGON_OFFSET_FILL);
   } else if (aContourType == TContourTypes::con_OutlinesOnly &&
              aBkContourColor.PaintType == TBkGroundPaintTypes::bp_Opaque) {
@@ -380,10 +383,21 @@ void TGLWindow::GLDraw(const platform::gl::GlRenderContext& rc, int32_t W, int32
   const TOpenGLMatrix4 matrix = FArcBall.Get_OpenGLMatrix();
   const platform::FpEnvGuard guard;
   BallonDraw_FrameBegin(gl, FBkGroundColor.C);
-  const GLuint numbers = platform::gl::GL_CreateFontLists(gl, -(FFontSizeNumbers - 2), FFontStyleNumbers, FFontName);
+  // A context's own font lists are kept by it; otherwise the frame builds both lists and deletes them at its end.
+  platform::gl::GlFontListCache* cache = rc.fontLists.get();
+  auto fontLists = [&](int32_t size, int32_t style) {
+    return cache != nullptr ? cache->Get(gl, -(size - 2), style, FFontName)
+                            : platform::gl::GL_CreateFontLists(gl, -(size - 2), style, FFontName);
+  };
+  auto deleteLists = [&](GLuint base) {
+    if (cache == nullptr) {
+      platform::gl::GL_DeleteFontLists(gl, base);
+    }
+  };
+  const GLuint numbers = fontLists(FFontSizeNumbers, FFontStyleNumbers);
   GLuint legends = 0;
   try {
-    legends = platform::gl::GL_CreateFontLists(gl, -(FFontSizeLegends - 2), FFontStyleLegends, FFontName);
+    legends = fontLists(FFontSizeLegends, FFontStyleLegends);
     const TRectRec v = Ballon_SquareViewport(W, H);
     gl.Viewport(v.X, H - v.Y - v.H, v.W, v.H);
     const double E = 1.1 * FBallonAxis.Get_MaxExtention();
@@ -409,12 +423,12 @@ void TGLWindow::GLDraw(const platform::gl::GlRenderContext& rc, int32_t W, int32
     }
     platform::gl::GL_DrawAxisCross(gl, matrix, legends, {0, 0, 0}, 0.1, {-0.85, -0.7, 1.0});
   } catch (...) {
-    platform::gl::GL_DeleteFontLists(gl, numbers);
-    platform::gl::GL_DeleteFontLists(gl, legends);
+    deleteLists(numbers);
+    deleteLists(legends);
     throw;
   }
-  platform::gl::GL_DeleteFontLists(gl, numbers);
-  platform::gl::GL_DeleteFontLists(gl, legends);
+  deleteLists(numbers);
+  deleteLists(legends);
 }
 
 QImage TGLWindow::GLDraw_Bmp(int32_t W, int32_t H) {

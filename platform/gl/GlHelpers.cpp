@@ -136,6 +136,7 @@ bool GL_CreateWindowContext(QOpenGLContext* current, GlRenderContext& RC) {
   }
   RC.context = current;
   RC.api = std::make_shared<QtGlApi>(f);
+  RC.fontLists = std::make_shared<GlFontListCache>();
   gGLReady = true;
   return true;
 }
@@ -204,6 +205,14 @@ void GL_DeleteFontLists(GlApi& gl, GLuint Base) {
   if (Base != 0) {
     gl.DeleteLists(Base, 256);
   }
+}
+
+GLuint GlFontListCache::Get(GlApi& gl, int Height, int Style, const std::string& FaceName) {
+  GLuint& base = lists_[{FaceName, Height, Style}];
+  if (base == 0) {
+    base = GL_CreateFontLists(gl, Height, Style, FaceName);
+  }
+  return base;
 }
 
 void GL_DrawText3D(GlApi& gl, GLuint Base, std::string_view Text, double x, double y, double z) {

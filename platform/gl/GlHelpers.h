@@ -8,9 +8,11 @@
 #include <QFont>
 #include <QSurfaceFormat>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <tuple>
 
 #include "GlApi.h"
 #include "W_OpenGL.h"
@@ -26,10 +28,14 @@ QSurfaceFormat GL_SurfaceFormat();
 // Makes GL_SurfaceFormat the default format; called before the application object is created.
 void GL_InstallDefaultSurfaceFormat();
 
-// A rendering context as the helpers see it: a QOpenGLContext and the GlApi over its functions.  Empty = none.
+class GlFontListCache;
+
+// A rendering context as the helpers see it: a QOpenGLContext, the GlApi over its functions and the font lists
+// kept for it (none for a recording fake: its frames build and delete their own).  Empty = none.
 struct GlRenderContext {
   QOpenGLContext* context = nullptr;
   std::shared_ptr<GlApi> api;
+  std::shared_ptr<GlFontListCache> fontLists;
   explicit operator bool() const { return api != nullptr; }
 };
 
@@ -71,6 +77,19 @@ QFont GL_MakeFont(int Height, int Style, const std::string& FaceName);
 GLuint GL_CreateFontLists(GlApi& gl, int Height, int Style, const std::string& FaceName);
 // glDeleteLists(Base, 256); nothing for Base 0.
 void GL_DeleteFontLists(GlApi& gl, GLuint Base);
+
+// Font lists of one context, built once per (face, height, style) and kept as long as the context: the lists are
+// the same as those a frame would build for itself, so the pictures are identical; compiling 255 bitmap lists
+// per font and frame costs more than the frame's drawing on a software renderer.  The lists die with their
+// context.
+class GlFontListCache {
+ public:
+  GLuint Get(GlApi& gl, int Height, int Style, const std::string& FaceName);
+  int Count() const { return static_cast<int>(lists_.size()); }
+
+ private:
+  std::map<std::tuple<std::string, int, int>, GLuint> lists_;
+};
 
 // The UTF-8 text as Windows-1252 bytes ('?' for characters outside it; "°" is 0xB0) at the raster position
 // (x, y, z) through the lists from Base; Base 0 issues no call.

@@ -242,10 +242,12 @@ void TBallonContours::Rebuild_DrawArrays() {
     v.push_back(static_cast<float>(p.y));
     v.push_back(static_cast<float>(p.z));
   };
+  std::vector<std::pair<T3Vector, T3Vector>> edges;  // the contour edges of one triangle, each drawn once
   for (const auto& tri : FBallonContourElements) {
     if (!tri->IsValid()) {
       continue;
     }
+    edges.clear();
     for (const TBallonContourObject& piece : tri->FContours) {
       push(FArrays.FillVertices, piece.FTri.P1);
       push(FArrays.FillVertices, piece.FTri.P2);
@@ -255,8 +257,20 @@ void TBallonContours::Rebuild_DrawArrays() {
       }
       T3Vector e1, e2;
       if (Tri_GetEdge(piece.FEdge, piece.FTri, e1, e2)) {
-        push(FArrays.LineVertices, e1);
-        push(FArrays.LineVertices, e2);
+        // A level line between two bands is the edge of a piece on either side; the outline draws it once.  The
+        // band split makes the two pieces within a few pieces of each other, so the last four edges suffice.
+        const auto from = edges.size() > 4 ? edges.end() - 4 : edges.begin();
+        const bool drawn = std::any_of(from, edges.end(), [&](const auto& e) {
+          return (Vec3_SameWithin(e.first, e1, kBallonSameSquared) &&
+                  Vec3_SameWithin(e.second, e2, kBallonSameSquared)) ||
+                 (Vec3_SameWithin(e.first, e2, kBallonSameSquared) &&
+                  Vec3_SameWithin(e.second, e1, kBallonSameSquared));
+        });
+        if (!drawn) {
+          edges.emplace_back(e1, e2);
+          push(FArrays.LineVertices, e1);
+          push(FArrays.LineVertices, e2);
+        }
       }
     }
   }

@@ -153,6 +153,27 @@ TEST(BallonGLDraw, FontListsAndFpEnvironmentComeBackWhenADrawStepThrows) {
   EXPECT_EQ(f.gl->Find("ClearColor(0, 0, 0, 0)") >= 0, true);
 }
 
+TEST(BallonGLDraw, AContextsOwnFontListsAreBuiltOnceAndKept) {
+  DejaVuTestApp();
+  TGLWindow w(nullptr);
+  w.Initialize();
+  FillTwoTriangles(w);
+  TStyleGraphFontSubRec font;
+  w.Set_FontParameters("DejaVu Sans", 10, 12, font, font);
+  Frame f;
+  f.rc.fontLists = std::make_shared<platform::gl::GlFontListCache>();
+  w.GLDraw(f.rc, 200, 200);
+  EXPECT_EQ(f.gl->Count("GenLists("), 2);
+  w.GLDraw(f.rc, 200, 200);
+  EXPECT_EQ(f.gl->Count("GenLists("), 2);
+  EXPECT_EQ(f.gl->Count("DeleteLists("), 0);
+  EXPECT_EQ(f.rc.fontLists->Count(), 2);
+  // The same size and style for numbers and legends share one list.
+  w.Set_FontParameters("DejaVu Sans", 11, 11, font, font);
+  w.GLDraw(f.rc, 200, 200);
+  EXPECT_EQ(f.gl->Count("GenLists("), 3);
+}
+
 TEST(BallonGLWindow, WithoutAContextNothingDrawsAndPicksFail) {
   DejaVuTestApp();
   QWidget host;

@@ -93,6 +93,13 @@ TEST(BallonBands, OneTriangleTable) {
     }
     EXPECT_NEAR(area, 0.5, 1e-14) << c.what;
   }
+  // The outline draws each level line once although the bands on both of its sides mark it.
+  OneTriangle two(kFlat, 0.5, 2.5, 1.5);
+  two.contours.Factury_Contours(levels);
+  EXPECT_EQ(two.contours.DrawArrays().LineVertices.size(), 2u * 2 * 3);
+  EXPECT_EQ(two.contours.DrawArrays().FillVertices.size(), two.Pieces().size() * 9);
+  EXPECT_EQ(two.contours.DrawArrays().FillColors.size(), two.Pieces().size() * 9);
+
   OneTriangle none(kFlat, 1, 2, 3);
   none.contours.Factury_Contours(Levels({}, {}));
   EXPECT_TRUE(none.Pieces().empty());
