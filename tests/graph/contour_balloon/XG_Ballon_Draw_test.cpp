@@ -229,3 +229,29 @@ TEST(BallonGLView, SquareViewportIsCentred) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(BallonGLWindow, FontColoursContrastWithTheBackgroundWhenAutomaticOrEqual) {
+  DejaVuTestApp();
+  TGLWindow w(nullptr);
+  w.Set_BkGroundColor({TBkGroundPaintTypes::bp_Opaque, 0x101010}, {TBkGroundPaintTypes::bp_Opaque, 0xFFFFFF});
+  struct Case {
+    bool autoColour;
+    TColor colour, want;
+  };
+  for (const Case c :
+       {Case{true, 0x0000FF, 0xFFFFFF}, Case{false, 0x101010, 0xFFFFFF}, Case{false, 0x00FF00, 0x00FF00}}) {
+    TStyleGraphFontSubRec numbers;
+    numbers.ColorAuto = c.autoColour;
+    numbers.Color = c.colour;
+    TStyleGraphFontSubRec legend;
+    legend.ColorAuto = false;
+    legend.Color = 0x00FFFF;
+    w.Set_FontParameters("DejaVu Sans", 10, 12, numbers, legend);
+    EXPECT_EQ(w.BallonAxis().FontColorNumbers(), c.want) << c.autoColour << " " << c.colour;
+    EXPECT_EQ(w.BallonAxis().FontColorLegend(), 0x00FFFF);
+  }
+}
+
+}  // namespace
