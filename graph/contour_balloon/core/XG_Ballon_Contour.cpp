@@ -52,6 +52,9 @@ void Ballon_FillTriangleBands(
   }
   const T3Vector A = aTri.FPoints[0]->FCoord, B = aTri.FPoints[1]->FCoord, C = aTri.FPoints[2]->FCoord;
   const double a = aTri.FPoints[0]->FValue, b = aTri.FPoints[1]->FValue, c = aTri.FPoints[2]->FValue;
+  if (!std::isfinite(a) || !std::isfinite(b) || !std::isfinite(c)) {
+    return;  // no band for a corner without a number; the triangle stays empty
+  }
   auto add = [&pieces](const T3Vector& p1, const T3Vector& p2, const T3Vector& p3, int32_t edge, TColor colour) {
     pieces.emplace_back(p1, p2, p3, edge).Set_GLColor(colour);
   };

@@ -71,7 +71,8 @@ class TBallonContourTriangle : public TBallonContourElement {
 // Band filling and line sharing of one triangle with ascending levels L[0..N-1] and colours K[0..N-1]:
 // pieces above the top level in K[N-1], between L[k] and L[k+1] in K[k] (a value on a level counts to the band
 // below it when all three corners are equal), and below L[0] in aBkColor without an edge, so the pieces always
-// cover the whole triangle.  N = 0 gives no pieces.  Exposed for tests and benchmarks.
+// cover the whole triangle.  N = 0, or a corner value that is not finite, gives no pieces.  Exposed for tests
+// and benchmarks.
 void Ballon_FillTriangleBands(
     TBallonContourTriangle& aTri, const double* L, const TColor* K, int32_t N, TColor aBkColor);
 // Removes the edge pair of two pieces of one colour whose edges have both end points in common (either

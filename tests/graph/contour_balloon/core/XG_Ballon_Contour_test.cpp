@@ -103,6 +103,12 @@ TEST(BallonBands, OneTriangleTable) {
   OneTriangle none(kFlat, 1, 2, 3);
   none.contours.Factury_Contours(Levels({}, {}));
   EXPECT_TRUE(none.Pieces().empty());
+  for (double bad : {NAN, INFINITY, -INFINITY}) {
+    OneTriangle t(kFlat, 1.5, bad, 2.5);
+    t.contours.Factury_Contours(levels);
+    EXPECT_TRUE(t.Pieces().empty()) << bad;
+    EXPECT_TRUE(t.contours.DrawArrays().FillVertices.empty()) << bad;
+  }
 }
 
 TEST(BallonBands, DescendingAndUnsortedLevelsGiveTheSamePieces) {
