@@ -5,6 +5,7 @@
 #include <QResizeEvent>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "FpEnvGuard.h"
@@ -502,8 +503,10 @@ void TGLWindow::SurfaceInitialized(QOpenGLContext* context) {
 }
 
 void TGLWindow::SurfacePaint() {
+  // GL counts device pixels; picking works in the window's logical pixels with the same square.
+  const double dpr = devicePixelRatioF();
   try {
-    GLDraw(FGLRC, width(), height());
+    GLDraw(FGLRC, static_cast<int32_t>(std::lround(width() * dpr)), static_cast<int32_t>(std::lround(height() * dpr)));
   } catch (...) {
     // A frame that cannot be drawn leaves the view as it is; the lists are gone and the FP state is back.
   }
