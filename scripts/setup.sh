@@ -15,6 +15,7 @@ packages=(
   xvfb xauth libgl1-mesa-dri libglx-mesa0 libegl1 fonts-dejavu-core fonts-liberation locales-all
   # independent checkers (libwmf's converters stop with a font error without the URW fonts it only recommends)
   poppler-utils python3 python3-numpy python3-scipy python3-mpmath zip unzip libwmf-bin emf2svg fonts-urw-base35
+  python3-contourpy
 )
 
 missing=()

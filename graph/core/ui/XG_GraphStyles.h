@@ -183,6 +183,8 @@ class TGraphStyle_Editor : public TGraphStyle_Base {
 // Where TStyleContours::Init looks for the user colour-scale file: the program folder unless a folder is installed
 // here (tests do); an empty text restores the program folder.
 void Install_ColorScaleFileFolder(const std::string& aFolder);
+// The folder (with a trailing slash) that holds kUserColorScaleFileName: the installed one, else the program folder.
+std::string ColorScaleFileFolder();
 inline constexpr char kUserColorScaleFileName[] = "CCC.ccc";
 inline constexpr int32_t kStyleContoursStreamVersion = 1;
 

@@ -82,6 +82,8 @@ void Install_ColorScaleFileFolder(const std::string& aFolder) {
   cache.folder = aFolder;
 }
 
+std::string ColorScaleFileFolder() { return xg_stylecontours::UserScaleFolder(); }
+
 // ---------------------------------------------------------------------------------------------------------------
 // TStyleContours
 

@@ -15,7 +15,9 @@
 //
 // The marker, processing-window, annotation and style dialogs belong to later units: the graph reaches them
 // through the registry of MarkerGraphDialogs below, and a command whose dialog is not registered does nothing.
-// The program-wide style manager stays unassigned in this program; its branches are guarded.  GUI thread only.
+// The program-wide style manager stays unassigned in this program; its branches are guarded.  The graph commands
+// see a marker graph as a GraphActionTarget of no curve kind; the curve, contour and balloon graphs answer their own.
+// GUI thread only.
 
 #include <QRubberBand>
 #include <QWidget>
@@ -31,6 +33,7 @@
 #include "W_Stream.h"
 #include "W_Utils.h"
 #include "XG_Annotation_Draw.h"
+#include "XG_GraphActionTarget.h"
 #include "XG_GraphStyles.h"
 #include "XG_Graph_Base.h"
 #include "XG_Graph_Marker_Utils.h"
@@ -138,7 +141,7 @@ class ScopedMarkerGraphDialogs {
 using TMarkerList = std::vector<std::unique_ptr<TGraphMarkerLine>>;
 using TAnnotList = std::vector<std::unique_ptr<TGraphAnnot>>;
 
-class TWGraph_Marker : public TWGraph_Base {
+class TWGraph_Marker : public TWGraph_Base, public GraphActionTarget {
  public:
   // The base graph, both lists empty, a processing window of its own; with a style manager the annotation style
   // name becomes its first annotation style's name.
