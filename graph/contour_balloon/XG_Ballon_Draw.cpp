@@ -371,6 +371,14 @@ void TGLWindow::Set_ContourFieldProps(const TContourOutlineRec& aOutlineColor, T
   FContourType = aContourType;
 }
 
+void TGLWindow::Setup_BallonMesh(const TBallonData& aBallonData) {
+  FBallonContours.Reset();
+  if (aBallonData.NumOrgTriangles() > 0) {
+    FBallonContours.Create_BallonPoints(aBallonData);
+  }
+  FBallonAxis.Setup();
+}
+
 void TGLWindow::Factury_Contours(const TGraphRangeRec& zRE, TContourLevelsRec& aContourLevels) {
   FBallonContours.Factury_ContourLevels(zRE, aContourLevels);
   FBallonContours.Factury_Contours(aContourLevels);

@@ -100,6 +100,11 @@ class TGLWindow : public QWidget {
   void Set_MeshViewSet(TBallonMeshViewSet aMeshViewSet) { FMeshViewSet = aMeshViewSet; }
   void Set_BkGroundColor(const TBkGroundColorRec& aBkGroundColor, const TBkGroundColorRec& aBkGroundContour);
   void Set_ContourFieldProps(const TContourOutlineRec& aOutlineColor, TContourTypes aContourType);
+  // Contours reset; the contour triangles of the mesh when it has triangles; axis Setup.
+  void Setup_BallonMesh(const TBallonData& aBallonData);
+  void Assign_Values(const TBallonData& aBallonData, TBodeTypes aBodeType) {
+    FBallonContours.Assign_Values(aBodeType, aBallonData);
+  }
   // Contour levels from the range, then the band pieces.
   void Factury_Contours(const TGraphRangeRec& zRE, TContourLevelsRec& aContourLevels);
   void Get_Mesh_Triangles(std::vector<TTriRec>& aTriangles, double aRadius) const {

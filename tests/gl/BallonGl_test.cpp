@@ -159,10 +159,14 @@ TEST(GlBallon, UniformIcosahedronInASquareViewportAndItsPicks) {
   ShownWindow shown(400, 200);
   TGLWindow& w = *shown.window;
   ASSERT_TRUE(w.HasContext());
-  Fill_UniformIcosahedron(w.BallonContours(), 1.5);
+  // The balloon data's base mesh: the icosahedron, every point without curves and so of value 0.
+  TBallonData data;
+  data.Setup_BaseMesh();
+  w.Setup_BallonMesh(data);
+  w.Assign_Values(data, btReal);
   TContourLevelsRec levels;
   levels.N = 2;
-  levels.Ls = {1, 2};
+  levels.Ls = {-1, 1};
   levels.Cs = {0x0000FF, 0x00FF00};
   levels.BkColor = 0xFFFFFF;
   w.BallonContours().Factury_Contours(levels);
@@ -197,12 +201,9 @@ TEST(GlBallon, UniformIcosahedronInASquareViewportAndItsPicks) {
   EXPECT_EQ(w.Pick({95, 100}, true), -1);  // outside the square viewport
   EXPECT_EQ(w.Pick({101, 1}, true), -1);   // inside it, beside the balloon
   // A front vertex: its data point index.
-  TIcosahedronFaces faces;
-  TIcosahedronVertices vertices;
-  Build_Icosahedron(faces, vertices);
   int checked = 0;
-  for (int k = 0; k < 12; ++k) {
-    const T3Vector v = Vec3_Normalize(vertices[k]);
+  for (int k = 0; k < data.NumPoints(); ++k) {
+    const T3Vector v = data.Get_PointCoord(k);
     if (v.z <= 0.2) {
       continue;
     }

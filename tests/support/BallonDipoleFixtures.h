@@ -1,7 +1,7 @@
 #pragma once
 
-// Balloons for the GL tests and benchmarks: the icosahedron with one value everywhere, and a latitude/longitude
-// mesh (poles as single points) carrying a dipole's level, contoured on a linear z range.
+// A balloon for the GL tests and benchmarks: a latitude/longitude mesh (poles as single points) carrying a
+// dipole's level, contoured on a linear z range.
 
 #include <algorithm>
 #include <cmath>
@@ -9,23 +9,6 @@
 
 #include "W_Math2.h"
 #include "XG_Ballon_Contour.h"
-
-// The 20 faces of the icosahedron, corners on the unit sphere, each corner the value v.
-inline void Fill_UniformIcosahedron(TBallonContours& c, double v) {
-  TIcosahedronFaces faces;
-  TIcosahedronVertices vertices;
-  Build_Icosahedron(faces, vertices);
-  for (int i = 0; i < 20; ++i) {
-    const TTriIndexRec& f = faces[i];
-    c.Add_Triangle(
-        i, 1, {f.Index1, f.Index2, f.Index3},
-        {Vec3_Normalize(vertices[f.Index1]), Vec3_Normalize(vertices[f.Index2]), Vec3_Normalize(vertices[f.Index3])});
-  }
-  for (auto& p : c.Points()) {
-    p->FValue = v;
-    p->FIsValid = true;
-  }
-}
 
 // A mesh of step degrees: rows theta = step .. 180 - step, poles single points; 2 V - 4 triangles.  Corner values
 // are the dipole level 20 log10 |cos theta| (at least -40 dB); data point indices count the grid points.

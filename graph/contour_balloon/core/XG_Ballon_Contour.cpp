@@ -193,6 +193,23 @@ void TBallonContours::Add_Triangle(int32_t aTriIndex,
   FBallonContourElements.push_back(std::make_unique<TBallonContourTriangle>(aTriIndex, aProp, points));
 }
 
+void TBallonContours::Create_BallonPoints(const TBallonData& aBallonData) {
+  const int32_t n = aBallonData.NumOrgTriangles();
+  for (int32_t i = 0; i < n; ++i) {
+    TTriIndexRec indices;
+    TTriRec corners;
+    aBallonData.TriIndexToPointIndices(i, indices, corners);
+    Add_Triangle(i, indices.Prop, {indices.Index1, indices.Index2, indices.Index3}, corners);
+  }
+}
+
+void TBallonContours::Assign_Values(TBodeTypes aBodeType, const TBallonData& aBallonData) {
+  for (const auto& point : FPoints) {
+    point->FValue = aBallonData.Get_Value_BodeType(aBodeType, point->FIndex).x;
+    point->FIsValid = true;
+  }
+}
+
 void TBallonContours::Factury_ContourLevels(const TGraphRangeRec& RE, TContourLevelsRec& ContourLevels) {
   FContourError = false;
   if (RE.AxisType == dat_lin || RE.AxisType == dat_lib || RE.AxisType == dat_liz) {

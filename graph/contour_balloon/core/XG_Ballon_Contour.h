@@ -12,6 +12,7 @@
 
 #include "W_OpenGL.h"
 #include "W_Utils.h"
+#include "XG_Ballon_Data.h"
 #include "XG_ContourColors.h"
 #include "XG_Utils.h"
 #include "XG_Utils_Records.h"
@@ -113,6 +114,10 @@ class TBallonContours {
                     int32_t aProp,
                     const std::array<int32_t, 3>& aPointIndices,
                     const TTriRec& aCorners);
+  // For each mesh triangle in order: its point indices, creation mark and rotated corners (Add_Triangle).
+  void Create_BallonPoints(const TBallonData& aBallonData);
+  // Every contour point: FValue := the first part of its data point's value in aBodeType, FIsValid := True.
+  void Assign_Values(TBodeTypes aBodeType, const TBallonData& aBallonData);
 
   // Contour levels from the range: for dat_lin, dat_lib and dat_liz up to 100 levels (the overflow flag becomes
   // ContourError), sorted ascending, with the scale's colour k for level k and the scale's colour count set to

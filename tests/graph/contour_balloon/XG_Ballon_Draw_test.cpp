@@ -8,6 +8,7 @@
 #include <cfenv>
 
 #include "DejaVuTestApp.h"
+#include "W_Math2.h"
 
 namespace {
 
@@ -252,6 +253,31 @@ TEST(BallonGLWindow, FontColoursContrastWithTheBackgroundWhenAutomaticOrEqual) {
     EXPECT_EQ(w.BallonAxis().FontColorNumbers(), c.want) << c.autoColour << " " << c.colour;
     EXPECT_EQ(w.BallonAxis().FontColorLegend(), 0x00FFFF);
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(BallonGLWindow, MeshFromBalloonData) {
+  DejaVuTestApp();
+  TGLWindow w(nullptr);
+  TBallonData data;
+  w.Setup_BallonMesh(data);
+  EXPECT_FALSE(w.BallonContours().IsValid());
+  EXPECT_EQ(w.BallonAxis().SpCoords().size(), 19u);
+  data.Setup_BaseMesh();
+  w.Setup_BallonMesh(data);
+  EXPECT_EQ(w.BallonContours().Elements().size(), 20u);
+  w.Assign_Values(data, btReal);
+  EXPECT_TRUE(w.BallonContours().Points().front()->FIsValid);
+  std::vector<TTriRec> mesh;
+  w.Get_Mesh_Triangles(mesh, 30.0);
+  EXPECT_EQ(mesh.size(), 20u);
+  EXPECT_NEAR(Vec3_Length(mesh[7].P2), 30.0, 1e-12);
+  // A new mesh replaces the old one.
+  w.Setup_BallonMesh(data);
+  EXPECT_EQ(w.BallonContours().Elements().size(), 20u);
 }
 
 }  // namespace

@@ -330,3 +330,42 @@ TEST(BallonMesh, TrianglesOnTheSphereInOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(BallonContoursFromData, TheBaseMeshGivesOneContourTrianglePerMeshTriangle) {
+  TBallonData data;
+  data.Setup_BaseMesh();
+  TBallonContours c;
+  c.Create_BallonPoints(data);
+  ASSERT_EQ(c.Elements().size(), 20u);
+  ASSERT_EQ(c.Points().size(), 60u);
+  for (int32_t i = 0; i < 20; ++i) {
+    const TBallonContourTriangle& tri = *c.Elements()[i];
+    EXPECT_EQ(tri.FIndex, i);
+    EXPECT_EQ(tri.FProp, 1);
+    EXPECT_EQ(tri.PickName(), 200000 + i);
+    const TTriIndexRec& f = data.Triangles()[i];
+    const int32_t indices[3] = {f.Index1, f.Index2, f.Index3};
+    for (int k = 0; k < 3; ++k) {
+      EXPECT_EQ(tri.FPoints[k]->FIndex, indices[k]);
+      EXPECT_EQ(tri.FPoints[k]->FCoord, data.Get_PointCoord(indices[k]));
+      EXPECT_FALSE(tri.FPoints[k]->FIsValid);
+    }
+  }
+  c.Assign_Values(btReal, data);
+  for (const auto& p : c.Points()) {
+    EXPECT_TRUE(p->FIsValid);
+    EXPECT_EQ(p->FValue, data.Get_Value_BodeType(btReal, p->FIndex).x);
+  }
+  // A uniform balloon between two levels: every triangle one piece of the lower level's colour.
+  c.Factury_Contours(Levels({-1, 1}, {5, 6}));
+  for (const auto& tri : c.Elements()) {
+    std::map<TColor, double> area = AreaByColour(tri->FContours);
+    ASSERT_EQ(area.size(), 1u);
+    EXPECT_EQ(area.begin()->first, 5);
+    EXPECT_NEAR(area.begin()->second, Tri_Area(tri->Corners()), 1e-14);
+  }
+}
+
+}  // namespace
