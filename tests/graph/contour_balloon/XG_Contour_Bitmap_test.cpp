@@ -10,11 +10,14 @@
 #include <QImage>
 
 #include <cmath>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "CanvasTestSupport.h"
 #include "ContourGridTestSupport.h"
+#include "CurveTestSupport.h"
 #include "DejaVuTestApp.h"
 #include "W_Stream.h"
 #include "XG_CurveDataListGraph.h"
@@ -342,6 +345,126 @@ TEST_F(ContourBitmapTest, ClearAndStreamOfTheScale) {
   read.StreamReader(*s);
   EXPECT_EQ(read.ContourColor().MapName(), "Gray");
   EXPECT_EQ(read.ContourColor().Colors(), gray.Colors());
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Band areas against contourpy
+
+// The grids and areas of z >= level that contour_reference.py computes with contourpy (the tracing's reference).
+struct ReferenceField {
+  int cols = 0, rows = 0;
+  std::map<std::pair<int, int>, double> z;  // (j, i)
+  std::vector<double> xs, ys;
+  std::vector<double> levels, areas;
+};
+
+std::vector<std::string> CsvLines(const std::string& name) {
+  const std::vector<uint8_t> bytes = curvetest::ReadSourceFile("tests/graph/contour_balloon/core/data/" + name);
+  std::istringstream in(std::string(bytes.begin(), bytes.end()));
+  std::vector<std::string> lines;
+  std::string line;
+  std::getline(in, line);  // header
+  while (std::getline(in, line)) {
+    if (!line.empty()) lines.push_back(line);
+  }
+  return lines;
+}
+
+std::vector<ReferenceField> ReadReference() {
+  std::vector<ReferenceField> fields;
+  for (const std::string& line : CsvLines("contour_fields.csv")) {
+    std::istringstream in(line);
+    char comma = 0;
+    int f = 0, j = 0, i = 0;
+    double x = 0, y = 0, z = 0;
+    in >> f >> comma >> j >> comma >> i >> comma >> x >> comma >> y >> comma >> z;
+    if (static_cast<int>(fields.size()) <= f) fields.resize(static_cast<std::size_t>(f) + 1);
+    ReferenceField& r = fields[static_cast<std::size_t>(f)];
+    r.z[{j, i}] = z;
+    r.cols = std::max(r.cols, i + 1);
+    r.rows = std::max(r.rows, j + 1);
+    if (j == 0) r.xs.resize(static_cast<std::size_t>(r.cols)), r.xs[static_cast<std::size_t>(i)] = x;
+    if (i == 0) r.ys.resize(static_cast<std::size_t>(r.rows)), r.ys[static_cast<std::size_t>(j)] = y;
+  }
+  for (const std::string& line : CsvLines("contour_levels.csv")) {
+    std::istringstream in(line);
+    char comma = 0;
+    int f = 0, k = 0;
+    double level = 0, area = 0;
+    in >> f >> comma >> k >> comma >> level >> comma >> area;
+    fields.at(static_cast<std::size_t>(f)).levels.push_back(level);
+    fields.at(static_cast<std::size_t>(f)).areas.push_back(area);
+  }
+  return fields;
+}
+
+TEST_F(ContourBitmapTest, BandPixelCountsMatchContourpyAreasWithinTheIsoLineLength) {
+  const std::vector<ReferenceField> fields = ReadReference();
+  ASSERT_EQ(fields.size(), 3u);
+  constexpr int W = 301, H = 201;
+  for (std::size_t f = 0; f < fields.size(); ++f) {
+    const ReferenceField& r = fields[f];
+    ASSERT_EQ(r.levels.size(), 4u);
+    TContourMapRec map;
+    Alloc_ContourMapRec(map, r.rows, r.cols);
+    map.Rows = r.rows;
+    map.Cols = r.cols;
+    const double x0 = r.xs.front(), x1 = r.xs.back(), y0 = r.ys.front(), y1 = r.ys.back();
+    for (int i = 0; i < r.cols; ++i) {
+      map.x[static_cast<std::size_t>(i)] = r.xs[static_cast<std::size_t>(i)];
+      map.Xp[static_cast<std::size_t>(i)] =
+          static_cast<int32_t>(std::nearbyint((r.xs[static_cast<std::size_t>(i)] - x0) / (x1 - x0) * (W - 1)));
+    }
+    for (int j = 0; j < r.rows; ++j) {
+      map.y[static_cast<std::size_t>(j)] = r.ys[static_cast<std::size_t>(j)];
+      map.Yp[static_cast<std::size_t>(j)] =
+          H - 1 - static_cast<int32_t>(std::nearbyint((r.ys[static_cast<std::size_t>(j)] - y0) / (y1 - y0) * (H - 1)));
+      for (int i = 0; i < r.cols; ++i) map.z[static_cast<std::size_t>(j)][static_cast<std::size_t>(i)] = r.z.at({j, i});
+    }
+    // Level k in the colour k + 1 over the background 0.
+    TContourLevelsRec levels{4, r.levels, {1, 2, 3, 4}, 0};
+    QImage image(W, H, QImage::Format_ARGB32_Premultiplied);
+    std::vector<double> lineLength(4, 0.0);
+    {
+      platform::QtCanvas canvas(image);
+      canvas.setPenStyle(platform::PenStyle::Null);
+      canvas.setBrush({0, platform::BrushStyle::Solid});
+      canvas.fillRect({0, 0, W, H});
+      auto bmp = platform::Bitmap32::Create(canvas);
+      struct FillsAndLengths final : TContourBandSink {
+        TContourCanvasSink& inner;
+        std::vector<double>& length;
+        FillsAndLengths(TContourCanvasSink& s, std::vector<double>& l) : inner(s), length(l) {}
+        void FillRect(const TRect& rect, TColor c) override { inner.FillRect(rect, c); }
+        void FillPolygon(std::span<const TPoint> p, TColor c) override { inner.FillPolygon(p, c); }
+        void DrawPiece(const TContourLinePiece& p) override {
+          length[p.C - 1] += std::hypot(p.P2.X - p.P1.X, p.P2.Y - p.P1.Y);
+        }
+      };
+      TContourCanvasSink inner(canvas, *bmp, TContourTypes::con_ColorsOnly, {});
+      FillsAndLengths sink(inner, lineLength);
+      Draw_ContourBands(map, levels, true, sink);
+    }
+    // Pixel centres 0..W - 1 span the map, so the whole pixels on the bitmap's outline cover half a pixel more
+    // than the area does: the bound is the iso-line length plus half the region's outline pixels.
+    const double pixelsPerArea = (W - 1.0) * (H - 1.0) / ((x1 - x0) * (y1 - y0));
+    for (int k = 0; k < 4; ++k) {
+      int64_t atOrAbove = 0, onOutline = 0;
+      for (int y = 0; y < H; ++y) {
+        for (int x = 0; x < W; ++x) {
+          if (qRed(image.pixel(x, y)) <= k) continue;
+          ++atOrAbove;
+          onOutline += x == 0 || y == 0 || x == W - 1 || y == H - 1;
+        }
+      }
+      const double expected = r.areas[static_cast<std::size_t>(k)] * pixelsPerArea;
+      const double bound = lineLength[static_cast<std::size_t>(k)] + 0.5 * static_cast<double>(onOutline) + 1.0;
+      SCOPED_TRACE(testing::Message() << "field " << f << " level " << k << " pixels " << atOrAbove << " area "
+                                      << expected << " bound " << bound);
+      EXPECT_GT(atOrAbove, 1000);
+      EXPECT_LE(std::fabs(static_cast<double>(atOrAbove) - expected), bound);
+    }
+  }
 }
 
 // ---------------------------------------------------------------------------------------------------------------
