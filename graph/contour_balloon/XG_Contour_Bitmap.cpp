@@ -1,5 +1,8 @@
 #include "XG_Contour_Bitmap.h"
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <vector>
 
 #include "XG_CurveDataListGraph.h"
@@ -18,14 +21,84 @@ TContourCanvasSink::TContourCanvasSink(platform::QtCanvas& aCanvas,
   canvas_.setPenStyle(platform::PenStyle::Null);
   canvas_.setPenMode(platform::PenMode::Copy);
   canvas_.setBrushStyle(platform::BrushStyle::Solid);
+  // Opaque fills go straight into the image's pixels when the image is ours alone and drawn unmapped; otherwise
+  // (a copy shares the pixels, or the canvas maps its coordinates) through the canvas.
+  QImage* image = canvas_.image();
+  if (image != nullptr && image->isDetached() && image->format() == QImage::Format_ARGB32_Premultiplied &&
+      platform::MappingOf(canvas_.state()).isIdentity()) {
+    pixels_ = reinterpret_cast<uint32_t*>(image->bits());
+    stride_ = static_cast<std::ptrdiff_t>(image->bytesPerLine() / 4);
+    width_ = image->width();
+    height_ = image->height();
+  }
+}
+
+uint32_t TContourCanvasSink::PixelOf(TColor aColor) {
+  if (aColor != lastColor_ || !lastValid_) {
+    lastColor_ = aColor;
+    lastPixel_ = platform::Color32Of(aColor);
+    lastValid_ = true;
+  }
+  return lastPixel_;
+}
+
+void TContourCanvasSink::FillSpan(int32_t y, int32_t x1, int32_t x2, uint32_t aPixel) {
+  if (y < 0 || y >= height_) return;
+  x1 = std::max(x1, 0);
+  x2 = std::min(x2, width_);
+  if (x1 >= x2) return;
+  uint32_t* row = pixels_ + static_cast<std::ptrdiff_t>(y) * stride_;
+  std::fill(row + x1, row + x2, aPixel);
 }
 
 void TContourCanvasSink::FillRect(const TRect& aRect, TColor aColor) {
+  if (pixels_ != nullptr) {
+    const uint32_t pixel = PixelOf(aColor);
+    if ((pixel >> 24) == 0) return;
+    for (int32_t y = std::max(aRect.Top, 0); y < std::min(aRect.Bottom, height_); ++y) {
+      FillSpan(y, aRect.Left, aRect.Right, pixel);
+    }
+    return;
+  }
   canvas_.setBrushColor(aColor);
   canvas_.fillRect({aRect.Left, aRect.Top, aRect.Right, aRect.Bottom});
 }
 
 void TContourCanvasSink::FillPolygon(std::span<const TPoint> aPoints, TColor aColor) {
+  if (pixels_ != nullptr && aPoints.size() >= 3 && aPoints.size() <= 16) {
+    // Even-odd scan conversion with the pixel-centre rule: pixel (x, y) is filled when its centre
+    // (x + 0.5, y + 0.5) lies inside; edges count half-open in y, spans half-open in x (so neighbouring polygons
+    // that share an edge never both paint a pixel, and a polygon covers its left and top edges only, as a
+    // rectangle does).
+    const uint32_t pixel = PixelOf(aColor);
+    if ((pixel >> 24) == 0) return;
+    int32_t top = aPoints[0].Y, bottom = aPoints[0].Y;
+    for (const TPoint& p : aPoints) {
+      top = std::min(top, p.Y);
+      bottom = std::max(bottom, p.Y);
+    }
+    top = std::max(top, 0);
+    bottom = std::min(bottom, height_);
+    std::array<double, 16> xs{};
+    const std::size_t n = aPoints.size();
+    for (int32_t y = top; y < bottom; ++y) {
+      const double yc = y + 0.5;
+      std::size_t m = 0;
+      for (std::size_t e = 0; e < n; ++e) {
+        const TPoint& a = aPoints[e];
+        const TPoint& b = aPoints[(e + 1) % n];
+        if ((a.Y <= yc) == (b.Y <= yc)) continue;
+        xs[m++] = a.X + (yc - a.Y) * (static_cast<double>(b.X) - a.X) / (static_cast<double>(b.Y) - a.Y);
+      }
+      std::sort(xs.begin(), xs.begin() + static_cast<std::ptrdiff_t>(m));
+      for (std::size_t k = 0; k + 1 < m; k += 2) {
+        const auto x1 = static_cast<int32_t>(std::ceil(xs[k] - 0.5));
+        const auto x2 = static_cast<int32_t>(std::ceil(xs[k + 1] - 0.5));
+        FillSpan(y, x1, x2, pixel);
+      }
+    }
+    return;
+  }
   canvas_.setBrushColor(aColor);
   points_.clear();
   for (const TPoint& p : aPoints) points_.push_back({p.X, p.Y});
@@ -34,15 +107,44 @@ void TContourCanvasSink::FillPolygon(std::span<const TPoint> aPoints, TColor aCo
 
 void TContourCanvasSink::DrawPiece(const TContourLinePiece& aPiece) {
   if (!penReady_) PreparePen();
-  if (bandColours_) {
-    bmp_.lineAS(aPiece.P1.X, aPiece.P1.Y, aPiece.P2.X, aPiece.P2.Y, platform::Color32Of(aPiece.C));
-  } else if (canvasLines_) {
+  if (canvasLines_) {
     canvas_.moveTo(aPiece.P1.X, aPiece.P1.Y);
     canvas_.lineTo(aPiece.P2.X, aPiece.P2.Y);
     canvas_.setPixel(aPiece.P2.X, aPiece.P2.Y, outline_.C);
-  } else {
-    bmp_.lineAS(aPiece.P1.X, aPiece.P1.Y, aPiece.P2.X, aPiece.P2.Y, outlineColor_);
+    return;
   }
+  const uint32_t color = bandColours_ ? PixelOf(aPiece.C) : outlineColor_;
+  if ((color >> 24) == 0) return;
+  // The antialiased line of the raster extension (Bitmap32::lineAS: a cosmetic pen with square caps through the
+  // pixel centres, clipped to the bitmap), with the painter set up once for every piece instead of per line.
+  QPainter& p = canvas_.painter();
+  if (!batch_) {
+    batch_ = true;
+    p.save();
+    p.setWorldTransform(QTransform());
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    const platform::GdiRect clip = bmp_.clipRect();
+    p.setClipRect(QRect(clip.L, clip.T, clip.width(), clip.height()));
+    p.setRenderHint(QPainter::Antialiasing, true);
+    batchColorValid_ = false;
+  }
+  if (!batchColorValid_ || color != batchColor_) {
+    QPen pen(QColor::fromRgba(color), 0);
+    pen.setCapStyle(Qt::SquareCap);
+    p.setPen(pen);
+    batchColor_ = color;
+    batchColorValid_ = true;
+  }
+  p.drawLine(QPointF(aPiece.P1.X + 0.5, aPiece.P1.Y + 0.5), QPointF(aPiece.P2.X + 0.5, aPiece.P2.Y + 0.5));
+}
+
+TContourCanvasSink::~TContourCanvasSink() { Finish(); }
+
+void TContourCanvasSink::Finish() {
+  if (!batch_) return;
+  batch_ = false;
+  canvas_.painter().restore();
+  canvas_.invalidatePainterState();
 }
 
 void TContourCanvasSink::PreparePen() {
@@ -126,6 +228,14 @@ void TContourBitmap::DrawContour(const TGraphRangeRec& aRE,
                                  TContourLevelsRec& aContourLevels) {
   FContourError = Calc_ContourBitmapLevels(aRE, aContourRenderLevel, *FContourColor, aContourLevels);
   if (FCanvas == nullptr || FBmp == nullptr) return;
+  if (!FImage.isDetached()) {
+    // A copy of the last picture shares the pixels: draw into pixels of our own, leaving the copy as it is.
+    FBmp.reset();
+    FCanvas.reset();
+    FImage = FImage.copy();
+    FCanvas = std::make_unique<platform::QtCanvas>(FImage);
+    FBmp = platform::Bitmap32::Create(*FCanvas);
+  }
   const TBkGroundColorRec bk = FGraph != nullptr ? FGraph->Get_BkGroundColor(TGraphBkGroundTypes::gbk_Contour)
                                                  : TBkGroundColorRec{TBkGroundPaintTypes::bp_Opaque, clWhite};
   const TContourOutlineRec outline = FGraph != nullptr

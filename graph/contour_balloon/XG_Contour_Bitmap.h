@@ -30,8 +30,9 @@ class TGraphMarkerLine;
 class TCurveDataListGraph;
 class TWStreamer;
 
-// The band pass onto a raster canvas: fills with the solid brush and no pen; iso-line pieces, after every fill,
-// antialiased in their band colour (con_ColorsOnly), antialiased in the outline colour (thin copied outlines of
+// The band pass onto a raster canvas: opaque fills (rects, and polygons by the pixel-centre rule) written into the
+// image's pixels, or through the canvas's solid brush when the image is shared or mapped; iso-line pieces, after every
+// fill, antialiased in their band colour (con_ColorsOnly), antialiased in the outline colour (thin copied outlines of
 // con_OutlinesOnly and con_ColorsOutlines), or as canvas lines in the outline pen with the end pixel set in the
 // pen colour (outlines wider than 1, or merged over filled bands in not-xor).
 class TContourCanvasSink : public TContourBandSink {
@@ -43,9 +44,16 @@ class TContourCanvasSink : public TContourBandSink {
   void FillRect(const TRect& aRect, TColor aColor) override;
   void FillPolygon(std::span<const TPoint> aPoints, TColor aColor) override;
   void DrawPiece(const TContourLinePiece& aPiece) override;
+  ~TContourCanvasSink() override;
+  TContourCanvasSink(const TContourCanvasSink&) = delete;
+  TContourCanvasSink& operator=(const TContourCanvasSink&) = delete;
+  // Gives the painter back to the canvas after antialiased pieces (also done by the destructor).
+  void Finish();
 
  private:
   void PreparePen();
+  uint32_t PixelOf(TColor aColor);
+  void FillSpan(int32_t y, int32_t x1, int32_t x2, uint32_t aPixel);
 
   platform::QtCanvas& canvas_;
   platform::Bitmap32& bmp_;
@@ -56,6 +64,16 @@ class TContourCanvasSink : public TContourBandSink {
   bool bandColours_ = false;
   bool canvasLines_ = false;
   platform::TColor32 outlineColor_ = 0;
+  uint32_t* pixels_ = nullptr;
+  std::ptrdiff_t stride_ = 0;
+  int32_t width_ = 0;
+  int32_t height_ = 0;
+  TColor lastColor_ = 0;
+  uint32_t lastPixel_ = 0;
+  bool lastValid_ = false;
+  bool batch_ = false;
+  bool batchColorValid_ = false;
+  uint32_t batchColor_ = 0;
 };
 
 class TContourBitmap {

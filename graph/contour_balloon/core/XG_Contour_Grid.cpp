@@ -358,15 +358,29 @@ void Draw_ContourBands(const TContourMapRec& aMap,
     const double level = aLevels.Ls[static_cast<std::size_t>(k)];
     const TColor color = aLevels.Cs[static_cast<std::size_t>(k)];
     for (std::size_t j = 0; j + 1 < rows; ++j) {
+      // Neighbouring cells of a row whose rects are filled in this pass, with nothing drawn between them, make one
+      // rect: the union of rects that share their top and bottom and touch (each covers its right grid line).
+      std::size_t runStart = 0;
+      bool inRun = false;
+      const auto flushRun = [&](std::size_t end) {
+        if (!inRun) return;
+        inRun = false;
+        if (aFilled) aSink.FillRect({aMap.Xp[runStart], aMap.Yp[j + 1], aMap.Xp[end] + 1, aMap.Yp[j] + 1}, color);
+      };
       for (std::size_t i = 0; i < cellCols; ++i) {
         const CellLevels& cl = cellLevels[j * cellCols + i];
         if (cl.fill == k) {
-          if (aFilled) {
-            aSink.FillRect({aMap.Xp[i], aMap.Yp[j + 1], aMap.Xp[i + 1] + 1, aMap.Yp[j] + 1}, color);
+          if (!inRun) {
+            inRun = true;
+            runStart = i;
           }
           continue;
         }
-        if (k < cl.lo || k > cl.hi) continue;
+        if (k < cl.lo || k > cl.hi) {
+          flushRun(i);
+          continue;
+        }
+        flushRun(i);
         const int32_t n =
             Trace_ContourCell(aMap, static_cast<int32_t>(i), static_cast<int32_t>(j), level, polygon, cell, rect);
         if (aFilled) {
@@ -383,6 +397,7 @@ void Draw_ContourBands(const TContourMapRec& aMap,
           if (Get_CellPixelSegment(&cell, p, piece.P1, piece.P2)) pieces.push_back(piece);
         }
       }
+      flushRun(cellCols);
     }
   }
   for (const TContourLinePiece& piece : pieces) aSink.DrawPiece(piece);

@@ -14,8 +14,9 @@
 // at or below its value.  The pass fills a cell's whole rect only once, at the highest level at or below its
 // lowest corner (the earlier fills of that rect would all be covered by it), traces only the levels above its
 // lowest corner and not above its highest, and keeps iso-line pieces only for cells with a crossing; the pieces
-// are drawn after every fill, in level, row, column order.  The picture equals that of filling and recording every
-// cell at every level.
+// are drawn after every fill, in level, row, column order.  Neighbouring cells of a row whose rects are filled in
+// the same pass, with nothing drawn between them, are filled as one rect.  The picture equals that of filling and
+// recording every cell at every level.
 
 #include <cstdint>
 #include <span>

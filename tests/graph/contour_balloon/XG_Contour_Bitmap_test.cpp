@@ -331,6 +331,19 @@ TEST_F(ContourBitmapTest, NothingIsDrawnWithoutValuesWidthOrUsableRange) {
   EXPECT_FALSE(grid.IsValid());
 }
 
+TEST_F(ContourBitmapTest, ARedrawLeavesAHeldCopyOfThePictureAlone) {
+  const TContourMapRec map = Make_Map(20, 10, 60, 30, [](double x, double y) { return 40 * x + 20 * y; });
+  TContourBitmap b(nullptr);
+  b.SetSize(60, 30);
+  TContourLevelsRec levels;
+  b.DrawContour(zRecord(0, 60, 10), map, {}, levels);
+  const QImage held = b.Image();  // shares the pixels
+  const QImage before = held.copy();
+  b.DrawContour(zRecord(0, 60, 5), map, {}, levels);
+  EXPECT_EQ(held, before);
+  EXPECT_NE(b.Image(), before);
+}
+
 TEST_F(ContourBitmapTest, ClearAndStreamOfTheScale) {
   TContourBitmap b(nullptr);
   b.SetSize(20, 10);
