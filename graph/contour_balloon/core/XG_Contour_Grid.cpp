@@ -307,7 +307,8 @@ void Draw_ContourBands(const TContourMapRec& aMap,
   const auto levelsBegin = aLevels.Ls.begin();
   const auto levelsEnd = aLevels.Ls.begin() + nl;
 
-  // Per cell: the level of its rect fill (-1 none) and the range of levels it is traced at.
+  // Per cell: the level of its rect fill (-1 none) and the range of levels it is traced at; from them, per level,
+  // the cells that draw in that pass in row-major order (a fill entry is flagged), so that a pass visits only them.
   const std::size_t cellCols = cols - 1;
   const std::size_t cells = (rows - 1) * cellCols;
   struct CellLevels {
@@ -315,9 +316,10 @@ void Draw_ContourBands(const TContourMapRec& aMap,
     int32_t lo = 0;
     int32_t hi = -1;
   };
-  Check_HeapLimit(static_cast<int64_t>(cells * sizeof(CellLevels) + (static_cast<std::size_t>(nl) + 1) * 8));
+  Check_HeapLimit(static_cast<int64_t>(cells * sizeof(CellLevels) + (static_cast<std::size_t>(nl) + 1) * 24));
   std::vector<CellLevels> cellLevels(cells);
-  std::vector<int64_t> tracedAt(static_cast<std::size_t>(nl) + 1, 0);  // difference array of the traced cells
+  std::vector<int64_t> entriesAt(static_cast<std::size_t>(nl) + 1, 0);  // then the start of each level's entries
+  std::vector<int64_t> tracedAt(static_cast<std::size_t>(nl), 0);
   for (std::size_t j = 0; j + 1 < rows; ++j) {
     const TZahlVector& z0 = aMap.z[j];
     const TZahlVector& z1 = aMap.z[j + 1];
@@ -334,22 +336,40 @@ void Draw_ContourBands(const TContourMapRec& aMap,
         const auto hi = static_cast<int32_t>(std::upper_bound(levelsBegin, levelsEnd, zmax) - levelsBegin) - 1;
         cl = {fill, fill + 1, hi};
       }
-      if (cl.lo <= cl.hi) {
-        ++tracedAt[static_cast<std::size_t>(cl.lo)];
-        --tracedAt[static_cast<std::size_t>(cl.hi) + 1];
+      if (cl.fill >= 0) ++entriesAt[static_cast<std::size_t>(cl.fill)];
+      for (int32_t k = cl.lo; k <= cl.hi; ++k) {
+        ++entriesAt[static_cast<std::size_t>(k)];
+        ++tracedAt[static_cast<std::size_t>(k)];
       }
     }
   }
+  int64_t total = 0;
+  for (int64_t& n : entriesAt) {
+    const int64_t count = n;
+    n = total;
+    total += count;
+  }
+  Check_HeapLimit(total * static_cast<int64_t>(sizeof(uint64_t)));
+  constexpr uint64_t kFillEntry = uint64_t{1} << 63;
+  std::vector<uint64_t> entries(static_cast<std::size_t>(total));
+  {
+    std::vector<int64_t> next(entriesAt.begin(), entriesAt.end() - 1);
+    for (std::size_t c = 0; c < cells; ++c) {
+      const CellLevels& cl = cellLevels[c];
+      if (cl.fill >= 0) entries[static_cast<std::size_t>(next[static_cast<std::size_t>(cl.fill)]++)] = c | kFillEntry;
+      for (int32_t k = cl.lo; k <= cl.hi; ++k)
+        entries[static_cast<std::size_t>(next[static_cast<std::size_t>(k)]++)] = c;
+    }
+  }
+  cellLevels = {};
 
   std::vector<TContourLinePiece> pieces;
   TContourCellPolygon polygon{};
   TContourCellRec cell;
   TRect rect{};
-  int64_t traced = 0;
   for (int32_t k = 0; k < nl; ++k) {
-    traced += tracedAt[static_cast<std::size_t>(k)];
     // At most two pieces per traced cell are kept for this level.
-    const auto needed = pieces.size() + static_cast<std::size_t>(traced) * 2;
+    const auto needed = pieces.size() + static_cast<std::size_t>(tracedAt[static_cast<std::size_t>(k)]) * 2;
     if (needed > pieces.capacity()) {
       const std::size_t grown = std::max(needed, pieces.capacity() + pieces.capacity() / 2);
       Check_HeapLimit(static_cast<int64_t>((grown - pieces.size()) * sizeof(TContourLinePiece)));
@@ -357,48 +377,52 @@ void Draw_ContourBands(const TContourMapRec& aMap,
     }
     const double level = aLevels.Ls[static_cast<std::size_t>(k)];
     const TColor color = aLevels.Cs[static_cast<std::size_t>(k)];
-    for (std::size_t j = 0; j + 1 < rows; ++j) {
-      // Neighbouring cells of a row whose rects are filled in this pass, with nothing drawn between them, make one
-      // rect: the union of rects that share their top and bottom and touch (each covers its right grid line).
-      std::size_t runStart = 0;
-      bool inRun = false;
-      const auto flushRun = [&](std::size_t end) {
-        if (!inRun) return;
-        inRun = false;
-        if (aFilled) aSink.FillRect({aMap.Xp[runStart], aMap.Yp[j + 1], aMap.Xp[end] + 1, aMap.Yp[j] + 1}, color);
-      };
-      for (std::size_t i = 0; i < cellCols; ++i) {
-        const CellLevels& cl = cellLevels[j * cellCols + i];
-        if (cl.fill == k) {
-          if (!inRun) {
-            inRun = true;
-            runStart = i;
-          }
+    // Neighbouring cells of a row whose rects are filled in this pass, with nothing drawn between them, make one
+    // rect: the union of rects that share their top and bottom and touch (each covers its right grid line).
+    bool inRun = false;
+    std::size_t runRow = 0, runFirst = 0, runLast = 0;
+    const auto flushRun = [&] {
+      if (!inRun) return;
+      inRun = false;
+      if (aFilled) {
+        aSink.FillRect({aMap.Xp[runFirst], aMap.Yp[runRow + 1], aMap.Xp[runLast + 1] + 1, aMap.Yp[runRow] + 1}, color);
+      }
+    };
+    const auto end = static_cast<std::size_t>(entriesAt[static_cast<std::size_t>(k) + 1]);
+    for (auto e = static_cast<std::size_t>(entriesAt[static_cast<std::size_t>(k)]); e < end; ++e) {
+      const uint64_t entry = entries[e];
+      const auto c = static_cast<std::size_t>(entry & ~kFillEntry);
+      const std::size_t j = c / cellCols;
+      const std::size_t i = c - j * cellCols;
+      if ((entry & kFillEntry) != 0) {
+        if (inRun && j == runRow && i == runLast + 1) {
+          runLast = i;
           continue;
         }
-        if (k < cl.lo || k > cl.hi) {
-          flushRun(i);
-          continue;
-        }
-        flushRun(i);
-        const int32_t n =
-            Trace_ContourCell(aMap, static_cast<int32_t>(i), static_cast<int32_t>(j), level, polygon, cell, rect);
-        if (aFilled) {
-          if (n > 0) {
-            aSink.FillPolygon(std::span<const TPoint>(polygon.data(), static_cast<std::size_t>(n)), color);
-          } else if (n < 0) {
-            aSink.FillRect(rect, color);
-          }
-        }
-        const int32_t count = Get_CellPieceCount(&cell);
-        for (int32_t p = 0; p < count; ++p) {
-          TContourLinePiece piece;
-          piece.C = color;
-          if (Get_CellPixelSegment(&cell, p, piece.P1, piece.P2)) pieces.push_back(piece);
+        flushRun();
+        inRun = true;
+        runRow = j;
+        runFirst = runLast = i;
+        continue;
+      }
+      flushRun();
+      const int32_t n =
+          Trace_ContourCell(aMap, static_cast<int32_t>(i), static_cast<int32_t>(j), level, polygon, cell, rect);
+      if (aFilled) {
+        if (n > 0) {
+          aSink.FillPolygon(std::span<const TPoint>(polygon.data(), static_cast<std::size_t>(n)), color);
+        } else if (n < 0) {
+          aSink.FillRect(rect, color);
         }
       }
-      flushRun(cellCols);
+      const int32_t count = Get_CellPieceCount(&cell);
+      for (int32_t p = 0; p < count; ++p) {
+        TContourLinePiece piece;
+        piece.C = color;
+        if (Get_CellPixelSegment(&cell, p, piece.P1, piece.P2)) pieces.push_back(piece);
+      }
     }
+    flushRun();
   }
   for (const TContourLinePiece& piece : pieces) aSink.DrawPiece(piece);
 }
