@@ -129,19 +129,29 @@ void TContourCanvasSink::DrawPiece(const TContourLinePiece& aPiece) {
     batchColorValid_ = false;
   }
   if (!batchColorValid_ || color != batchColor_) {
+    FlushLines();
     QPen pen(QColor::fromRgba(color), 0);
     pen.setCapStyle(Qt::SquareCap);
     p.setPen(pen);
     batchColor_ = color;
     batchColorValid_ = true;
   }
-  p.drawLine(QPointF(aPiece.P1.X + 0.5, aPiece.P1.Y + 0.5), QPointF(aPiece.P2.X + 0.5, aPiece.P2.Y + 0.5));
+  // Pieces of one colour go to the painter together; each is stroked on its own, in order.
+  lines_.emplace_back(QPointF(aPiece.P1.X + 0.5, aPiece.P1.Y + 0.5), QPointF(aPiece.P2.X + 0.5, aPiece.P2.Y + 0.5));
+  if (lines_.size() >= 4096) FlushLines();
+}
+
+void TContourCanvasSink::FlushLines() {
+  if (lines_.empty()) return;
+  canvas_.painter().drawLines(lines_.data(), static_cast<int>(lines_.size()));
+  lines_.clear();
 }
 
 TContourCanvasSink::~TContourCanvasSink() { Finish(); }
 
 void TContourCanvasSink::Finish() {
   if (!batch_) return;
+  FlushLines();
   batch_ = false;
   canvas_.painter().restore();
   canvas_.invalidatePainterState();

@@ -10,6 +10,7 @@
 // z range record (GetzRangeEx) and the graph rect; it never owns the graph.  GUI thread only.
 
 #include <QImage>
+#include <QLineF>
 
 #include <cstdint>
 #include <memory>
@@ -53,6 +54,7 @@ class TContourCanvasSink : public TContourBandSink {
  private:
   void PreparePen();
   uint32_t PixelOf(TColor aColor);
+  void FlushLines();
   void FillSpan(int32_t y, int32_t x1, int32_t x2, uint32_t aPixel);
 
   platform::QtCanvas& canvas_;
@@ -74,6 +76,7 @@ class TContourCanvasSink : public TContourBandSink {
   bool batch_ = false;
   bool batchColorValid_ = false;
   uint32_t batchColor_ = 0;
+  std::vector<QLineF> lines_;
 };
 
 class TContourBitmap {

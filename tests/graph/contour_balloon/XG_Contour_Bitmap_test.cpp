@@ -331,6 +331,30 @@ TEST_F(ContourBitmapTest, NothingIsDrawnWithoutValuesWidthOrUsableRange) {
   EXPECT_FALSE(grid.IsValid());
 }
 
+TEST_F(ContourBitmapTest, PiecesAreTheRasterExtensionsAntialiasedLines) {
+  // Crossing and touching pieces in two colours, as the band colours of neighbouring levels draw them.
+  const std::vector<TContourLinePiece> pieces{{{3, 4}, {50, 30}, clRed},
+                                              {{50, 30}, {10, 38}, clRed},
+                                              {{0, 20}, {59, 21}, clBlue},
+                                              {{30, 0}, {31, 39}, clBlue},
+                                              {{5, 35}, {5, 35}, clRed}};
+  QImage viaSink = canvastest::WhiteImage(60, 40).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  QImage viaLineAS = viaSink.copy();
+  {
+    platform::QtCanvas canvas(viaSink);
+    auto bmp = platform::Bitmap32::Create(canvas);
+    TContourCanvasSink sink(canvas, *bmp, TContourTypes::con_ColorsOnly, {});
+    for (const TContourLinePiece& p : pieces) sink.DrawPiece(p);
+  }
+  {
+    platform::QtCanvas canvas(viaLineAS);
+    auto bmp = platform::Bitmap32::Create(canvas);
+    for (const TContourLinePiece& p : pieces) bmp->lineAS(p.P1.X, p.P1.Y, p.P2.X, p.P2.Y, platform::Color32Of(p.C));
+  }
+  EXPECT_EQ(viaSink, viaLineAS);
+  EXPECT_GT(canvastest::CountPixels(viaSink, qRgb(255, 255, 255)), 0);
+}
+
 TEST_F(ContourBitmapTest, ARedrawLeavesAHeldCopyOfThePictureAlone) {
   const TContourMapRec map = Make_Map(20, 10, 60, 30, [](double x, double y) { return 40 * x + 20 * y; });
   TContourBitmap b(nullptr);
