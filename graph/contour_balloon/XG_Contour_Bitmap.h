@@ -35,7 +35,9 @@ class TWStreamer;
 // image's pixels, or through the canvas's solid brush when the image is shared or mapped; iso-line pieces, after every
 // fill, antialiased in their band colour (con_ColorsOnly), antialiased in the outline colour (thin copied outlines of
 // con_OutlinesOnly and con_ColorsOutlines), or as canvas lines in the outline pen with the end pixel set in the
-// pen colour (outlines wider than 1, or merged over filled bands in not-xor).
+// pen colour (outlines wider than 1, or merged over filled bands in not-xor).  The canvas is one of the bitmap's own
+// (not clipped; the direct fills ignore a canvas clip).  Destroy the sink (or call Finish) before drawing on the
+// canvas otherwise.
 class TContourCanvasSink : public TContourBandSink {
  public:
   TContourCanvasSink(platform::QtCanvas& aCanvas,
