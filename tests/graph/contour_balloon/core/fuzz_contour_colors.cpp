@@ -1,7 +1,7 @@
 // libFuzzer target: colour scales from arbitrary bytes.  The first byte chooses the reader: 0 modulo 4, the scale's
-// stream block (TContourColor::StreamReader on a memory stream of the other bytes); 2 modulo 4, the contour
-// bitmap's colour block (StreamReader_ContourBitmapColors, a count and that many scale blocks); odd, a colour file
-// (the other bytes written to a file of this process and read by Load_ContourColorsFromIni).  A read either succeeds, giving
+// stream block (TContourColor::StreamReader on a memory stream of the other bytes); 2 modulo 4, the contour bitmap's
+// colour block (StreamReader_ContourBitmapColors, a count and that many scale blocks); odd, a colour file (the other
+// bytes written to a file of this process and read by Load_ContourColorsFromIni).  A read either succeeds, giving
 // scales of 10 colours, or ends in the broken-stream error (stream) or one of the three parse errors (file); any
 // other error, a wrong colour count or a sanitizer report is a finding.
 // Seeds (tests/fuzz/seeds/fuzz_contour_colors/): a rainbow block, a bitmap colour block and a colour file of two
