@@ -355,6 +355,27 @@ TEST_F(ContourBitmapTest, PiecesAreTheRasterExtensionsAntialiasedLines) {
   EXPECT_GT(canvastest::CountPixels(viaSink, qRgb(255, 255, 255)), 0);
 }
 
+TEST_F(ContourBitmapTest, NoLevelAndASingleLevelGiveDefinedPictures) {
+  const TContourMapRec map = Make_Map(20, 10, 60, 30, [](double x, double) { return 10 * x; });
+  TContourBitmap b(nullptr);
+  b.SetSize(60, 30);
+  // No level (a step of 0): a filled type on white.
+  TContourLevelsRec none;
+  b.DrawContour(zRecord(0, 10, 0), map, {}, none);
+  EXPECT_EQ(none.N, 0);
+  EXPECT_TRUE(b.IsValid());
+  EXPECT_EQ(canvastest::CountPixels(b.Image(), qRgb(255, 255, 255)), 60 * 30);
+  // One level (a dat_lib walk over 1..5 by 10 meets only 1): the scale's colour at position 0 above it.
+  TGraphRangeRec one = zRecord(1, 5, 10);
+  one.AxisType = dat_lib;
+  TContourLevelsRec single;
+  b.DrawContour(one, map, {}, single);
+  ASSERT_EQ(single.N, 1);
+  EXPECT_EQ(single.Cs[0], b.ContourColor().Get_ColorAt(0.0));
+  EXPECT_EQ(b.Image().pixel(50, 15), Rgb(single.Cs[0]));
+  EXPECT_EQ(b.Image().pixel(2, 15), qRgb(0, 0, 0));  // z below 1: the black nearest to the dark blue
+}
+
 TEST_F(ContourBitmapTest, ARedrawLeavesAHeldCopyOfThePictureAlone) {
   const TContourMapRec map = Make_Map(20, 10, 60, 30, [](double x, double y) { return 40 * x + 20 * y; });
   TContourBitmap b(nullptr);
