@@ -181,6 +181,10 @@ class TWGraph_Curves : public TWGraph_Marker, public ValueAxisSizing {
   // The colour-dialog result for a curve: its colour index, the layout's symbol flag, an update, modified and the
   // curve-colour event.
   void Apply_CurveColorChoice(TCurveDataGraph& CD, int32_t aColorIndex, bool aHaveSymbols);
+  // The colour dialog for a curve of this graph, at aScreenPos (global coordinates) and with the curve's colour and
+  // the graph's symbol flag; OK applies the choice.  Nothing with dialogs suppressed or for a foreign curve.  True
+  // on OK.
+  bool Execute_CurveColorsOf(TCurveDataGraph& CD, const QPoint& aScreenPos);
 
   // ---------------------------------------------------------------------------------------------------------------
   // Axes (each setter marks the graph modified)
