@@ -38,9 +38,7 @@ void FillShrunk(QPainter& p, const QRect& r, TColor c) {
   p.fillRect(r.adjusted(2, 2, -2, -2), platform::ColorToQColor(c));
 }
 
-TColor ColorOf(const TWGraph_Curves* g, int32_t index) {
-  return g != nullptr ? g->Get_CurveColor(index).C : clBlack;
-}
+TColor ColorOf(const TWGraph_Curves* g, int32_t index) { return g != nullptr ? g->Get_CurveColor(index).C : clBlack; }
 
 void Fill_ColorItems(QComboBox& box) {
   for (int32_t i = 0; i < kCurveColorCount; ++i) box.addItem(QStringLiteral(" "), i);

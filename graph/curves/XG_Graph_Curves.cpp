@@ -197,8 +197,10 @@ TCurveDataBase* TWGraph_Curves::Get_CurveOnLinkIDStr(const std::string& aLinkIDS
 
 void TWGraph_Curves::Remove_Curve(TCurveDataGraph& curve) {
   TCurveDataListGraph* list = nullptr;
-  if (zLCurveDataList().Has_Curve(&curve)) list = &zLCurveDataList();
-  else if (zRCurveDataList().Has_Curve(&curve)) list = &zRCurveDataList();
+  if (zLCurveDataList().Has_Curve(&curve))
+    list = &zLCurveDataList();
+  else if (zRCurveDataList().Has_Curve(&curve))
+    list = &zRCurveDataList();
   if (list == nullptr) return;
   FDrawCurveList->Clear();
   {
@@ -398,9 +400,7 @@ void TWGraph_Curves::Fill_zRangeEx(const TWAxisZ& aAxis, TGraphAxisTypes aKind, 
   AutoStep_GraphRangeRec(RE);
 }
 
-void TWGraph_Curves::GetzLRangeEx(TGraphRangeRec& RE) const {
-  Fill_zRangeEx(*FZAxis, TGraphAxisTypes::gar_zLAxis, RE);
-}
+void TWGraph_Curves::GetzLRangeEx(TGraphRangeRec& RE) const { Fill_zRangeEx(*FZAxis, TGraphAxisTypes::gar_zLAxis, RE); }
 void TWGraph_Curves::GetzRRangeEx(TGraphRangeRec& RE) const {
   Fill_zRangeEx(FZAxis->Right(), TGraphAxisTypes::gar_zRAxis, RE);
 }

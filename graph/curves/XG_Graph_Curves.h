@@ -247,8 +247,8 @@ class TWGraph_Curves : public TWGraph_Marker, public ValueAxisSizing {
   TNotifyEvent FOnCurveLegendChanged;
 
  private:
-  TCurveDataGraph* AddCurve(TOrdiLocTypes aSide, int32_t NumPoints, bool IsVector, const std::string& LegendStr,
-                            bool AsFirst);
+  TCurveDataGraph* AddCurve(
+      TOrdiLocTypes aSide, int32_t NumPoints, bool IsVector, const std::string& LegendStr, bool AsFirst);
   void AddCurveDataList(TOrdiLocTypes aSide, const TCurveDataListGraph& aCDs);
   void Fill_zRangeEx(const TWAxisZ& aAxis, TGraphAxisTypes aKind, TGraphRangeRec& RE) const;
   void AutoRange_Side(TWAxisZ& aAxis, TGraphAxisTypes aKind, TMaximizingTypes MaxType);

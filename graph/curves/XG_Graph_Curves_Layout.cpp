@@ -58,8 +58,8 @@ void TWGraph_Curves::SizeAxis_OrdiRight_Cartesian(const TGraphRangeRec& RE,
     DoLegend = DoLegend && IsOutsideStyle(gs);
   }
   if (!DoLegend) return;
-  DrawAxisLegendList().AddNumLegend(RE.NLR.Right, Rast - RE.YLegOffset, kLegendAlignLeft,
-                                    TGraphAxisTypes::gar_zRAxis, GridLevel, NumberText(RE, Raster), false);
+  DrawAxisLegendList().AddNumLegend(RE.NLR.Right, Rast - RE.YLegOffset, kLegendAlignLeft, TGraphAxisTypes::gar_zRAxis,
+                                    GridLevel, NumberText(RE, Raster), false);
 }
 
 void TWGraph_Curves::SizeAxis_OrdiBoth_Cartesian(const TGraphRangeRec& REL,
@@ -74,10 +74,10 @@ void TWGraph_Curves::SizeAxis_OrdiBoth_Cartesian(const TGraphRangeRec& REL,
   GridListOfLevel(GridLevel).Add_Line(RasterL, RasterR, REL.GR.Left, Rast, REL.GR.Right, Rast,
                                       xg_graph_layout::TickOfLevel(gs, GridLevel), false);
   if (!DoLegend || !IsOutsideStyle(gs)) return;
-  DrawAxisLegendList().AddNumLegend(REL.NLR.Left, Rast - REL.YLegOffset, kLegendAlignRight,
-                                    TGraphAxisTypes::gar_zLAxis, GridLevel, NumberText(REL, RasterL), false);
-  DrawAxisLegendList().AddNumLegend(REL.NLR.Right, Rast - RER.YLegOffset, kLegendAlignLeft,
-                                    TGraphAxisTypes::gar_zRAxis, GridLevel, NumberText(RER, RasterR), false);
+  DrawAxisLegendList().AddNumLegend(REL.NLR.Left, Rast - REL.YLegOffset, kLegendAlignRight, TGraphAxisTypes::gar_zLAxis,
+                                    GridLevel, NumberText(REL, RasterL), false);
+  DrawAxisLegendList().AddNumLegend(REL.NLR.Right, Rast - RER.YLegOffset, kLegendAlignLeft, TGraphAxisTypes::gar_zRAxis,
+                                    GridLevel, NumberText(RER, RasterR), false);
 }
 
 bool TWGraph_Curves::SizeAxis_Ordi_Polar(const TGraphRangeRec& RE,
@@ -121,10 +121,10 @@ bool TWGraph_Curves::SizeAxis_Ordi_Polar(const TGraphRangeRec& REL,
                                      false);
   if (DoLegend) {
     const PolarLegendYPos y = Get_PolarLegendYPos(Index % 2 == 0, Pol, YL1, YL2);
-    DrawAxisLegendList().AddNumLegend(Pol.P().X - Rast, y.Y, kLegendAlignCenter, TGraphAxisTypes::gar_zLAxis,
-                                      GridLevel, NumberText(REL, RasterL), false);
-    DrawAxisLegendList().AddNumLegend(Pol.P().X + Rast, y.Y, kLegendAlignCenter, TGraphAxisTypes::gar_zRAxis,
-                                      GridLevel, NumberText(RER, RasterR), false);
+    DrawAxisLegendList().AddNumLegend(Pol.P().X - Rast, y.Y, kLegendAlignCenter, TGraphAxisTypes::gar_zLAxis, GridLevel,
+                                      NumberText(REL, RasterL), false);
+    DrawAxisLegendList().AddNumLegend(Pol.P().X + Rast, y.Y, kLegendAlignCenter, TGraphAxisTypes::gar_zRAxis, GridLevel,
+                                      NumberText(RER, RasterR), false);
   }
   return true;
 }
@@ -371,8 +371,8 @@ void TWGraph_Curves::Setup_DataDrawing() {
     } else {
       const TRect map = right ? Get_RightOrdiHalfRect(StyleLayout().FGrid.RightOrdi, G) : G;
       FDrawCurveList->MapGraphData_Cartesian(axis.CurveDataList(), GetxAxisType(), axis.Get_AxisType(),
-                                             axis.Get_BodeType(), xR, zR, GetxLigShift(), axis.Get_LigShift(),
-                                             outline, map, G);
+                                             axis.Get_BodeType(), xR, zR, GetxLigShift(), axis.Get_LigShift(), outline,
+                                             map, G);
     }
   };
   mapSide(*FZAxis, false);

@@ -38,9 +38,7 @@ int CountColour(const QImage& img, TColor c) {
 }
 
 TEST(CurveColorChoice, IndicesAreNormalisedAndEditorTextsRead) {
-  const struct {
-    int32_t in, out;
-  } indices[] = {{13, 1}, {-1, 0}, {-25, 0}, {0, 0}, {11, 11}, {12, 0}, {24 + 5, 5}};
+  const struct { int32_t in, out; } indices[] = {{13, 1}, {-1, 0}, {-25, 0}, {0, 0}, {11, 11}, {12, 0}, {24 + 5, 5}};
   for (const auto& c : indices) EXPECT_EQ(Normalize_CurveColorIndex(c.in), c.out) << c.in;
   const struct {
     const char* text;

@@ -399,7 +399,9 @@ TEST(CurvesGraphLayout, ActiveProcessingWindowCutsTheDrawnCurves) {
   w.SetParamRec(p);
   g.UpdateCurves();
   // Cut to the window's bounds (the cosine edges' inner values), where its weight is 1.
-  const auto pixelOf = [&](double x) { return G.Left + static_cast<int32_t>(std::lround((G.Right - G.Left) * x / 100)); };
+  const auto pixelOf = [&](double x) {
+    return G.Left + static_cast<int32_t>(std::lround((G.Right - G.Left) * x / 100));
+  };
   int32_t minX = 1 << 30, maxX = -(1 << 30);
   for (const TPoint& q : g.DrawCurveList().Item(0).CurveLine()) {
     minX = std::min(minX, q.X);
