@@ -160,6 +160,17 @@ int32_t TWGraph_Curves::GetNextSortingIndex(bool AsFirst) {
   return m + 1;
 }
 
+void TWGraph_Curves::Delete_OrgCurves() {
+  FDrawCurveList->Clear();
+  {
+    const GlobalLockGuard lock;
+    zLCurveDataList().Delete_OrgCurves();
+    zRCurveDataList().Delete_OrgCurves();
+  }
+  Set_Modified();
+  UpdateGraph(TGraphAxisSet{});
+}
+
 void TWGraph_Curves::AssignToCurveDataLists(TCurveDataListGraph& aCDs1, TCurveDataListGraph& aCDs2) {
   const GlobalLockGuard lock;
   const auto copy = [](TCurveDataListGraph& source, TCurveDataListGraph& target) {

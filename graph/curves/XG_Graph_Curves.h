@@ -176,6 +176,9 @@ class TWGraph_Curves : public TWGraph_Marker, public ValueAxisSizing {
   int32_t GetNextColorIndex() const;
   int32_t GetNextCurveIndex() const;
   int32_t GetNextSortingIndex(bool AsFirst);
+  // Frees, on both sides, the curves that may not be deleted otherwise (system and in-process curves; pasted copies
+  // stay), then UpdateGraph with the empty set.
+  void Delete_OrgCurves();
   // Copies of both sides with new identities (aCDs1 left, aCDs2 right), read after the lists' own content.
   void AssignToCurveDataLists(TCurveDataListGraph& aCDs1, TCurveDataListGraph& aCDs2);
   // The colour-dialog result for a curve: its colour index, the layout's symbol flag, an update, modified and the

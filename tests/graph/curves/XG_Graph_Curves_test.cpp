@@ -254,6 +254,21 @@ TEST(CurvesGraphModel, AssignToCurveDataListsCopiesWithNewIdentities) {
   EXPECT_EQ(right.Get_Curve(0)->Get_Value(1, false).x, 5.0);
 }
 
+TEST(CurvesGraphModel, DeleteOrgCurvesFreesTheSystemCurvesOfBothSidesOnly) {
+  TestCurvesGraph g;
+  AddLeft(g, {0, 1}, {1, 2}).SetCurveSourceType(TCurveSourceTypes::gst_System);
+  TCurveDataGraph& kept = AddLeft(g, {0, 1}, {1, 2});
+  AddRight(g, {0, 1}, {1, 2}).SetCurveSourceType(TCurveSourceTypes::gst_System);
+  g.UpdateGraph({TGraphAxisTypes::gar_xAxis});
+  const int32_t layouts = g.SizeAllCount();
+  g.Delete_OrgCurves();
+  ASSERT_EQ(g.zLCurveDataList().Get_NumCurves(), 1);
+  EXPECT_EQ(g.zLCurveDataList().Get_Curve(0), &kept);
+  EXPECT_EQ(g.zRCurveDataList().Get_NumCurves(), 0);
+  EXPECT_EQ(g.SizeAllCount(), layouts + 1);
+  EXPECT_EQ(g.DrawCurveList().Count(), 1);
+}
+
 TEST(CurvesGraphModel, ClearEmptiesAndLeavesTheControlEnabled) {
   TestCurvesGraph g;
   AddLeft(g, {0, 1}, {1, 2});
