@@ -110,6 +110,11 @@ void ForEachCurve(const TWAxisZLR& z, F&& f) {
   }
 }
 
+int32_t SaturatedInt32(int64_t v) {
+  return static_cast<int32_t>(
+      std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+}
+
 }  // namespace
 
 int32_t TWGraph_Curves::GetNextColorIndex() const {
@@ -123,7 +128,8 @@ int32_t TWGraph_Curves::GetNextColorIndex() const {
       // Computed in 64 bits: stored indices come from files and may lie anywhere.
       if (static_cast<int64_t>(idx[i]) - idx[i - 1] > 1) return idx[i - 1] + 1;
     }
-    return idx.back() + 1;
+    // Indices read from files may lie anywhere: the next one past the largest Int32 is the first colour.
+    return idx.back() < std::numeric_limits<int32_t>::max() ? idx.back() + 1 : 0;
   } catch (...) {
     return 0;
   }
@@ -152,12 +158,13 @@ int32_t TWGraph_Curves::GetNextSortingIndex(bool AsFirst) {
     int32_t m = all.front()->SortingIndex;
     for (const TCurveDataGraph* CD : all) m = std::min(m, CD->SortingIndex);
     if (m > 1) return m - 1;
-    for (TCurveDataGraph* CD : all) CD->SortingIndex = CD->SortingIndex - m + 2;
+    // Saturated: sorting indices read from files may lie anywhere in Int32.
+    for (TCurveDataGraph* CD : all) CD->SortingIndex = SaturatedInt32(static_cast<int64_t>(CD->SortingIndex) - m + 2);
     return 1;
   }
   int32_t m = all.front()->SortingIndex;
   for (const TCurveDataGraph* CD : all) m = std::max(m, CD->SortingIndex);
-  return m + 1;
+  return SaturatedInt32(static_cast<int64_t>(m) + 1);
 }
 
 void TWGraph_Curves::Delete_OrgCurves() {

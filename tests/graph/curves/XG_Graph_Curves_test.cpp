@@ -52,7 +52,17 @@ TEST(CurvesGraphModel, NextColourIndexTable) {
   const struct {
     std::vector<int32_t> colours;
     int32_t next;
-  } cases[] = {{{}, 0}, {{0}, 1}, {{0, 1, 3}, 2}, {{2, 3}, 0}, {{5}, 0}, {{3, 0, 1}, 2}, {{0, 1, 2}, 3}};
+  } cases[] = {{{}, 0},
+               {{0}, 1},
+               {{0, 1, 3}, 2},
+               {{2, 3}, 0},
+               {{5}, 0},
+               {{3, 0, 1}, 2},
+               {{0, 1, 2}, 3},
+               // indices from a file at the ends of Int32
+               {{0, 2147483647}, 1},
+               {{0, 1, 2147483647}, 2},
+               {{-2147483647 - 1, 0}, -2147483647}};
   for (const auto& c : cases) {
     TestCurvesGraph g;
     WithColours(g, c.colours);
@@ -67,8 +77,15 @@ TEST(CurvesGraphModel, NextSortingIndexTable) {
     int32_t next;
     std::vector<int32_t> after;
   } cases[] = {
-      {{1, 2}, true, 1, {2, 3}}, {{3, 5}, true, 2, {3, 5}}, {{3, 5}, false, 6, {3, 5}},
-      {{0, 4}, true, 1, {2, 6}}, {{}, true, 1, {}},         {{}, false, 1, {}},
+      {{1, 2}, true, 1, {2, 3}},
+      {{3, 5}, true, 2, {3, 5}},
+      {{3, 5}, false, 6, {3, 5}},
+      {{0, 4}, true, 1, {2, 6}},
+      {{}, true, 1, {}},
+      {{}, false, 1, {}},
+      // indices from a file at the ends of Int32 saturate instead of wrapping
+      {{1, 2147483647}, false, 2147483647, {1, 2147483647}},
+      {{-2147483647 - 1, 2147483647}, true, 1, {2, 2147483647}},
   };
   for (const auto& c : cases) {
     TestCurvesGraph g;
