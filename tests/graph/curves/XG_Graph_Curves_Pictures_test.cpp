@@ -122,5 +122,21 @@ TEST(CurvesGraphPictures, InsideGridWithRangeLabels) {
   EXPECT_EQ(inside, 2);
 }
 
+TEST(CurvesGraphPictures, ExternalPaintDrawsTheCurvesPlainAndRestoresTheLegendFlags) {
+  TestCurvesGraph g(TGraphTypes::gt_Cartesian, 640, 400);
+  FillVenueLike(g);
+  g.SetShowFormulaNames(true);
+  g.UpdateGraph({TGraphAxisTypes::gar_xAxis, TGraphAxisTypes::gar_zLAxis, TGraphAxisTypes::gar_zRAxis});
+  QImage img;
+  g.Picture_Bitmap32(img, TGraphDoExtPaintSet{}, TGraphCtrlExtPaintSet{});
+  SavePng(img, "curves_graph_external_paint");
+  const TRect G = g.GraphRect();
+  for (int32_t c : {0, 1, 2}) {
+    EXPECT_GT(RowsOfColour(img, g.Get_CurveColor(c).C, G.Left + 2, G.Right - 2).count, 100) << c;
+  }
+  EXPECT_TRUE(g.ShowFormulaNames());
+  EXPECT_FALSE(g.ShowOnlyLegends());
+}
+
 }  // namespace
 }  // namespace curves_graph_test
