@@ -43,6 +43,10 @@ void Read(TWGraph_Curves& g, const uint8_t* data, size_t size) {
 
 }  // namespace fuzz_curves_graph
 
+// Fontconfig fills its process-wide caches when the first legend text meets a font; those blocks live until exit
+// by design and are no leak of ours.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz_curves_graph::EnsureApp();
   TWGraph_Curves g;
