@@ -64,6 +64,11 @@ bool Bitmap32StepRange(double p0, double d, int64_t n, double lo0, double hi0, i
   double a = (lo0 - p0) / d * static_cast<double>(n);
   double b = (hi0 - p0) / d * static_cast<double>(n);
   if (a > b) std::swap(a, b);
+  // A step nearly parallel to the band gives huge quotients; they are clamped before the integer conversion
+  // (out-of-range conversions are undefined), which keeps the full step range.
+  if (!(a <= b)) return false;
+  a = std::clamp(a, -4.0e18, 4.0e18);
+  b = std::clamp(b, -4.0e18, 4.0e18);
   lo = std::max(lo, static_cast<int64_t>(std::floor(a)) - 1);
   hi = std::min(hi, static_cast<int64_t>(std::ceil(b)) + 1);
   return lo <= hi;

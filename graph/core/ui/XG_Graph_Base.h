@@ -385,6 +385,8 @@ class TWGraph_Base : public QWidget,
   bool RoundToGridLines(TDirTypes aDirType, int32_t aMousePos, bool aIsLargeStep, double& aValue) const;
   // The style's log dynamics: LogDynAbsc for the x and y axes, LogDynOrdi for the others.
   bool Get_LogDyn(TGraphAxisTypes GraphAxisType) const;
+  // Stores the style's flag of that axis (as Get_LogDyn reads it; not marked modified).
+  void Set_LogDyn(TGraphAxisTypes GraphAxisType, bool Value);
 
   // Legend formats of the current graph type in the layout style.  CleanLegend drops a trailing CR LF.
   TGraphLegendFormatRec Get_LegendFormat(TGraphAxisTypes GraphAxisType, bool CleanLegend) const;
@@ -392,6 +394,9 @@ class TWGraph_Base : public QWidget,
   void Set_LegendFormat(TGraphAxisTypes GraphAxisType, const TGraphLegendFormatRec& Value);
   std::string Get_LegendStr(TGraphAxisTypes GraphAxisType) const;
   bool Get_DefRangeActive(TGraphAxisTypes GraphAxisType) const;
+  // Stores the legend format's DefRangeActive flag: an axis without curves shows its default range (not marked
+  // modified).
+  void Set_DefRangeActive(TGraphAxisTypes GraphAxisType, bool Value);
   bool ShowOrdiLeft() const;
   bool ShowOrdiRight() const;
 
@@ -519,6 +524,17 @@ class TWGraph_Base : public QWidget,
   std::string GraphInfoStr() const override { return FInfoStr; }
   TGraphStyle_Layout* HeldLayoutStyle() override { return FStyleLayout.get(); }
   std::vector<TAnnotParamClass*> HeldAnnotParams() override;
+
+  // Notifications to the host: each fires its event when one is assigned; the Has... queries tell whether it is.
+  // A host showing two graphs side by side uses the sibling events to carry ranges, legends and data properties
+  // from one to the other.
+  void NotifyRangeSet(TGraphRangeTypes RangeType);
+  void NotifyRangeSetForSibling(TGraphRangeTypes RangeType);
+  void NotifyLegendForSibling(TGraphAxisTypes GraphAxisType);
+  void NotifyDataPropForSibling(const TDataPropRec& DataProp);
+  bool HasNotifyRangeSetForSibling() const { return static_cast<bool>(FOnRangeSetForSibling); }
+  bool HasNotifyLegendForSibling() const { return static_cast<bool>(FOnLegendForSibling); }
+  bool HasNotifyDataPropForSibling() const { return static_cast<bool>(FOnDataPropForSibling); }
 
   // Events (assigned by the host).
   TGraphSizingEvent FOnOuterSizing;

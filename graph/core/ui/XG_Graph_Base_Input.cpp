@@ -77,6 +77,37 @@ bool TWGraph_Base::Get_LogDyn(TGraphAxisTypes GraphAxisType) const {
                                                                                                     : grid.LogDynOrdi;
 }
 
+void TWGraph_Base::Set_LogDyn(TGraphAxisTypes GraphAxisType, bool Value) {
+  TStyleGridStyleRec& grid = StyleLayout().FGrid;
+  if (GraphAxisType == TGraphAxisTypes::gar_xAxis || GraphAxisType == TGraphAxisTypes::gar_yAxis) {
+    grid.LogDynAbsc = Value;
+  } else {
+    grid.LogDynOrdi = Value;
+  }
+}
+
+void TWGraph_Base::Set_DefRangeActive(TGraphAxisTypes GraphAxisType, bool Value) {
+  TGraphLegendFormatRec f = Get_LegendFormat(GraphAxisType, false);
+  f.DefRangeActive = Value;
+  Set_LegendFormat(GraphAxisType, f);
+}
+
+void TWGraph_Base::NotifyRangeSet(TGraphRangeTypes RangeType) {
+  if (FOnRangeSet) FOnRangeSet(this, RangeType);
+}
+
+void TWGraph_Base::NotifyRangeSetForSibling(TGraphRangeTypes RangeType) {
+  if (FOnRangeSetForSibling) FOnRangeSetForSibling(this, RangeType);
+}
+
+void TWGraph_Base::NotifyLegendForSibling(TGraphAxisTypes GraphAxisType) {
+  if (FOnLegendForSibling) FOnLegendForSibling(this, GraphAxisType);
+}
+
+void TWGraph_Base::NotifyDataPropForSibling(const TDataPropRec& DataProp) {
+  if (FOnDataPropForSibling) FOnDataPropForSibling(this, DataProp);
+}
+
 void TWGraph_Base::Get_RangeEx(TGraphAxisTypes GraphAxisType, TGraphRangeRec& RE) const {
   RE = TGraphRangeRec{};
   RE.GraphAxisType = GraphAxisType;

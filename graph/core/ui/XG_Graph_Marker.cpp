@@ -449,3 +449,21 @@ void Order_PairByDirection(TDirTypes aDirType, TGraphMarkerLine*& A, TGraphMarke
   }
   if (swap) std::swap(A, B);
 }
+
+// ---------------------------------------------------------------------------------------------------------------
+// The processing window as the curves see it
+
+bool TWGraph_Marker::ProcWinActive() const { return FProcWin->Active(); }
+bool TWGraph_Marker::ProcWin_OnlyPhase() const { return FProcWin->OnlyPhase(); }
+double TWGraph_Marker::ProcWin_Calc_Window(double x) const { return FProcWin->Calc_Window(x); }
+ProcWinBound TWGraph_Marker::ProcWin_Get_LowerBound() const {
+  ProcWinBound b;
+  b.Valid = FProcWin->Get_LowerBound(b.Value);
+  return b;
+}
+ProcWinBound TWGraph_Marker::ProcWin_Get_UpperBound() const {
+  ProcWinBound b;
+  b.Valid = FProcWin->Get_UpperBound(b.Value);
+  return b;
+}
+void TWGraph_Marker::ProcWin_SetApplyRectWin(bool value) { FProcWin->ApplyRectWin = value; }

@@ -197,6 +197,16 @@ class TWGraph_Marker : public TWGraph_Base, public GraphActionTarget {
   // An empty marker graph of the same type.
   std::unique_ptr<TWGraph_Base> Create_TrialGraph() const override;
 
+  // CurveGraphLink: the processing-window part, answered from the graph's window, so that the curves of every
+  // marker graph are weighted by it.
+  bool IsMarkerGraph() const override { return true; }
+  bool ProcWinActive() const override;
+  bool ProcWin_OnlyPhase() const override;
+  double ProcWin_Calc_Window(double x) const override;
+  ProcWinBound ProcWin_Get_LowerBound() const override;
+  ProcWinBound ProcWin_Get_UpperBound() const override;
+  void ProcWin_SetApplyRectWin(bool value) override;
+
   // ---------------------------------------------------------------------------------------------------------------
   // New virtual operations, in slot order (the curve, contour and balloon graphs replace the hooks)
 

@@ -1,0 +1,271 @@
+#pragma once
+
+// TWGraph_Curves: the curves graph.  It shows the curves of two curve lists over the graph's x axis, the left list
+// against the left ordinate and the right list against the right one, as a cartesian x/y graph or as a polar graph.
+// Both lists belong to the value-axis pair TWAxisZLR the graph owns (the left axis holds the right one); every side
+// keeps its own Bode view, scale type, range per view, step, lig shift and iso grid there.  The graph maps the
+// lists into pixel polylines (TDrawCurveList) after every re-layout and paints them over the grid bitmap.
+//
+// The graph answers the value-axis passes as ValueAxisSizing (the right ordinate's grid, the coupled two-number
+// lines and the polar grid circles) and the curves as a curves graph (CurveGraphLink: removal, the show/hide
+// notice, destruction).  Every operation that changes data or settings marks the graph modified (never while
+// loading); UpdateGraph re-ranges what it is asked to, lays out, maps and repaints.
+//
+// Stream (after the marker graph's stream): block version 3 of Int32 HaveSymbols, the value-axis pair, both curve
+// lists (read with their identities), Int32 curve outline.  Readers of blocks below version 3 put HaveSymbols
+// (and from version 2 the outline) into the layout style; version 3 blocks carry them for older readers only.
+//
+// Curve lists, mapping and the graph-properties stream go under the general library's global lock.  GUI thread.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "XG_CurveDataListGraph.h"
+#include "XG_Curves_Drawing.h"
+#include "XG_Graph_AxisZ.h"
+#include "XG_Graph_Marker.h"
+#include "XG_ValueAxisSizing.h"
+
+inline constexpr int32_t kCurvesGraphStreamVersion = 3;
+inline constexpr int32_t kCurvesGraphPropertiesVersion = 1;
+
+class TWGraph_Curves : public TWGraph_Marker, public ValueAxisSizing {
+ public:
+  // The marker graph with the curve grid kinds on its four grid lists, its value-axis pair and draw list, then
+  // Initialize.
+  explicit TWGraph_Curves(QWidget* aParent = nullptr);
+  ~TWGraph_Curves() override;
+
+  // ---------------------------------------------------------------------------------------------------------------
+  // Virtual operations of the base and marker graphs replaced here
+
+  // Maps both lists (Setup_DataDrawing).
+  void Size_Data() override;
+  // Paints the draw list on the paint canvas (Draw_Curves).
+  void Paint_Data() override;
+  // The x axis (inherited), then the ordinate grids, axis legends, phase scale and inside range labels.
+  void Calc_AxisLegends() override;
+  // The envelope in gbk_BkGround, then the graph rect (cartesian, inclusive) or the polar area in gbk_GraphRect.
+  void Draw_Background(platform::Canvas& Canvas, platform::Bitmap32* Bmp) override;
+  void ExternalPaint(platform::Canvas& aCanvas,
+                     platform::Bitmap32* aBmp,
+                     TGraphDoExtPaintSet DoItems,
+                     TGraphCtrlExtPaintSet Ctrl) override;
+  // Inherited; then each side whose range is unusable or which is in the set auto-ranges over the processing
+  // window's x range.
+  void AutoRange(TGraphAxisSet AutoRangeSet) override;
+  TGraphViewRec GetGraphView() override;
+  void SetPolarType(TGraphPolarTypes Value) override;
+  TGraphPolarTypes GetPolarType() const override;
+  // The left range.
+  void SetzRange(const TMinMaxRec& Value) override;
+  TMinMaxRec GetzRange() const override;
+  TCurveDataListBase* GetCurveDataList() const override;
+  // Inherited, then the axis pair for the graph type.
+  void Initialize() override;
+  void ClearCurveFlags() override;
+  bool HasValuesLeft(bool IgnoreHidden) const override;
+  bool HasValuesRight(bool IgnoreHidden) const override;
+  // Either side, hidden curves counted.
+  bool HasValues() const override;
+  bool ValidData(bool AllValid) const override;
+  void Reset_SourceType() override;
+  void Set_RangeShifting(TGraphAxisTypes GraphAxisType, bool Value) override;
+  bool Get_RangeShifting(TGraphAxisTypes GraphAxisType) const override;
+  bool Set_UserLegendStr(TGraphAxisTypes GraphAxisType, const std::string& Value) override;
+  void Set_LegendStr(TGraphAxisTypes GraphAxisType, const std::string& Value) override;
+  // Left curves, then right curves.
+  void Get_AllCurves(std::vector<TCurveDataBase*>& List) override;
+  TCurveDataBase* Get_CurveOnID(int64_t anID) const override;
+  TCurveDataBase* Get_CurveOnLinkIDStr(const std::string& aLinkIDStr) const override;
+  // Re-ranges as asked (x with max_Full; a side with its automatic maximizing type), one SizeAll, a repaint, then
+  // the base's UpdateGraph (OnUpdateGraph).
+  void UpdateGraph(TGraphAxisSet AutoRangeSet) override;
+  void AutoRange_xAxis(TMaximizingTypes MaxType) override;
+  // Drops every drawn item (they are mapped again on the next update), before the curve's memory goes.
+  void NotifyCurveDestroyed(TCurveDataGraph& curve) override;
+  // The Bode type of the curve's side; btReal for a curve on neither side.
+  TBodeTypes CurveToBodeType(TObject* CD) const override;
+  void GetzLRangeEx(TGraphRangeRec& RE) const override;
+  void GetzRRangeEx(TGraphRangeRec& RE) const override;
+  void StreamWriter(TWStreamer& S) override;
+  void StreamReader(TWStreamer& S, bool WithID) override;
+  void AfterLoad() override;
+  // The control is disabled while the graph empties and enabled again, also when an exception passes.
+  void Clear() override;
+  void Clear_Data() override;
+  void Assign_Style(const TGraphStyle_Layout& aStyle, bool aWithLegends, bool aWithDefRanges) override;
+  void StreamWriter_GraphProperties(TWStreamer& S) override;
+  void StreamReader_GraphProperties(TWStreamer& S) override;
+  // Inherited; from a curves graph also both axes' settings and the two legend flags.
+  void AssignGraphProperties(TWGraph_Base& Source) override;
+  std::unique_ptr<TWGraph_Base> Create_TrialGraph() const override;
+  // The handle or segment of a manipulable curve under the mouse.
+  bool Find_ManuCurve(const TPoint& aMousePos, TCurveDataGraph*& aCurve) override;
+
+  // CurveGraphLink: the curves-graph part (nothing is selected until the legend list box selects curves).
+  bool IsCurvesGraph() const override { return true; }
+  void Remove_Curve(TCurveDataGraph& curve) override;
+  void Notify_AfterShowHideCurves() override;
+
+  // GraphActionTarget.
+  GraphActionTargetKind ActionTargetKind() const override { return GraphActionTargetKind::CurvesGraph; }
+  int32_t NumSelectedCurves() const override;
+
+  // ValueAxisSizing.
+  void SizeAxis_OrdiRight_Cartesian(const TGraphRangeRec& RE,
+                                    double Raster,
+                                    int32_t Rast,
+                                    TGraphRightOrdiTypes RightOrdiType,
+                                    TGraphGridLevelTypes GridLevel,
+                                    bool DoLegend) override;
+  void SizeAxis_OrdiBoth_Cartesian(const TGraphRangeRec& REL,
+                                   const TGraphRangeRec& RER,
+                                   double RasterL,
+                                   double RasterR,
+                                   int32_t Rast,
+                                   TGraphGridLevelTypes GridLevel,
+                                   bool DoLegend) override;
+  bool SizeAxis_Ordi_Polar(const TGraphRangeRec& RE,
+                           double Raster,
+                           const T4Point& Pol,
+                           int32_t YL1,
+                           int32_t YL2,
+                           int32_t Index,
+                           int32_t Rast,
+                           TGraphGridLevelTypes GridLevel,
+                           TGraphAxisTypes GraphAxisType,
+                           bool DoLegend) override;
+  bool SizeAxis_Ordi_Polar(const TGraphRangeRec& REL,
+                           const TGraphRangeRec& RER,
+                           double RasterL,
+                           double RasterR,
+                           const T4Point& Pol,
+                           int32_t YL1,
+                           int32_t YL2,
+                           int32_t Index,
+                           int32_t Rast,
+                           TGraphGridLevelTypes GridLevel,
+                           bool DoLegend) override;
+
+  // ---------------------------------------------------------------------------------------------------------------
+  // Drawing
+
+  // Clears the draw list and maps the sides with values (the right one in a cartesian graph into the half its
+  // detached ordinate takes, clipped to the whole graph rect), under the global lock.
+  void Setup_DataDrawing();
+  void Draw_Curves(platform::Canvas& Canvas);
+  // Maps and repaints without a re-layout.
+  void UpdateCurves();
+  TDrawCurveList& DrawCurveList() const { return *FDrawCurveList; }
+
+  // ---------------------------------------------------------------------------------------------------------------
+  // Curves
+
+  // A new curve on the left (right) side: colour, curve number and sorting index (AsFirst renumbers) come first,
+  // then name "C" + number, the graph's x units and the side's value units; nullptr when the list refused it.
+  TCurveDataGraph* AddLeftCurve(int32_t NumPoints, bool IsVector, const std::string& LegendStr, bool AsFirst);
+  TCurveDataGraph* AddRightCurve(int32_t NumPoints, bool IsVector, const std::string& LegendStr, bool AsFirst);
+  // Copies of the curves of aCDs (owned by this graph) with consecutive sorting indices, each taking the next
+  // colour and curve number, then the side's Check_Curves.
+  void AddLeftCurveDataList(const TCurveDataListGraph& aCDs);
+  void AddRightCurveDataList(const TCurveDataListGraph& aCDs);
+  // The next free indices over both lists.
+  int32_t GetNextColorIndex() const;
+  int32_t GetNextCurveIndex() const;
+  int32_t GetNextSortingIndex(bool AsFirst);
+  // Frees, on both sides, the curves that may not be deleted otherwise (system and in-process curves; pasted copies
+  // stay), then UpdateGraph with the empty set.
+  void Delete_OrgCurves();
+  // Copies of both sides with new identities (aCDs1 left, aCDs2 right), read after the lists' own content.
+  void AssignToCurveDataLists(TCurveDataListGraph& aCDs1, TCurveDataListGraph& aCDs2);
+  // The colour-dialog result for a curve: its colour index, the layout's symbol flag, an update, modified and the
+  // curve-colour event.
+  void Apply_CurveColorChoice(TCurveDataGraph& CD, int32_t aColorIndex, bool aHaveSymbols);
+  // The colour dialog for a curve of this graph, at aScreenPos (global coordinates) and with the curve's colour and
+  // the graph's symbol flag; OK applies the choice.  Nothing with dialogs suppressed or for a foreign curve.  True
+  // on OK.
+  bool Execute_CurveColorsOf(TCurveDataGraph& CD, const QPoint& aScreenPos);
+
+  // ---------------------------------------------------------------------------------------------------------------
+  // Axes (each setter marks the graph modified)
+
+  TWAxisZLR& zAxis() const { return *FZAxis; }
+  TCurveDataListGraph& zLCurveDataList() const { return FZAxis->Get_CurveDataList_Left(); }
+  TCurveDataListGraph& zRCurveDataList() const { return FZAxis->Get_CurveDataList_Right(); }
+  TBodeTypes zLBodeType() const { return FZAxis->Get_BodeType(); }
+  void SetzLBodeType(TBodeTypes Value);
+  TBodeTypes zRBodeType() const { return FZAxis->Right().Get_BodeType(); }
+  void SetzRBodeType(TBodeTypes Value);
+  TAxisTypes zLAxisType() const { return FZAxis->Get_AxisType(); }
+  void SetzLAxisType(TAxisTypes Value);
+  TAxisTypes zRAxisType() const { return FZAxis->Right().Get_AxisType(); }
+  void SetzRAxisType(TAxisTypes Value);
+  TMinMaxRec zLRange() const { return FZAxis->Get_Range(); }
+  void SetzLRange(const TMinMaxRec& Value);
+  TMinMaxRec zRRange() const { return FZAxis->Right().Get_Range(); }
+  void SetzRRange(const TMinMaxRec& Value);
+  void Set_Range_zLAxis_Bode(TBodeTypes aBodeType, const TMinMaxRec& Value);
+  TMinMaxRec Get_Range_zLAxis_Bode(TBodeTypes aBodeType) const;
+  void Set_Range_zRAxis_Bode(TBodeTypes aBodeType, const TMinMaxRec& Value);
+  TMinMaxRec Get_Range_zRAxis_Bode(TBodeTypes aBodeType) const;
+  TGraphStepRec zLStep() const { return FZAxis->Get_Step(); }
+  void SetzLStep(const TGraphStepRec& Value);
+  TGraphStepRec zRStep() const { return FZAxis->Right().Get_Step(); }
+  void SetzRStep(const TGraphStepRec& Value);
+  double zLLigShift() const { return FZAxis->Get_LigShift(); }
+  void SetzLLigShift(double Value);
+  double zRLigShift() const { return FZAxis->Right().Get_LigShift(); }
+  void SetzRLigShift(double Value);
+  TIsoGridRec zLIsoGrid() const { return FZAxis->Get_IsoGrid(); }
+  void SetzLIsoGrid(const TIsoGridRec& Value);
+  TIsoGridRec zRIsoGrid() const { return FZAxis->Right().Get_IsoGrid(); }
+  void SetzRIsoGrid(const TIsoGridRec& Value);
+  void ResetRange_zLAxis();
+  void ResetRange_zRAxis();
+  // Empties the side's curve list.
+  void Clear_zLAxis();
+  void Clear_zRAxis();
+  // The previous range of the x axis and both value axes.
+  void Reset_PrevRange();
+  // The side's range over the processing window's x range, auto-ranged with MaxType; modified.
+  void AutoRange_zLAxis(TMaximizingTypes MaxType);
+  void AutoRange_zRAxis(TMaximizingTypes MaxType);
+  // The left extended range record.
+  TGraphRangeRec zRangeEx() const;
+
+  bool ShowFormulaNames() const { return FShowFormulaNames; }
+  void SetShowFormulaNames(bool Value) { FShowFormulaNames = Value; }
+  bool ShowOnlyLegends() const { return FShowOnlyLegends; }
+  void SetShowOnlyLegends(bool Value) { FShowOnlyLegends = Value; }
+
+  // Events.
+  TNotifyEvent FOnAfterPasteCurves;
+  TNotifyEvent FOnAfterDeleteCurves;
+  TNotifyEvent FOnAfterShowHideCurves;
+  TNotifyEvent FOnSelChangedCurves;
+  TCurveColorChangedEvent FOnCurveColorChanged;
+  TNotifyEvent FOnCurveLegendChanged;
+
+ private:
+  TCurveDataGraph* AddCurve(
+      TOrdiLocTypes aSide, int32_t NumPoints, bool IsVector, const std::string& LegendStr, bool AsFirst);
+  void AddCurveDataList(TOrdiLocTypes aSide, const TCurveDataListGraph& aCDs);
+  void Fill_zRangeEx(const TWAxisZ& aAxis, TGraphAxisTypes aKind, TGraphRangeRec& RE) const;
+  void AutoRange_Side(TWAxisZ& aAxis, TGraphAxisTypes aKind, TMaximizingTypes MaxType);
+  void Calc_AxisLegends_Cartesian(bool HasLeft, bool HasRight, bool PhaseL, bool PhaseR);
+  void Calc_AxisLegends_Polar(bool HasLeft, bool HasRight, bool PhaseL, bool PhaseR);
+  void Size_PhaseScale_Cartesian(bool PhaseL, bool PhaseR);
+  void Size_PhaseRings_Polar();
+  void Size_InsideRangeLabels(bool HasLeft, bool HasRight);
+  // The text of a side's axis legend.
+  std::string AxisLegendText(TGraphAxisTypes aKind, bool NoUnits, bool UnitFirst) const;
+  AxisLegendParts AxisLegendTextParts(TGraphAxisTypes aKind) const;
+
+  std::unique_ptr<TWAxisZLR> FZAxis;
+  std::unique_ptr<TDrawCurveList> FDrawCurveList;
+  bool FShowFormulaNames = false;
+  bool FShowOnlyLegends = false;
+};
