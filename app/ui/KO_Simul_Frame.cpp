@@ -227,7 +227,7 @@ TFrame_Simul::TFrame_Simul(QWidget* aParent) : QWidget(aParent) {
   };
   Image_Speaker = image;
   Image_Speaker->setObjectName(QStringLiteral("Image_Speaker"));
-  Image_Speaker->setAlignment(Qt::AlignCenter);
+  Image_Speaker->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
   Image_Speaker->setFixedWidth(90);
   left->addWidget(Panel_SpeakerName);
   left->addWidget(Image_Speaker, 1);
@@ -638,6 +638,7 @@ void TFrame_Simul::Update_Drawings(bool DoReset) {
   FGraphs->Create_VenueCurves(*FSimul);
   FGraphs->Calc_Drawings(*FSimul);
   FGraphs->Repaint();
+  if (FActions.UpdateGraphs == nullptr) Button_UpdateGraphs->setEnabled(true);
   Update_HeadroomLabel();
 }
 

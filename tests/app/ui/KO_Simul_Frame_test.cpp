@@ -263,6 +263,7 @@ TEST_F(SimulFrameTest, AWaitingHeightIsDesignedForAtOnce) {
   QTest::mouseClick(frame->Button_Optimizer, Qt::LeftButton);
   EXPECT_EQ(simul->SpeakerItem_GetValues().Pos.y, 3.0);
   EXPECT_TRUE(simul->IsOptimized());
+  EXPECT_TRUE(frame->Button_UpdateGraphs->isEnabled());
   EXPECT_FALSE(frame->Timer_Edit->isActive());
   QTest::qWait(50);
   EXPECT_TRUE(simul->IsOptimized());
