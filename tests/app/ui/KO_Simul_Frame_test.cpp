@@ -323,6 +323,33 @@ TEST_F(SimulFrameTest, SelectingARowTellsTheMainWindowAndPaintsTheRow) {
   Save("simul_page_selected.png");
 }
 
+TEST_F(SimulFrameTest, LabelAndBandChangesReachTheModelAndMarkTheProjectModified) {
+  Add();
+  MessageHost host;
+  host.show();
+  platform::Set_MainWindow(&host);
+  auto modified = [&] {
+    int n = 0;
+    for (const auto& [msg, w] : host.messages) n += msg == platform::kMsgProjectModified;
+    host.messages.clear();
+    return n;
+  };
+  Grid().item(0, TFrame_Simul::kColLabel)->setText(QStringLiteral("  Stalls "));
+  EXPECT_EQ(simul->VenueItem_GetLabelStr(0), "Stalls");
+  EXPECT_GE(modified(), 1);
+
+  frame->Combo_Frequ->setFocus();
+  QTest::keyClick(frame->Combo_Frequ, Qt::Key_Down);
+  kotest::Deliver();
+  EXPECT_EQ(simul->FrequType(), ft_Highband);
+  EXPECT_GE(modified(), 1);
+
+  Grid().item(0, TFrame_Simul::kColX2)->setText(QStringLiteral("12"));
+  EXPECT_EQ(simul->VenueItem_GetValues(0).Pos20.x, 12);
+  EXPECT_GE(modified(), 1);
+  platform::Set_MainWindow(nullptr);
+}
+
 TEST_F(SimulFrameTest, EmptyPagePicture) {
   Save("simul_page_empty.png");
   platform::Metafile contour, graph;
