@@ -4,8 +4,8 @@
 // creates the page with Create_SimulPage and talks to it only through this interface, so the page's own widget
 // (side view, graphs, venue grid) can change without touching the window.
 //
-// Until the side-view page exists, Create_SimulPage makes TSimulPage_StandIn (KO_SimulPage_StandIn.h): a plain
-// list of the venue items with the same calls.
+// Create_SimulPage makes the real page, TFrame_Simul (KO_Simul_Frame.h).  Tests of the main window may put a
+// page of their own in its place (TSimulPage_StandIn, KO_SimulPage_StandIn.h, counts the calls it gets).
 
 #include <QWidget>
 
@@ -66,3 +66,6 @@ class TKOSimulPage {
 // The simulation page, a child of aParent.  The page sends the registered main window $8002 (venue
 // item index) when the user selects an item, and posts it $8003 for the preferences.
 std::unique_ptr<TKOSimulPage> Create_SimulPage(QWidget* aParent);
+// Tests: the page Create_SimulPage makes from now on (empty: the real page again).
+using TSimulPageFactory = std::function<std::unique_ptr<TKOSimulPage>(QWidget*)>;
+void Set_SimulPageFactoryForTests(TSimulPageFactory aFactory);

@@ -12,10 +12,6 @@
 #include "W_Stream.h"
 #include "W_Strings.h"
 
-std::unique_ptr<TKOSimulPage> Create_SimulPage(QWidget* aParent) {
-  return std::make_unique<TSimulPage_StandIn>(aParent);
-}
-
 namespace {
 
 // The page's block in the project document.

@@ -1,6 +1,6 @@
 #pragma once
 
-// TSimulPage_StandIn: the simulation page until the side view and its graphs exist.  It lists the column and the
+// TSimulPage_StandIn: a simulation page for the main window's tests.  It lists the column and the
 // venue items of the model, adds and deletes items, tells the main window which item is selected ($8002) and
 // writes an empty page block (version 1) into the project document; reading skips whatever the page block holds.
 // It counts the redraws it was asked for, so callers can see that they reached the page.

@@ -65,6 +65,8 @@ class KOTest : public uitest::UiTest {
     std::filesystem::create_directories(folder.file("home"));
     ::setenv("HOME", folder.file("home").c_str(), 1);
     Set_MainFilerCommandLineForTests(&commandLine);
+    // The window tests count the page's calls on the stand-in page; the page's own tests use the real one.
+    Set_SimulPageFactoryForTests([](QWidget* p) { return std::make_unique<TSimulPage_StandIn>(p); });
     ScriptFiles({});
     ResetDesignerState();
   }
@@ -75,6 +77,7 @@ class KOTest : public uitest::UiTest {
     Set_StartupBindStep({});
     platform::Set_FileDialogResponder(nullptr);
     Set_MainFilerCommandLineForTests(nullptr);
+    Set_SimulPageFactoryForTests({});
     platform::SetBuildVersionMissingForTests(false);
     ResetDesignerState();
     ::setenv("HOME", oldHome_.c_str(), 1);

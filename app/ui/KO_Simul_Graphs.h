@@ -1,0 +1,67 @@
+#pragma once
+
+// The two graphs of the simulation page behind a small seam: the side-view sound-field (contour) graph with the
+// sketch drawn over it, and the "SPL vs Venue" curve graph with its legend list.  The page calls only these
+// methods, so the real graph widgets can take the place of TSimulGraphs_Placeholder without touching the page:
+// Create_SimulGraphs is the one place that chooses the implementation.
+//
+// TSimulGraphs_Placeholder holds the panels where the graphs go (empty frames named "Panel_Contour_Graph",
+// "Panel_Graph", "Panel_GraphLegend"), keeps the contour x range and paints the side-view sketch on the contour
+// panel, so the page is usable and testable before the graphs exist.  It stores no curves and writes no graph
+// streams.
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "W_Utils.h"
+
+class TKOSimul;
+class TWStreamer;
+
+namespace platform {
+class Metafile;
+}
+
+class TSimulGraphs {
+ public:
+  virtual ~TSimulGraphs() = default;
+  // The widgets placed in the page's contour panel, curve panel and legend panel.
+  virtual QWidget* ContourWidget() = 0;
+  virtual QWidget* CurveWidget() = 0;
+  virtual QWidget* LegendWidget() = 0;
+  // Graph styles and ranges of a new page.
+  virtual void InitGraphs() = 0;
+  // Removes the field and the venue curves.
+  virtual void Clear() = 0;
+  // x range of the contour graph (display units) and the aspect (width / height) of its plot rectangle, 0 when
+  // it has none yet.
+  virtual void Set_ContourXRange(const TMinMaxRec& aRange) = 0;
+  virtual TMinMaxRec ContourXRange() const = 0;
+  virtual TMinMaxRec ContourYRange() const = 0;
+  virtual double ContourAspect() const = 0;
+  // One (empty) curve per venue item not in shadow, linked to the item; then, for a designed model, the field and
+  // the projected levels.  Repaints both graphs.
+  virtual void Create_VenueCurves(TKOSimul& aSimul) = 0;
+  virtual void Calc_Drawings(TKOSimul& aSimul) = 0;
+  virtual void Repaint() = 0;
+  // Selection of the venue curve of item i (-1: none); OnSelectVenueItem reports a selection made in the legend.
+  virtual void Select_VenueCurve(int32_t i) = 0;
+  virtual void SetOnSelectVenueItem(std::function<void(int32_t)> aHandler) = 0;
+  // The item's curve takes the item's legend text.
+  virtual void Rename_VenueCurve(TKOSimul& aSimul, int32_t i) = 0;
+  // After a project was read: relinks the curves to the items; true when the stored field is shown.
+  virtual bool AfterLoad(TKOSimul& aSimul) = 0;
+  // The graphs' part of the page block.
+  virtual void StreamWriter(TWStreamer& S) = 0;
+  virtual void StreamReader(TWStreamer& S) = 0;
+  // Pictures of both graphs for printing and the clipboard.
+  virtual void GraphToPicture(platform::Metafile& aContourPic, platform::Metafile& aGraphPic) = 0;
+  // Opens the range dialog of the graph that had the focus last.
+  virtual void Execute_RangeDialog() = 0;
+};
+
+// The graphs of a page over aSimul (set later by Set_Simul); the widgets are children of aParent.
+std::unique_ptr<TSimulGraphs> Create_SimulGraphs(QWidget* aParent, std::function<TKOSimul*()> aSimul);

@@ -1,0 +1,380 @@
+#include <QDoubleSpinBox>
+#include <QLineEdit>
+#include <QTest>
+#include <QToolButton>
+
+#include <memory>
+
+#include "../../platform/gui/GuiTestApp.h"
+#include "KOMainTestSupport.h"
+#include "KO_Simul_Frame.h"
+#include "MTNEdit.h"
+#include "Metafile.h"
+#include "W_Stream.h"
+
+namespace {
+
+// A main window that records the private messages it gets.
+class MessageHost : public QWidget {
+ public:
+  std::vector<std::pair<int, std::intptr_t>> messages;
+
+ protected:
+  bool event(QEvent* e) override {
+    if (platform::PrivateMessageEvent* m = platform::AsPrivateMessage(e)) {
+      messages.emplace_back(m->Msg(), m->WParam());
+      return true;
+    }
+    return QWidget::event(e);
+  }
+};
+
+// The page over a model on the real engine, sized like the main window's page.
+class SimulFrameTest : public kotest::KOTest {
+ protected:
+  SimulFrameTest() {
+    BindRealEngine();
+    simul = std::make_unique<TKOSimul>();
+    simul->NewProject();
+    frame = std::make_unique<TFrame_Simul>(nullptr);
+    frame->resize(1100, 760);
+    frame->Grid_Venue_Setup();
+    frame->Setup(simul.get(), TSimulPageActions{});
+    frame->NewProject(true);
+    frame->show();
+    kotest::Deliver();
+  }
+  ~SimulFrameTest() override {
+    frame.reset();
+    simul.reset();
+  }
+  QTableWidget& Grid() { return *frame->Grid_Venue; }
+  QString Cell(int r, int c) { return Grid().item(r, c) != nullptr ? Grid().item(r, c)->text() : QString(); }
+  void Add() {
+    QTest::mouseClick(frame->Button_VenueAdd, Qt::LeftButton);
+    kotest::Deliver();
+  }
+  void Save(const std::string& aName) { frame->grab().save(ScreenshotFolder() + "/" + QString::fromStdString(aName)); }
+  // Opens the spin editor of a cell.
+  QDoubleSpinBox* EditSpin(int r, int c) {
+    Grid().setCurrentCell(r, c);
+    Grid().editItem(Grid().item(r, c));
+    kotest::Deliver();
+    const QRect cell = Grid().visualItemRect(Grid().item(r, c));
+    for (QDoubleSpinBox* spin : Grid().viewport()->findChildren<QDoubleSpinBox*>())
+      if (spin->isVisible() && spin->geometry().intersects(cell)) return spin;
+    return nullptr;
+  }
+
+  std::unique_ptr<TKOSimul> simul;
+  std::unique_ptr<TFrame_Simul> frame;
+};
+
+TEST_F(SimulFrameTest, CaptionsEditsAndTheBandList) {
+  EXPECT_EQ(frame->Button_Optimizer->text(), QStringLiteral("&Optimizer"));
+  EXPECT_EQ(frame->Button_UpdateGraphs->text(), QStringLiteral("&Update graphs"));
+  EXPECT_EQ(frame->Button_VenueAdd->text(), QStringLiteral("Add"));
+  EXPECT_EQ(frame->Button_VenueDel->text(), QStringLiteral("Del"));
+  EXPECT_EQ(frame->Label_Settings->text(), QStringLiteral("Master beta: 1"));
+  EXPECT_EQ(frame->Label_Speaker_HeightUnit->text(), QStringLiteral("Meter"));
+  EXPECT_EQ(frame->Label_Speaker_AngleUnit->text(), QStringLiteral("deg"));
+  EXPECT_EQ(frame->Panel_SpeakerName->text(), QStringLiteral("Vantu 8"));
+  EXPECT_FALSE(frame->Image_Speaker->pixmap().isNull());
+  EXPECT_EQ(frame->NEd_Speaker_Height->AA_MaxLimit(), 1000);
+  EXPECT_EQ(frame->NEd_Speaker_Height->AA_Decimals(), 3);
+  EXPECT_EQ(frame->NEd_Speaker_Height->AA_SpinLinStep(), 0.1);
+  EXPECT_EQ(frame->NEd_Speaker_Angle->AA_MinLimit(), -90);
+  EXPECT_EQ(frame->NEd_Speaker_Angle->AA_MaxLimit(), 90);
+
+  QStringList bands;
+  for (int i = 0; i < frame->Combo_Frequ->count(); ++i) bands << frame->Combo_Frequ->itemText(i);
+  ASSERT_EQ(bands.size(), 11);
+  EXPECT_EQ(bands.mid(4).front(), QStringLiteral("f = 125 Hz"));
+  EXPECT_EQ(bands.back(), QStringLiteral("f = 8 kHz"));
+  EXPECT_EQ(Get_FrequCombo(*frame->Combo_Frequ), ft_MidBand);
+  EXPECT_EQ(frame->Combo_Frequ->currentText().toStdString(), std::string(Get_FrequTypeName(ft_MidBand)));
+  QComboBox empty;
+  EXPECT_EQ(Get_FrequCombo(empty), ft_MidBand);
+
+  QStringList headers;
+  for (int c = 0; c < Grid().columnCount(); ++c) headers << Grid().horizontalHeaderItem(c)->text();
+  EXPECT_EQ(headers, (QStringList{"No", "Type", "SPL (x1)", "SPL (x2)", "X 1", "X 2", "Y 1", "Y 2", "Label"}));
+}
+
+TEST_F(SimulFrameTest, ColumnWidthsFollowTheClientWidth) {
+  // Scale (width - 3) / 755 on the design widths; the label column takes the rest.
+  EXPECT_EQ(TFrame_Simul::Grid_Venue_ColumnWidths(758), (std::vector<int>{42, 69, 69, 69, 87, 87, 87, 87, 161}));
+  EXPECT_EQ(TFrame_Simul::Grid_Venue_ColumnWidths(1513),
+            (std::vector<int>{84, 138, 138, 138, 174, 174, 174, 174, 319}));
+  int sum = 0;
+  for (int c = 0; c < Grid().columnCount(); ++c) sum += Grid().columnWidth(c);
+  EXPECT_EQ(sum, Grid().viewport()->width());
+}
+
+TEST_F(SimulFrameTest, AddThenInsertCopiesTheRowAboveShifted) {
+  Add();
+  ASSERT_EQ(simul->VenueItem_Count(), 1);
+  TKOVenueItemRec r = simul->VenueItem_GetValues(0);
+  EXPECT_EQ(r.Pos10, (T2Vector{0, 0}));
+  EXPECT_EQ(r.Pos20, (T2Vector{10, 0}));
+  EXPECT_EQ(r.SPL1, 86);
+  EXPECT_EQ(r.SPL2, 74);
+  EXPECT_EQ(Cell(0, 0), QStringLiteral("1"));
+  EXPECT_EQ(Cell(0, 1), QStringLiteral("SPL"));
+  EXPECT_EQ(Grid().currentColumn(), TFrame_Simul::kColSPL1);
+
+  Grid().setFocus();
+  QTest::keyClick(&Grid(), Qt::Key_Insert);
+  kotest::Deliver();
+  ASSERT_EQ(simul->VenueItem_Count(), 2);
+  r = simul->VenueItem_GetValues(1);
+  EXPECT_EQ(r.Pos10, (T2Vector{0.5, 0.5}));
+  EXPECT_EQ(r.Pos20, (T2Vector{10.5, 0.5}));
+  EXPECT_EQ(Cell(1, 0), QStringLiteral("2"));
+  EXPECT_EQ(Cell(1, 4), QStringLiteral("0.5"));
+  EXPECT_FALSE(simul->IsOptimized());
+}
+
+TEST_F(SimulFrameTest, TypeChangeHidesTheLevelsAndBringsThemBack) {
+  Add();
+  Grid().item(0, TFrame_Simul::kColType)->setText(QStringLiteral("Silent"));
+  EXPECT_EQ(simul->VenueItem_GetValues(0).VenueType, vet_Silent);
+  EXPECT_FALSE(frame->Grid_Venue_CanEditCell(0, TFrame_Simul::kColSPL1));
+  EXPECT_TRUE(frame->Grid_Venue_CanEditCell(0, TFrame_Simul::kColX1));
+  // The level cells are painted empty.
+  Grid().setCurrentCell(0, TFrame_Simul::kColLabel);
+  kotest::Deliver();
+  const QImage shot = Grid().viewport()->grab().toImage();
+  const QRect spl = Grid().visualItemRect(Grid().item(0, TFrame_Simul::kColSPL1)).adjusted(2, 2, -2, -2);
+  const QRgb bg = shot.pixel(spl.topLeft());
+  for (int y = spl.top(); y <= spl.bottom(); ++y)
+    for (int x = spl.left(); x <= spl.right(); ++x) ASSERT_EQ(shot.pixel(x, y), bg) << x << ", " << y;
+
+  Grid().item(0, TFrame_Simul::kColType)->setText(QStringLiteral("SPL"));
+  EXPECT_EQ(simul->VenueItem_GetValues(0).VenueType, vet_SPL);
+  EXPECT_EQ(Cell(0, TFrame_Simul::kColSPL1), QStringLiteral("86"));
+  EXPECT_EQ(Cell(0, TFrame_Simul::kColSPL2), QStringLiteral("74"));
+}
+
+TEST_F(SimulFrameTest, SpinInTheGridStoresAtOnceWhateverTheLocale) {
+  const QLocale old;
+  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+  Add();
+  auto* spin = EditSpin(0, TFrame_Simul::kColSPL1);
+  ASSERT_NE(spin, nullptr);
+  spin->stepUp();
+  EXPECT_EQ(simul->VenueItem_GetValues(0).SPL1, 87);  // stored before the editor closes
+  spin = EditSpin(0, TFrame_Simul::kColX1);
+  ASSERT_NE(spin, nullptr);
+  for (int i = 0; i < 5; ++i) spin->stepUp();
+  EXPECT_EQ(simul->VenueItem_GetValues(0).Pos10.x, 2.5);
+  EXPECT_EQ(Cell(0, TFrame_Simul::kColX1), QStringLiteral("2.5"));
+  QLocale::setDefault(old);
+}
+
+TEST_F(SimulFrameTest, GridNumbersAreReadWithPointOrCommaAndCleaned) {
+  struct Case {
+    const char* text;
+    double value;
+  };
+  for (const Case& c : {Case{"2.5", 2.5}, Case{"2,5", 2.5}, Case{" -3 ", -3}, Case{"1e3", 1000}, Case{"+4", 4}})
+    EXPECT_EQ(Grid_TextToFloat(c.text), c.value) << c.text;
+  for (const char* bad : {"", "abc", "2.5x", "1,2,3", "nan", "inf"})
+    EXPECT_THROW(Grid_TextToFloat(bad), EConvertError) << bad;
+
+  Add();
+  Grid().item(0, TFrame_Simul::kColX2)->setText(QStringLiteral("2.50"));
+  EXPECT_EQ(Cell(0, TFrame_Simul::kColX2), QStringLiteral("2.5"));
+  EXPECT_EQ(simul->VenueItem_GetValues(0).Pos20.x, 2.5);
+  Grid().item(0, TFrame_Simul::kColY2)->setText(QString());
+  EXPECT_EQ(Cell(0, TFrame_Simul::kColY2), QStringLiteral("0"));
+
+  // Text that is no number: an error, the model and the row keep the old value.
+  ScriptBoxes({});
+  Grid().item(0, TFrame_Simul::kColX2)->setText(QStringLiteral("abc"));
+  EXPECT_EQ(simul->VenueItem_GetValues(0).Pos20.x, 2.5);
+  EXPECT_EQ(Cell(0, TFrame_Simul::kColX2), QStringLiteral("2.5"));
+  ASSERT_EQ(Texts().size(), 1u);
+  EXPECT_EQ(Texts()[0], "'abc' is not a valid floating point value");
+}
+
+TEST_F(SimulFrameTest, DeleteAsksUnlessTheItemIsVerticalAndKeepsTheLast) {
+  Add();
+  Add();
+  Add();
+  // Row 1 vertical: goes without a question.
+  Grid().item(1, TFrame_Simul::kColX2)->setText(Cell(1, TFrame_Simul::kColX1));
+  ScriptBoxes({platform::mrNo, platform::mrYes});
+  Grid().setCurrentCell(1, 1);
+  frame->Grid_Venue_Execute_Del();
+  EXPECT_EQ(simul->VenueItem_Count(), 2);
+  EXPECT_TRUE(Texts().empty());
+  // Row 0: asked; No keeps it, Yes deletes it.
+  Grid().setCurrentCell(0, 1);
+  frame->Grid_Venue_Execute_Del();
+  EXPECT_EQ(simul->VenueItem_Count(), 2);
+  Grid().setCurrentCell(0, 1);
+  Grid().setFocus();
+  QTest::keyClick(&Grid(), Qt::Key_Delete);
+  EXPECT_EQ(simul->VenueItem_Count(), 1);
+  EXPECT_EQ(Texts(),
+            (std::vector<std::string>{"Are your sure to delete this row?", "Are your sure to delete this row?"}));
+  EXPECT_EQ(Cell(0, 0), QStringLiteral("1"));
+  // The last item stays.
+  EXPECT_FALSE(frame->Grid_Venue_Enable_Del());
+  frame->Grid_Venue_Execute_Del();
+  EXPECT_EQ(simul->VenueItem_Count(), 1);
+}
+
+TEST_F(SimulFrameTest, ColumnEditsApplyAfterTheirDelayOrOnTab) {
+  frame->NEd_Speaker_Height->setFocus();
+  frame->NEd_Speaker_Height->selectAll();
+  QTest::keyClicks(frame->NEd_Speaker_Height, "2");
+  EXPECT_TRUE(frame->Timer_Edit->isActive());
+  EXPECT_EQ(frame->Timer_Edit->interval(), 1000);
+  EXPECT_EQ(simul->SpeakerItem_GetValues().Pos.y, 1.0);
+  frame->Timer_Edit_Timer();
+  EXPECT_EQ(simul->SpeakerItem_GetValues().Pos.y, 2.0);
+
+  QTest::mouseClick(frame->NEd_Speaker_Angle->UpRightButton(), Qt::LeftButton);
+  EXPECT_EQ(frame->Timer_Edit->interval(), 500);
+  EXPECT_EQ(simul->SpeakerItem_GetValues().Angle, 0.0);
+
+  frame->NEd_Speaker_Height->setFocus();
+  frame->NEd_Speaker_Height->selectAll();
+  QTest::keyClicks(frame->NEd_Speaker_Height, "4");
+  QTest::keyClick(frame->NEd_Speaker_Height, Qt::Key_Tab);
+  kotest::Deliver();
+  EXPECT_EQ(simul->SpeakerItem_GetValues().Pos.y, 4.0);
+
+  frame->NEd_Speaker_Height->setFocus();
+  frame->NEd_Speaker_Height->selectAll();
+  QTest::keyClicks(frame->NEd_Speaker_Height, "2000");  // above the limit
+  frame->Timer_Edit_Timer();
+  EXPECT_EQ(simul->SpeakerItem_GetValues().Pos.y, 4.0);
+  EXPECT_FALSE(frame->Panel_EdError->text().isEmpty()) << frame->NEd_Speaker_Height->text().toStdString();
+}
+
+TEST_F(SimulFrameTest, AWaitingHeightIsDesignedForAtOnce) {
+  Add();
+  frame->NEd_Speaker_Height->setFocus();
+  frame->NEd_Speaker_Height->selectAll();
+  QTest::keyClicks(frame->NEd_Speaker_Height, "3");
+  QTest::mouseClick(frame->Button_Optimizer, Qt::LeftButton);
+  EXPECT_EQ(simul->SpeakerItem_GetValues().Pos.y, 3.0);
+  EXPECT_TRUE(simul->IsOptimized());
+  EXPECT_TRUE(frame->Button_UpdateGraphs->isEnabled());
+  EXPECT_FALSE(frame->Timer_Edit->isActive());
+  QTest::qWait(50);
+  EXPECT_TRUE(simul->IsOptimized());
+  // The headroom's colour follows its sign.
+  const double h = simul->Headroom();
+  const QColor c = frame->Label_Headroom->palette().color(QPalette::WindowText);
+  EXPECT_EQ(c, h > 0 ? QColor(0, 128, 0) : h < 0 ? QColor(128, 0, 0) : QColor(128, 128, 128));
+  Grid().setCurrentCell(0, 4);
+  Save("simul_page_designed.png");
+}
+
+TEST_F(SimulFrameTest, PrintStrings) {
+  Add();
+  std::vector<std::string> band, speaker, venue;
+  frame->Get_PrintStrings(band, speaker, venue);
+  EXPECT_EQ(band, (std::vector<std::string>{"Band = Mid-band (250 .. 2kHz)"}));
+  EXPECT_EQ(speaker,
+            (std::vector<std::string>{"Speaker type = Vantu 8", "Height = 1.00 Meter", "Inclination = 0.0 deg"}));
+  ASSERT_EQ(venue.size(), 6u);
+  EXPECT_EQ(venue[0], "SPL headroom: = " + frame->Label_Headroom->text().toStdString());
+  EXPECT_EQ(venue[1], " ");
+  EXPECT_EQ(venue[2], simul->VenueItem_Get_DrawParams(0).LegendStr);
+  EXPECT_EQ(venue[3], "  x1 = 0.00    x2 = 10.00      y1 = 0.00    y2 = 0.00 Meter");
+  EXPECT_EQ(venue[4], "  SPL1 = 86.00    SPL2 = 74.00 dB");
+  EXPECT_EQ(venue[5], " ");
+}
+
+TEST_F(SimulFrameTest, PageBlockRoundTripsAndATruncatedOneFails) {
+  auto s = TWStreamer::Create_Memory();
+  frame->StreamWriter(*s);
+  const std::vector<uint8_t> bytes(s->Memory(), s->Memory() + s->Size());
+  s->Seek(0);
+  frame->StreamReader(*s);
+  EXPECT_EQ(s->Position(), s->Size());
+  auto again = TWStreamer::Create_Memory();
+  frame->StreamWriter(*again);
+  EXPECT_EQ(std::vector<uint8_t>(again->Memory(), again->Memory() + again->Size()), bytes);
+
+  auto cut = TWStreamer::Create_Memory();
+  frame->StreamWriter(*cut);
+  cut->SetSize(cut->Size() - 3);
+  cut->Seek(0);
+  EXPECT_THROW(frame->StreamReader(*cut), Exception);
+}
+
+TEST_F(SimulFrameTest, SelectingARowTellsTheMainWindowAndPaintsTheRow) {
+  Add();
+  Add();
+  MessageHost host;
+  platform::Set_MainWindow(&host);
+  QTest::mouseClick(Grid().viewport(), Qt::LeftButton, {}, Grid().visualItemRect(Grid().item(1, 8)).center());
+  platform::Set_MainWindow(nullptr);
+  ASSERT_FALSE(host.messages.empty());
+  EXPECT_EQ(host.messages.back(), (std::pair<int, std::intptr_t>{platform::kMsgSelectVenueItem, 1}));
+  EXPECT_EQ(Grid().item(1, 4)->background().color(), QColor(238, 243, 251));
+  EXPECT_EQ(Grid().palette().color(QPalette::Highlight), QColor(130, 177, 185));
+  Save("simul_page_selected.png");
+}
+
+TEST_F(SimulFrameTest, LabelAndBandChangesReachTheModelAndMarkTheProjectModified) {
+  Add();
+  MessageHost host;
+  host.show();
+  platform::Set_MainWindow(&host);
+  auto modified = [&] {
+    int n = 0;
+    for (const auto& [msg, w] : host.messages) n += msg == platform::kMsgProjectModified;
+    host.messages.clear();
+    return n;
+  };
+  Grid().item(0, TFrame_Simul::kColLabel)->setText(QStringLiteral("  Stalls "));
+  EXPECT_EQ(simul->VenueItem_GetLabelStr(0), "Stalls");
+  EXPECT_GE(modified(), 1);
+
+  frame->Combo_Frequ->setFocus();
+  QTest::keyClick(frame->Combo_Frequ, Qt::Key_Down);
+  kotest::Deliver();
+  EXPECT_EQ(simul->FrequType(), ft_Highband);
+  EXPECT_GE(modified(), 1);
+
+  Grid().item(0, TFrame_Simul::kColX2)->setText(QStringLiteral("12"));
+  EXPECT_EQ(simul->VenueItem_GetValues(0).Pos20.x, 12);
+  EXPECT_GE(modified(), 1);
+  platform::Set_MainWindow(nullptr);
+}
+
+TEST_F(SimulFrameTest, EmptyPagePicture) {
+  Save("simul_page_empty.png");
+  platform::Metafile contour, graph;
+  frame->GraphToPicture(contour, graph);
+  EXPECT_EQ(contour.width(), 555);
+  EXPECT_EQ(graph.width(), 555);
+}
+
+}  // namespace
+
+namespace {
+
+// The main window with the real page: set up by the window, its venue command reaches the window's model.
+class SimulFrameInWindowTest : public kotest::KOTest {};
+
+TEST_F(SimulFrameInWindowTest, TheWindowMakesTheRealPageAndDrivesIt) {
+  Set_SimulPageFactoryForTests({});
+  Start();
+  auto* page = dynamic_cast<TFrame_Simul*>(&window->Frame_Simul());
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->Combo_Frequ->count(), 11);
+  page->Grid_Venue_Execute_Add();
+  EXPECT_EQ(page->Grid_Venue->rowCount(), 1);
+  EXPECT_EQ(page->Label_Settings->text(), QStringLiteral("Master beta: 1"));
+  page->grab().save(ScreenshotFolder() + "/simul_page_in_window.png");
+}
+
+}  // namespace
