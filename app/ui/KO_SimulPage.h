@@ -59,6 +59,12 @@ class TKOSimulPage {
   virtual void Grid_Venue_Execute_Add() = 0;
   virtual void Grid_Venue_Execute_Del() = 0;
   virtual bool Grid_Venue_Enable_Del() = 0;
+  // The processing commands: the optimiser on the model (shown failures leave it as it was), the graphs
+  // recomputed from the model, the range dialog of the graph that had the focus last, every graph auto-ranged.
+  virtual void Execute_Optimizer() = 0;
+  virtual void Execute_UpdateGraphs() = 0;
+  virtual void Execute_RangeDialog() = 0;
+  virtual void Execute_RangeReset() = 0;
   // Double click on the column's picture.
   virtual void SetOnSpeakerPicDblClick(std::function<void()> aHandler) = 0;
 };

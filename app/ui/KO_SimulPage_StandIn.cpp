@@ -109,6 +109,14 @@ void TSimulPage_StandIn::Setup_Units() { Refresh(); }
 void TSimulPage_StandIn::Set_SpeakerPic() { Refresh(); }
 void TSimulPage_StandIn::OptimizerCtrlToLabel() { Refresh(); }
 
+void TSimulPage_StandIn::Execute_Optimizer() {
+  if (FSimul == nullptr) return;
+  FSimul->Optimizer();
+  Update_Drawings(true);
+}
+
+void TSimulPage_StandIn::Execute_UpdateGraphs() { Update_Drawings(true); }
+
 void TSimulPage_StandIn::Grid_Venue_Execute_Add() {
   if (FSimul == nullptr) return;
   TKOVenueItemRec rec;
