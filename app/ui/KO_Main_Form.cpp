@@ -22,11 +22,13 @@
 #include "KO_Dll.h"
 #include "KO_Main_Actions.h"
 #include "KO_Pref_Form.h"
+#include "KO_Print_Form.h"
 #include "KO_Settings.h"
 #include "KO_Simul.h"
 #include "KO_SpeakerRecord.h"
 #include "KO_Speaker_Form.h"
 #include "KO_Utils.h"
+#include "Metafile.h"
 #include "Paths.h"
 #include "PrivateMessages.h"
 #include "SaveFileAtomic.h"
@@ -426,6 +428,20 @@ bool TForm_KOMain::Execute_Export() {
   }
   Write_ExportFolder(Extract_FileFolder(answer.fileName));
   return true;
+}
+
+void TForm_KOMain::Execute_Print() {
+  std::vector<std::string> notes, band, speaker, venue;
+  const QStringList lines = Memo_Doc->toPlainText().split(QLatin1Char('\n'));
+  if (!Memo_Doc->toPlainText().isEmpty()) {
+    for (const QString& line : lines) notes.push_back(line.toStdString());
+  }
+  FFrame_Simul->Get_PrintStrings(band, speaker, venue);
+  std::unique_ptr<platform::Metafile> contour, graph;
+  FFrame_Simul->GraphToPicture(contour, graph);
+  TForm_Print form(this);
+  form.Set_Param(Get_JustFilename(), std::string(), graph.get(), contour.get(), &venue, &speaker, &band, notes);
+  form.exec();
 }
 
 bool TForm_KOMain::Execute_Proc_Optimizer() {

@@ -70,6 +70,8 @@ class TForm_KOMain : public TForm_MainBase {
   bool Execute_About();
   bool Execute_Preferences();
   bool Execute_Export();
+  // The report of the project in the print dialog (the filer's print command).
+  void Execute_Print() override;
   bool Execute_Proc_Optimizer();
   bool Execute_Proc_UpdateGraphs();
   bool Execute_Proc_RangeDialog();

@@ -12,12 +12,15 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 class QMenu;
 class TKOSimul;
 class TWStreamer;
 
 namespace platform {
+class Metafile;
 class WAction;
 }
 
@@ -65,6 +68,15 @@ class TKOSimulPage {
   virtual void Execute_UpdateGraphs() = 0;
   virtual void Execute_RangeDialog() = 0;
   virtual void Execute_RangeReset() = 0;
+  // The report's texts: the frequency band ("Band = ..."), the column ("Speaker type = ...", "Height = ...",
+  // "Inclination = ..."), the venue planes (headroom line, blank, four lines per item).
+  virtual void Get_PrintStrings(std::vector<std::string>& aFrequBand,
+                                std::vector<std::string>& aSpeaker,
+                                std::vector<std::string>& aVenueItems) = 0;
+  // The report's pictures of the side-view field and of the "SPL vs Venue" graph; nullptr where the page has no
+  // such graph (the report leaves that half empty).
+  virtual void GraphToPicture(std::unique_ptr<platform::Metafile>& aContourPic,
+                              std::unique_ptr<platform::Metafile>& aGraphPic) = 0;
   // Double click on the column's picture.
   virtual void SetOnSpeakerPicDblClick(std::function<void()> aHandler) = 0;
 };

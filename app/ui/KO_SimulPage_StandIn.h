@@ -38,6 +38,12 @@ class TSimulPage_StandIn : public QWidget, public TKOSimulPage {
   void Execute_UpdateGraphs() override;
   void Execute_RangeDialog() override { ++FRangeDialogCount; }
   void Execute_RangeReset() override { ++FRangeResetCount; }
+  // The column and venue texts from the model; no band (it comes with the graphs) and no pictures.
+  void Get_PrintStrings(std::vector<std::string>& aFrequBand,
+                        std::vector<std::string>& aSpeaker,
+                        std::vector<std::string>& aVenueItems) override;
+  void GraphToPicture(std::unique_ptr<platform::Metafile>& aContourPic,
+                      std::unique_ptr<platform::Metafile>& aGraphPic) override;
   void SetOnSpeakerPicDblClick(std::function<void()> aHandler) override { FOnSpeakerPicDblClick = std::move(aHandler); }
 
   // Redraws asked for (all, and those with DoReset) since the page was made.

@@ -169,3 +169,46 @@ TEST_F(KOPrintFormTest, EscapeAsksToTerminateNoGoesOnYesStopsAndLeavesNoPdf) {
 }
 
 }  // namespace ko_print_form_test
+
+namespace ko_print_form_test {
+
+// The window's print command on the real engine: the model's column and venue texts reach the report.
+TEST_F(KOPrintFormTest, PrintCommandOfTheWindowPrintsTheProjectReport) {
+  Start();
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  window->Execute_VenueAdd();
+  window->Execute_VenueAdd();
+  window->Memo_Doc->setPlainText(QStringLiteral("Hall A\nSecond notes line"));
+  std::vector<std::string> seen;
+  uitest::ModalAnswerer answer([&](QDialog& d) {
+    auto* form = dynamic_cast<TForm_Print*>(&d);
+    if (form == nullptr) {
+      d.reject();
+      return;
+    }
+    seen.push_back(form->Label_Page->text().toStdString());
+    QTest::mouseClick(form->Button_Print, Qt::LeftButton);
+    d.reject();
+  });
+  ASSERT_TRUE(window->Actions().Run(*window->Actions().Action_Project_Print));
+  kotest::Deliver();
+  ASSERT_EQ(seen, std::vector<std::string>{"Page 1 of 3"});
+  EXPECT_EQ(printtest::ReadPdfInfo(pdfFile()).pages, 3);
+  const std::string text = printtest::ReadPdfText(pdfFile());
+  for (const char* t : {"Hall A", "Second notes line", "Speaker type", "Vantu 8", "Venue planes",
+                        "SPL1 = ", "Vantu v" /* footer */, "(new)"}) {
+    EXPECT_NE(text.find(t), std::string::npos) << t << "\n" << text;
+  }
+  EXPECT_EQ(text.find("Side-View SPL Field"), std::string::npos) << "the stand-in page gives no pictures";
+
+  // Without notes the report has the parameter and graph pages only.
+  window->Memo_Doc->clear();
+  seen.clear();
+  ASSERT_TRUE(window->Actions().Run(*window->Actions().Action_Project_Print));
+  kotest::Deliver();
+  ASSERT_EQ(seen, std::vector<std::string>{"Page 1 of 2"});
+  EXPECT_EQ(printtest::ReadPdfInfo(pdfFile()).pages, 2);
+}
+
+}  // namespace ko_print_form_test
