@@ -306,4 +306,45 @@ TEST_F(KOCommandsTest, ManualOpensThroughTheOpenerOrExplainsWhy) {
   }
 }
 
+TEST_F(KOCommandsTest, PreferencesAndAboutOpenFromTheirMenusAndPreferencesFromThePage) {
+  Start([] {});
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  auto entry = [](QMenu* aMenu, const QString& aText) -> QAction* {
+    for (QAction* e : aMenu->actions()) {
+      if (e->text() == aText) return e;
+    }
+    return nullptr;
+  };
+  QAction* pref = entry(A().Menu_Options, QStringLiteral("&Preferences"));
+  QAction* about = entry(A().Menu_Help, QStringLiteral("&About..."));
+  ASSERT_NE(pref, nullptr);
+  ASSERT_NE(about, nullptr);
+  std::vector<std::string> opened;
+  uitest::ModalAnswerer answer([&](QDialog& d) {
+    opened.push_back(d.objectName().toStdString());
+    if (auto* form = dynamic_cast<TForm_Pref*>(&d)) {
+      form->Edit_MasterBeta->setText("0.5");
+      QTest::mouseClick(form->Button_OK, Qt::LeftButton);
+      return;
+    }
+    d.reject();
+  });
+  pref->trigger();
+  Deliver();
+  EXPECT_DOUBLE_EQ(window->Simul().OptimizerCtrl().MasterBeta, 0.5);
+  EXPECT_TRUE(Enabled(A().Action_Project_Save)) << "the preferences mark the project modified";
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  about->trigger();
+  Deliver();
+  ASSERT_EQ(opened.size(), 2u);
+  // The page asks for the preferences with $8003 (a double click on its optimiser label).
+  platform::Post_PrivateMessage(window.get(), platform::kMsgPreferences, 0);
+  Deliver();
+  ASSERT_EQ(opened.size(), 3u);
+  EXPECT_EQ(opened[1], "Form_GS_About");
+  EXPECT_EQ(opened[0], opened[2]);
+}
+
 }  // namespace komain_commands_test
