@@ -1,8 +1,6 @@
 #include "KO_Main_Actions.h"
 
-#include <QDesktopServices>
-#include <QUrl>
-
+#include "DocumentOpener.h"
 #include "Form_About.h"
 #include "KO_Main_Form.h"
 #include "KO_Settings.h"
@@ -169,6 +167,15 @@ void TActions_KOMain::Setup_Enabling() {
   Action_Option_Pref->OnExecute = [w] { w->Execute_Preferences(); };
   Action_Help_About->OnExecute = [w] { w->Execute_About(); };
   Action_Help->OnExecute = [this] { Open_Manual(); };
+  Action_Project_Export->OnExecute = [w] { w->Execute_Export(); };
+  Action_FilterFile_Save->OnExecute = [w] { w->Execute_FilterFile_Save(); };
+  Action_FilterFile_SaveAs->OnExecute = [w] { w->Execute_FilterFile_SaveAs(); };
+  Action_BallonFile_Save->OnExecute = [w] { w->Execute_BallonFile_Save(); };
+  Action_BallonFile_SaveAs->OnExecute = [w] { w->Execute_BallonFile_SaveAs(); };
+  Action_Proc_Optimizer->OnExecute = [w] { w->Execute_Proc_Optimizer(); };
+  Action_Proc_UpdateGraphs->OnExecute = [w] { w->Execute_Proc_UpdateGraphs(); };
+  Action_Proc_RangeDialog->OnExecute = [w] { w->Execute_Proc_RangeDialog(); };
+  Action_Proc_RangeReset->OnExecute = [w] { w->Execute_Proc_RangeReset(); };
 }
 
 void TActions_KOMain::LinkActions(TMainFiler& Dat_Filer) {
@@ -209,5 +216,5 @@ void TActions_KOMain::Open_Manual() {
     Show_ErrorMsgFmt("Help-file currently not available:\r\n%s", {file});
     return;
   }
-  if (!QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(file)))) Show_PdfReaderHint();
+  if (!platform::Open_Document(file)) Show_PdfReaderHint();
 }

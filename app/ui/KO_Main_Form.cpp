@@ -1,26 +1,37 @@
 #include "KO_Main_Form.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QByteArray>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFontDatabase>
 #include <QGridLayout>
+#include <QImage>
 #include <QMimeData>
 #include <QMoveEvent>
 #include <QResizeEvent>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
+#include "EscapeLatch.h"
+#include "FileDialogs.h"
 #include "KO_About_Form.h"
+#include "KO_BallonWriter.h"
 #include "KO_DefUnits_Form.h"
+#include "KO_Dll.h"
 #include "KO_Main_Actions.h"
 #include "KO_Pref_Form.h"
+#include "KO_Print_Form.h"
 #include "KO_Settings.h"
 #include "KO_Simul.h"
+#include "KO_SpeakerRecord.h"
 #include "KO_Speaker_Form.h"
 #include "KO_Utils.h"
+#include "Metafile.h"
 #include "Paths.h"
 #include "PrivateMessages.h"
+#include "SaveFileAtomic.h"
 #include "TextCodec.h"
 #include "W_Files.h"
 #include "W_Files_Gui.h"
@@ -48,6 +59,43 @@ QPushButton* ActionButton(TActions_KOMain& aActions, platform::WAction& aAction,
   b->setToolTip(aAction.hint());
   QObject::connect(b, &QPushButton::clicked, aParent, [&aActions, &aAction] { aActions.Run(aAction); });
   return b;
+}
+
+// The options of the designer's save dialogs: ask before overwriting, no read-only box, the folder must exist,
+// resizable.
+constexpr unsigned kSaveDialogOptions =
+    platform::ofOverwritePrompt | platform::ofHideReadOnly | platform::ofPathMustExist | platform::ofEnableSizing;
+
+// The window's side of the balloon writer: the busy label, the platform's busy scope (input other than Escape
+// dropped, the window stays enabled so that Escape reaches the latch) and the Escape latch.
+class WindowBusyUi final : public BusyUi {
+ public:
+  explicit WindowBusyUi(QLabel* aLabel) : FLabel(aLabel) {}
+  void Show_BusyLabel() override {
+    FLabel->setVisible(true);
+    FLabel->repaint();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  }
+  void Hide_BusyLabel() override { FLabel->setVisible(false); }
+  void Begin_BusyScope() override {
+    FScope = std::make_unique<platform::BusyScope>();
+    Set_CursorHourGlass();
+  }
+  void End_BusyScope() override {
+    FScope.reset();
+    Set_CursorDefault();
+  }
+  bool IsEscapePressed() override { return platform::EscapeLatch::IsEscapePressed(); }
+
+ private:
+  QLabel* FLabel;
+  std::unique_ptr<platform::BusyScope> FScope;
+};
+
+// The proposed name of a result-file dialog: the stored one when its target is valid, else the column's name.
+std::string ProposedName(const std::string& aFolder, const std::string& aName, TKOSpeakerTypes aType) {
+  if (Is_ValidTarget(aFolder, aName)) return aName;
+  return std::string(Get_SpeakerTypeName(aType));
 }
 
 }  // namespace
@@ -346,6 +394,170 @@ bool TForm_KOMain::Execute_Preferences() {
   platform::Post_PrivateMessage(this, platform::kMsgRedraw, 1);
   Send_MainFormModified(0);
   return true;
+}
+
+bool TForm_KOMain::Execute_Export() {
+  // The client area, taken before the dialog covers it.
+  const QImage image = grab().toImage().convertToFormat(QImage::Format_RGB32);
+  QByteArray jpeg;
+  {
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "JPG", 70)) {
+      Show_ErrorMsg("The picture could not be compressed.");
+      return true;
+    }
+  }
+  platform::FileDialogRequest request;
+  request.kind = platform::FileDialogKind::Save;
+  request.filter = "JPG bitmap (*.jpg)|*.jpg";
+  request.defaultExt = "jpg";
+  request.initialDir = Read_ExportFolder();
+  request.options = kSaveDialogOptions;
+  const platform::FileDialogAnswer answer = platform::Show_FileDialog(request, this);
+  if (!answer.accepted) return true;
+  try {
+    platform::SaveFileAtomic(answer.fileName, [&jpeg](std::FILE* f) {
+      if (std::fwrite(jpeg.constData(), 1, static_cast<size_t>(jpeg.size()), f) != static_cast<size_t>(jpeg.size())) {
+        throw Exception("Error writing the picture");
+      }
+    });
+  } catch (const std::exception& e) {
+    Show_ErrorMsg(e.what());
+    return true;
+  }
+  Write_ExportFolder(Extract_FileFolder(answer.fileName));
+  return true;
+}
+
+void TForm_KOMain::Execute_Print() {
+  std::vector<std::string> notes, band, speaker, venue;
+  const QStringList lines = Memo_Doc->toPlainText().split(QLatin1Char('\n'));
+  if (!Memo_Doc->toPlainText().isEmpty()) {
+    for (const QString& line : lines) notes.push_back(line.toStdString());
+  }
+  FFrame_Simul->Get_PrintStrings(band, speaker, venue);
+  std::unique_ptr<platform::Metafile> contour, graph;
+  FFrame_Simul->GraphToPicture(contour, graph);
+  TForm_Print form(this);
+  form.Set_Param(Get_JustFilename(), std::string(), graph.get(), contour.get(), &venue, &speaker, &band, notes);
+  form.exec();
+}
+
+bool TForm_KOMain::Execute_Proc_Optimizer() {
+  FFrame_Simul->Execute_Optimizer();
+  Update_FileLabels();
+  Send_MainFormModified(0);
+  return true;
+}
+
+bool TForm_KOMain::Execute_Proc_UpdateGraphs() {
+  FFrame_Simul->Execute_UpdateGraphs();
+  Send_MainFormModified(0);
+  return true;
+}
+
+bool TForm_KOMain::Execute_Proc_RangeDialog() {
+  FFrame_Simul->Execute_RangeDialog();
+  Send_MainFormModified(0);
+  return true;
+}
+
+bool TForm_KOMain::Execute_Proc_RangeReset() {
+  FFrame_Simul->Execute_RangeReset();
+  Send_MainFormModified(0);
+  return true;
+}
+
+bool TForm_KOMain::Write_FilterFile() {
+  TKolvar_Dll* dll = KolvarDll();
+  if (dll == nullptr) {
+    Show_ErrorMsg(Format_KolvarLibError("the engine is not loaded"));
+    return false;
+  }
+  return Run_KolvarStep(*dll, [&] {
+    if (!dll->Write_Files(FFilterfile_Path, FFilterfilename)) throw EKODll("Write_Files");
+  });
+}
+
+bool TForm_KOMain::Execute_FilterFile_SaveAs() {
+  if (!FSimul->IsOptimized()) return true;
+  platform::FileDialogRequest request;
+  request.kind = platform::FileDialogKind::Save;
+  request.filter = "Vantu-Steering files (*.bef)|*.bef";
+  request.defaultExt = "bef";
+  request.initialDir = FFilterfile_Path;
+  request.fileName = ProposedName(FFilterfile_Path, FFilterfilename, FSimul->SpeakerItem_GetValues().SpeakerType);
+  request.options = kSaveDialogOptions;
+  const platform::FileDialogAnswer answer = platform::Show_FileDialog(request, this);
+  if (!answer.accepted) return true;
+  FFilterfilename = Extract_FileNameNoExt(Extract_FileName(answer.fileName));
+  FFilterfile_Path = Extract_FileFolder(answer.fileName);
+  Write_FilterFile();
+  Update_FileLabels();
+  Send_MainFormModified(0);
+  return true;
+}
+
+bool TForm_KOMain::Execute_FilterFile_Save() {
+  if (!FSimul->IsOptimized()) return true;
+  if (!Is_ValidTarget(FFilterfile_Path, FFilterfilename)) return Execute_FilterFile_SaveAs();
+  Write_FilterFile();
+  Update_FileLabels();
+  return true;
+}
+
+bool TForm_KOMain::Write_BallonFile() {
+  // Only a press during the run counts: an Escape still down from before is waited out and the latch forgotten.
+  platform::EscapeLatch::Wait_EscapeUp();
+  platform::EscapeLatch::Reset();
+  WindowBusyUi ui(Label_BalloonSaving);
+  FBusy = true;
+  bool ok = false;
+  try {
+    ok = ::Write_BallonFile(*FSimul, FBallonfile_Path, FBallonfilename, ui);
+  } catch (...) {
+    FBusy = false;
+    Label_BalloonSaving->setVisible(false);
+    throw;
+  }
+  FBusy = false;
+  Label_BalloonSaving->setVisible(false);
+  return ok;
+}
+
+bool TForm_KOMain::Execute_BallonFile_SaveAs() {
+  if (!FSimul->IsOptimized()) return true;
+  platform::FileDialogRequest request;
+  request.kind = platform::FileDialogKind::Save;
+  request.filter = "Ballon VCB (Catt/Odra DLL) (*.vcb)|*.vcb";
+  request.defaultExt = "vcb";
+  request.fileName = ProposedName(FBallonfile_Path, FBallonfilename, FSimul->SpeakerItem_GetValues().SpeakerType);
+  if (FBallonfile_Path.empty()) FBallonfile_Path = Get_CattDataFolder();
+  request.initialDir = FBallonfile_Path;
+  request.options = kSaveDialogOptions;
+  const platform::FileDialogAnswer answer = platform::Show_FileDialog(request, this);
+  if (!answer.accepted) return true;
+  FBallonfilename = Extract_FileName(answer.fileName);
+  FBallonfile_Path = Extract_FileFolder(answer.fileName);
+  Update_FileLabels();
+  Send_MainFormModified(0);
+  Write_BallonFile();
+  return true;
+}
+
+bool TForm_KOMain::Execute_BallonFile_Save() {
+  if (!FSimul->IsOptimized()) return true;
+  if (!Is_ValidTarget(FBallonfile_Path, FBallonfilename)) return Execute_BallonFile_SaveAs();
+  Write_BallonFile();
+  Update_FileLabels();
+  Send_MainFormModified(0);
+  return true;
+}
+
+void TForm_KOMain::reject() {
+  if (FBusy || platform::BusyScope::Active()) return;
+  TForm_MainBase::reject();
 }
 
 void TForm_KOMain::Image_SpeakerDblClick() {

@@ -69,6 +69,26 @@ class TForm_KOMain : public TForm_MainBase {
   bool Execute_VenueDel();
   bool Execute_About();
   bool Execute_Preferences();
+  bool Execute_Export();
+  // The report of the project in the print dialog (the filer's print command).
+  void Execute_Print() override;
+  bool Execute_Proc_Optimizer();
+  bool Execute_Proc_UpdateGraphs();
+  bool Execute_Proc_RangeDialog();
+  bool Execute_Proc_RangeReset();
+  bool Execute_FilterFile_Save();
+  bool Execute_FilterFile_SaveAs();
+  bool Execute_BallonFile_Save();
+  bool Execute_BallonFile_SaveAs();
+  // Writes the steering-filter files of the stored folder and name through the engine; an engine failure is
+  // shown as "KolvarLib: " + its text and gives false.
+  bool Write_FilterFile();
+  // Writes the balloon file of the stored folder and name with the busy label shown; input other than Escape is
+  // dropped meanwhile and Escape asks the computation to stop.  False on failure or stop (shown), the earlier
+  // file then unchanged.
+  bool Write_BallonFile();
+  // True while the balloon file is being written.
+  bool IsBusy() const { return FBusy; }
 
   // Message handlers.
   void Msg_AfterShow();
@@ -109,6 +129,8 @@ class TForm_KOMain : public TForm_MainBase {
 
  protected:
   bool event(QEvent* e) override;
+  // Escape while busy is a stop request for the running computation, never "close the window".
+  void reject() override;
   void showEvent(QShowEvent* e) override;
   void moveEvent(QMoveEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
@@ -125,4 +147,5 @@ class TForm_KOMain : public TForm_MainBase {
   TActions_KOMain* FActions = nullptr;  // owned by the window (Qt child)
   std::unique_ptr<TKOSimulPage> FFrame_Simul;
   bool FShownOnce = false;
+  bool FBusy = false;
 };

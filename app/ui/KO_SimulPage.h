@@ -12,12 +12,15 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 class QMenu;
 class TKOSimul;
 class TWStreamer;
 
 namespace platform {
+class Metafile;
 class WAction;
 }
 
@@ -59,6 +62,21 @@ class TKOSimulPage {
   virtual void Grid_Venue_Execute_Add() = 0;
   virtual void Grid_Venue_Execute_Del() = 0;
   virtual bool Grid_Venue_Enable_Del() = 0;
+  // The processing commands: the optimiser on the model (shown failures leave it as it was), the graphs
+  // recomputed from the model, the range dialog of the graph that had the focus last, every graph auto-ranged.
+  virtual void Execute_Optimizer() = 0;
+  virtual void Execute_UpdateGraphs() = 0;
+  virtual void Execute_RangeDialog() = 0;
+  virtual void Execute_RangeReset() = 0;
+  // The report's texts: the frequency band ("Band = ..."), the column ("Speaker type = ...", "Height = ...",
+  // "Inclination = ..."), the venue planes (headroom line, blank, four lines per item).
+  virtual void Get_PrintStrings(std::vector<std::string>& aFrequBand,
+                                std::vector<std::string>& aSpeaker,
+                                std::vector<std::string>& aVenueItems) = 0;
+  // The report's pictures of the side-view field and of the "SPL vs Venue" graph; nullptr where the page has no
+  // such graph (the report leaves that half empty).
+  virtual void GraphToPicture(std::unique_ptr<platform::Metafile>& aContourPic,
+                              std::unique_ptr<platform::Metafile>& aGraphPic) = 0;
   // Double click on the column's picture.
   virtual void SetOnSpeakerPicDblClick(std::function<void()> aHandler) = 0;
 };

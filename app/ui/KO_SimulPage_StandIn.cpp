@@ -5,9 +5,13 @@
 #include <QMenu>
 #include <QVBoxLayout>
 
+#include <cstdio>
+
 #include "Actions.h"
 #include "KO_Simul.h"
+#include "KO_SpeakerRecord.h"
 #include "KO_Utils.h"
+#include "Metafile.h"
 #include "PrivateMessages.h"
 #include "W_Stream.h"
 #include "W_Strings.h"
@@ -104,6 +108,47 @@ void TSimulPage_StandIn::Update_Drawings(bool DoReset) {
 void TSimulPage_StandIn::Setup_Units() { Refresh(); }
 void TSimulPage_StandIn::Set_SpeakerPic() { Refresh(); }
 void TSimulPage_StandIn::OptimizerCtrlToLabel() { Refresh(); }
+
+void TSimulPage_StandIn::Execute_Optimizer() {
+  if (FSimul == nullptr) return;
+  FSimul->Optimizer();
+  Update_Drawings(true);
+}
+
+void TSimulPage_StandIn::Execute_UpdateGraphs() { Update_Drawings(true); }
+
+void TSimulPage_StandIn::Get_PrintStrings(std::vector<std::string>& aFrequBand,
+                                          std::vector<std::string>& aSpeaker,
+                                          std::vector<std::string>& aVenueItems) {
+  aFrequBand.clear();
+  aSpeaker.clear();
+  aVenueItems.clear();
+  if (FSimul == nullptr) return;
+  const TKOSpeakerItemRec speaker = FSimul->SpeakerItem_GetValues();
+  const std::string unit = Get_UnitName();
+  char line[256];
+  aSpeaker.push_back("Speaker type = " + std::string(Get_SpeakerTypeName(speaker.SpeakerType)));
+  std::snprintf(line, sizeof line, "Height = %.2f %s", speaker.Pos.y, unit.c_str());
+  aSpeaker.emplace_back(line);
+  std::snprintf(line, sizeof line, "Inclination = %.1f deg", speaker.Angle);
+  aSpeaker.emplace_back(line);
+  for (int32_t i = 0; i < FSimul->VenueItem_Count(); ++i) {
+    const TKOVenueItemRec r = FSimul->VenueItem_GetValues(i);
+    aVenueItems.push_back(std::to_string(i + 1) + ": " + r.LabelStr);
+    std::snprintf(line, sizeof line, "  x1 = %.2f    x2 = %.2f      y1 = %.2f    y2 = %.2f %s", r.Pos10.x, r.Pos20.x,
+                  r.Pos10.y, r.Pos20.y, unit.c_str());
+    aVenueItems.emplace_back(line);
+    std::snprintf(line, sizeof line, "  SPL1 = %.2f    SPL2 = %.2f dB", r.SPL1, r.SPL2);
+    aVenueItems.emplace_back(line);
+    aVenueItems.push_back(" ");
+  }
+}
+
+void TSimulPage_StandIn::GraphToPicture(std::unique_ptr<platform::Metafile>& aContourPic,
+                                        std::unique_ptr<platform::Metafile>& aGraphPic) {
+  aContourPic.reset();
+  aGraphPic.reset();
+}
 
 void TSimulPage_StandIn::Grid_Venue_Execute_Add() {
   if (FSimul == nullptr) return;

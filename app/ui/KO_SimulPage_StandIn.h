@@ -32,11 +32,25 @@ class TSimulPage_StandIn : public QWidget, public TKOSimulPage {
   void Grid_Venue_Execute_Add() override;
   void Grid_Venue_Execute_Del() override;
   bool Grid_Venue_Enable_Del() override;
+  // The optimiser runs on the model; the stand-in has no graphs, so updating redraws and the range commands
+  // only count.
+  void Execute_Optimizer() override;
+  void Execute_UpdateGraphs() override;
+  void Execute_RangeDialog() override { ++FRangeDialogCount; }
+  void Execute_RangeReset() override { ++FRangeResetCount; }
+  // The column and venue texts from the model; no band (it comes with the graphs) and no pictures.
+  void Get_PrintStrings(std::vector<std::string>& aFrequBand,
+                        std::vector<std::string>& aSpeaker,
+                        std::vector<std::string>& aVenueItems) override;
+  void GraphToPicture(std::unique_ptr<platform::Metafile>& aContourPic,
+                      std::unique_ptr<platform::Metafile>& aGraphPic) override;
   void SetOnSpeakerPicDblClick(std::function<void()> aHandler) override { FOnSpeakerPicDblClick = std::move(aHandler); }
 
   // Redraws asked for (all, and those with DoReset) since the page was made.
   int DrawCount() const { return FDrawCount; }
   int ResetCount() const { return FResetCount; }
+  int RangeDialogCount() const { return FRangeDialogCount; }
+  int RangeResetCount() const { return FRangeResetCount; }
   bool IsSetUp() const { return FSimul != nullptr; }
 
   QLabel* Label_Speaker = nullptr;
@@ -55,5 +69,7 @@ class TSimulPage_StandIn : public QWidget, public TKOSimulPage {
   std::function<void()> FOnSpeakerPicDblClick;
   int FDrawCount = 0;
   int FResetCount = 0;
+  int FRangeDialogCount = 0;
+  int FRangeResetCount = 0;
   bool FIsInternal = false;
 };

@@ -670,6 +670,15 @@ void TFrame_Simul::GraphToPicture(platform::Metafile& aContourPic, platform::Met
   FGraphs->GraphToPicture(aContourPic, aGraphPic);
 }
 
+void TFrame_Simul::GraphToPicture(std::unique_ptr<platform::Metafile>& aContourPic,
+                                  std::unique_ptr<platform::Metafile>& aGraphPic) {
+  auto contour = std::make_unique<platform::Metafile>();
+  auto graph = std::make_unique<platform::Metafile>();
+  GraphToPicture(*contour, *graph);
+  aContourPic = contour->isEmpty() ? nullptr : std::move(contour);
+  aGraphPic = graph->isEmpty() ? nullptr : std::move(graph);
+}
+
 void TFrame_Simul::Get_PrintStrings(std::vector<std::string>& FrequBandStrs,
                                     std::vector<std::string>& SpeakerStrs,
                                     std::vector<std::string>& VenueItemStrs) {

@@ -56,15 +56,18 @@ class TFrame_Simul : public QWidget, public TKOSimulPage {
   void SetOnSpeakerPicDblClick(std::function<void()> aHandler) override { FOnSpeakerPicDblClick = std::move(aHandler); }
 
   // ---- Commands
-  void Execute_Optimizer();
-  void Execute_UpdateGraphs();
-  void Execute_RangeDialog();
-  void Execute_RangeReset();
+  void Execute_Optimizer() override;
+  void Execute_UpdateGraphs() override;
+  void Execute_RangeDialog() override;
+  void Execute_RangeReset() override;
   void Reset_Optimizing();
   void GraphToPicture(platform::Metafile& aContourPic, platform::Metafile& aGraphPic);
+  // The report's pictures: both graphs recorded; a picture without area is handed on as none.
+  void GraphToPicture(std::unique_ptr<platform::Metafile>& aContourPic,
+                      std::unique_ptr<platform::Metafile>& aGraphPic) override;
   void Get_PrintStrings(std::vector<std::string>& FrequBandStrs,
                         std::vector<std::string>& SpeakerStrs,
-                        std::vector<std::string>& VenueItemStrs);
+                        std::vector<std::string>& VenueItemStrs) override;
 
   // ---- Components
   QLabel* Panel_SpeakerName = nullptr;

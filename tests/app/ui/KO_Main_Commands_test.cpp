@@ -1,0 +1,350 @@
+#include <QBuffer>
+#include <QImage>
+#include <QImageReader>
+#include <QKeyEvent>
+#include <QTimer>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "DocumentOpener.h"
+#include "EscapeLatch.h"
+#include "KOMainTestSupport.h"
+#include "KO_BallonFormat.h"
+#include "KO_Settings.h"
+#include "W_Files.h"
+#include "W_Stream.h"
+#include "XG_CurveDataListGraph.h"
+
+namespace komain_commands_test {
+
+namespace fs = std::filesystem;
+using kotest::Chosen;
+using kotest::Deliver;
+
+std::string ReadAll(const std::string& aFile) {
+  std::ifstream in(aFile, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+bool Contains(const std::vector<std::string>& aTexts, const std::string& aPart) {
+  for (const std::string& t : aTexts) {
+    if (t.find(aPart) != std::string::npos) return true;
+  }
+  return false;
+}
+
+// A file-dialog answer given after something happened (the folder removed behind the dialog's back).
+class ActingResponder : public platform::FileDialogResponder {
+ public:
+  ActingResponder(platform::FileDialogAnswer aAnswer, std::function<void()> aAct)
+      : FAnswer(std::move(aAnswer)), FAct(std::move(aAct)) {}
+  platform::FileDialogAnswer Answer(const platform::FileDialogRequest&) override {
+    FAct();
+    return FAnswer;
+  }
+
+ private:
+  platform::FileDialogAnswer FAnswer;
+  std::function<void()> FAct;
+};
+
+class KOCommandsTest : public kotest::KOTest {
+ protected:
+  KOCommandsTest() { platform::EscapeLatch::Install(); }
+  ~KOCommandsTest() override { platform::Set_DocumentOpener({}); }
+
+  TActions_KOMain& A() { return window->Actions(); }
+  bool Enabled(TKOAction* aAction) {
+    A().Dispatcher().updateFor(window.get());
+    return aAction->enabled();
+  }
+  // A key press on the venue list of the simulation page (or aTarget), as the user types it.
+  void Key(Qt::Key aKey, Qt::KeyboardModifiers aMods, QWidget* aTarget = nullptr) {
+    QWidget* w = aTarget != nullptr ? aTarget : Page().List_Venue;
+    w->setFocus();
+    QTest::keyClick(w, aKey, aMods);
+    Deliver();
+  }
+  // The real engine, two venue items and the window's own optimiser command.
+  void StartDesigned() {
+    Start();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    window->Execute_VenueAdd();
+    window->Execute_VenueAdd();
+    window->ClearModified();
+    ASSERT_TRUE(window->Simul().Can_Optimize());
+    Key(Qt::Key_Return, Qt::ControlModifier);
+    ASSERT_TRUE(window->Simul().IsOptimized()) << (Texts().empty() ? "" : Texts().back());
+  }
+  std::size_t DialogCount() const { return files->Requests().size(); }
+};
+
+TEST_F(KOCommandsTest, CtrlEnterDesignsAndTheProcessingKeysReachThePage) {
+  Start();
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  // Not optimised: the result-file keys do nothing, not even a dialog.
+  window->Execute_VenueAdd();
+  Key(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(DialogCount(), 0u);
+  window->Execute_BallonFile_SaveAs();
+  window->Execute_FilterFile_SaveAs();
+  EXPECT_EQ(DialogCount(), 0u);
+
+  window->Execute_VenueAdd();
+  window->ClearModified();
+  ASSERT_FALSE(Enabled(A().Action_Project_Save));
+  const int resets = Page().ResetCount();
+  // The keypad's Enter designs as well as the main Enter.
+  Key(Qt::Key_Enter, Qt::ControlModifier | Qt::KeypadModifier);
+  ASSERT_TRUE(window->Simul().IsOptimized()) << (Texts().empty() ? "" : Texts().back());
+  EXPECT_GT(Page().ResetCount(), resets);
+  EXPECT_EQ(window->Label_Beam_IsOptimized->text(), QStringLiteral("Coefficients are available and can be saved."));
+  EXPECT_TRUE(window->Label_Ballon_IsOptimized->styleSheet().contains("rgb(0,128,0)"));
+  EXPECT_TRUE(Enabled(A().Action_Project_Save)) << "the design marks the project modified";
+  EXPECT_TRUE(Enabled(A().Action_Proc_UpdateGraphs));
+
+  // Ctrl+Shift+Enter recomputes the drawings without a new design; Ctrl+R and "Range re&set" reach the page.
+  window->ClearModified();
+  const int before = Page().ResetCount();
+  Key(Qt::Key_Return, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(Page().ResetCount(), before + 1);
+  EXPECT_TRUE(window->Simul().IsOptimized());
+  Key(Qt::Key_R, Qt::ControlModifier);
+  EXPECT_EQ(Page().RangeDialogCount(), 1);
+  ASSERT_TRUE(A().Run(*A().Action_Proc_RangeReset));
+  EXPECT_EQ(Page().RangeResetCount(), 1);
+  EXPECT_TRUE(Enabled(A().Action_Project_Save));
+
+  // The keys also work with the focus in the notes.
+  window->PageControl->setCurrentWidget(window->TabSheet_Doc);
+  Key(Qt::Key_R, Qt::ControlModifier, window->Memo_Doc);
+  EXPECT_EQ(Page().RangeDialogCount(), 2);
+  window->PageControl->setCurrentWidget(window->TabSheet_Simul);
+  EXPECT_TRUE(window->grab().save(ScreenshotFolder() + "/ko_main_after_design.png"));
+}
+
+TEST_F(KOCommandsTest, SteeringFilesAreWrittenByTheEngineUnderTheChosenName) {
+  StartDesigned();
+  const std::string a = Path("A/");
+  fs::create_directories(a);
+  ScriptFiles({Chosen(a + "x.bef")});
+  ASSERT_TRUE(A().Run(*A().Action_FilterFile_SaveAs));
+  ASSERT_EQ(DialogCount(), 1u);
+  const platform::FileDialogRequest& r = files->Requests()[0];
+  EXPECT_EQ(r.fileName, "Vantu 8");
+  EXPECT_EQ(r.filter, "Vantu-Steering files (*.bef)|*.bef");
+  EXPECT_EQ(r.defaultExt, "bef");
+  EXPECT_EQ(window->FFilterfile_Path, a);
+  EXPECT_EQ(window->FFilterfilename, "x");
+  EXPECT_TRUE(fs::exists(a + "x_box1.bef"));
+  EXPECT_TRUE(fs::exists(a + "x_SFR.bin"));
+  EXPECT_FALSE(fs::exists(a + "x.bef"));
+  EXPECT_EQ(window->Label_Beam_Filename->text(), QStringLiteral("x"));
+  EXPECT_TRUE(Texts().empty()) << Texts().front();
+
+  // With a valid target the plain save writes again without a dialog, and the dialog proposes the stored name.
+  fs::remove(a + "x_SFR.bin");
+  Key(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(DialogCount(), 1u);
+  EXPECT_TRUE(fs::exists(a + "x_SFR.bin"));
+
+  // The stored folder removed: the plain save asks as Save as (cancelled here: nothing changes).
+  fs::remove_all(a);
+  EXPECT_FALSE(Enabled(A().Action_FilterFile_Save));
+  window->Execute_FilterFile_Save();
+  ASSERT_EQ(DialogCount(), 2u);
+  EXPECT_EQ(files->Requests()[1].fileName, "Vantu 8");
+  EXPECT_EQ(window->FFilterfilename, "x");
+}
+
+TEST_F(KOCommandsTest, EngineFailureWhileWritingSteeringFilesKeepsTheNames) {
+  StartDesigned();
+  const std::string b = Path("B/");
+  fs::create_directories(b);
+  ActingResponder removeFolder(Chosen(b + "y.bef"), [&] { fs::remove_all(b); });
+  platform::Set_FileDialogResponder(&removeFolder);
+  ASSERT_TRUE(A().Run(*A().Action_FilterFile_SaveAs));
+  ASSERT_FALSE(Texts().empty());
+  EXPECT_EQ(Texts().back().rfind("KolvarLib: ", 0), 0u) << Texts().back();
+  EXPECT_GT(Texts().back().size(), std::string("KolvarLib: ").size());
+  EXPECT_EQ(window->FFilterfile_Path, b);
+  EXPECT_EQ(window->FFilterfilename, "y");
+  EXPECT_EQ(window->Label_Beam_Path->text(), QString::fromStdString(b));
+  EXPECT_EQ(window->Label_Beam_Filename->text(), QString()) << "the target is no longer valid";
+  EXPECT_FALSE(fs::exists(b));
+}
+
+TEST_F(KOCommandsTest, BalloonFileIsWrittenWithTheBusyLabelAndReadsBack) {
+  StartDesigned();
+  const std::string file = Path("ball.vcb");
+  ScriptFiles({Chosen(file)});
+  // A timer looks at the window whenever the save lets events through, and takes its picture once.
+  bool labelShown = false;
+  window->PageControl->setCurrentWidget(window->TabSheet_Ballon);
+  QTimer watch;
+  watch.setInterval(0);
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    if (labelShown || !window->Label_BalloonSaving->isVisible()) return;
+    labelShown = true;
+    window->grab().save(ScreenshotFolder() + "/ko_main_balloon_saving.png");
+  });
+  watch.start();
+  ASSERT_TRUE(A().Run(*A().Action_BallonFile_SaveAs));
+  ASSERT_EQ(DialogCount(), 1u);
+  EXPECT_EQ(files->Requests()[0].filter, "Ballon VCB (Catt/Odra DLL) (*.vcb)|*.vcb");
+  EXPECT_EQ(files->Requests()[0].fileName, "Vantu 8");
+  EXPECT_EQ(files->Requests()[0].defaultExt, "vcb");
+  EXPECT_TRUE(Texts().empty()) << Texts().front();
+  EXPECT_TRUE(labelShown);
+  EXPECT_FALSE(window->Label_BalloonSaving->isVisible());
+  EXPECT_EQ(window->FBallonfilename, "ball.vcb");
+  EXPECT_EQ(window->FBallonfile_Path, Path(""));
+  auto S = TWStreamer::Create_OpenFile(file);
+  TKOSpeakerItemRec speaker;
+  TKOBallonVertTable vert;
+  TCurveDataListGraph curves(nullptr);
+  Read_BallonFile(*S, speaker, vert, curves);
+  EXPECT_EQ(speaker.SpeakerType, spt_Vantu8);
+  EXPECT_GT(curves.Get_NumCurves(), 0);
+  EXPECT_TRUE(Enabled(A().Action_BallonFile_Save));
+}
+
+TEST_F(KOCommandsTest, EscapeStopsOnlyARunningBalloonSave) {
+  StartDesigned();
+  window->FBallonfile_Path = Path("");
+  window->FBallonfilename = "ball.vcb";
+  const std::string file = Path("ball.vcb");
+  {
+    std::ofstream earlier(file, std::ios::binary);
+    earlier << "earlier file";
+  }
+  // Escape pressed and released before the command (in another window: in this one it would close it): the save
+  // runs to its end.
+  QWidget other;
+  other.show();
+  QTest::keyClick(&other, Qt::Key_Escape);
+  Deliver();
+  ASSERT_TRUE(window->isVisible());
+  window->Execute_BallonFile_Save();
+  EXPECT_TRUE(Texts().empty()) << Texts().front();
+  const std::string written = ReadAll(file);
+  EXPECT_NE(written, "earlier file");
+
+  // Escape during the save: a stop request, the window stays, the file from before stays byte-identical.
+  QCoreApplication::postEvent(window.get(), new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+  QCoreApplication::postEvent(window.get(), new QKeyEvent(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier));
+  window->Execute_BallonFile_Save();
+  EXPECT_TRUE(Contains(Texts(), "The process has been aborted"));
+  EXPECT_EQ(ReadAll(file), written);
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_FALSE(window->IsBusy());
+  EXPECT_FALSE(window->Label_BalloonSaving->isVisible());
+  EXPECT_FALSE(platform::BusyScope::Active());
+}
+
+TEST_F(KOCommandsTest, ExportSavesAJpegOfTheClientAreaAndRemembersTheFolder) {
+  Start();
+  const std::string file = Path("pics/main.jpg");
+  fs::create_directories(Path("pics"));
+  ScriptFiles({Chosen(file), Chosen(Path("gone/main.jpg"))});
+  ASSERT_TRUE(A().Run(*A().Action_Project_Export));
+  ASSERT_EQ(DialogCount(), 1u);
+  EXPECT_EQ(files->Requests()[0].filter, "JPG bitmap (*.jpg)|*.jpg");
+  EXPECT_EQ(files->Requests()[0].defaultExt, "jpg");
+  EXPECT_EQ(files->Requests()[0].initialDir, Get_DocumentsFolder());
+  QImageReader reader(QString::fromStdString(file));
+  EXPECT_EQ(reader.format(), QByteArray("jpeg"));
+  const QImage image = reader.read();
+  EXPECT_EQ(image.size(), window->size());
+  EXPECT_EQ(Read_ExportFolder(), Path("pics/"));
+
+  // Into a folder that is not there: the error, no file, the folder not remembered.
+  ASSERT_TRUE(A().Run(*A().Action_Project_Export));
+  ASSERT_EQ(DialogCount(), 2u);
+  EXPECT_EQ(files->Requests()[1].initialDir, Path("pics/"));
+  EXPECT_FALSE(Texts().empty());
+  EXPECT_FALSE(fs::exists(Path("gone")));
+  EXPECT_EQ(Read_ExportFolder(), Path("pics/"));
+}
+
+TEST_F(KOCommandsTest, ManualOpensThroughTheOpenerOrExplainsWhy) {
+  Start([] {});
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  const std::string manual = Combine_Path(Get_ExeFolder(), "Vantu Manual.pdf");
+  ASSERT_FALSE(fs::exists(manual));
+  std::vector<std::string> opened;
+  bool openerWorks = true;
+  platform::Set_DocumentOpener([&](const std::string& f) {
+    opened.push_back(f);
+    return openerWorks;
+  });
+  // Missing: the error with the full path, the opener not asked.
+  Key(Qt::Key_F1, Qt::NoModifier);
+  ASSERT_FALSE(Texts().empty());
+  EXPECT_EQ(Texts().back(), "Help-file currently not available:\r\n" + manual);
+  EXPECT_TRUE(opened.empty());
+
+  struct RemoveOnExit {
+    std::string f;
+    ~RemoveOnExit() { fs::remove(f); }
+  } cleanup{manual};
+  { std::ofstream(manual) << "%PDF-1.4\n"; }
+  for (const bool works : {false, true}) {
+    openerWorks = works;
+    opened.clear();
+    uitest::ModalAnswerer answer([](QDialog& d) { d.reject(); });
+    ASSERT_TRUE(A().Run(*A().Action_Help));
+    Deliver();
+    EXPECT_EQ(opened, std::vector<std::string>{manual});
+    const bool hint = std::find(answer.Seen().begin(), answer.Seen().end(), "Form_Acrobat") != answer.Seen().end();
+    EXPECT_EQ(hint, !works) << "opener works: " << works;
+  }
+}
+
+TEST_F(KOCommandsTest, PreferencesAndAboutOpenFromTheirMenusAndPreferencesFromThePage) {
+  Start([] {});
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  auto entry = [](QMenu* aMenu, const QString& aText) -> QAction* {
+    for (QAction* e : aMenu->actions()) {
+      if (e->text() == aText) return e;
+    }
+    return nullptr;
+  };
+  QAction* pref = entry(A().Menu_Options, QStringLiteral("&Preferences"));
+  QAction* about = entry(A().Menu_Help, QStringLiteral("&About..."));
+  ASSERT_NE(pref, nullptr);
+  ASSERT_NE(about, nullptr);
+  std::vector<std::string> opened;
+  uitest::ModalAnswerer answer([&](QDialog& d) {
+    opened.push_back(d.objectName().toStdString());
+    if (auto* form = dynamic_cast<TForm_Pref*>(&d)) {
+      form->Edit_MasterBeta->setText("0.5");
+      QTest::mouseClick(form->Button_OK, Qt::LeftButton);
+      return;
+    }
+    d.reject();
+  });
+  pref->trigger();
+  Deliver();
+  EXPECT_DOUBLE_EQ(window->Simul().OptimizerCtrl().MasterBeta, 0.5);
+  EXPECT_TRUE(Enabled(A().Action_Project_Save)) << "the preferences mark the project modified";
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  about->trigger();
+  Deliver();
+  ASSERT_EQ(opened.size(), 2u);
+  // The page asks for the preferences with $8003 (a double click on its optimiser label).
+  platform::Post_PrivateMessage(window.get(), platform::kMsgPreferences, 0);
+  Deliver();
+  ASSERT_EQ(opened.size(), 3u);
+  EXPECT_EQ(opened[1], "Form_GS_About");
+  EXPECT_EQ(opened[0], opened[2]);
+}
+
+}  // namespace komain_commands_test
