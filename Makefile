@@ -1,8 +1,8 @@
 # The two commands of the README:
 #   make run   - install what is missing, build the designer and start it
 #   make test  - install what is missing, build with the sanitizers and run every test and fuzzer
-# Further targets: make release (optimised build only), make check (tests only), make fuzz (fuzzers only),
-# make bench (benchmarks).
+# Further targets: make release (optimised build only), make check (tests only), make check-tsan (the threaded
+# tests under ThreadSanitizer), make fuzz (fuzzers only), make bench (benchmarks).
 JOBS ?= $(shell nproc)
 # Wall-clock budget of one fuzzing run: every fuzz target runs side by side for this long.
 FUZZ_SECONDS ?= 60
@@ -13,7 +13,13 @@ TEST_BUILD := build/test
 TEST_CONFIG := -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Check \
                -DVANTU_SANITIZE=ON -DVANTU_FUZZ=ON -DVANTU_UNITY=ON -DVANTU_BENCH=OFF
 
-.PHONY: run release test check fuzz fuzz-deep bench setup configure-test clean
+# The ThreadSanitizer build: only the test programs that start threads (vantu_test ... TSAN) and what they link,
+# without the GUI.
+TSAN_BUILD := build/tsan
+TSAN_CONFIG := -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Check \
+               -DVANTU_TSAN=ON -DVANTU_GUI=OFF -DVANTU_UNITY=ON -DVANTU_BENCH=OFF
+
+.PHONY: run release test check check-tsan fuzz fuzz-deep bench setup configure-test clean
 
 setup:
 	@scripts/setup.sh
@@ -32,6 +38,11 @@ check: configure-test
 	cmake --build $(TEST_BUILD) -j $(JOBS)
 	cd $(TEST_BUILD) && xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j $(JOBS)
 
+check-tsan: setup
+	cmake -S . -B $(TSAN_BUILD) $(TSAN_CONFIG)
+	cmake --build $(TSAN_BUILD) -j $(JOBS) --target tsan_tests
+	cd $(TSAN_BUILD) && ctest -L tsan --output-on-failure -j $(JOBS)
+
 fuzz: configure-test
 	cmake --build $(TEST_BUILD) -j $(JOBS) --target fuzzers
 	scripts/run_fuzzers.sh $(TEST_BUILD) $(FUZZ_SECONDS)
@@ -43,7 +54,7 @@ fuzz-deep: setup
 	cmake --build build/fuzz-deep -j $(JOBS) --target fuzzers
 	scripts/run_fuzzers.sh build/fuzz-deep $(FUZZ_SECONDS)
 
-test: check
+test: check check-tsan
 	scripts/run_fuzzers.sh $(TEST_BUILD) $(FUZZ_SECONDS)
 
 bench: setup

@@ -1,11 +1,42 @@
-// Program entry of the designer.  Until the main window exists the program says what it is and which
-// version it is.
-#include <cstdio>
+// Program entry of the designer: the program's names, the surface format and the platform choice before the
+// application object, the GUI services, the main window, start-up (splash and engine binding) and the message
+// loop.
+#include <QApplication>
+#include <QSurfaceFormat>
 
-#include "BuildVersion.h"
+#include <cstdlib>
+#include <memory>
 
-int main() {
-  std::printf("Vantu %s: design tool for steerable loudspeaker columns (Dunmar)\n",
-              platform::BuildVersionText(true).c_str());
-  return 0;
+#include "KO_Main_Form.h"
+#include "KO_Splash_Form.h"
+#include "W_Procs_Window.h"
+#include "W_Utils.h"
+
+int main(int argc, char** argv) {
+  AppTitle = "Vantu";
+  AppCompanyName = "Dunmar";
+  IniFileName = "Vantu.ini";
+
+  // The 3-D balloon draws with the fixed-function pipeline: a compatibility-profile context.
+  QSurfaceFormat format;
+  format.setProfile(QSurfaceFormat::CompatibilityProfile);
+  format.setDepthBufferSize(24);
+  QSurfaceFormat::setDefaultFormat(format);
+  // Window placement works on X11: prefer it when both displays exist and the user chose nothing.
+  if (std::getenv("QT_QPA_PLATFORM") == nullptr && std::getenv("WAYLAND_DISPLAY") != nullptr &&
+      std::getenv("DISPLAY") != nullptr) {
+    ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+  }
+
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QString::fromStdString(AppTitle));
+  QApplication::setOrganizationName(QString::fromStdString(AppCompanyName));
+  Init_GeneralGui();
+
+  auto mainForm = std::make_unique<TForm_KOMain>();
+  Program_Startup();
+  mainForm->show();
+  const int result = QApplication::exec();
+  mainForm.reset();
+  return result;
 }

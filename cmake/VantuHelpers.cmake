@@ -76,21 +76,24 @@ function(vantu_c_library)
     set_target_properties(${L_NAME} PROPERTIES PREFIX "")
   endif()
   target_link_options(${L_NAME} PRIVATE "-Wl,--version-script=${L_EXPORTS}" -Wl,-Bsymbolic)
-  if(NOT VANTU_SANITIZE)
+  if(NOT VANTU_SANITIZE AND NOT VANTU_TSAN)
     # The sanitizer runtimes resolve their symbols from the executable, so the check is for plain builds.
     target_link_options(${L_NAME} PRIVATE -Wl,--no-undefined)
   endif()
 endfunction()
 
-# vantu_test(NAME <target> DIRS <test folder>... LINKS <lib>... [GUI] [DISPLAY] [SHARDS <n>])
+# vantu_test(NAME <target> DIRS <test folder>... LINKS <lib>... [GUI] [DISPLAY] [SHARDS <n>] [TSAN])
 #   One GoogleTest program per source folder, made of every *_test.cpp in the folders.  GUI tests run on the
 #   offscreen platform; DISPLAY tests need an X server and are run through xvfb-run by the test command.
 #   SHARDS splits a long-running program into n ctest entries (GoogleTest's own sharding), so that ctest can run
 #   them side by side; every test of the program must then be independent of the others.
+#   TSAN marks a program that starts threads: in the ThreadSanitizer build (VANTU_TSAN, build/tsan of `make
+#   test`) it is one of the programs of the target tsan_tests, and its ctest entries carry the label "tsan".  Only
+#   Qt-free programs can take it (that build has no GUI).
 #   Test code finds the source folder, the program folder and generated test data at run time through
 #   VantuTestPaths.h (force-included), so no absolute path is compiled in and ccache hits across checkouts.
 function(vantu_test)
-  cmake_parse_arguments(T "GUI;DISPLAY" "NAME;SHARDS" "DIRS;LINKS" ${ARGN})
+  cmake_parse_arguments(T "GUI;DISPLAY;TSAN" "NAME;SHARDS" "DIRS;LINKS" ${ARGN})
   set(sources "")
   foreach(dir IN LISTS T_DIRS)
     file(GLOB found CONFIGURE_DEPENDS "${dir}/*_test.cpp")
@@ -140,6 +143,27 @@ function(vantu_test)
   endif()
   if(T_DISPLAY)
     set_tests_properties(${tests} PROPERTIES LABELS display)
+  endif()
+  if(T_TSAN AND VANTU_TSAN)
+    add_dependencies(tsan_tests ${T_NAME})
+    set_property(TEST ${tests} APPEND PROPERTY LABELS tsan)
+    # Stop at the first race with both stacks of a lock-order report.
+    set_property(TEST ${tests} APPEND PROPERTY ENVIRONMENT "TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1")
+  endif()
+endfunction()
+
+# vantu_run_first(<test>)
+#   Every ctest entry of the calling folder, also those added after this call, waits for <test> (DEPENDS: an
+#   ordering only, the others run even when it fails), so <test> is the first entry of a run.
+function(vantu_run_first first)
+  # (A deferred call reads its arguments' variables when it runs, so the name is put in as text now.)
+  cmake_language(EVAL CODE "cmake_language(DEFER CALL vantu_run_first_apply [[${first}]])")
+endfunction()
+function(vantu_run_first_apply first)
+  get_property(tests DIRECTORY PROPERTY TESTS)
+  list(REMOVE_ITEM tests "${first}")
+  if(tests)
+    set_property(TEST ${tests} APPEND PROPERTY DEPENDS "${first}")
   endif()
 endfunction()
 

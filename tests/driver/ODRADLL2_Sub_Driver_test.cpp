@@ -12,6 +12,7 @@
 
 #include "DriverTestSupport.h"
 #include "ODRADLL2_Sub_Driver.h"
+#include "OutsidePrograms.h"
 
 namespace {
 
@@ -231,7 +232,8 @@ TEST_F(DriverTest, LevelsNeedACurrentInstanceWithACachedFile) {
   EXPECT_EQ(driver_->GetName(), "Vantu");
 }
 
-// A fake zenity in a folder of its own on PATH.
+// A stand-in for a file picker (zenity, or kdialog when zenity is absent) in a folder of its own that is the
+// whole PATH.
 class PickerTest : public DriverTest {
  protected:
   void SetUp() override {
@@ -241,8 +243,9 @@ class PickerTest : public DriverTest {
     setenv("PATH", bin_.Path().c_str(), 1);
   }
   void TearDown() override { setenv("PATH", savedPath_.c_str(), 1); }
-  void FakeZenity(const std::string& answer, int status) const {
-    const std::string script = bin_.Folder() + "zenity";
+  void FakeZenity(const std::string& answer, int status) const { FakePicker(outside::kZenity.name, answer, status); }
+  void FakePicker(const std::string& picker, const std::string& answer, int status) const {
+    const std::string script = bin_.Folder() + picker;
     std::ofstream(script) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" << bin_.Folder()
                           << "args'\nprintf '%s\\n' '" << answer << "'\nexit " << status << "\n";
     fs::permissions(script, fs::perms::owner_all);
@@ -276,11 +279,20 @@ TEST_F(PickerTest, ChosenFileBecomesTheCurrentFile) {
             "--file-selection\n--filename=" + folder_.Folder() + "x y;z/");
 }
 
+TEST_F(PickerTest, KdialogServesWhenZenityIsAbsent) {
+  const std::string name = Path("k.vcb");
+  vcbtest::WriteVcb(name, vcbtest::VcbFixture{});
+  FakePicker(outside::kKdialog.name, name, 0);
+  EXPECT_EQ(driver_->ShowDialog(), 1);
+  EXPECT_EQ(driver_->SpkInstances().Get_Filename(), name);
+  EXPECT_EQ(Args().substr(0, Args().find('\n')), "--getopenfilename");
+}
+
 TEST_F(PickerTest, CancelNoPickerOrNoInstanceTakeNothing) {
   FakeZenity(Path("a.vcb"), 1);
   EXPECT_EQ(driver_->ShowDialog(), -1);
   EXPECT_EQ(driver_->SpkInstances().Get_Filename(), "");
-  fs::remove(bin_.Path() / "zenity");
+  fs::remove(bin_.Path() / outside::kZenity.name);
   EXPECT_EQ(driver_->ShowDialog(), -1);
   FakeZenity(Path("a.vcb"), 0);
   driver_->Release();

@@ -16,6 +16,7 @@
 #include "ModelParameters.h"
 #include "ModelTestSupport.h"
 #include "ModelValidation.h"
+#include "OutsidePrograms.h"
 
 namespace KolvarLib {
 namespace {
@@ -183,11 +184,13 @@ TEST(ModelArchive, ArchivesInMemoryReadAsTheirFiles) {
 }
 
 TEST(ModelArchive, ArchivesOfTheDebianZipToolAreRead) {
-  if (std::system("command -v zip >/dev/null 2>&1") != 0) GTEST_SKIP() << "the zip tool is not installed";
+  const std::string zip = outside::kZip.name;
+  ASSERT_EQ(std::system(("command -v " + zip + " >/dev/null 2>&1").c_str()), 0) << outside::Missing(outside::kZip);
   const TempFolder folder;
   const std::string json = modelgen::ModelJson(modelgen::MakeShippedModel("Vantu16"));
   modeltest::WriteBytes("Vantu16.json", json);
-  ASSERT_EQ(std::system("zip -q -9 deflated.bin Vantu16.json && zip -q -0 stored.bin Vantu16.json"), 0);
+  ASSERT_EQ(
+      std::system((zip + " -q -9 deflated.bin Vantu16.json && " + zip + " -q -0 stored.bin Vantu16.json").c_str()), 0);
   EXPECT_EQ(ReadModelJson("deflated.bin", "Vantu16.json"), json);
   EXPECT_EQ(ReadModelJson("stored.bin", "Vantu16.json"), json);
 }

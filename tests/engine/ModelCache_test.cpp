@@ -20,6 +20,7 @@
 #include "ModelArchive.h"
 #include "ModelGenerator.h"
 #include "ModelTestSupport.h"
+#include "SanitizerBuild.h"
 #include "kolvar_abi.h"
 
 namespace KolvarLib {
@@ -379,8 +380,9 @@ TEST(ModelCache, EditedArchivesWithHostileNumbersAreRefused) {
   EXPECT_EQ(LoadError("Vantu16"), "Model data exceed the memory budget.");
   // The values are counted while the entry is inflated, so it is refused before it is all held: the peak rises by
   // less than the entry's size (49 MB measured), far below the 300 MB a load may take.
+  // (ThreadSanitizer's shadow pages of the inflated bytes add to the peak, so its build checks the refusal only.)
   const long peakRise = StatusKilobytes("VmHWM") - before;
-  EXPECT_LT(peakRise, 128L * 1024) << "kB";
+  if (!testsupport::kUnderThreadSanitizer) EXPECT_LT(peakRise, 128L * 1024) << "kB";
 }
 
 // A way that would need more memory on the angle grid than the largest valid way is refused before it is

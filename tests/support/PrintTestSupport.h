@@ -22,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "OutsidePrograms.h"
 #include "PrintDevice.h"
 
 namespace printtest {
@@ -107,7 +108,7 @@ struct PdfInfo {
 // What pdfinfo reports of a file: page count, size of the first page, title.
 inline PdfInfo ReadPdfInfo(const std::string& file) {
   PdfInfo info;
-  std::istringstream lines(RunTool(QStringLiteral("pdfinfo"), {QString::fromStdString(file)}));
+  std::istringstream lines(RunTool(outside::kPdfinfo.name, {QString::fromStdString(file)}));
   for (std::string line; std::getline(lines, line);) {
     const std::size_t colon = line.find(':');
     if (colon == std::string::npos) continue;
@@ -127,7 +128,7 @@ inline PdfInfo ReadPdfInfo(const std::string& file) {
 
 // The text of all pages (pdftotext -layout).
 inline std::string ReadPdfText(const std::string& file) {
-  return RunTool(QStringLiteral("pdftotext"),
+  return RunTool(outside::kPdftotext.name,
                  {QStringLiteral("-layout"), QString::fromStdString(file), QStringLiteral("-")});
 }
 
@@ -148,8 +149,8 @@ inline std::vector<std::pair<double, double>> ReadPdfPageSizes(const std::string
   const int pages = ReadPdfInfo(file).pages;
   std::vector<std::pair<double, double>> sizes;
   std::istringstream lines(
-      RunTool(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
-                                          QString::number(pages), QString::fromStdString(file)}));
+      RunTool(outside::kPdfinfo.name, {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                                       QString::number(pages), QString::fromStdString(file)}));
   for (std::string line; std::getline(lines, line);) {
     const std::size_t at = line.find(" size:");
     if (line.rfind("Page", 0) != 0 || at == std::string::npos) continue;
@@ -166,7 +167,7 @@ inline std::vector<std::pair<double, double>> ReadPdfPageSizes(const std::string
 // Page `page` rasterised at dpi (pdftoppm), read back; a null image on failure.
 inline QImage RenderPdfPage(const std::string& file, int dpi, int page = 1) {
   const std::string prefix = file + ".page";
-  RunTool(QStringLiteral("pdftoppm"),
+  RunTool(outside::kPdftoppm.name,
           {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-f"), QString::number(page),
            QStringLiteral("-l"), QString::number(page), QStringLiteral("-png"), QStringLiteral("-singlefile"),
            QString::fromStdString(file), QString::fromStdString(prefix)});

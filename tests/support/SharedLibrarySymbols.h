@@ -9,12 +9,14 @@
 #include <sstream>
 #include <string>
 
+#include "OutsidePrograms.h"
+
 namespace vantutest {
 
 // The defined dynamic symbols of the file; false in *ok when nm could not be run or failed.
 inline std::set<std::string> DefinedDynamicSymbols(const std::string& path, bool* ok) {
   std::set<std::string> defined;
-  const std::string command = "nm -D --defined-only '" + path + "'";
+  const std::string command = std::string(outside::kNm.name) + " -D --defined-only '" + path + "'";
   std::FILE* pipe = popen(command.c_str(), "r");
   *ok = pipe != nullptr;
   if (pipe == nullptr) return defined;

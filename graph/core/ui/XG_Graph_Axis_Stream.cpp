@@ -79,7 +79,10 @@ void TWAxisBase::StreamReader(TWStreamer& S) {
     if (v <= 2) format.DeciUnits.D = decimals;
     Get_StyleLayout().Set_LegendFormat(graphType, FGraphAxisType, format);
   }
-  if (v <= 2) Get_StyleLayout().FGrid.GridStyles[graphType] = gridStyle;
+  // The layout style keeps (stores, copies and compares) the grid styles of curve and contour graphs only; a
+  // balloon graph's grid is a setting of its own, so an old block's grid style of a balloon graph is dropped
+  // instead of landing in an entry that no copy of the style carries.
+  if (v <= 2 && graphType != TGraphTypes::gt_Ballon) Get_StyleLayout().FGrid.GridStyles[graphType] = gridStyle;
   if (FAxisLinOnly) FAxisType = dat_lin;
 }
 

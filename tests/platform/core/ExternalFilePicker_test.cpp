@@ -8,9 +8,15 @@
 
 #include <gtest/gtest.h>
 
+#include "CwdGuard.h"
+#include "OutsidePrograms.h"
+
 namespace {
 
 namespace fs = std::filesystem;
+
+const std::string kZenity = outside::kZenity.name;
+const std::string kKdialog = outside::kKdialog.name;
 
 // A folder of fake pickers that is the whole PATH while the test runs.
 class ExternalFilePickerTest : public ::testing::Test {
@@ -42,24 +48,55 @@ class ExternalFilePickerTest : public ::testing::Test {
 };
 
 TEST_F(ExternalFilePickerTest, KdialogServesWhenZenityIsMissing) {
-  FakePicker("kdialog", "/a b/c;d.vcb\n", 0);
-  EXPECT_EQ(platform::FindExecutableInPath("kdialog"), bin_ + "kdialog");
-  EXPECT_EQ(platform::FindExecutableInPath("zenity"), "");
+  FakePicker(kKdialog, "/a b/c;d.vcb\n", 0);
+  EXPECT_EQ(platform::FindExecutableInPath(kKdialog), bin_ + kKdialog);
+  EXPECT_EQ(platform::FindExecutableInPath(kZenity), "");
   EXPECT_EQ(platform::PickFileExternal("/start $(x)", "Files (*.vcb)", "*.vcb"), "/a b/c;d.vcb");
   EXPECT_EQ(Args(), "--getopenfilename\n/start $(x)/\n*.vcb|Files (*.vcb)\n");
-  FakePicker("zenity", "/z.vcb\n", 0);
-  EXPECT_EQ(platform::PickFileExternal("/", "Files (*.vcb)", "*.vcb"), "/z.vcb") << "zenity first";
+  FakePicker(kZenity, "/z.vcb\n", 0);
+  EXPECT_EQ(platform::PickFileExternal("/", "Files (*.vcb)", "*.vcb"), "/z.vcb") << kZenity << " first";
 }
 
 TEST_F(ExternalFilePickerTest, CancelAndEmptyAnswersGiveNothing) {
-  FakePicker("zenity", "/z.vcb\n", 1);
+  FakePicker(kZenity, "/z.vcb\n", 1);
   EXPECT_FALSE(platform::PickFileExternal("/", "F", "*.vcb").has_value());
-  FakePicker("zenity", "\n", 0);
+  FakePicker(kZenity, "\n", 0);
   EXPECT_FALSE(platform::PickFileExternal("/", "F", "*.vcb").has_value());
-  FakePicker("zenity", "/a\n/b\n", 0);
+  FakePicker(kZenity, "/a\n/b\n", 0);
   EXPECT_FALSE(platform::PickFileExternal("/", "F", "*.vcb").has_value()) << "two lines are no path";
-  fs::remove(bin_ + "zenity");
+  fs::remove(bin_ + kZenity);
   EXPECT_FALSE(platform::PickFileExternal("/", "F", "*.vcb").has_value()) << "no picker";
+}
+
+// Each picker is found through PATH when its stand-in is there, and neither is when PATH is empty or holds only
+// empty or relative entries and a folder without them, while stand-ins of both lie in the current folder (an
+// empty or relative entry would name the current folder, which is never searched).
+TEST_F(ExternalFilePickerTest, EachPickerIsUsedWhenPresentAndNeitherWhenAbsent) {
+  const struct {
+    const std::string& picker;
+    const char* firstArgument;
+  } pickers[] = {{kZenity, "--file-selection"}, {kKdialog, "--getopenfilename"}};
+  for (const auto& p : pickers) {
+    SCOPED_TRACE(p.picker);
+    FakePicker(p.picker, "/chosen.vcb\n", 0);
+    EXPECT_EQ(platform::PickFileExternal("/", "F", "*.vcb"), "/chosen.vcb");
+    EXPECT_EQ(Args().substr(0, Args().find('\n')), p.firstArgument);
+    fs::remove(bin_ + p.picker);
+  }
+  const std::string here = bin_ + "here/";
+  fs::create_directory(here);
+  for (const std::string& name : {kZenity, kKdialog}) {
+    std::ofstream(here + name) << "#!/bin/sh\nprintf '/wrong.vcb\\n'\n";
+    fs::permissions(here + name, fs::perms::owner_all);
+  }
+  const platform::CwdGuard inHere(here);
+  for (const std::string& path : {std::string(""), ":" + bin_, bin_ + "::.", std::string(".")}) {
+    SCOPED_TRACE("PATH=" + path);
+    setenv("PATH", path.c_str(), 1);
+    EXPECT_EQ(platform::FindExecutableInPath(kZenity), "");
+    EXPECT_EQ(platform::FindExecutableInPath(kKdialog), "");
+    EXPECT_FALSE(platform::PickFileExternal("/", "F", "*.vcb").has_value());
+  }
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <string>
+
+#include "OutsidePrograms.h"
 
 TEST(TextCodec, ValidUtf8IsKeptAndBrokenBytesAreWindows1252) {
   struct Case {
@@ -48,7 +51,7 @@ TEST(TextCodec, Windows1252TableAgreesWithIconv) {
     std::fwrite(input.data(), 1, input.size(), f);
     std::fclose(f);
   }
-  FILE* p = ::popen(("iconv -f CP1252 -t UTF-8 " + path).c_str(), "r");
+  FILE* p = ::popen((std::string(outside::kIconv.name) + " -f CP1252 -t UTF-8 " + path).c_str(), "r");
   ASSERT_NE(p, nullptr);
   std::string converted;
   char buf[4096];
@@ -56,7 +59,7 @@ TEST(TextCodec, Windows1252TableAgreesWithIconv) {
   while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) converted.append(buf, n);
   ::pclose(p);
   std::remove(path.c_str());
-  if (converted.empty()) GTEST_SKIP() << "iconv is not available";
+  ASSERT_FALSE(converted.empty()) << outside::Missing(outside::kIconv);
   EXPECT_EQ(platform::Windows1252ToUtf8(input), converted);
 }
 

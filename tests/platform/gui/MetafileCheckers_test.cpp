@@ -15,6 +15,7 @@
 #include "GuiTestApp.h"
 #include "MetafileReader.h"
 #include "MetafileTestSupport.h"
+#include "OutsidePrograms.h"
 
 namespace platform {
 namespace {
@@ -97,13 +98,14 @@ class MetafileCheckersTest : public metafiletest::MetafileFileTest {
   // wmf2svg fitting the drawn extent (the scene's frame) into the picture's size.
   ToolRun wmf2svg(const std::string& wmf, const std::string& svg) const {
     return RunTool(
-        QStringLiteral("wmf2svg"),
+        outside::kWmf2svg.name,
         {QStringLiteral("--maxwidth=%1").arg(kSceneWidth), QStringLiteral("--maxheight=%1").arg(kSceneHeight),
          QStringLiteral("--maxsize"), QStringLiteral("-o"), QString::fromStdString(svg), QString::fromStdString(wmf)});
   }
 };
 
-const char* const kMissingChecker = "is missing: scripts/setup.sh installs libwmf-bin, emf2svg and fonts-urw-base35";
+// libwmf's converters also stop with a font error without fonts-urw-base35, which setup.sh installs with them.
+const char* const kWithoutFonts = " (libwmf's converters also need fonts-urw-base35)";
 
 TEST_F(MetafileCheckersTest, Wmf2svgConvertsPlaceableAndEmbeddedFilesWithEveryElementInPlace) {
   SceneCounts scene;
@@ -118,8 +120,8 @@ TEST_F(MetafileCheckersTest, Wmf2svgConvertsPlaceableAndEmbeddedFilesWithEveryEl
     SCOPED_TRACE(file.name);
     metafiletest::WriteBytes(path(file.name), file.bytes);
     const ToolRun run = wmf2svg(path(file.name), path("out.svg"));
-    ASSERT_TRUE(run.started) << "wmf2svg " << kMissingChecker;
-    EXPECT_EQ(run.exitCode, 0);
+    ASSERT_TRUE(run.started) << outside::Missing(outside::kWmf2svg);
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString() << kWithoutFonts;
     EXPECT_EQ(run.err.trimmed(), QString()) << "no error message";
     QFile svgFile(QString::fromStdString(path("out.svg")));
     ASSERT_TRUE(svgFile.open(QIODevice::ReadOnly));
@@ -147,7 +149,7 @@ TEST_F(MetafileCheckersTest, Wmf2svgConvertsPlaceableAndEmbeddedFilesWithEveryEl
 TEST_F(MetafileCheckersTest, ASceneUnderAWindowOriginConvertsLikeTheSceneAtZero) {
   metafiletest::WriteBytes(path("zero.wmf"), RecordScene(false).toWmf());
   metafiletest::WriteBytes(path("moved.wmf"), RecordScene(false, nullptr, GdiPoint{100, 50}).toWmf());
-  ASSERT_TRUE(wmf2svg(path("zero.wmf"), path("zero.svg")).started) << "wmf2svg " << kMissingChecker;
+  ASSERT_TRUE(wmf2svg(path("zero.wmf"), path("zero.svg")).started) << outside::Missing(outside::kWmf2svg);
   ASSERT_EQ(wmf2svg(path("moved.wmf"), path("moved.svg")).exitCode, 0);
   QFile zero(QString::fromStdString(path("zero.svg")));
   QFile moved(QString::fromStdString(path("moved.svg")));
@@ -164,12 +166,12 @@ TEST_F(MetafileCheckersTest, Wmf2gdAgreesWithOurReplayOfTheSameRecording) {
   const std::vector<uint8_t> wmf = scene.toWmf();
   metafiletest::WriteBytes(path("scene.wmf"), wmf);
   const ToolRun run =
-      RunTool(QStringLiteral("wmf2gd"),
+      RunTool(outside::kWmf2gd.name,
               {QStringLiteral("-t"), QStringLiteral("png"), QStringLiteral("--maxwidth=%1").arg(kSceneWidth),
                QStringLiteral("--maxheight=%1").arg(kSceneHeight), QStringLiteral("--maxsize"), QStringLiteral("-o"),
                QString::fromStdString(path("gd.png")), QString::fromStdString(path("scene.wmf"))});
-  ASSERT_TRUE(run.started) << "wmf2gd " << kMissingChecker;
-  ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+  ASSERT_TRUE(run.started) << outside::Missing(outside::kWmf2gd);
+  ASSERT_EQ(run.exitCode, 0) << run.err.toStdString() << kWithoutFonts;
   const QImage gd = OnWhite(QImage(QString::fromStdString(path("gd.png"))));
   ASSERT_EQ(gd.size(), QSize(kSceneWidth, kSceneHeight));
   const QImage ours = OnWhite(scene.toImage());
@@ -190,9 +192,9 @@ TEST_F(MetafileCheckersTest, Emf2svgConvertsWrittenFilesWithEveryText) {
   SceneCounts scene;
   metafiletest::WriteBytes(path("scene.emf"), RecordScene(true, &scene).toEmf());
   const ToolRun run =
-      RunTool(QStringLiteral("emf2svg-conv"), {QStringLiteral("-i"), QString::fromStdString(path("scene.emf")),
-                                               QStringLiteral("-o"), QString::fromStdString(path("scene.svg"))});
-  ASSERT_TRUE(run.started) << "emf2svg-conv " << kMissingChecker;
+      RunTool(outside::kEmf2svgConv.name, {QStringLiteral("-i"), QString::fromStdString(path("scene.emf")),
+                                           QStringLiteral("-o"), QString::fromStdString(path("scene.svg"))});
+  ASSERT_TRUE(run.started) << outside::Missing(outside::kEmf2svgConv);
   ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
   QFile svgFile(QString::fromStdString(path("scene.svg")));
   ASSERT_TRUE(svgFile.open(QIODevice::ReadOnly));

@@ -13,6 +13,7 @@
 
 #include "CanvasTestSupport.h"
 #include "GuiTestApp.h"
+#include "OutsidePrograms.h"
 
 namespace platform {
 namespace {
@@ -260,12 +261,12 @@ QImage RenderPdf(const std::function<void(QtCanvas&)>& draw, const QString& fold
     draw(c);
   }
   QProcess info;
-  info.start(QStringLiteral("pdfinfo"), {pdf});
+  info.start(outside::kPdfinfo.name, {pdf});
   info.waitForFinished();
   if (!QString::fromUtf8(info.readAllStandardOutput()).contains(QStringLiteral("Pages:           1"))) return {};
   QProcess ppm;
-  ppm.start(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("96"),
-                                         QStringLiteral("-singlefile"), pdf, folder + QStringLiteral("/page")});
+  ppm.start(outside::kPdftoppm.name, {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("96"),
+                                      QStringLiteral("-singlefile"), pdf, folder + QStringLiteral("/page")});
   ppm.waitForFinished();
   return QImage(folder + QStringLiteral("/page.png")).convertToFormat(QImage::Format_ARGB32);
 }

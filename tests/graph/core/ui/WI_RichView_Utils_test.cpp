@@ -20,6 +20,7 @@
 #include "../../../ui/UiTestSupport.h"
 #include "FileDialogs.h"
 #include "MetafileReader.h"
+#include "OutsidePrograms.h"
 #include "PrivateMessages.h"
 #include "QtCanvas.h"
 #include "RecordingCanvas.h"
@@ -363,7 +364,7 @@ TEST_F(RichViewUtilsTest, RtfOfSymbolsIsReadByUnrtfPandocAndOurReader) {
                                       "\xCE\xA9 \xE2\x89\xA4 \xE2\x88\x9A"
                                       "2 \xD0\x96",
                                       "see {note}\\", "end"};
-  const auto expectInOrder = [&inOrder](const QString& out, const char* tool) {
+  const auto expectInOrder = [&inOrder](const QString& out, const std::string& tool) {
     const std::string text = out.toStdString();
     size_t at = 0;
     for (const std::string& part : inOrder) {
@@ -375,24 +376,24 @@ TEST_F(RichViewUtilsTest, RtfOfSymbolsIsReadByUnrtfPandocAndOurReader) {
   // unrtf's text output has no form for Unicode characters: it prints their one-byte fallback, "?".  It writes
   // the pictures into its current folder in every mode, so it runs in scratch folders.
   printtest::TempFolder textScratch("richview_rtf_text");
-  const metafiletest::ToolRun unrtf = metafiletest::RunTool("unrtf", {"--text", QString::fromStdString(file)},
-                                                            QString::fromStdString(textScratch.path()));
-  ASSERT_TRUE(unrtf.started) << "unrtf is missing (Debian package unrtf)";
+  const metafiletest::ToolRun unrtf = metafiletest::RunTool(
+      outside::kUnrtf.name, {"--text", QString::fromStdString(file)}, QString::fromStdString(textScratch.path()));
+  ASSERT_TRUE(unrtf.started) << outside::Missing(outside::kUnrtf);
   EXPECT_EQ(unrtf.exitCode, 0) << unrtf.err.toStdString();
   const std::vector<std::string> unicode = inOrder;
   inOrder[1] = "? ? ?2 ?";
-  expectInOrder(unrtf.out, "unrtf --text");
+  expectInOrder(unrtf.out, std::string(outside::kUnrtf.name) + " --text");
   inOrder = unicode;
   const metafiletest::ToolRun pandoc =
-      metafiletest::RunTool("pandoc", {"-f", "rtf", "-t", "plain", QString::fromStdString(file)});
-  ASSERT_TRUE(pandoc.started) << "pandoc is missing (Debian package pandoc)";
+      metafiletest::RunTool(outside::kPandoc.name, {"-f", "rtf", "-t", "plain", QString::fromStdString(file)});
+  ASSERT_TRUE(pandoc.started) << outside::Missing(outside::kPandoc);
   EXPECT_EQ(pandoc.exitCode, 0) << pandoc.err.toStdString();
-  expectInOrder(pandoc.out, "pandoc");
+  expectInOrder(pandoc.out, outside::kPandoc.name);
   // unrtf --html shows the non-Latin characters and writes every picture into the current folder: the PNG and the
   // two symbols.
   {
     const metafiletest::ToolRun html =
-        metafiletest::RunTool("unrtf", {"--html", "doc.rtf"}, QString::fromStdString(scratch.path()));
+        metafiletest::RunTool(outside::kUnrtf.name, {"--html", "doc.rtf"}, QString::fromStdString(scratch.path()));
     EXPECT_EQ(html.exitCode, 0) << html.err.toStdString();
     const std::string page = html.out.toStdString();
     EXPECT_NE(page.find("Level"), std::string::npos);

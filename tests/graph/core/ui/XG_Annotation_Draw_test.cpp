@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "DejaVuTestApp.h"
+#include "OutsidePrograms.h"
 #include "QtCanvas.h"
 #include "RtDocument.h"
 #include "SystemPalette.h"
@@ -478,8 +479,8 @@ TEST(AnnotCurveSymbols, SymbolsDrawTheRelinkedCurvesLegendAndRtfKeepsTheTextOrde
     f.write(rtf.data(), static_cast<qint64>(rtf.size()));
   }
   QProcess unrtf;
-  unrtf.start("unrtf", {"--text", path});
-  ASSERT_TRUE(unrtf.waitForFinished(10000));
+  unrtf.start(outside::kUnrtf.name, {"--text", path});
+  ASSERT_TRUE(unrtf.waitForFinished(10000)) << outside::Missing(outside::kUnrtf);
   const QString text = QString::fromUtf8(unrtf.readAllStandardOutput());
   const auto alpha = text.indexOf("Alpha plain");
   const auto beta = text.indexOf("Beta bold");

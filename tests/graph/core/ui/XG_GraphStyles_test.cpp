@@ -9,9 +9,12 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "../../../platform/gui/GuiTestApp.h"
 #include "DejaVuTestApp.h"
+#include "StderrCapture.h"
 #include "XG_Filer.h"
 #include "XG_Utils_Draw.h"
 
@@ -487,6 +490,8 @@ TEST(LayoutStyleIcons, DecodesGoodIconsAndRefusesDamagedOnes) {
     QByteArray bytes;
     TUserIconFormatTypes format;
   };
+  // libpng prints its complaint about the truncated PNG to stderr, kept out of the log here.
+  StderrCapture pngErrors;
   for (const Damaged& d :
        {Damaged{EncodedImage("png").left(30), TUserIconFormatTypes::uif_Png},
         Damaged{hugeBmp, TUserIconFormatTypes::uif_Bmp}, Damaged{wmf, TUserIconFormatTypes::uif_Wmf}}) {
@@ -496,6 +501,7 @@ TEST(LayoutStyleIcons, DecodesGoodIconsAndRefusesDamagedOnes) {
     EXPECT_FALSE(p1.HasGraphic()) << static_cast<int>(d.format);
     EXPECT_FALSE(p2.HasGraphic());
   }
+  EXPECT_NE(pngErrors.Text().find("libpng error: Read Error"), std::string::npos);
 }
 
 // The built-in scales of a fresh contour setting drawn as bars of 100 colours, for a look (and a check of their

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -290,6 +292,61 @@ TEST_F(GraphAxisTest, FuzzSeedIsACleanXAndYBlock) {
   EXPECT_EQ(g.xAxis().Get_Range(), (TMinMaxRec{0.0, 10.0}));
   EXPECT_EQ(g.xAxis().PrevRanges()[9].max, 1.0);
   EXPECT_EQ(y.Get_IsoGrid().Mode, TGraphIsoModeTypes::ism_max);
+}
+
+// The x and y blocks read from aBytes, written, read into a graph of the same type and layout style and written
+// again must give the same bytes (the fuzz target's round trip).
+void ExpectWrittenBlocksRoundTrip(const std::vector<uint8_t>& aBytes) {
+  auto Write = [](const TWAxisX& x, const TWAxisY& y) {
+    auto s = TWStreamer::Create_Memory();
+    x.StreamWriter(*s);
+    y.StreamWriter(*s);
+    return std::vector<uint8_t>(s->Memory(), s->Memory() + s->Size());
+  };
+  auto Read = [](TWAxisX& x, TWAxisY& y, const std::vector<uint8_t>& bytes) {
+    auto s = TWStreamer::Create_Memory();
+    s->WriteBytes(bytes.data(), static_cast<int32_t>(bytes.size()));
+    s->Reset();
+    x.StreamReader(*s);
+    y.StreamReader(*s);
+  };
+  TWGraph_Base g;
+  TWAxisY y(&g.xAxis(), &g);
+  Read(g.xAxis(), y, aBytes);
+  const std::vector<uint8_t> first = Write(g.xAxis(), y);
+  TWGraph_Base again;
+  again.SetGraphType(g.GraphType());
+  again.StyleLayout().Assign(g.StyleLayout(), false);
+  TWAxisY againY(&again.xAxis(), &again);
+  Read(again.xAxis(), againY, first);
+  EXPECT_EQ(Write(again.xAxis(), againY), first);
+}
+
+// The layout style keeps grid styles for curve and contour graphs only (a balloon graph's grid is a setting of its
+// own), so the grid style of an old axis block of a balloon graph has nowhere to go and is dropped.
+TEST_F(GraphAxisTest, OldBlockOfABalloonGraphDropsItsGridStyleAndRoundTrips) {
+  TWGraph_Base g;
+  const TStyleGridStyleRec before = g.StyleLayout().FGrid;
+  auto s = TWStreamer::Create_Memory();
+  WriteOldBaseBlock(*s, 1, TGraphTypes::gt_Ballon, 0, 2, ut_Level, TGridStyleTypes::gs_InsideTicks, "b");
+  WriteOldXBlock(*s, 2);
+  WriteOldBaseBlock(*s, 1, TGraphTypes::gt_Ballon, 0, 2, ut_Level, TGridStyleTypes::gs_Inside, "b");
+  WriteOldXBlock(*s, 2);
+  s->Reset();
+  TWAxisY y(&g.xAxis(), &g);
+  g.xAxis().StreamReader(*s);
+  y.StreamReader(*s);
+  EXPECT_EQ(g.GraphType(), TGraphTypes::gt_Ballon);
+  EXPECT_TRUE(IsEqual_StyleGridStyleRec(g.StyleLayout().FGrid, before));
+  EXPECT_EQ(g.Get_GridStyle(), before.GridStyles[TGraphTypes::gt_Ballon]);
+  ExpectWrittenBlocksRoundTrip(Bytes(*s));
+
+  // The input the fuzz target found it with (kept among its seeds).
+  const std::string seed =
+      std::string(VANTU_SOURCE_DIR) + "/tests/fuzz/seeds/fuzz_graph_axis/old_balloon_grid_style.bin";
+  std::ifstream in(seed, std::ios::binary);
+  ASSERT_TRUE(in) << seed;
+  ExpectWrittenBlocksRoundTrip(std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {}));
 }
 
 TEST_F(GraphAxisTest, InitializeAndStyleRangesKeepWhatTheyShould) {

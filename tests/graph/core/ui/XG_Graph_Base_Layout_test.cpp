@@ -13,6 +13,8 @@
 
 #include "DejaVuTestApp.h"
 #include "Metafile.h"
+#include "OutsidePrograms.h"
+#include "StderrCapture.h"
 #include "W_Procs_Geometry.h"
 #include "XG_Graph_Axis.h"
 #include "XG_Graph_Base.h"
@@ -381,8 +383,11 @@ TEST_F(GraphLayoutTest, BrokenUserIconsLeaveBothPicturesEmpty) {
   s.IconStream1().Write(junk, sizeof junk);
   s.FUserIcons.IconFormat1 = TUserIconFormatTypes::uif_Png;
   s.FUserIcons.Show = true;
+  // libpng prints its complaint about the bytes to stderr, kept out of the log.
+  StderrCapture pngErrors;
   EXPECT_NO_THROW(g.SizeAll());
   EXPECT_FALSE(g.HasUserIcons());
+  EXPECT_NE(pngErrors.Text().find("libpng error: Not a PNG file"), std::string::npos);
 }
 
 TEST_F(GraphLayoutTest, BackBufferFrameFocusAndPixelReads) {
@@ -458,9 +463,10 @@ TEST_F(GraphLayoutTest, PicturesHaveTheEnvelopeSizeTheCommentsAndTheirFormats) {
   mf.saveEmf(emf);
   mf.saveWmf(wmf);
   for (const auto& [tool, args] :
-       {std::pair<QString, QStringList>{"emf2svg-conv",
+       {std::pair<QString, QStringList>{outside::kEmf2svgConv.name,
                                         {"-i", QString::fromStdString(emf), "-o", dir.filePath("e.svg")}},
-        std::pair<QString, QStringList>{"wmf2svg", {"-o", dir.filePath("w.svg"), QString::fromStdString(wmf)}}}) {
+        std::pair<QString, QStringList>{outside::kWmf2svg.name,
+                                        {"-o", dir.filePath("w.svg"), QString::fromStdString(wmf)}}}) {
     QProcess p;
     p.start(tool, args);
     ASSERT_TRUE(p.waitForFinished(20000)) << tool.toStdString();

@@ -21,6 +21,7 @@
 #include "ClipFormats.h"
 #include "MarkerGraphTestSupport.h"
 #include "MessageBoxes.h"
+#include "OutsidePrograms.h"
 #include "RtDocument.h"
 #include "W_Procs_Window.h"
 #include "XG_Grid_Clipboard.h"
@@ -301,8 +302,8 @@ TEST_F(MarkerStreamTest, CopyingAnAnnotationPutsThreeFormatsInOneContent) {
   ASSERT_TRUE(f.open(QIODevice::WriteOnly));
   f.write(rtf);
   f.close();
-  const metafiletest::ToolRun unrtf = metafiletest::RunTool("unrtf", {"--text", path});
-  ASSERT_TRUE(unrtf.started) << "unrtf is missing (Debian package unrtf)";
+  const metafiletest::ToolRun unrtf = metafiletest::RunTool(outside::kUnrtf.name, {"--text", path});
+  ASSERT_TRUE(unrtf.started) << outside::Missing(outside::kUnrtf);
   EXPECT_TRUE(unrtf.out.contains("Hello clipboard")) << unrtf.out.toStdString();
   EXPECT_EQ(g.AnnotList().size(), 1u);
 }

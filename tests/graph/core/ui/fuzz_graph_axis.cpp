@@ -1,7 +1,8 @@
 // libFuzzer target: the stream blocks of the x and y axes (TWAxisX then TWAxisY StreamReader) over arbitrary
 // bytes, on a graph control of the offscreen platform.  A read either succeeds or ends in the broken-stream error;
 // a clean read writes back to bytes that a graph with the same type and layout style reads and writes unchanged.
-// Seeds (tests/fuzz/seeds/fuzz_graph_axis/): the current x and y blocks of a fresh graph.
+// Seeds (tests/fuzz/seeds/fuzz_graph_axis/): the current x and y blocks of a fresh graph, and old blocks of a
+// balloon graph whose grid style once did not survive the round trip.
 
 #include <QApplication>
 
