@@ -116,6 +116,8 @@ TTreeview_StyleManger::~TTreeview_StyleManger() {
   FRootNode = nullptr;
 }
 
+const QIcon& TTreeview_StyleManger::NodeIconOf(int32_t aImageIndex) { return xg_smtreeview::NodeIcon(aImageIndex); }
+
 void TTreeview_StyleManger::Update_NodeImage(QTreeWidgetItem* aNode) {
   if (aNode == nullptr) return;
   const TSMNodeDataClass* d = SMNode_GetNodeData(aNode);

@@ -90,6 +90,8 @@ class TTreeview_StyleManger : public QTreeWidget {
   TStyleManager* StyleManager() const { return FStyleManager; }
   // The node of a style, nullptr when none.
   QTreeWidgetItem* NodeOf(const TGraphStyle_Base* aStyle) const;
+  // The node image of an image index (layout 0, folder 1, editor 2, picture 3, annotation 5).
+  static const QIcon& NodeIconOf(int32_t aImageIndex);
   // Sets a node's icon from its node data.
   static void Update_NodeImage(QTreeWidgetItem* aNode);
 
