@@ -184,7 +184,7 @@ TForm_StyleManager::TForm_StyleManager(QWidget* aOwner)
   setObjectName("Form_StyleManager");
   setWindowTitle("Style manager");
   SetHelpContext(2200);
-  resize(460, 560);
+  resize(480, 620);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(4, 4, 4, 4);
   auto* menuBar = new QMenuBar(this);
@@ -222,13 +222,17 @@ TForm_StyleManager::TForm_StyleManager(QWidget* aOwner)
   buttons->addWidget(Button_Exit);
   buttons->addWidget(Button_Help);
   layout->addLayout(buttons);
-  StatusBar = new QStatusBar(this);
-  StatusBar->setSizeGripEnabled(false);
-  StatusBar->setMinimumHeight(24);
-  FStatusFile = new QLabel(this);
-  FStatusModified = new QLabel(this);
-  StatusBar->addWidget(FStatusFile, 1);
-  StatusBar->addPermanentWidget(FStatusModified);
+  // The status bar: the style file's short name and "MOD" while modified.
+  auto* status = new QFrame(this);
+  status->setFrameShape(QFrame::StyledPanel);
+  auto* statusLayout = new QHBoxLayout(status);
+  statusLayout->setContentsMargins(4, 2, 4, 2);
+  StatusBar = status;
+  FStatusFile = new QLabel(status);
+  FStatusModified = new QLabel(status);
+  FStatusModified->setMinimumWidth(40);
+  statusLayout->addWidget(FStatusFile, 1);
+  statusLayout->addWidget(FStatusModified);
   layout->addWidget(StatusBar);
 
   FDispatcher = std::make_unique<platform::ActionDispatcher>(this);

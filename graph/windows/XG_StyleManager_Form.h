@@ -84,7 +84,7 @@ class TForm_StyleManager : public TForm_HelpBase, public TStyleTreeHost {
   TStyleManager& WorkingManager() { return *FStyleManager; }
   TTreeview_StyleManger& Treeview() { return *FTreeview; }
   platform::ActionDispatcher& Dispatcher() { return *FDispatcher; }
-  QStatusBar* StatusBar = nullptr;
+  QWidget* StatusBar = nullptr;  // the file name and "MOD"
   QPushButton* Button_Apply = nullptr;
   QPushButton* Button_Exit = nullptr;
   QPushButton* Button_Help = nullptr;

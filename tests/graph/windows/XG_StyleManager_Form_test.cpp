@@ -230,8 +230,7 @@ TEST_F(ManagerFixture, StyleFilesOpenSaveAndFailSafely) {
   std::filesystem::permissions(good, std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
   EXPECT_FALSE(form->Save_Command());
   ASSERT_EQ(requests.size(), 4U);
-  EXPECT_EQ(requests[2].text,
-            "Are you sure to save styles and to over-write the style-file:\r\n  \"good.turt\"");
+  EXPECT_EQ(requests[2].text, "Are you sure to save styles and to over-write the style-file:\r\n  \"good.turt\"");
   EXPECT_EQ(requests[3].text.rfind("Unable to save file \r\n" + good.string(), 0), 0U);
   EXPECT_EQ(FileBytes(good), goodBytes);
   EXPECT_EQ(Mod(), "MOD");
