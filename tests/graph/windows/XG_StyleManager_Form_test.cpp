@@ -16,10 +16,12 @@
 
 #include "LayoutHostTestSupport.h"
 #include "PrivateMessages.h"
+#include "RichViewEdit.h"
 #include "ScopedUserSettings.h"
 #include "StyleTreeTestSupport.h"
 #include "TestTempFolder.h"
 #include "W_ConfirmForm.h"
+#include "XG_Graph_Marker.h"
 #include "XG_Style_Picture_Form.h"
 
 namespace style_manager_test {
@@ -249,6 +251,25 @@ TEST_F(ManagerFixture, ApplyMakesTheProjectEqualTheWorkingCopy) {
   EXPECT_EQ(mainForm.messages,
             (std::vector<Message>{{platform::kMsgProjectModified, 0, 0}, {platform::kMsgStyleApplied, 0, 0}}));
   EXPECT_EQ(Mod(), "");
+}
+
+TEST_F(ManagerFixture, ApplyCarriesEditedValuesIntoLiveGraphsAndEditors) {
+  auto* letter = static_cast<TGraphStyle_Editor*>(Add(project, TGraphStyleTypes::gst_Editor, "Letter"));
+  letter->FSetupPrint.Margin_Left = 10.0;
+  TWGraph_Marker graph;
+  graph.HeldLayoutStyle()->Assign(*project.Get_Style(kLayout, "Normal"), false);
+  TWRichViewEdit editor;
+  editor.StyleEditor().Assign(*letter, false);
+  Open(true, kLayout, "Normal");
+  auto* normal = static_cast<TGraphStyle_Layout*>(form->WorkingManager().Get_Style(kLayout, "Normal"));
+  normal->FSpacing.Spacer = 7.5;
+  static_cast<TGraphStyle_Editor*>(form->WorkingManager().Get_Style(TGraphStyleTypes::gst_Editor, "Letter"))
+      ->FSetupPrint.Margin_Left = 33.0;
+  form->Set_Modified(true);
+  ASSERT_TRUE(form->Apply_ToProject());
+  EXPECT_EQ(graph.HeldLayoutStyle()->FSpacing.Spacer, 7.5);
+  EXPECT_EQ(editor.StyleEditor().FSetupPrint.Margin_Left, 33.0);
+  EXPECT_EQ(ManagerBytes(project), ManagerBytes(form->WorkingManager()));
 }
 
 TEST_F(ManagerFixture, LeavingAfterAChangeAsks) {
