@@ -15,6 +15,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "FileRecentMenu.h"
 #include "IniFile.h"
 #include "MessageBoxes.h"
 #include "Paths.h"
@@ -245,6 +246,14 @@ TForm_StyleManager::TForm_StyleManager(QWidget* aOwner)
   files->addSeparator();
   add(*files, "&Apply to project");
   add(*files, "Exit");
+  FRecentMenu = new TWFileRecentMenu2(this);
+  FRecentMenu->SetNumFiles1(10);
+  FRecentMenu->SetNumFiles2(0);
+  FRecentMenu->SetNumFolders(0);
+  FRecentMenu->SetIniFilenameGroups("Styles");
+  FRecentMenu->SetFileMenu(files);
+  FRecentMenu->SetOnFileOpen1(
+      [this](TObject*, const std::string& aName, std::string& aNewName) { return RecentFile_Open(aName, aNewName); });
   QMenu* edit = menuBar->addMenu("&Edit");
   for (const char* c : {"Copy", "Cut", "Paste", "Delete..."}) add(*edit, c);
   QMenu* styles = menuBar->addMenu("&Style");
@@ -371,6 +380,7 @@ void TForm_StyleManager::Read_Settings() {
     // A named file that no longer exists is forgotten.
     if (!name.empty() && !platform::FileExists(name)) name.clear();
     FFilename = name;
+    FRecentMenu->ReadFromIniFile(ini.get());
   } catch (const std::exception&) {
     // Settings that cannot be read leave the defaults.
   }
@@ -380,6 +390,7 @@ void TForm_StyleManager::Write_Settings() {
   try {
     std::unique_ptr<platform::IniFile> ini = Create_UserIniFile();
     Write_TemplateFilename(*ini, FFilename);
+    FRecentMenu->WriteToIniFile(ini.get());
   } catch (const std::exception&) {
     // Settings that cannot be written are not worth an error.
   }
@@ -456,6 +467,7 @@ bool TForm_StyleManager::Load_StyleFile(const std::string& aFilename) {
     return false;
   }
   FStyleManager->Assign(*loaded);
+  Remember_File(aFilename);
   FStyleManager->FNeedsSaving = false;
   FStyleManager->Create_OrgAncStyles();
   Set_Filename(aFilename);
@@ -483,8 +495,24 @@ bool TForm_StyleManager::Save_StyleFile(bool aAskName) {
     return false;
   }
   Set_Filename(name);
+  Remember_File(name);
   Set_Modified(false);
   Write_Settings();
+  return true;
+}
+
+void TForm_StyleManager::Remember_File(const std::string& aFilename) {
+  FRecentMenu->FileChanged1(aFilename, aFilename);
+}
+
+bool TForm_StyleManager::RecentFile_Open(const std::string& aFilename, std::string& aNewFilename) {
+  if (!platform::FileExists(aFilename)) {
+    const bool opened = Open_StyleFile();
+    aNewFilename = opened ? FFilename : std::string();
+    return opened;
+  }
+  if (!Ask_SaveModified()) return false;
+  if (!Load_StyleFile(aFilename)) aNewFilename.clear();
   return true;
 }
 

@@ -27,6 +27,7 @@ class QMenu;
 class QPushButton;
 class QRadioButton;
 class QStatusBar;
+class TWFileRecentMenu2;
 
 // "New style": the kind of a new style ("Layout", "Picture", "Annotation", "Editor").
 class TForm_NewStyle : public TForm_HelpBase {
@@ -72,6 +73,10 @@ class TForm_StyleManager : public TForm_HelpBase, public TStyleTreeHost {
   // The file's styles into the working copy; False (with the error shown, nothing changed) when it fails.
   bool Load_StyleFile(const std::string& aFilename);
   bool Open_StyleFile();
+  // The recent-files handler: an existing file is loaded (aNewFilename cleared when that fails), a missing one
+  // falls back to the open dialog; False when the user cancelled.
+  bool RecentFile_Open(const std::string& aFilename, std::string& aNewFilename);
+  TWFileRecentMenu2& RecentMenu() { return *FRecentMenu; }
   // Saves the working copy (asking for a name when aAskName or none is set); False on cancel or failure.
   bool Save_StyleFile(bool aAskName);
   // The save command: asks before over-writing the named file.
@@ -111,6 +116,8 @@ class TForm_StyleManager : public TForm_HelpBase, public TStyleTreeHost {
   TTreeview_StyleManger* FTreeview = nullptr;
   std::unique_ptr<platform::ActionDispatcher> FDispatcher;
   QMenu* FPopupMenu = nullptr;
+  TWFileRecentMenu2* FRecentMenu = nullptr;  // 10 style files, settings group "Styles"
+  void Remember_File(const std::string& aFilename);
   QLabel* FStatusFile = nullptr;
   QLabel* FStatusModified = nullptr;
   bool FModified = false;

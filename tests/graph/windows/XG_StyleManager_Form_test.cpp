@@ -14,6 +14,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "FileRecentMenu.h"
 #include "LayoutHostTestSupport.h"
 #include "PrivateMessages.h"
 #include "RichViewEdit.h"
@@ -236,6 +237,21 @@ TEST_F(ManagerFixture, StyleFilesOpenSaveAndFailSafely) {
   EXPECT_EQ(requests[3].text.rfind("Unable to save file \r\n" + good.string(), 0), 0U);
   EXPECT_EQ(FileBytes(good), goodBytes);
   EXPECT_EQ(Mod(), "MOD");
+}
+
+TEST_F(ManagerFixture, TheStyleFileIsRememberedAndAVanishedOneForgotten) {
+  const std::filesystem::path file = folder.Path() / "template.turt";
+  project.SaveToStyleFile(file.string());
+  Open();
+  ASSERT_TRUE(form->Load_StyleFile(file.string()));
+  EXPECT_EQ(form->RecentMenu().Filenames1(), TStringVector{file.string()});
+  EXPECT_TRUE(form->Apply_ToProject());  // writes the settings
+  Open();
+  EXPECT_EQ(form->Filename(), file.string());
+  EXPECT_EQ(form->RecentMenu().Filenames1(), TStringVector{file.string()});
+  std::filesystem::remove(file);
+  Open();
+  EXPECT_EQ(form->Filename(), "");
 }
 
 TEST_F(ManagerFixture, ApplyMakesTheProjectEqualTheWorkingCopy) {
