@@ -317,6 +317,24 @@ TEST_F(ManagerFixture, LeavingAfterAChangeAsks) {
   EXPECT_EQ(WithModals([&] { form->Button_Exit->click(); }, {answer("&Yes", true)}), 1);
   EXPECT_FALSE(form->isVisible());
   EXPECT_NE(project.Get_Style(kLayout, "Changed"), nullptr);
+  // Yes with "Save to ..." and a failing save stays.
+  const std::filesystem::path file = folder.Path() / "locked.turt";
+  project.SaveToStyleFile(file.string());
+  std::filesystem::permissions(file, std::filesystem::perms::owner_read);
+  change();
+  ASSERT_TRUE(form->Load_StyleFile(file.string()));
+  form->Set_Modified(true);
+  EXPECT_EQ(WithModals([&] { form->Button_Exit->click(); }, {[](QWidget* w) {
+                         auto* f = dynamic_cast<TForm_Modified*>(w);
+                         ASSERT_NE(f, nullptr);
+                         EXPECT_EQ(f->CheckBox_Save->text(), "Save to locked.turt");
+                         f->CheckBox_Apply->setChecked(false);
+                         f->CheckBox_Save->setChecked(true);
+                         f->Button_Yes->click();
+                       }}),
+            1);
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_NE(Errors().find("Unable to save file "), std::string::npos);
 }
 
 TEST_F(ManagerFixture, RenderTheManagerAndItsSmallForms) {
