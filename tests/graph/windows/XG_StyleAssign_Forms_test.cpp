@@ -261,6 +261,20 @@ TEST_F(AssignFixture, AnnotationEdgeCases) {
   EXPECT_FALSE(WithModal([&] { Execute_AssignAnnotStyle(g.graph, g.annots); }, [](QWidget* w) { w->close(); }));
 }
 
+TEST_F(AssignFixture, InstalledHooksOpenTheDialogsFromEditorsAndGraphs) {
+  ScopedEditorDialogs keepEditor({});
+  ScopedMarkerGraphDialogs keepMarker({});
+  Install_StyleAssignDialogs();
+  AddStyle<TGraphStyle_Editor>("Letter");
+  TWRichViewEdit editor;
+  Answer<TFormStyleAssign_Editor>([&] { editor.Execute_Styles(); },
+                                  [&](TFormStyleAssign_Editor& form) { AssignRow(form, 0); });
+  EXPECT_EQ(editor.Get_Stylename(), "Letter");
+  // The assignment marked the project modified.
+  EXPECT_EQ(mainForm.messages.back(), (Message{platform::kMsgProjectModified, 0, 0}));
+  ASSERT_TRUE(Get_MarkerGraphDialogs().Execute_AssignAnnotStyle);
+}
+
 TEST_F(AssignFixture, RenderBothPagesOfEachDialog) {
   AddStyle<TGraphStyle_Editor>("Letter");
   AddStyle<TGraphStyle_Picture>("Print");
