@@ -14,6 +14,7 @@
 #include "W_Procs_Window.h"
 #include "W_Strings.h"
 #include "XG_Stream_Copy.h"
+#include "XG_StyleManager_Rules.h"
 #include "XG_Style_Records_Gui.h"
 
 namespace xg_stylemanager {
@@ -334,29 +335,12 @@ bool TStyleManager::HasStyleSameValues(const TGraphStyle_Base& aStyle) const {
 }
 
 std::string TStyleManager::Get_UniqueName(TGraphStyleTypes aStyleType, const TGraphStyle_Base* aGSExample) const {
-  std::string candidate = "Style-1";
-  if (aGSExample != nullptr) {
-    const std::string& example = aGSExample->FStylename;
-    std::string lead;
-    int32_t number = 0;
-    const bool hasNumber = Split_TrailingInt(example, lead, number);
-    if (hasNumber && (lead.empty() || lead == "Style" || lead.back() == '-')) {
-      candidate = lead + std::to_string(static_cast<int64_t>(number) + 1);
-    } else {
-      candidate = example + "-1";
-    }
+  std::vector<std::string> taken;
+  for (const auto& s : FStyles) {
+    if (s->StyleType() == aStyleType) taken.push_back(s->FStylename);
   }
-  bool found = true;
-  while (found) {
-    found = false;
-    for (const auto& s : FStyles) {
-      if (s->StyleType() == aStyleType && IsEqualText(s->FStylename, candidate)) {
-        candidate += "1";
-        found = true;
-      }
-    }
-  }
-  return candidate;
+  return Make_UniqueStyleName(
+      aGSExample != nullptr ? std::optional<std::string>(aGSExample->FStylename) : std::nullopt, taken);
 }
 
 bool TStyleManager::Check_UniqueStylename(TGraphStyleTypes aStyleType,
