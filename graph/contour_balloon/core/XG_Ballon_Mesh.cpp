@@ -299,15 +299,18 @@ void TBallonMesher::Subdivide_Triangle(const TTriRec& aTri,
   }
 }
 
-void TBallonMesher::Run_Subdivision(const std::vector<TTriRec>& aBase, double R, double d) {
+void TBallonMesher::Subdivide_All(const std::vector<TTriRec>& aBase,
+                                  double R,
+                                  double d,
+                                  std::vector<std::unique_ptr<TMeshElement>>& aList) {
   FNumBiFu = 0;
-  std::vector<std::unique_ptr<TMeshElement>> list;
-  for (const TTriRec& t : aBase) Subdivide_Triangle(t, list, d);
-  for (auto& e : list) e->FVertices = Tri_ToSphere(e->FVertices, R);
-  Collect_ElementPoints(list);
+  for (const TTriRec& t : aBase) Subdivide_Triangle(t, aList, d);
+  for (auto& e : aList) e->FVertices = Tri_ToSphere(e->FVertices, R);
 }
 
-void TBallonMesher::Mesh_Octahedron(TSpherePartSet aParts, const T3Vector& V) {
+void TBallonMesher::Build_OctahedronElements(TSpherePartSet aParts,
+                                             const T3Vector& V,
+                                             std::vector<std::unique_ptr<TMeshElement>>& aList) {
   const double R = V.x;
   const double d = MeanRes(V) * kPi / 180.0 * 1.6 * R;
   const T3Vector px{R, 0, 0}, py{0, R, 0}, mx{-R, 0, 0}, my{0, -R, 0}, pz{0, 0, R}, mz{0, 0, -R};
@@ -318,7 +321,13 @@ void TBallonMesher::Mesh_Octahedron(TSpherePartSet aParts, const T3Vector& V) {
   for (int32_t i = 0; i < 8; ++i)
     if (aParts.IsEmpty() || aParts.Contains(static_cast<TSpherePartTypes>(i)))
       base.push_back(octants[static_cast<std::size_t>(i)]);
-  Run_Subdivision(base, R, d);
+  Subdivide_All(base, R, d, aList);
+}
+
+void TBallonMesher::Mesh_Octahedron(TSpherePartSet aParts, const T3Vector& V) {
+  std::vector<std::unique_ptr<TMeshElement>> list;
+  Build_OctahedronElements(aParts, V, list);
+  Collect_ElementPoints(list);
 }
 
 void TBallonMesher::Mesh_Icosahedron(TSpherePartSet /*aParts*/, const T3Vector& V) {
@@ -334,7 +343,9 @@ void TBallonMesher::Mesh_Icosahedron(TSpherePartSet /*aParts*/, const T3Vector& 
     base.push_back(TTriRec{Vec3_SetLength(vertices[static_cast<std::size_t>(f.Index1)], R),
                            Vec3_SetLength(vertices[static_cast<std::size_t>(f.Index2)], R),
                            Vec3_SetLength(vertices[static_cast<std::size_t>(f.Index3)], R)});
-  Run_Subdivision(base, R, d);
+  std::vector<std::unique_ptr<TMeshElement>> list;
+  Subdivide_All(base, R, d, list);
+  Collect_ElementPoints(list);
 }
 
 void TBallonMesher::Collect_ElementPoints(std::vector<std::unique_ptr<TMeshElement>>& aList) {

@@ -85,6 +85,12 @@ class TBallonMesher : public TObject {
   void Mesh_Octahedron(TSpherePartSet aParts, const T3Vector& V);
   void Mesh_Icosahedron(TSpherePartSet aParts, const T3Vector& V);
 
+  // The elements of the subdivided octahedron (selected octants) on the sphere of radius V.x, before their points
+  // are collected: the first half of Mesh_Octahedron (resets NumBiFu; the overflow exception as there).
+  void Build_OctahedronElements(TSpherePartSet aParts,
+                                const T3Vector& V,
+                                std::vector<std::unique_ptr<TMeshElement>>& aList);
+
   // Gives every corner of the elements a point: a new point per corner that has none yet, shared with the first
   // free corner closer than 1e-6 of every later element.  Cells of 1e-6 hash the free corners, so the cost is
   // linear; the points and their order equal the plain all-pairs comparison.
@@ -95,7 +101,10 @@ class TBallonMesher : public TObject {
   void Add_PointCartesian(const T3Vector& aCart);
   void Add_Filtered(TSpherePartSet aParts, const T3Vector& aCart, const T3Vector& aSph);
   void Subdivide_Triangle(const TTriRec& aTri, std::vector<std::unique_ptr<TMeshElement>>& aList, double d);
-  void Run_Subdivision(const std::vector<TTriRec>& aBase, double R, double d);
+  void Subdivide_All(const std::vector<TTriRec>& aBase,
+                     double R,
+                     double d,
+                     std::vector<std::unique_ptr<TMeshElement>>& aList);
   std::mt19937_64 Make_Generator() const;
 
   std::vector<std::unique_ptr<TMeshPoint>> FPoints;

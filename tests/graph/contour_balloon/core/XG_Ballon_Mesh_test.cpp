@@ -9,11 +9,14 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <numbers>
 #include <set>
 #include <string>
 
+#include "PlainMeshCollect.h"
+#include "ReferenceTable.h"
 #include "W_Math2.h"
 #include "W_Math_DelaunaySphere.h"
 
@@ -214,30 +217,6 @@ TEST(BallonMesher, RandomLayoutsRepeatWithOneSeed) {
   EXPECT_GT(u.Count(), 0);
 }
 
-// The plain collection: every corner without a point gets a new one, then every other element in order gives it
-// to its first free corner within 1e-6.
-std::vector<T3Vector> PlainCollect(const std::vector<TTriRec>& tris) {
-  std::vector<std::array<int, 3>> owner(tris.size(), {-1, -1, -1});
-  std::vector<T3Vector> pts;
-  auto corner = [&](std::size_t e, int c) { return c == 0 ? tris[e].P1 : (c == 1 ? tris[e].P2 : tris[e].P3); };
-  for (std::size_t e = 0; e < tris.size(); ++e)
-    for (int c = 0; c < 3; ++c) {
-      if (owner[e][c] >= 0) continue;
-      const T3Vector p = corner(e, c);
-      pts.push_back(p);
-      owner[e][c] = static_cast<int>(pts.size()) - 1;
-      for (std::size_t o = 0; o < tris.size(); ++o) {
-        if (o == e) continue;
-        for (int k = 0; k < 3; ++k)
-          if (owner[o][k] < 0 && Vec3_Dist(corner(o, k), p) < 1e-6) {
-            owner[o][k] = owner[e][c];
-            break;
-          }
-      }
-    }
-  return pts;
-}
-
 TEST(BallonMesher, CollectedPointsEqualThePlainAllPairsOrder) {
   // Tiny triangles near the merge distance, corners in mixed order, duplicates and near misses.
   const double h = 0.4e-6;
@@ -249,11 +228,23 @@ TEST(BallonMesher, CollectedPointsEqualThePlainAllPairsOrder) {
   for (const TTriRec& t : tris) list.push_back(std::make_unique<TMeshElement>(t));
   TBallonMesher m;
   m.Collect_ElementPoints(list);
-  const std::vector<T3Vector> plain = PlainCollect(tris);
+  const std::vector<T3Vector> plain = testsupport::PlainCollectCorners(tris);
   ASSERT_EQ(m.Count(), static_cast<int32_t>(plain.size()));
   for (int32_t i = 0; i < m.Count(); ++i) EXPECT_EQ(CartOf(m, i), plain[static_cast<std::size_t>(i)]);
   for (const auto& e : list)
     for (int c = 0; c < 3; ++c) ASSERT_NE(e->Point(c), nullptr);
+
+  // A real layout: the elements of the 5-degree octahedron, whose corners meet in up to six elements.
+  TBallonMesher oct;
+  std::vector<std::unique_ptr<TMeshElement>> elements;
+  oct.Build_OctahedronElements({}, {1.0, 5.0, 5.0}, elements);
+  std::vector<TTriRec> octTris;
+  for (const auto& e : elements) octTris.push_back(e->Vertices());
+  oct.Collect_ElementPoints(elements);
+  const std::vector<T3Vector> octPlain = testsupport::PlainCollectCorners(octTris);
+  ASSERT_EQ(oct.Count(), static_cast<int32_t>(octPlain.size()));
+  for (int32_t i = 0; i < oct.Count(); ++i) ASSERT_EQ(CartOf(oct, i), octPlain[static_cast<std::size_t>(i)]) << i;
+  EXPECT_EQ(oct.Count(), static_cast<int32_t>(octTris.size()) / 2 + 2);  // a closed mesh: V = T / 2 + 2
 }
 
 TEST(BallonMesher, SetupLayoutsMeshClosed) {
@@ -280,6 +271,59 @@ TEST(BallonMesher, SetupLayoutsMeshClosed) {
       for (int k = 0; k < 3; ++k) ++edges[{std::min(v[k], v[(k + 1) % 3]), std::max(v[k], v[(k + 1) % 3])}];
     }
     for (const auto& [e, n] : edges) EXPECT_EQ(n, 2);
+  }
+}
+
+// The closed-form layouts of data/make_mesher_fixtures.py, point by point in the mesher's order.
+TEST(BallonMesher, ClosedFormLayoutsEqualTheFixtures) {
+  struct Case {
+    const char* file;
+    std::function<void(TBallonMesher&)> run;
+  };
+  const Case cases[] = {
+      {"setup_PolarScanLines", [](TBallonMesher& m) { m.Setup(bmt_PolarScanLines, {}, 1.0, 10.0); }},
+      {"setup_RegularCube", [](TBallonMesher& m) { m.Setup(bmt_RegularCube, {}, 1.0, 10.0); }},
+      {"testing_PolarScanLines",
+       [](TBallonMesher& m) {
+         m.Setup_Testing(btmt_PolarScanLines, 0, {}, {1, 30, 30});
+       }},
+      {"testing_PolarEquatorialScanLines",
+       [](TBallonMesher& m) {
+         m.Setup_Testing(btmt_PolarEquatorialScanLines, 0, {}, {1, 30, 30});
+       }},
+      {"testing_RegularCube",
+       [](TBallonMesher& m) {
+         m.Setup_Testing(btmt_RegularCube, 0, {}, {1, 30, 30});
+       }},
+      {"testing_SinglePoint",
+       [](TBallonMesher& m) {
+         m.Setup_Testing(btmt_SinglePoint, 0, {}, {1, 30, 30});
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const auto rows = testsupport::ReadReferenceTable(
+        std::string("tests/graph/contour_balloon/core/data/mesher_") + c.file + ".csv", ',');
+    ASSERT_GE(rows.size(), 1u);
+    TBallonMesher m;
+    c.run(m);
+    ASSERT_EQ(static_cast<std::size_t>(m.Count()), rows.size() - 1);  // the first row names the columns
+    for (int32_t i = 0; i < m.Count(); ++i) {
+      const auto& r = rows[static_cast<std::size_t>(i) + 1];
+      ASSERT_EQ(r.size(), 6u);
+      const T3Vector cart = CartOf(m, i), sph = SphOf(m, i);
+      ExpectNear3(
+          cart,
+          {testsupport::ReferenceNumber(r[0]), testsupport::ReferenceNumber(r[1]), testsupport::ReferenceNumber(r[2])},
+          1e-12);
+      EXPECT_NEAR(sph.x, testsupport::ReferenceNumber(r[3]), 1e-12);
+      EXPECT_NEAR(sph.y, testsupport::ReferenceNumber(r[4]), 1e-12);
+      // The azimuth is compared on the circle (either convention of its range); it is undefined at the poles.
+      if (std::abs(std::sin(sph.y)) > 1e-9) {
+        const double dphi = std::remainder(sph.z - testsupport::ReferenceNumber(r[5]), 2 * kPiT);
+        EXPECT_NEAR(dphi, 0.0, 1e-12) << i;
+      }
+    }
   }
 }
 
