@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <map>
 #include <numbers>
 #include <set>
@@ -170,6 +171,26 @@ TEST(BallonMesher, OctantFilterKeepsOnlySelectedDirections) {
   ASSERT_EQ(s.Count(), 3);  // north pole, the point at phi = 90 degrees, south pole
   ExpectNear3(CartOf(s, 0), {0, 0, 1}, 0);
   ExpectNear3(CartOf(s, 2), {0, 0, -1}, 0);
+}
+
+TEST(BallonMesher, UnusableResolutionsGiveTheSmallestGridOrTheOverflow) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  for (const double res : {0.0, -10.0, nan}) {
+    SCOPED_TRACE(res);
+    int32_t numTheta = 0, numPhi = 0;
+    TBallonMesher::Get_AngularGridCounts({1, res, res}, numTheta, numPhi);
+    EXPECT_EQ(numTheta, 3);
+    EXPECT_EQ(numPhi, 2);
+    TBallonMesher m;
+    m.Setup(bmt_PolarScanLines, {}, 1.0, res);
+    EXPECT_EQ(m.Count(), 4);  // the poles and a ring of two
+    m.Setup(bmt_RegularCube, {}, 1.0, res);
+    EXPECT_EQ(m.Count(), 4 + 8);
+  }
+  // A threshold of 0 never stops splitting: the overflow ends the run.
+  TBallonMesher o;
+  EXPECT_THROW(o.Setup(bmt_Octaeder, {}, 1.0, 0.0), Exception);
+  EXPECT_EQ(o.Count(), 0);
 }
 
 TEST(BallonMesher, OverflowKeepsEarlierPointsAndRunsAppend) {
