@@ -196,7 +196,8 @@ bool SaveToFile_MeshTriangles(const std::string& FileName, const std::vector<TMe
       graph_settings::AppendG(text, triangle[i].z);
       text += '"';
     }
-    text += '\n';
+    // Lines end in CR LF, the line end of the text files the export is read back by.
+    text += "\r\n";
   }
   try {
     platform::SaveFileAtomic(FileName, [&](std::FILE* file) {

@@ -48,6 +48,7 @@ void Read_PictureFormSettings(bool& CtrlRightSide,
 
 // One triangle of a balloon mesh.
 using TMeshTriangle = std::array<T3Vector, 3>;
-// One line per triangle, "\"x, y, z\", \"x, y, z\", \"x, y, z\"" with '.' decimals, saved atomically.  A failure
-// shows "Unable to save file " + line break + FileName and leaves an earlier file as it was; False then.
+// One line per triangle, "\"x, y, z\", \"x, y, z\", \"x, y, z\"" with '.' decimals, ending in CR LF, saved
+// atomically.  A failure shows "Unable to save file " + line break + FileName and leaves an earlier file as it was;
+// False then.
 bool SaveToFile_MeshTriangles(const std::string& FileName, const std::vector<TMeshTriangle>& Triangles);

@@ -121,8 +121,8 @@ TEST_F(GraphSettingsTest, MeshTrianglesAreWrittenWithPointDecimalsAndFailuresKee
   std::ifstream in(file, std::ios::binary);
   const std::string text{std::istreambuf_iterator<char>(in), {}};
   EXPECT_EQ(text,
-            "\"0, 0, 0\", \"1, 0, 0\", \"0, 1.5, 0\"\n"
-            "\"-2.25, 1e-07, 3\", \"4, 5, 6\", \"7, 8, 1.23457e+08\"\n");
+            "\"0, 0, 0\", \"1, 0, 0\", \"0, 1.5, 0\"\r\n"
+            "\"-2.25, 1e-07, 3\", \"4, 5, 6\", \"7, 8, 1.23457e+08\"\r\n");
 
   platform::ScriptedResponder boxes;
   platform::ScopedDialogResponder scope(&boxes);
