@@ -17,6 +17,9 @@
 #include "XG_StylePage_Info.h"
 #include "XG_Style_LayoutContour_Form.h"
 #include "XG_Style_LayoutDefRange_Form.h"
+#include "XG_Style_LayoutRangeLevels_Form.h"
+#include "XG_Style_LayoutSpacing_Form.h"
+#include "XG_Style_LayoutUserIcon_Form.h"
 #include "XG_TestGraphWindow.h"
 
 namespace xg_layout_host {
@@ -128,16 +131,19 @@ TForm_Style_LayoutHost::TForm_Style_LayoutHost(QWidget* aOwner) : TForm_Style_Ba
   FForm_DefRange = new TForm_Style_LayoutDefRange(Panel_Frame);
   FForm_Curve = new TForm_Style_LayoutCurve(Panel_Frame);
   FForm_Contour = new TForm_Style_LayoutContour(Panel_Frame);
+  FForm_RangeLevels = new TForm_Style_LayoutRangeLevels(Panel_Frame);
+  FForm_Spacing = new TForm_Style_LayoutSpacing(Panel_Frame);
+  FForm_UserIcon = new TForm_Style_LayoutUserIcon(Panel_Frame);
   FPages[kPageInfo] = FForm_Info;
   FPages[kPageGridSizing] = FForm_GridSizing;
   FPages[kPageLegends] = Make_PlainPage(kPageLegends, Panel_Frame);
-  FPages[kPageRangeLevels] = Make_PlainPage(kPageRangeLevels, Panel_Frame);
+  FPages[kPageRangeLevels] = FForm_RangeLevels;
   FPages[kPageDefRange] = FForm_DefRange;
   FPages[kPageCurve] = FForm_Curve;
   FPages[kPageContour] = FForm_Contour;
   FPages[kPageFont] = Make_PlainPage(kPageFont, Panel_Frame);
-  FPages[kPageSpacing] = Make_PlainPage(kPageSpacing, Panel_Frame);
-  FPages[kPageUserIcons] = Make_PlainPage(kPageUserIcons, Panel_Frame);
+  FPages[kPageSpacing] = FForm_Spacing;
+  FPages[kPageUserIcons] = FForm_UserIcon;
   for (TForm_Style_LayoutBase* page : FPages) Link_Page(page);
   Fill_PageList();
 }
