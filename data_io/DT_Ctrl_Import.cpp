@@ -1,8 +1,13 @@
 #include "DT_Ctrl_Import.h"
 
+#include <sched.h>
+
 #include <algorithm>
+#include <cstdint>
 #include <exception>
 #include <memory>
+#include <thread>
+#include <vector>
 
 #include "DT_ImportCtrlFiles.h"
 #include "DT_ImportCtrlReader.h"
@@ -15,6 +20,40 @@ namespace dt_ctrl_import {
 
 constexpr const char* kHeaderFailure = "Some error occured during interpretation of general settings in data file.";
 constexpr const char* kSettingsFailure = "Some error occured during interpretation of settings in data file.";
+
+// Runs Work over [0, Count) in contiguous chunks, on threads of their own when the work is large enough to pay for
+// them (at most one per processor this process may run on, at most eight).  The first exception of a chunk is
+// raised after all chunks ended.
+template <class F>
+void ForChunks(std::size_t Count, const F& Work) {
+  constexpr std::size_t kLinesPerThread = 32768;
+  std::size_t threads = 1;
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0) threads = static_cast<std::size_t>(std::max(CPU_COUNT(&set), 1));
+  threads = std::min({threads, std::size_t{8}, Count / kLinesPerThread});
+  if (threads <= 1) {
+    Work(std::size_t{0}, Count);
+    return;
+  }
+  std::vector<std::exception_ptr> errors(threads);
+  {
+    std::vector<std::jthread> pool;
+    pool.reserve(threads - 1);
+    const auto chunk = [&](std::size_t k) {
+      try {
+        Work(Count * k / threads, Count * (k + 1) / threads);
+      } catch (...) {
+        errors[k] = std::current_exception();
+      }
+    };
+    for (std::size_t k = 1; k < threads; ++k) pool.emplace_back(chunk, k);
+    chunk(0);
+  }
+  for (const std::exception_ptr& e : errors) {
+    if (e) std::rethrow_exception(e);
+  }
+}
 
 }  // namespace dt_ctrl_import
 
@@ -114,28 +153,50 @@ void TDatCtrlImport::Apply_GlobalTextInterp(DatTextLines& StringLines) const {
 }
 
 void TDatCtrlImport::InterpretLines(const DatTextLines& StringLines, TDatLineStringsList& Lines) {
+  // First every line gets its object and the plain number lines are read: they need no state of the lines before
+  // them, so a large text is shared out among threads.  Then the other lines are interpreted in order, each with
+  // the state the line before reached.  Every line is read by one thread and by the same rules, so the result does
+  // not depend on the number of threads.
+  const std::size_t count = StringLines.size();
+  std::vector<std::unique_ptr<TDatLineStrings>> made(count);
+  std::vector<uint8_t> plain(count, 0);
+  const auto readPlain = [&](std::size_t first, std::size_t last) {
+    for (std::size_t i = first; i < last; ++i) {
+      made[i] = std::make_unique<TDatLineStrings>(StringLines[i].Number);
+      plain[i] = made[i]->InterpretLine_PlainNumbers(StringLines[i].Text) ? 1 : 0;
+    }
+  };
+  dt_ctrl_import::ForChunks(count, readPlain);
+
   TDatDateTimeFormatRec format = Files.Interp.DateTimeFormat;
-  std::string datasetDesc = Files.Interp.DatasetDesc;
-  TDatBlockIndentStrs identifiers = Files.Interp.BlockIdentifiers;
+  // The lines share the record of the prefix and identifiers until a keyword line makes a new one.
+  std::shared_ptr<const TDatLineStrings::IdentState> identState = std::make_shared<const TDatLineStrings::IdentState>(
+      TDatLineStrings::IdentState{Files.Interp.DatasetDesc, Files.Interp.BlockIdentifiers});
   TDatBlockIndentSet done;
-  Lines.reserve(Lines.size() + StringLines.size());
-  for (const DatTextLine& s : StringLines) {
-    auto line = std::make_unique<TDatLineStrings>(s.Number);
+  Lines.reserve(Lines.size() + count);
+  for (std::size_t i = 0; i < count; ++i) {
+    const DatTextLine& s = StringLines[i];
+    std::unique_ptr<TDatLineStrings> line = std::move(made[i]);
     line->Set_DateTimeFormat(format);
-    line->Set_IdentModifiers(datasetDesc, identifiers, done);
+    line->Set_IdentState(identState, done);
+    if (plain[i] != 0) {
+      // A number line changes no state and finds no identifier.
+      Lines.push_back(std::move(line));
+      continue;
+    }
     try {
-      line->InterpretLine(s.Text, FIntTokens);
+      line->InterpretLine_General(s.Text, FIntTokens);
     } catch (const Exception&) {
       // The interpreter refuses only keyword lines; such a line fails the reading of the settings it belongs to.
       throw Exception(line->IsIntToken_Header() ? dt_ctrl_import::kHeaderFailure : dt_ctrl_import::kSettingsFailure);
     }
     format = line->Get_DateTimeFormat();
-    line->Get_IdentModifiers(datasetDesc, identifiers);
+    identState = line->Get_IdentState();
     done = TDatBlockIndentSet::FromBits(done.Bits() | line->FBlockIdentifiers.Bits());
     Normalize_BlockIndentSet(done);
     Lines.push_back(std::move(line));
   }
-  Set_IdentModifiers(datasetDesc, identifiers);
+  Set_IdentModifiers(identState->DatasetDesc, identState->BlockIdentifiers);
 }
 
 TDatImportCtrlReader TDatCtrlImport::MakeDataFileReader() const {

@@ -7,6 +7,7 @@
 #include <new>
 #include <numbers>
 #include <numeric>
+#include <vector>
 
 #include "W_Math0.h"
 #include "W_MathZ.h"
@@ -169,9 +170,57 @@ double TDatDataSetBase::Get_ScaledOrdinate(int32_t XIndex, int32_t Column) const
 }
 
 Complex TDatDataSetBase::Get_Value(int32_t XIndex, int32_t YIndex) {
+  double x = 0.0;
+  bool hasFormula = false;
+  Complex z = Get_ValueBeforeFormula(XIndex, YIndex, x, hasFormula);
+  if (hasFormula) {
+    TNumParser& p = *FProc_Formula_NumParser;
+    p.SetVariable("z", z);
+    p.SetVariable("x", x);
+    z = p.Eval_Complex();
+  }
+  return z;
+}
+
+void TDatDataSetBase::Get_Values(int32_t YIndex, int32_t First, int32_t Count, Complex* Values) {
+  if (Count <= 0) return;
+  const TDatDataRec& d = FCtrl->Data;
+  const int64_t column = d.IsVector ? int64_t{2} * YIndex : YIndex;
+  const int64_t lastColumn = d.IsVector ? column + 1 : column;
+  const bool inRange = First >= 0 && int64_t{First} + Count <= FNxMem && column >= 0 && lastColumn < FNyMem;
+  // The values before the formula cannot fail inside the stored range; outside it the points go one by one, so
+  // that the index error comes where Get_Value raises it.
+  if (!inRange) {
+    for (int32_t i = 0; i < Count; ++i) Values[i] = Get_Value(First + i, YIndex);
+    return;
+  }
+  constexpr int32_t kChunk = 4096;
+  std::vector<Complex> zs;
+  std::vector<Complex> xs;
+  for (int32_t start = 0; start < Count; start += kChunk) {
+    const int32_t n = std::min(kChunk, Count - start);
+    zs.resize(static_cast<std::size_t>(n));
+    xs.resize(static_cast<std::size_t>(n));
+    bool hasFormula = false;
+    for (int32_t i = 0; i < n; ++i) {
+      double x = 0.0;
+      zs[static_cast<std::size_t>(i)] = Get_ValueBeforeFormula(First + start + i, YIndex, x, hasFormula);
+      xs[static_cast<std::size_t>(i)] = Complex{x, 0.0};
+    }
+    if (!hasFormula) {
+      std::copy(zs.begin(), zs.end(), Values + start);
+      continue;
+    }
+    // The parser's variables are "z" and "x", in that order.
+    const Complex* columns[2] = {zs.data(), xs.data()};
+    FProc_Formula_NumParser->Eval_ComplexBlock(columns, 2, n, Values + start);
+  }
+}
+
+Complex TDatDataSetBase::Get_ValueBeforeFormula(int32_t XIndex, int32_t YIndex, double& x, bool& hasFormula) {
   const TDatDataRec& d = FCtrl->Data;
   const TDatFormatTypes f = d.FormatType;
-  const double x = Get_xAxisValue(XIndex);
+  x = Get_xAxisValue(XIndex);
   const int32_t column = d.IsVector ? 2 * YIndex : YIndex;
   Complex z{Get_StoredValue(column, XIndex), 0.0};
   if (d.IsVector) {
@@ -191,7 +240,7 @@ Complex TDatDataSetBase::Get_Value(int32_t XIndex, int32_t YIndex) {
     z.x = Scale_Value(z.x);
   }
   if (DatFormat_IsLeveldB(f)) z.x = LevelToLinear(z.x);
-  const bool hasFormula = FCtrl->Create_Proc_Formula(FProc_Formula_NumParser);
+  hasFormula = FCtrl->Create_Proc_Formula(FProc_Formula_NumParser);
   const bool isComplex = d.IsVector && DatFormat_IsComplex(f);
   if (!d.IsVector || isComplex || (!hasFormula && d.IsContinuous)) {
     if (DatFormat_IsRms(f)) {
@@ -204,12 +253,6 @@ Complex TDatDataSetBase::Get_Value(int32_t XIndex, int32_t YIndex) {
   } else {
     z = Complex_FromPolarDeg(z.x, z.y);
     if (DatFormat_IsRms(f)) z = Complex_MulDouble(z, std::numbers::sqrt2);
-  }
-  if (hasFormula) {
-    TNumParser& p = *FProc_Formula_NumParser;
-    p.SetVariable("z", z);
-    p.SetVariable("x", x);
-    z = p.Eval_Complex();
   }
   return z;
 }

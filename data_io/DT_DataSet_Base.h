@@ -92,6 +92,9 @@ class TDatDataSetBase : public TObject {
   // data set with continuous phase and no formula delivers (magnitude, phase in degrees); every other data set a
   // complex value.  Formula errors raise ENumParser.
   Complex Get_Value(int32_t XIndex, int32_t YIndex);
+  // Get_Value at the points First .. First + Count - 1 of curve YIndex into Values, the same values and errors
+  // (an error raised at its point, the values before it written); the value formula runs over blocks of points.
+  void Get_Values(int32_t YIndex, int32_t First, int32_t Count, Complex* Values);
   // The stored value of a column with the value scaling.
   double Get_ScaledOrdinate(int32_t XIndex, int32_t Column) const;
   // The ranges of column 0 and of column 1 (when there is one) over the scaled values of points 1 .. FNx - 1 (the
@@ -149,6 +152,10 @@ class TDatDataSetBase : public TObject {
   TStringVector FCurveInfos;
 
  private:
+  // Get_Value up to its formula: the converted value, the abscissa x the formula receives and whether a formula
+  // follows (the formula is parsed at the first call).
+  Complex Get_ValueBeforeFormula(int32_t XIndex, int32_t YIndex, double& x, bool& hasFormula);
+
   void Remove_NaNs();
   void Sort_Abscissa();
   void Combine_NonUniqueAbsc();

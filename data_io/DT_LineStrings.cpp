@@ -1,7 +1,13 @@
 #include "DT_LineStrings.h"
 
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <string_view>
+#include <system_error>
+#include <vector>
 
 #include "TextCodec.h"
 #include "W_Strings.h"
@@ -51,6 +57,88 @@ TDatLineTypes FirstVariant(TDatLineTypes t) {
   }
 }
 
+std::string_view TrimmedView(std::string_view s) {
+  std::size_t b = 0;
+  std::size_t e = s.size();
+  while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
+  while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
+  return s.substr(b, e - b);
+}
+
+// Byte classes of the plain-number-line shortcut: the bytes a line of numbers is made of.  Every other byte
+// (letters, quotes, brackets, comment marks, control characters, '=', non-ASCII) sends the line down the general
+// path.
+enum PlainByte : uint8_t { kOther, kDigit, kNumberChar, kBlank, kComma, kTab };
+
+constexpr std::array<uint8_t, 256> MakePlainByteClasses() {
+  std::array<uint8_t, 256> t{};
+  for (int c = '0'; c <= '9'; ++c) t[static_cast<std::size_t>(c)] = kDigit;
+  for (const char c : {'.', '+', '-', 'e', 'E'}) t[static_cast<unsigned char>(c)] = kNumberChar;
+  t[' '] = kBlank;
+  t[','] = kComma;
+  t['\t'] = kTab;
+  return t;
+}
+constexpr std::array<uint8_t, 256> kPlainByteClasses = MakePlainByteClasses();
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The first rule of the item classification for an item of plain-number bytes: the item is its own number part
+// (it starts with a digit or '.', or a sign and one of them, and ends with a digit, so Extract_NumberPart keeps
+// it whole), it follows the grammar of TryStrToDatFloat with the decimal separator aSeparator, and
+// std::from_chars reads it within the double range.  Then aValue is what TryStrToDatFloat gives.  Everything else
+// (a range error included) is left to the general path.
+bool ReadPlainNumber(std::string_view t, char aSeparator, double& aValue) {
+  if (t.empty() || !IsDigit(t.back())) return false;
+  std::size_t i = 0;
+  const bool negative = t[0] == '-';
+  if (t[0] == '+' || t[0] == '-') i = 1;
+  if (i >= t.size() || !(IsDigit(t[i]) || t[i] == '.')) return false;
+  const std::size_t start = i;
+  int32_t digits = 0;
+  std::size_t separatorAt = std::string_view::npos;
+  for (; i < t.size(); ++i) {
+    if (IsDigit(t[i])) {
+      ++digits;
+    } else if (t[i] == aSeparator && separatorAt == std::string_view::npos) {
+      separatorAt = i;
+    } else {
+      break;
+    }
+  }
+  if (digits == 0) return false;
+  if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
+    std::size_t k = i + 1;
+    if (k < t.size() && (t[k] == '+' || t[k] == '-')) ++k;
+    const std::size_t expStart = k;
+    while (k < t.size() && IsDigit(t[k])) ++k;
+    if (k == expStart) return false;
+    i = k;
+  }
+  if (i != t.size()) return false;
+  const char* first = t.data() + start;
+  const char* last = t.data() + t.size();
+  // A decimal comma is read as the point it stands for, from a copy of the item.
+  std::string withPoint;
+  if (aSeparator != '.' && separatorAt != std::string_view::npos) {
+    withPoint.assign(first, last);
+    withPoint[separatorAt - start] = '.';
+    first = withPoint.data();
+    last = first + withPoint.size();
+  }
+  double v = 0.0;
+  const auto res = std::from_chars(first, last, v);
+  if (res.ptr != last || res.ec != std::errc()) return false;
+  aValue = negative ? -v : v;
+  return true;
+}
+
+// The items of a plain number line: their place in the line and their index among the items of the split.
+struct PlainItem {
+  std::string_view Text;
+  int32_t Index = 0;
+};
+
 }  // namespace dt_linestrings
 
 DatLineItems Attach_ItemIndices(const TStringVector& Items) {
@@ -63,17 +151,37 @@ DatLineItems Attach_ItemIndices(const TStringVector& Items) {
   return out;
 }
 
+TDatLineStrings::TDatLineStrings(int32_t aOrgLineNumber) : FOrgLineNumber(aOrgLineNumber) {}
+
+const TDatLineStrings::IdentState& TDatLineStrings::Ident() const {
+  // A line that was handed nothing holds no record (so that lines made on several threads share no count).
+  static const IdentState empty;
+  return FIdentState != nullptr ? *FIdentState : empty;
+}
+
 void TDatLineStrings::Set_IdentModifiers(const std::string& aDatasetDesc,
                                          const TDatBlockIndentStrs& aBlockIdentifiers,
                                          TDatBlockIndentSet aDoneBlockIdentifiers) {
-  FDatasetDesc = aDatasetDesc;
-  FRegBlockIdentifiers = aBlockIdentifiers;
+  FIdentState = std::make_shared<const IdentState>(IdentState{aDatasetDesc, aBlockIdentifiers});
   FDoneBlockIdentifiers = aDoneBlockIdentifiers;
 }
 
 void TDatLineStrings::Get_IdentModifiers(std::string& aDatasetDesc, TDatBlockIndentStrs& aBlockIdentifiers) const {
-  aDatasetDesc = FDatasetDesc;
-  aBlockIdentifiers = FRegBlockIdentifiers;
+  aDatasetDesc = Ident().DatasetDesc;
+  aBlockIdentifiers = Ident().BlockIdentifiers;
+}
+
+void TDatLineStrings::Set_IdentState(std::shared_ptr<const IdentState> aState,
+                                     TDatBlockIndentSet aDoneBlockIdentifiers) {
+  FIdentState = std::move(aState);
+  FDoneBlockIdentifiers = aDoneBlockIdentifiers;
+}
+
+TDatLineStrings::IdentState& TDatLineStrings::OwnIdentState() {
+  auto own = std::make_shared<IdentState>(Ident());
+  IdentState& state = *own;
+  FIdentState = std::move(own);
+  return state;
 }
 
 void TDatLineStrings::Add_NumValue(TDatLineTypes aLineType, int32_t aItemIndex, bool aIsNaN, double aValue) {
@@ -83,11 +191,11 @@ void TDatLineStrings::Add_NumValue(TDatLineTypes aLineType, int32_t aItemIndex, 
 void TDatLineStrings::FindBlockIdentifiers(std::string& line) {
   static constexpr TDatBlockIndentTypes kOrder[] = {dbi_AbscStart, dbi_AbscEnd, dbi_DataStart, dbi_DataEnd};
   for (const TDatBlockIndentTypes k : kOrder) {
-    const std::string& ident = FRegBlockIdentifiers[static_cast<std::size_t>(k)];
+    const std::string& ident = Ident().BlockIdentifiers[static_cast<std::size_t>(k)];
     if (ident.empty() || FDoneBlockIdentifiers.Contains(k)) continue;
     const bool isEnd = k == dbi_AbscEnd || k == dbi_DataEnd;
     const bool found =
-        isEnd ? Strip_TrailingIdentifier(ident, line) : Strip_LeadingIdentifier(ident, FDatasetDesc, line);
+        isEnd ? Strip_TrailingIdentifier(ident, line) : Strip_LeadingIdentifier(ident, Ident().DatasetDesc, line);
     if (!found) continue;
     FLineTypes.Include(dlt_BlockIdent);
     FBlockIdentifiers.Include(k);
@@ -100,19 +208,19 @@ bool TDatLineStrings::TakeStateKeyword() {
   const std::string first = FStrings.empty() ? std::string() : FStrings[0].Text;
   switch (FIntTokenType) {
     case it_DatasetDesc:
-      FDatasetDesc = first;
+      OwnIdentState().DatasetDesc = first;
       return true;
     case it_StartString_Absc:
-      FRegBlockIdentifiers[dbi_AbscStart] = first;
+      OwnIdentState().BlockIdentifiers[dbi_AbscStart] = first;
       return true;
     case it_EndString_Absc:
-      FRegBlockIdentifiers[dbi_AbscEnd] = first;
+      OwnIdentState().BlockIdentifiers[dbi_AbscEnd] = first;
       return true;
     case it_StartString_Data:
-      FRegBlockIdentifiers[dbi_DataStart] = first;
+      OwnIdentState().BlockIdentifiers[dbi_DataStart] = first;
       return true;
     case it_EndString_Data:
-      FRegBlockIdentifiers[dbi_DataEnd] = first;
+      OwnIdentState().BlockIdentifiers[dbi_DataEnd] = first;
       return true;
     case it_DateSeparator:
       FDateTimeFormat.DateSeparator = Get_DateSeparatorChar(first);
@@ -128,7 +236,95 @@ bool TDatLineStrings::TakeStateKeyword() {
   }
 }
 
+bool TDatLineStrings::InterpretPlainNumberLine(std::string_view aTrimmed) {
+  using namespace dt_linestrings;
+  const std::string_view s = aTrimmed;
+  if (s.empty()) return false;
+  // The line must start like a number (IsNumberText), so the general path would look for neither a keyword nor a
+  // block identifier in it.
+  if (!(IsDigit(s[0]) || s[0] == '.' ||
+        ((s[0] == '+' || s[0] == '-') && s.size() > 1 && (IsDigit(s[1]) || s[1] == '.')))) {
+    return false;
+  }
+  bool hasTab = false;
+  for (const char c : s) {
+    const uint8_t k = kPlainByteClasses[static_cast<unsigned char>(c)];
+    if (k == kOther) return false;
+    hasTab = hasTab || k == kTab;
+  }
+  // The items as Split_LineItems (no tab: blanks and ',' separate) or Split_TabItems (tabs only, every item
+  // counted, also an empty one) cut them from such a line, trimmed and without the empty ones as
+  // Attach_ItemIndices keeps them.
+  thread_local std::vector<PlainItem> items;
+  thread_local std::vector<TDatNumValue> values;
+  // The scratch lists keep their room for the next line, but not the room of a giant line.
+  struct Release {
+    ~Release() {
+      constexpr std::size_t kKeep = 4096;
+      if (items.capacity() > kKeep) std::vector<PlainItem>().swap(items);
+      if (values.capacity() > kKeep) std::vector<TDatNumValue>().swap(values);
+    }
+  } release;
+  items.clear();
+  int32_t numItems = 0;
+  std::size_t p = 0;
+  if (hasTab) {
+    while (p < s.size()) {
+      const std::size_t start = p;
+      while (p < s.size() && s[p] != '\t') ++p;
+      const std::string_view item = TrimmedView(s.substr(start, p - start));
+      if (!item.empty()) items.push_back({item, numItems});
+      ++numItems;
+      if (p < s.size()) ++p;
+    }
+  } else {
+    while (p < s.size()) {
+      const std::size_t before = p;
+      const std::size_t start = p;
+      while (p < s.size() && s[p] != ' ' && s[p] != ',') ++p;
+      if (p > start) items.push_back({s.substr(start, p - start), numItems++});
+      while (p < s.size() && s[p] == ' ') ++p;
+      if (p < s.size() && s[p] == ',') {
+        ++p;
+        while (p < s.size() && s[p] == ' ') ++p;
+      }
+      if (p == before) ++p;
+    }
+  }
+  if (items.empty()) return false;
+  // Each item must read by the first rule of ClassifyItems: with '.' as the decimal separator, in a tab line with
+  // ',' when the item holds one (the '.' reading of such an item fails on its comma).
+  values.clear();
+  for (const PlainItem& item : items) {
+    if (hasTab && item.Text.find(' ') != std::string_view::npos) return false;
+    const char separator = hasTab && item.Text.find(',') != std::string_view::npos ? ',' : '.';
+    double v = 0.0;
+    if (!ReadPlainNumber(item.Text, separator, v)) return false;
+    values.push_back({v, dlt_Number, item.Index, false});
+  }
+  FLineTypes = {};
+  FLineTypes.Include(dlt_Number);
+  FLineTypes.Include(dlt_NumberFirst);
+  FIntTokenType = it_None;
+  FBlockIdentifiers = {};
+  FOrgNumItems = numItems;
+  FNumValues.assign(values.begin(), values.end());
+  FStrings.clear();
+  FStrings.reserve(items.size());
+  for (const PlainItem& item : items) FStrings.push_back({std::string(item.Text), {dlt_Number, item.Index}});
+  return true;
+}
+
 void TDatLineStrings::InterpretLine(const std::string& aLineStr, const TDatIntTokenTypeStrs& aIntTokens) {
+  if (InterpretPlainNumberLine(dt_linestrings::TrimmedView(aLineStr))) return;
+  InterpretLine_General(aLineStr, aIntTokens);
+}
+
+bool TDatLineStrings::InterpretLine_PlainNumbers(const std::string& aLineStr) {
+  return InterpretPlainNumberLine(dt_linestrings::TrimmedView(aLineStr));
+}
+
+void TDatLineStrings::InterpretLine_General(const std::string& aLineStr, const TDatIntTokenTypeStrs& aIntTokens) {
   FLineTypes = {};
   FIntTokenType = it_None;
   FStrings.clear();
@@ -171,7 +367,7 @@ void TDatLineStrings::InterpretLine(const std::string& aLineStr, const TDatIntTo
     TStringVector texts;
     texts.reserve(FStrings.size());
     for (const DatLineItem& item : FStrings) texts.push_back(item.Text);
-    FIntTokenType = Find_IntToken(texts, aIntTokens, FDatasetDesc);
+    FIntTokenType = Find_IntToken(texts, aIntTokens, Ident().DatasetDesc);
     if (FIntTokenType != it_None) {
       FLineTypes.Include(dlt_IntToken);
       FStrings.erase(FStrings.begin());

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "DT_IntTokens.h"
@@ -54,7 +55,15 @@ inline constexpr int32_t kCheckStringValueIndex = 306;
 // lines take effect on later ones.  A value type apart from its TObject base; one thread at a time.
 class TDatLineStrings : public TObject {
  public:
-  explicit TDatLineStrings(int32_t aOrgLineNumber) : FOrgLineNumber(aOrgLineNumber) {}
+  explicit TDatLineStrings(int32_t aOrgLineNumber);
+
+  // The data-set prefix that may stand before a keyword or a start identifier, and the registered block
+  // identifiers, as the line before handed them on.  The record is never changed once made, so the lines that
+  // change neither share the one of the line before.
+  struct IdentState {
+    std::string DatasetDesc;
+    TDatBlockIndentStrs BlockIdentifiers;
+  };
 
   void Set_DateTimeFormat(const TDatDateTimeFormatRec& aFormat) { FDateTimeFormat = aFormat; }
   const TDatDateTimeFormatRec& Get_DateTimeFormat() const { return FDateTimeFormat; }
@@ -62,11 +71,22 @@ class TDatLineStrings : public TObject {
                           const TDatBlockIndentStrs& aBlockIdentifiers,
                           TDatBlockIndentSet aDoneBlockIdentifiers);
   void Get_IdentModifiers(std::string& aDatasetDesc, TDatBlockIndentStrs& aBlockIdentifiers) const;
+  // The same through the shared record; nullptr stands for the empty record (the one of a line that was handed
+  // nothing).
+  void Set_IdentState(std::shared_ptr<const IdentState> aState, TDatBlockIndentSet aDoneBlockIdentifiers);
+  const std::shared_ptr<const IdentState>& Get_IdentState() const { return FIdentState; }
 
   // Interprets aLineStr with the keyword table in force (normally IntTokenStrs); the results of an earlier call
   // are dropped.  A formula behind a keyword other than it_Param_Coord_x1 .. it_Param_Date raises Exception
   // "Formula is not permissible with this parameter (<keyword>)".
   void InterpretLine(const std::string& aLineStr, const TDatIntTokenTypeStrs& aIntTokens);
+  // The same without the shortcut for plain number lines that InterpretLine takes first: every line goes through
+  // cleaning, splitting and the classification of each item.  Both give the same line.
+  void InterpretLine_General(const std::string& aLineStr, const TDatIntTokenTypeStrs& aIntTokens);
+  // The shortcut alone: true when aLineStr is a plain number line, which is then interpreted as InterpretLine
+  // would (such a line reads no state of the lines before it, so readers may take these lines in any order or on
+  // several threads); false leaves the line to InterpretLine_General.
+  bool InterpretLine_PlainNumbers(const std::string& aLineStr);
   void Add_NumValue(TDatLineTypes aLineType, int32_t aItemIndex, bool aIsNaN, double aValue);
 
   bool IsBlank() const { return FLineTypes.Contains(dlt_Blank); }
@@ -140,11 +160,18 @@ class TDatLineStrings : public TObject {
   TDatBlockIndentSet FBlockIdentifiers;      // found on this line
   TDatBlockIndentSet FDoneBlockIdentifiers;  // not searched on this line
   TDatDateTimeFormatRec FDateTimeFormat;
-  std::string FDatasetDesc;  // data-set prefix that may stand before a keyword or a start identifier
-  TDatBlockIndentStrs FRegBlockIdentifiers;
   int32_t FTag = 0;  // free for the readers
 
  private:
+  std::shared_ptr<const IdentState> FIdentState;
+  const IdentState& Ident() const;
+  // Changes the record of this line alone (a copy of the shared one).
+  IdentState& OwnIdentState();
+  // A line of numbers only (digits, '.', signs, exponents, separated by blanks and ',' or by tabs) read
+  // straight into its items and values by the rules the general path applies to such a line; false for any other
+  // line or when an item needs more than the first rule of the number parse (the line is then left to the
+  // general path, which starts afresh).
+  bool InterpretPlainNumberLine(std::string_view aTrimmed);
   void FindBlockIdentifiers(std::string& line);
   bool TakeStateKeyword();
   void ClassifyItems(bool hasFormula);

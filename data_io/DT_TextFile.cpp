@@ -67,6 +67,9 @@ void TDatTextFile::Prepare_Text() {
   FCtrl.Apply_GlobalTextInterp(FStringLines);
   FCtrl.PreEstimate(FStringLines);
   FCtrl.InterpretLines(FStringLines, FLines);
+  // The interpreted lines are all that is read from here on: the text lines go, so that a large text is not held
+  // twice while its data sets are read.
+  DatTextLines().swap(FStringLines);
   Mark_DataSeparators(FLines);
   FCtrl.Apply_Header_DataFile(FLines);
   if (FCtrl.IsNoDataCommand()) {

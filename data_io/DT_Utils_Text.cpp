@@ -82,6 +82,7 @@ bool EndsWithIgnoreCase(std::string_view text, std::string_view tail) {
 
 DatTextLines Split_TextLines(std::string_view Text) {
   DatTextLines lines;
+  lines.reserve(static_cast<std::size_t>(std::count(Text.begin(), Text.end(), '\n')) + 1);
   std::size_t start = 0;
   for (std::size_t i = 0; i < Text.size(); ++i) {
     const char c = Text[i];
@@ -146,36 +147,62 @@ void Split_SingleLineCommaText(DatTextLines& List) {
   for (std::string& entry : Split_CommaText(line.Text)) List.push_back({std::move(entry), line.Number});
 }
 
-void Split_LinesAtSemicolon(DatTextLines& List) {
-  for (std::size_t i = 0; i < List.size(); ++i) {
-    const std::string& s = List[i].Text;
-    const std::size_t first = s.find_first_not_of(' ');
-    if (first != std::string::npos && s[first] == ';') continue;
-    bool inSingle = false;
-    bool inDouble = false;
-    bool inBracket = false;
-    std::size_t cut = std::string::npos;
-    for (std::size_t k = 0; k < s.size() && cut == std::string::npos; ++k) {
-      const char c = s[k];
-      if (c == '\'' && !inDouble) {
-        inSingle = !inSingle;
-      } else if (c == '"' && !inSingle) {
-        inDouble = !inDouble;
-      } else if (!inSingle && !inDouble) {
-        if (c == '[') {
-          inBracket = true;
-        } else if (c == ']') {
-          inBracket = false;
-        } else if (c == ';' && !inBracket) {
-          cut = k;
-        }
+namespace dt_utils_text {
+
+// Where Split_LinesAtSemicolon cuts a line: its first ';' outside quotes and square brackets; npos when the line
+// stays whole (no such ';', or ';' is its first non-blank character).
+std::size_t FindStatementCut(const std::string& s) {
+  if (s.find(';') == std::string::npos) return std::string::npos;
+  const std::size_t first = s.find_first_not_of(' ');
+  if (first != std::string::npos && s[first] == ';') return std::string::npos;
+  bool inSingle = false;
+  bool inDouble = false;
+  bool inBracket = false;
+  for (std::size_t k = 0; k < s.size(); ++k) {
+    const char c = s[k];
+    if (c == '\'' && !inDouble) {
+      inSingle = !inSingle;
+    } else if (c == '"' && !inSingle) {
+      inDouble = !inDouble;
+    } else if (!inSingle && !inDouble) {
+      if (c == '[') {
+        inBracket = true;
+      } else if (c == ']') {
+        inBracket = false;
+      } else if (c == ';' && !inBracket) {
+        return k;
       }
     }
-    if (cut == std::string::npos) continue;
-    DatTextLine rest{s.substr(cut + 1), List[i].Number};
-    List[i].Text.erase(cut);
-    List.insert(List.begin() + static_cast<std::ptrdiff_t>(i) + 1, std::move(rest));
   }
+  return std::string::npos;
+}
+
+}  // namespace dt_utils_text
+
+void Split_LinesAtSemicolon(DatTextLines& List) {
+  // The lines up to the first one that is cut stay where they are; from there the list is built anew, so a text
+  // of many statements per line takes time linear in its size.
+  std::size_t firstCut = 0;
+  while (firstCut < List.size() && dt_utils_text::FindStatementCut(List[firstCut].Text) == std::string::npos) {
+    ++firstCut;
+  }
+  if (firstCut == List.size()) return;
+  DatTextLines out;
+  out.reserve(List.size() + 1);
+  for (std::size_t i = 0; i < firstCut; ++i) out.push_back(std::move(List[i]));
+  for (std::size_t i = firstCut; i < List.size(); ++i) {
+    DatTextLine line = std::move(List[i]);
+    for (;;) {
+      const std::size_t cut = dt_utils_text::FindStatementCut(line.Text);
+      if (cut == std::string::npos) break;
+      DatTextLine rest{line.Text.substr(cut + 1), line.Number};
+      line.Text.erase(cut);
+      out.push_back(std::move(line));
+      line = std::move(rest);
+    }
+    out.push_back(std::move(line));
+  }
+  List = std::move(out);
 }
 
 void Set_LineIndexObjects(DatTextLines& List) {

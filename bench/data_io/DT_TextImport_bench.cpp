@@ -3,15 +3,18 @@
 //                             (lines cut, interpreted, separators, header), the data set's settings, the rows read
 //                             (Read_Columns) and CheckData
 //   FromCharsReference/<lines> the same text parsed by a plain std::from_chars loop into three vectors
+//   DamagedText/<kind>/<size>  damaged shapes at two sizes each (below)
 //   CheckData                 10^6 points x 4 columns in random order, 10 % of them duplicate abscissas: sort,
 //                             merge of equal abscissas (1e-12 relative) into their means
 //   StableSortReference       the same with std::stable_sort of an index and one pass of run averaging
 //   GetValueFormula           Get_Value of 10^5 scalar values with the value formula "z*2+x"
+//   GetValuesFormula          the same values by Get_Values, which runs the formula over blocks of points
 //   FormulaInCppReference     the same expression written in C++
 // Before timing, each pair is run once and must give the same numbers (else the benchmark fails).  The lines are
 // those of bench/data_io/text_import_numpy.py, which times numpy.loadtxt on the same text.
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <charconv>
@@ -98,6 +101,13 @@ void CheckImportMatches(int64_t n) {
   }
 }
 
+// The process's peak resident size in MB (run one benchmark per process to read it for that benchmark).
+double PeakResidentMB() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
 void TextImport(benchmark::State& state) {
   const int64_t n = state.range(0);
   CheckImportMatches(n);
@@ -105,6 +115,9 @@ void TextImport(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(Import(text));
   state.SetItemsProcessed(state.iterations() * n);
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
+  state.counters["text_MB"] = static_cast<double>(text.size()) / 1048576.0;
+  state.counters["doubles_MB"] = static_cast<double>(n) * 3 * sizeof(double) / 1048576.0;
+  state.counters["peak_rss_MB"] = PeakResidentMB();
 }
 BENCHMARK(TextImport)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
@@ -116,6 +129,39 @@ void FromCharsReference(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
 }
 BENCHMARK(FromCharsReference)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// Damaged shapes through the whole text path, at two sizes each, so that the times show how they grow:
+//   DamagedText/0/<bytes>   one line of "1.25 " repeated, without a line end
+//   DamagedText/1/<lines>   empty lines only (no data: the error)
+//   DamagedText/2/<digits>  a number of that many digits between two number lines
+void DamagedText(benchmark::State& state) {
+  const int64_t kind = state.range(0);
+  const auto size = static_cast<std::size_t>(state.range(1));
+  std::string text;
+  if (kind == 0) {
+    while (text.size() < size) text += "1.25 ";
+  } else if (kind == 1) {
+    text.assign(size, '\n');
+  } else {
+    text = "1 2\n2 " + std::string(size, '3') + "\n3 4\n";
+  }
+  for (auto _ : state) {
+    try {
+      benchmark::DoNotOptimize(Import(text));
+    } catch (const Exception&) {
+    }
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
+  state.counters["peak_rss_MB"] = PeakResidentMB();
+}
+BENCHMARK(DamagedText)
+    ->Args({0, 1000000})
+    ->Args({0, 10000000})
+    ->Args({1, 100000})
+    ->Args({1, 1000000})
+    ->Args({2, 10000})
+    ->Args({2, 100000})
+    ->Unit(benchmark::kMillisecond);
 
 // ---------------------------------------------------------------------------------------------------------------
 // CheckData
@@ -259,6 +305,28 @@ void GetValueFormula(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kValues);
 }
 BENCHMARK(GetValueFormula)->Unit(benchmark::kMillisecond);
+
+// The same values through Get_Values: the formula over blocks of points.
+void GetValuesFormula(benchmark::State& state) {
+  auto set = FormulaSet();
+  std::vector<Complex> values(kValues);
+  set->Get_Values(0, 0, kValues, values.data());
+  for (int32_t i = 0; i < kValues; ++i) {
+    const Complex r = InCpp(set->Get_StoredValue(0, i), set->Get_xAxisValue(i));
+    if (values[i].x != r.x || values[i].y != r.y) {
+      std::fprintf(stderr, "block formula and C++ differ at %d\n", i);
+      std::abort();
+    }
+  }
+  for (auto _ : state) {
+    set->Get_Values(0, 0, kValues, values.data());
+    double sum = 0.0;
+    for (int32_t i = 0; i < kValues; ++i) sum += values[i].x;
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetItemsProcessed(state.iterations() * kValues);
+}
+BENCHMARK(GetValuesFormula)->Unit(benchmark::kMillisecond);
 
 void FormulaInCppReference(benchmark::State& state) {
   auto set = FormulaSet();

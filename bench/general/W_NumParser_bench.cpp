@@ -62,6 +62,27 @@ void BM_EvalComplex_LevelFormula_VariablesByTerm(benchmark::State& state) {
 }
 BENCHMARK(BM_EvalComplex_LevelFormula_VariablesByTerm)->Unit(benchmark::kMillisecond);
 
+// The same points through Eval_ComplexBlock: the variables as columns, the formula run over blocks of points.
+void BM_EvalComplexBlock_LevelFormula(benchmark::State& state) {
+  TNumParser p;
+  p.MakeVariables("x z");
+  p.Interpret("20*Log(Abs(z))+x*0.5", 1);
+  std::vector<Complex> x(kPoints), z(kPoints), out(kPoints);
+  for (int i = 0; i < kPoints; ++i) {
+    x[i] = Complex{double(i), 0.0};
+    z[i] = Complex{1.0 + i * 1e-3, 0.5};
+  }
+  const Complex* columns[2] = {x.data(), z.data()};
+  for (auto _ : state) {
+    p.Eval_ComplexBlock(columns, 2, kPoints, out.data());
+    double sum = 0;
+    for (int i = 0; i < kPoints; ++i) sum += out[i].x;
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetItemsProcessed(state.iterations() * kPoints);
+}
+BENCHMARK(BM_EvalComplexBlock_LevelFormula)->Unit(benchmark::kMillisecond);
+
 void BM_StdComplex_LevelFormula(benchmark::State& state) {
   for (auto _ : state) {
     double sum = 0;
@@ -130,6 +151,25 @@ void BM_ParseAndEvaluate_1e5Points(benchmark::State& state) {
 }
 BENCHMARK(BM_ParseAndEvaluate_1e5Points)->Unit(benchmark::kMillisecond);
 
+// The same through Eval_ComplexBlock: the points as one column.
+void BM_ParseAndEvaluateBlock_1e5Points(benchmark::State& state) {
+  constexpr int kCurvePoints = 100000;
+  std::vector<Complex> x(kCurvePoints), out(kCurvePoints);
+  for (int i = 0; i < kCurvePoints; ++i) x[i] = Complex{20.0 + i * 0.2, 0.0};
+  const Complex* columns[1] = {x.data()};
+  for (auto _ : state) {
+    TNumParser p;
+    p.MakeVariables("x");
+    p.Interpret("20*Log(Abs(Filter(x, 4, 1, 1)))+Sqrt(x)*0.01", 1);
+    p.Eval_ComplexBlock(columns, 1, kCurvePoints, out.data());
+    double sum = 0;
+    for (int i = 0; i < kCurvePoints; ++i) sum += out[i].x;
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetItemsProcessed(state.iterations() * kCurvePoints);
+}
+BENCHMARK(BM_ParseAndEvaluateBlock_1e5Points)->Unit(benchmark::kMillisecond);
+
 // abs(1)+abs(1)+... with 20,000 groups, a 140 KB text: parsed and evaluated once per iteration.
 void BM_ManyBracketGroups(benchmark::State& state) {
   std::string text = "abs(1)";
@@ -148,6 +188,21 @@ void BM_ManyBracketGroups(benchmark::State& state) {
   state.counters["peak_rss_MB"] = usage.ru_maxrss / 1024.0;
 }
 BENCHMARK(BM_ManyBracketGroups)->Unit(benchmark::kMillisecond);
+
+// A formula of n opening brackets (nested far beyond the bound): its error, at two sizes to show the growth.
+void BM_DeepNesting(benchmark::State& state) {
+  const std::string text(static_cast<size_t>(state.range(0)), '(');
+  for (auto _ : state) {
+    TNumParser p;
+    try {
+      p.Interpret(text, 1);
+      benchmark::DoNotOptimize(p.Eval_Complex());
+    } catch (const std::exception&) {
+    }
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
+}
+BENCHMARK(BM_DeepNesting)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_EscapeHook(benchmark::State& state) {
   for (auto _ : state) {

@@ -1,5 +1,10 @@
 #include "W_NumParser.h"
 
+#include <algorithm>
+#include <exception>
+#include <utility>
+#include <vector>
+
 #include "PlatformHooks.h"
 
 void TNumParser::Clear() {
@@ -44,6 +49,56 @@ Complex TNumParser::Eval_Complex() {
   Complex z;
   Eval_Complex(z);
   return z;
+}
+
+void TNumParser::Eval_ComplexBlock(const Complex* const* aVariables,
+                                   int32_t aNumVariables,
+                                   int32_t aCount,
+                                   Complex* aValues) {
+  if (aCount <= 0) return;
+  std::vector<std::pair<TConstTerm*, const Complex*>> columns;
+  const int32_t numColumns = std::min(aNumVariables, FConstTermList_Variables.Count());
+  for (int32_t k = 0; k < numColumns; ++k) {
+    if (aVariables[k] != nullptr) columns.emplace_back(FConstTermList_Variables.Items(k), aVariables[k]);
+  }
+  TFormulaTerms::BlockInputs inputs;
+  for (const auto& [variable, values] : columns) inputs.variables.emplace_back(variable, values);
+  // Point by point, as a caller of SetVariable and Eval_Complex would go.
+  const auto evaluatePoint = [&](int32_t i) {
+    for (const auto& [variable, values] : columns) variable->FValue = values[i];
+    aValues[i] = Eval_Complex();
+  };
+  bool byBlock = !FFormulaTermsList.empty();
+  int64_t maxDepth = 1;
+  for (const auto& f : FFormulaTermsList) {
+    if (!byBlock) break;
+    byBlock = f->CanEvaluateBlock(inputs, maxDepth);
+    inputs.done.push_back(f.get());
+  }
+  if (!byBlock) {
+    for (int32_t i = 0; i < aCount; ++i) evaluatePoint(i);
+    return;
+  }
+  // Blocks of at most 256 points whose value stacks stay within some 256 KB; the size of a block changes no value.
+  constexpr int64_t kStackBytes = 256 * 1024;
+  const auto lanes = static_cast<int32_t>(std::clamp<int64_t>(
+      kStackBytes / (maxDepth * static_cast<int64_t>(sizeof(Complex))), 1, TFormulaTerms::kMaxBlock));
+  TFormulaTerms::BlockInputs block = inputs;
+  for (int32_t start = 0; start < aCount; start += lanes) {
+    const int32_t n = std::min(lanes, aCount - start);
+    for (size_t k = 0; k < inputs.variables.size(); ++k) block.variables[k].second = inputs.variables[k].second + start;
+    for (int32_t i = 0; i < n; ++i) platform::Hook_Wait_EscapeUp();
+    try {
+      for (const auto& f : FFormulaTermsList) f->EvaluateBlock(n, block);
+    } catch (const std::exception&) {
+      // Some point of the block fails: the points one by one raise the error where Eval_Complex raises it.
+      for (int32_t i = start; i < start + n; ++i) evaluatePoint(i);
+      continue;
+    }
+    const Complex* values = FFormulaTermsList.back()->BlockValues();
+    std::copy(values, values + n, aValues + start);
+  }
+  for (const auto& [variable, values] : columns) variable->FValue = values[aCount - 1];
 }
 
 void TNumParser::Eval_Real(double& aValue) {

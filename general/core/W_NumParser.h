@@ -19,6 +19,13 @@ class TNumParser : public TNumParserBase {
   // Waits until Escape is up, evaluates every formula in order and returns the last value.
   void Eval_Complex(Complex& aValue);
   Complex Eval_Complex();
+  // Eval_Complex at aCount points: at point i the variable of index k (the order of MakeVariables) holds
+  // aVariables[k][i] (a column that is nullptr, or beyond aNumVariables, keeps the variable's value) and aValues[i]
+  // receives the last formula's value.  The points are evaluated in blocks; every value is the one Eval_Complex
+  // gives bit for bit, and an error is raised at the point and with the text Eval_Complex raises it, the values of
+  // the points before it written.  Afterwards the variables and formulas hold the values of the last point
+  // evaluated.  Formulas that read a formula evaluated after them are evaluated point by point.
+  void Eval_ComplexBlock(const Complex* const* aVariables, int32_t aNumVariables, int32_t aCount, Complex* aValues);
   void Eval_Real(double& aValue);
   double Eval_Real();
   void EvalInConstCol();

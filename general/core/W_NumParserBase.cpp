@@ -628,6 +628,165 @@ void TFormulaTerms::Evaluate() {
   FValue = values[0];
 }
 
+bool TFormulaTerms::CanEvaluateBlock(const BlockInputs& aInputs, int64_t& aMaxDepth) {
+  using Kind = EvalStep::Kind;
+  if (steps_.empty()) Compile();
+  aMaxDepth = std::max<int64_t>(aMaxDepth, static_cast<int64_t>(values_.size()));
+  for (const EvalStep& step : steps_) {
+    if (step.kind == Kind::Const && step.term->FTermType == ter_Const) {
+      const TFormulaTerms* ref = step.term->FFormulaTerms_Ref;
+      if (std::find(aInputs.done.begin(), aInputs.done.end(), ref) == aInputs.done.end()) return false;
+    } else if (step.kind == Kind::Subst) {
+      for (const auto& arg : step.term->FFormulaTermsList) {
+        if (!arg->CanEvaluateBlock(aInputs, aMaxDepth)) return false;
+      }
+    }
+  }
+  return true;
+}
+
+void TFormulaTerms::EvaluateBlock(int32_t aCount, const BlockInputs& aInputs) {
+  using Kind = EvalStep::Kind;
+  if (steps_.empty()) Compile();
+  const int32_t n = std::clamp(aCount, 1, kMaxBlock);
+  const int32_t capacity = static_cast<int32_t>(values_.size());
+  // Level l holds the n values of the points side by side.
+  const size_t stackSize = static_cast<size_t>(capacity) * static_cast<size_t>(n);
+  if (block_ == nullptr) block_ = std::make_unique<BlockState>();
+  if (block_->stack.size() < stackSize) block_->stack.resize(stackSize);
+  Complex* const stack = block_->stack.data();
+  const auto level = [stack, n](int32_t l) { return stack + static_cast<size_t>(l) * static_cast<size_t>(n); };
+  int32_t nv = 0;
+  // The push of Evaluate for every point: a sign factor, no negative zeros, then the factor j.
+  const auto pushLevel = [&]() {
+    if (nv >= capacity) throw NumParserError("Format error (%s)", FNameStr);
+    return level(nv++);
+  };
+  const auto signed_ = [](Complex* d, int32_t count, double sig, bool imag) {
+    for (int32_t i = 0; i < count; ++i) d[i] = Complex{d[i].x * sig + 0.0, d[i].y * sig + 0.0};
+    if (imag) {
+      for (int32_t i = 0; i < count; ++i) d[i] = Complex{0.0 - d[i].y, d[i].x};
+    }
+  };
+  const auto pushLanes = [&](const Complex* src, double sig, bool imag) {
+    Complex* d = pushLevel();
+    for (int32_t i = 0; i < n; ++i) d[i] = Complex{src[i].x * sig + 0.0, src[i].y * sig + 0.0};
+    if (imag) {
+      for (int32_t i = 0; i < n; ++i) d[i] = Complex{0.0 - d[i].y, d[i].x};
+    }
+  };
+  const auto pushConstant = [&](const Complex& v, double sig, bool imag) {
+    Complex* d = pushLevel();
+    std::fill(d, d + n, v);
+    signed_(d, n, sig, imag);
+  };
+  const auto allFinite = [n](const Complex* d) {
+    bool ok = true;
+    for (int32_t i = 0; i < n; ++i) ok = ok && std::isfinite(d[i].x) && std::isfinite(d[i].y);
+    return ok;
+  };
+  for (const EvalStep& step : steps_) {
+    switch (step.kind) {
+      case Kind::Number:
+        pushConstant(*step.value, step.sig, step.imag);
+        continue;
+      case Kind::Const:
+        if (step.term->FTermType == ter_Const) {
+          pushLanes(step.term->FFormulaTerms_Ref->BlockValues(), step.sig, step.imag);
+        } else {
+          pushConstant(*step.value, step.sig, step.imag);
+        }
+        continue;
+      case Kind::Var: {
+        const Complex* column = nullptr;
+        for (const auto& [variable, values] : aInputs.variables) {
+          if (variable == step.term->FConstTerm_Variable) column = values;
+        }
+        if (column != nullptr) {
+          pushLanes(column, step.sig, step.imag);
+        } else {
+          pushConstant(*step.value, step.sig, step.imag);
+        }
+        continue;
+      }
+      case Kind::Subst: {
+        const TFormulaTerm& t = *step.term;
+        for (const auto& arg : t.FFormulaTermsList) {
+          arg->EvaluateBlock(n, aInputs);
+          pushLanes(arg->BlockValues(), t.FSig, t.FIsImag);
+        }
+        continue;
+      }
+      case Kind::Fun1: {
+        const TFormulaTerm& t = *step.term;
+        Function1_Values(t.FTermType, t.FSig, t.FIsImag, level(nv - 1), n);
+        continue;
+      }
+      case Kind::FunN: {
+        const TFormulaTerm& t = *step.term;
+        const int32_t args = step.args;
+        if (args < 0 || args > nv) throw NumParserError("Format error (%s)", FNameStr);
+        // Each point's arguments side by side, as the function takes them from the value stack of Evaluate.
+        std::vector<Complex> point(static_cast<size_t>(std::max(args, 1)));
+        const int32_t first = nv - args;
+        for (int32_t i = 0; i < n; ++i) {
+          for (int32_t a = 0; a < args; ++a) point[static_cast<size_t>(a)] = level(first + a)[i];
+          int32_t count = args;
+          Apply_FunctionN(t.FTermType, t.FSig, t.FIsImag, point.data(), count, args, FNumParser->FFilters);
+          level(first)[i] = point[0];
+        }
+        nv = first + 1;
+        continue;
+      }
+      case Kind::Sign: {
+        const TFormulaTerm& t = *step.term;
+        signed_(level(nv - 1), n, t.FSig, t.FIsImag);
+        continue;
+      }
+      case Kind::FormatError:
+        throw NumParserError("Format error (%s)", step.owner->FNameStr);
+      case Kind::OperatorError:
+        throw NumParserError("Operator error");
+      case Kind::ReferenceError:
+        throw NumParserError("Reference not found (%s)", step.owner->FNameStr);
+      default:
+        break;
+    }
+    const Complex* b = level(--nv);
+    Complex* a = level(nv - 1);
+    switch (step.kind) {
+      case Kind::Add:
+        for (int32_t i = 0; i < n; ++i) a[i] = Complex{a[i].x + b[i].x, a[i].y + b[i].y};
+        break;
+      case Kind::Sub:
+        for (int32_t i = 0; i < n; ++i) a[i] = Complex{a[i].x - b[i].x, a[i].y - b[i].y};
+        break;
+      case Kind::Mul:
+        for (int32_t i = 0; i < n; ++i) {
+          const Complex x = a[i];
+          const Complex y = b[i];
+          a[i] = Complex{x.x * y.x - x.y * y.y, x.x * y.y + x.y * y.x};
+        }
+        break;
+      case Kind::Div:
+        for (int32_t i = 0; i < n; ++i) a[i] = Complex_Div(a[i], b[i]);
+        break;
+      default:
+        for (int32_t i = 0; i < n; ++i) {
+          if (b[i].y != 0.0) throw NumParserError("Exponent is complex");
+          if (std::fabs(a[i].x) > 1e300 || std::fabs(a[i].y) > 1e300)
+            throw NumParserError("Numerical overflow (%s)", step.owner->FNameStr);
+          a[i] = Complex_PowerReal(a[i], b[i].x);
+        }
+        break;
+    }
+    if (!allFinite(a)) throw EMathError::Invalid();
+    for (int32_t i = 0; i < n; ++i) a[i] = Complex{a[i].x + 0.0, a[i].y + 0.0};
+  }
+  block_->values.assign(level(0), level(0) + n);
+  FValue = block_->values[static_cast<size_t>(n - 1)];
+}
+
 std::unique_ptr<TFormulaTerms> TFormulaTerms::Clone(TNumParserBase* aParser) const {
   std::unique_ptr<TFormulaTerms> f(new TFormulaTerms());
   f->FIndex = FIndex;

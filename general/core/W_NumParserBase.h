@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "W_NumParserUtils.h"
@@ -100,6 +101,25 @@ class TFormulaTerms {
   void AddOp(TOperatorTypes aOpType, TSignumTypes aSignum);
   void AddItem(const std::string& aTermStr, TOperatorTypes aOpType, TSignumTypes aSignum);
   void Evaluate();
+
+  // Block evaluation: the steps run over up to kMaxBlock points at once, one pass over the steps per block, every
+  // point with the operations and the order of Evaluate, so each value is the one Evaluate gives bit for bit.
+  static constexpr int32_t kMaxBlock = 256;
+  // What a block evaluation takes from its caller: the variables that change from point to point, each with its
+  // values, and the formulas already evaluated over the same points, whose values per point references read.
+  struct BlockInputs {
+    std::vector<std::pair<const TConstTerm*, const Complex*>> variables;
+    std::vector<const TFormulaTerms*> done;
+  };
+  // True when every reference of the steps (arguments included) names a formula of aInputs.done, so that a block
+  // evaluation reads per point what Evaluate would read; aMaxDepth grows to the deepest value stack met.
+  bool CanEvaluateBlock(const BlockInputs& aInputs, int64_t& aMaxDepth);
+  // The steps at aCount points (1 .. kMaxBlock); BlockValues()[i] is the value at point i and FValue that of the
+  // last point.  Raises an error when any point fails, without saying which: the caller evaluates the points one
+  // by one to find it.
+  void EvaluateBlock(int32_t aCount, const BlockInputs& aInputs);
+  const Complex* BlockValues() const { return block_->values.data(); }
+
   // A deep copy for aParser; references are re-linked by ResolveLinks.
   std::unique_ptr<TFormulaTerms> Clone(TNumParserBase* aParser) const;
   void ResolveLinks(TNumParserBase& aParser);
@@ -145,6 +165,13 @@ class TFormulaTerms {
   void Compile();
   std::vector<EvalStep> steps_;  // empty until the first Evaluate
   std::vector<Complex> values_;  // the value stack, as deep as the steps need
+  // The value stack of a block evaluation, level by level (one value per point), and its values per point;
+  // made by the first block evaluation, so that a formula evaluated point by point carries one pointer for it.
+  struct BlockState {
+    std::vector<Complex> stack;
+    std::vector<Complex> values;
+  };
+  std::unique_ptr<BlockState> block_;
   int64_t depth_ = 0;            // the deepest stack of the steps
   int64_t endDepth_ = 0;         // the values left when the steps end (FValue is the bottom one)
 };

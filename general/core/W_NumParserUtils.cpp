@@ -180,6 +180,51 @@ Complex Function1_Value(int32_t Index, double Sig, bool IsImag, const Complex& z
   return ApplySig(r, Sig, IsImag);
 }
 
+namespace {
+
+// The steps of Function1_Value over a run of values, each step over all of them: the range test, the function,
+// the finiteness test, the sign.
+template <class F>
+void Function1_Run(F f, int32_t index, double sig, bool isImag, Complex* v, int32_t n) {
+  bool ok = true;
+  for (int32_t i = 0; i < n; ++i) ok = ok && !ExceedsRange(v[i]);
+  if (!ok) throw NumParserError("Numerical overflow (%s)", Name(index));
+  for (int32_t i = 0; i < n; ++i) v[i] = f(v[i]);
+  for (int32_t i = 0; i < n; ++i) ok = ok && IsFinite(v[i]);
+  if (!ok) CalcError(index);
+  for (int32_t i = 0; i < n; ++i) v[i] = ApplySig(v[i], sig, isImag);
+}
+
+}  // namespace
+
+void Function1_Values(int32_t Index, double Sig, bool IsImag, Complex* Values, int32_t Count) {
+  // The functions of level and magnitude formulas go through the run directly; the others value by value.
+  switch (Index) {
+    case ter_Abs:
+      return Function1_Run(
+          [](const Complex& z) {
+            return Complex{Complex_Abs(z), 0};
+          },
+          Index, Sig, IsImag, Values, Count);
+    case ter_Log:
+      return Function1_Run([](const Complex& z) { return Complex_Log10(z); }, Index, Sig, IsImag, Values, Count);
+    case ter_Ln:
+      return Function1_Run([](const Complex& z) { return Complex_Ln(z); }, Index, Sig, IsImag, Values, Count);
+    case ter_Exp:
+      return Function1_Run([](const Complex& z) { return Complex_Exp(z); }, Index, Sig, IsImag, Values, Count);
+    case ter_Sqrt:
+      return Function1_Run([](const Complex& z) { return Complex_Sqrt(z); }, Index, Sig, IsImag, Values, Count);
+    case ter_Sqr:
+      return Function1_Run([](const Complex& z) { return Complex_Sqr(z); }, Index, Sig, IsImag, Values, Count);
+    case ter_Re:
+      return Function1_Run([](const Complex& z) { return Complex{z.x, 0}; }, Index, Sig, IsImag, Values, Count);
+    case ter_Im:
+      return Function1_Run([](const Complex& z) { return Complex{z.y, 0}; }, Index, Sig, IsImag, Values, Count);
+    default:
+      for (int32_t i = 0; i < Count; ++i) Values[i] = Function1_Value(Index, Sig, IsImag, Values[i]);
+  }
+}
+
 void Apply_FunctionN(int32_t Index, double Sig, bool IsImag, Complex* Stack, int32_t& Count, int32_t ArgCount,
                      TTransferFunExList& Filters) {
   if (ArgCount < 0 || ArgCount > Count) throw NumParserError("Format error (%s)", Name(Index));

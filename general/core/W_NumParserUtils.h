@@ -49,6 +49,10 @@ class TTransferFunExList;
 void Apply_Function1(int32_t Index, double Sig, bool IsImag, Complex* Stack, int32_t& Count);
 // The value Apply_Function1 puts in place of z.
 Complex Function1_Value(int32_t Index, double Sig, bool IsImag, const Complex& z);
+// Function1_Value of each of the Count values of Values, in place, with one choice of the function for all of
+// them.  When any value fails an error is raised that need not be the one Function1_Value raises for it (the
+// caller then takes the values one by one to find it).
+void Function1_Values(int32_t Index, double Sig, bool IsImag, Complex* Values, int32_t Count);
 // Takes the ArgCount values on top of the stack and leaves one result in place of the first.
 void Apply_FunctionN(int32_t Index, double Sig, bool IsImag, Complex* Stack, int32_t& Count, int32_t ArgCount,
                      TTransferFunExList& Filters);

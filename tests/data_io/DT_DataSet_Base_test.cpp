@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -123,6 +124,67 @@ TEST(DataSetBase, ValuesAreConvertedWhenAskedFor) {
   } catch (const Exception& e) {
     EXPECT_STREQ(e.what(), "No data-values found.");
   }
+}
+
+// Get_Values against Get_Value point by point: the same bits, and an error at the same point with the same text
+// (the points before it written), for scalar and magnitude/phase data with and without a value formula.
+TEST(DataSetBase, ValuesOfARangeAreThoseOfEachPoint) {
+  struct Case {
+    TDatFormatTypes format;
+    const char* formula;
+  };
+  const Case cases[] = {{dft_Peak, ""},
+                        {dft_Peak, "z*2+x"},
+                        {dft_LeveldB, "Sqrt(z) - x/1000"},
+                        {dft_Peak_Phase, "z*j"},
+                        {dft_Peak_Phase, "1/(x-2400)"},
+                        {dft_Peak, "Ln(z - 1)"},
+                        {dft_Peak, "z +"}};
+  constexpr int32_t kN = 5000;
+  std::vector<double> x(kN);
+  Columns columns(2, std::vector<double>(kN));
+  for (int32_t i = 0; i < kN; ++i) {
+    x[i] = 20.0 + i;
+    columns[0][i] = 1.0 + 0.25 * (i % 37);  // 1.0 every 37 points: Ln(z - 1) fails there
+    columns[1][i] = -180.0 + 0.1 * i;
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.formula) + ", format " + std::to_string(c.format));
+    auto one = MakeSet(x, columns);
+    auto range = MakeSet(x, columns);
+    for (auto* set : {one.get(), range.get()}) {
+      SetFormat(set->Ctrl(), c.format);
+      set->Ctrl().Scaling_Pre.Formula = c.formula;
+    }
+    std::vector<Complex> want(kN);
+    int32_t failedAt = kN;
+    std::string error;
+    for (int32_t i = 0; i < kN && failedAt == kN; ++i) {
+      try {
+        want[i] = one->Get_Value(i, 0);
+      } catch (const Exception& e) {
+        failedAt = i;
+        error = e.what();
+      }
+    }
+    std::vector<Complex> got(kN, Complex{-1.0, -1.0});
+    std::string gotError;
+    try {
+      range->Get_Values(0, 0, kN, got.data());
+    } catch (const Exception& e) {
+      gotError = e.what();
+    }
+    EXPECT_EQ(gotError, error);
+    for (int32_t i = 0; i < failedAt; ++i) {
+      ASSERT_EQ(std::bit_cast<uint64_t>(got[i].x), std::bit_cast<uint64_t>(want[i].x)) << i;
+      ASSERT_EQ(std::bit_cast<uint64_t>(got[i].y), std::bit_cast<uint64_t>(want[i].y)) << i;
+    }
+  }
+  // A range beyond the stored points raises the index error at its first point outside, as Get_Value does.
+  auto set = MakeSet({1.0, 2.0}, {{3.0, 4.0}});
+  std::vector<Complex> out(3);
+  EXPECT_THROW(set->Get_Values(0, 0, 3, out.data()), EMTSystem);
+  EXPECT_EQ(out[1], (Complex{4.0, 0.0}));
 }
 
 TEST(DataSetBase, StoresRefuseIndicesOutsideTheAllocation) {

@@ -1,10 +1,12 @@
 // Drives the formula parser over arbitrary text: Interpret, then Eval_Complex with two variables.  Errors are
-// exceptions; a value that is returned must be finite.
+// exceptions; a value that is returned must be finite.  A second parser of the same text evaluates the same points
+// with Eval_ComplexBlock, which must give the same bits and the same errors at the same points.
 
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <string>
 
@@ -20,13 +22,44 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   } catch (const std::exception&) {
     return 0;
   }
-  for (double x : {0.0, 1.5, -3.0}) {
-    p.SetVariable("x", x);
-    p.SetVariable("z", Complex{x, 2.0});
+  constexpr int32_t kPoints = 3;
+  const Complex xs[kPoints] = {{0.0, 0.0}, {1.5, 0.0}, {-3.0, 0.0}};
+  const Complex zs[kPoints] = {{0.0, 2.0}, {1.5, 2.0}, {-3.0, 2.0}};
+  Complex want[kPoints];
+  std::string error[kPoints];
+  for (int32_t i = 0; i < kPoints; ++i) {
+    p.SetVariable("x", xs[i]);
+    p.SetVariable("z", zs[i]);
     try {
-      const Complex v = p.Eval_Complex();
-      if (!std::isfinite(v.x) || !std::isfinite(v.y)) std::abort();
-    } catch (const std::exception&) {
+      want[i] = p.Eval_Complex();
+      if (!std::isfinite(want[i].x) || !std::isfinite(want[i].y)) std::abort();
+    } catch (const std::exception& e) {
+      error[i] = e.what();
+    }
+  }
+  TNumParser b;
+  b.MakeVariables("x z");
+  b.Interpret(text, static_cast<int32_t>(size / 2) + 1);
+  const auto same = [](const Complex& u, const Complex& v) { return std::memcmp(&u, &v, sizeof(Complex)) == 0; };
+  int32_t start = 0;
+  while (start < kPoints) {
+    Complex got[kPoints];
+    const Complex* columns[2] = {xs + start, zs + start};
+    int32_t end = start;
+    while (end < kPoints && error[end].empty()) ++end;
+    try {
+      b.Eval_ComplexBlock(columns, 2, kPoints - start, got);
+      if (end != kPoints) std::abort();
+      for (int32_t i = start; i < kPoints; ++i) {
+        if (!same(got[i - start], want[i])) std::abort();
+      }
+      break;
+    } catch (const std::exception& e) {
+      if (end == kPoints || error[end] != e.what()) std::abort();
+      for (int32_t i = start; i < end; ++i) {
+        if (!same(got[i - start], want[i])) std::abort();
+      }
+      start = end + 1;
     }
   }
   return 0;

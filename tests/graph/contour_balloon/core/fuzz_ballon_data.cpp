@@ -2,16 +2,21 @@
 // balloon-data block, then AfterLoad with that list, and runs the queries of the balloon view, the contours and
 // the data export over what loaded: values and extrema by Bode type, triangle hits (with and without a hint, on
 // the bucket grid and by the plain scan, which must agree), the power, resampling and the point curves; the data
-// written back must read again.  The first byte: bit 0 reads WithID False, bit 1 adds a rotation.  Any error
+// written back must read again.  The balloon view's contour triangles, values and bands are built over the
+// mesh, and the bytes after the data block are read as the arc-ball block the graph stores beside it (its matrix
+// must be finite after a read).  The first byte: bit 0 reads WithID False, bit 1 adds a rotation.  Any error
 // other than the broken-stream error, or a sanitizer report, is a finding.
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
 
 #include "W_Math2.h"
+#include "W_OpenGL_ArcBall.h"
 #include "W_Stream.h"
+#include "XG_Ballon_Contour.h"
 #include "XG_Ballon_Data.h"
 #include "XG_CurveDataGraph.h"
 #include "XG_CurveDataListBallon.h"
@@ -81,6 +86,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     b.SetBallonRotation(rot);
   }
   Exercise(b);
+  TBallonContours contours;
+  contours.Create_BallonPoints(b);
+  contours.Assign_Values(btLevel, b);
+  TContourLevelsRec levels;
+  levels.N = 3;
+  levels.Ls = {-20, -10, 0};
+  levels.Cs = {1, 2, 3};
+  levels.BkColor = 0xFFFFFF;
+  contours.Factury_Contours(levels);
+  TArcBall ball(glr_ArcBall, {0, 0, 0});
+  try {
+    ball.StreamReader(*stream);
+  } catch (const EBrokenStream&) {
+  }
+  for (float v : ball.mDown()) {
+    if (!std::isfinite(v)) std::abort();
+  }
   auto copy = TWStreamer::Create_Memory();
   b.StreamWriter(*copy);
   copy->Seek(0);

@@ -1,9 +1,11 @@
-// libFuzzer target: colour scales from arbitrary bytes.  The first byte chooses the reader: even, the scale's
-// stream block (TContourColor::StreamReader on a memory stream of the other bytes); odd, a colour file (the other
+// libFuzzer target: colour scales from arbitrary bytes.  The first byte chooses the reader: 0 modulo 4, the scale's
+// stream block (TContourColor::StreamReader on a memory stream of the other bytes); 2 modulo 4, the contour bitmap's
+// colour block (StreamReader_ContourBitmapColors, a count and that many scale blocks); odd, a colour file (the other
 // bytes written to a file of this process and read by Load_ContourColorsFromIni).  A read either succeeds, giving
 // scales of 10 colours, or ends in the broken-stream error (stream) or one of the three parse errors (file); any
 // other error, a wrong colour count or a sanitizer report is a finding.
-// Seeds (tests/fuzz/seeds/fuzz_contour_colors/): a rainbow block and a colour file of two scales.
+// Seeds (tests/fuzz/seeds/fuzz_contour_colors/): a rainbow block, a bitmap colour block and a colour file of two
+// scales.
 
 #include <unistd.h>
 
@@ -16,6 +18,7 @@
 
 #include "W_Stream.h"
 #include "XG_ContourColors.h"
+#include "XG_Contour_Outlines.h"
 
 namespace {
 
@@ -49,9 +52,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   if ((data[0] & 1) == 0) {
     auto stream = TWStreamer::Create_OnStream(std::make_unique<TWMemoryReadOnlyStream>(data + 1, size - 1));
-    TContourColor scale;
+    auto scale_ = TContourColor::Create_Rainbow();
+    TContourColor& scale = *scale_;
     try {
-      scale.StreamReader(*stream);
+      if ((data[0] & 2) == 0) {
+        scale.StreamReader(*stream);
+      } else {
+        StreamReader_ContourBitmapColors(scale, *stream);
+      }
     } catch (const EBrokenStream&) {
       return 0;
     } catch (const Exception&) {

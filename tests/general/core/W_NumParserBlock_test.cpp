@@ -1,0 +1,227 @@
+// Eval_ComplexBlock against Eval_Complex point by point: the same doubles bit for bit and the same error at the
+// same point, over formulas of every kind of step (variables, references, argument groups inlined or not,
+// functions of one and of several arguments, operators with their errors) at 10^4 random points each, and over
+// the formulas of the random reference table with two of their numbers made the variables.
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "ReferenceTable.h"
+#include "W_NumParser.h"
+
+namespace w_numparser_block_test {
+
+// A point's value as bits, or the text of the error raised there.
+struct Outcome {
+  uint64_t re = 0;
+  uint64_t im = 0;
+  std::string error;
+  friend bool operator==(const Outcome&, const Outcome&) = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Outcome& o) {
+  return os << std::hex << o.re << "," << o.im << std::dec << " [" << o.error << "]";
+}
+
+Outcome Of(const Complex& z) { return {std::bit_cast<uint64_t>(z.x), std::bit_cast<uint64_t>(z.y), {}}; }
+
+bool Parsed(TNumParser& p, const std::string& text) {
+  p.MakeVariables("x z");
+  try {
+    p.Interpret(text, 1);
+  } catch (const std::exception&) {
+    return false;
+  }
+  return true;
+}
+
+// Point by point through SetVariable and Eval_Complex.
+std::vector<Outcome> ByPoint(const std::string& text, const std::vector<Complex>& x, const std::vector<Complex>& z) {
+  TNumParser p;
+  if (!Parsed(p, text)) return {};
+  std::vector<Outcome> out;
+  for (size_t i = 0; i < x.size(); ++i) {
+    p.SetVariable("x", x[i]);
+    p.SetVariable("z", z[i]);
+    try {
+      out.push_back(Of(p.Eval_Complex()));
+    } catch (const std::exception& e) {
+      out.push_back({0, 0, e.what()});
+    }
+  }
+  return out;
+}
+
+// Through Eval_ComplexBlock: after an error the next call starts at the point behind the one the reference
+// raised at, so both go through the same points in the same order.
+std::vector<Outcome> ByBlock(const std::string& text,
+                             const std::vector<Complex>& x,
+                             const std::vector<Complex>& z,
+                             const std::vector<Outcome>& reference) {
+  TNumParser p;
+  if (!Parsed(p, text)) return {};
+  const auto n = static_cast<int32_t>(x.size());
+  std::vector<Complex> values(x.size());
+  std::vector<Outcome> out;
+  int32_t start = 0;
+  while (start < n) {
+    const Complex* columns[2] = {x.data() + start, z.data() + start};
+    int32_t end = start;
+    while (end < n && reference[static_cast<size_t>(end)].error.empty()) ++end;
+    try {
+      p.Eval_ComplexBlock(columns, 2, n - start, values.data() + start);
+      for (int32_t i = start; i < n; ++i) out.push_back(Of(values[static_cast<size_t>(i)]));
+      break;
+    } catch (const std::exception& e) {
+      // The points before the one that raised hold their values.
+      for (int32_t i = start; i < end; ++i) out.push_back(Of(values[static_cast<size_t>(i)]));
+      out.push_back({0, 0, e.what()});
+      start = end + 1;
+    }
+  }
+  return out;
+}
+
+// Random points: mostly ordinary values, now and then one that makes some formulas fail (zero, a huge value, a
+// complex exponent).
+void Points(size_t n, uint32_t seed, std::vector<Complex>& x, std::vector<Complex>& z) {
+  std::mt19937_64 rng(seed);
+  std::uniform_real_distribution<double> u(-10.0, 10.0);
+  std::uniform_int_distribution<int> rare(0, 999);
+  x.clear();
+  z.clear();
+  for (size_t i = 0; i < n; ++i) {
+    const int r = rare(rng);
+    x.push_back(r == 0 ? Complex{0.0, 0.0} : r == 1 ? Complex{1e301, 0.0} : Complex{u(rng), 0.0});
+    z.push_back(r == 2 ? Complex{0.0, 0.0} : Complex{u(rng), rare(rng) < 500 ? u(rng) : 0.0});
+  }
+}
+
+size_t ExpectSame(const std::string& text, size_t points, uint32_t seed) {
+  std::vector<Complex> x, z;
+  Points(points, seed, x, z);
+  const std::vector<Outcome> want = ByPoint(text, x, z);
+  if (want.empty()) return 0;
+  const std::vector<Outcome> got = ByBlock(text, x, z, want);
+  EXPECT_EQ(got.size(), want.size()) << text;
+  for (size_t i = 0; i < got.size() && i < want.size(); ++i) {
+    if (!(got[i] == want[i])) {
+      ADD_FAILURE() << text << " at point " << i << ": block " << got[i] << ", by point " << want[i];
+      break;
+    }
+  }
+  return want.size();
+}
+
+TEST(W_NumParserBlock, SameValuesAndErrorsAsPointByPoint) {
+  const char* formulas[] = {
+      "20*Log(Abs(z))+x*0.5",
+      "x",
+      "-z",
+      "j*x - 2*-j^2 + z^2",
+      "x/z",
+      "1/x + 1/z",
+      "z^x",
+      "x^3 - 2^x",
+      "Sqrt(z) + Ln(z) - Exp(x/10)",
+      "Sin(z)*Cos(x) + Tanh(z) - ArcTan(z)",
+      "Abs(Filter(x, 4, 1, 1)) + Re(Filter(x, 2, 4, 0, 1))",
+      "Filter(x, 1, -1, 1, z, 1)",
+      "Min(x, z, 3) + Max(-x, 2) + if(x, 1, z)",
+      "ArcTan4(x, Re(z)) + ArcTan4(z) + Window(x/20, 1)",
+      "dB(Abs(z) + 1) + dBA(Abs(x) + 20)",
+      "a = x*2; b = a + z; a*b - Sqr(b)",
+      "a = z; b = (a + x)*(a - x); -(b)^2 + j(b)",
+      "k = 3; k*x + k",
+      "Conj(z)^0.5 + Sqrt(Conj(-Abs(x)))",
+      "((x + 1)*(z - 1))/((x - 1)*(z + 1))",
+      "Round(x) + sign(x) + Dirac(Round(x/5))",
+      "1e200*x*x",
+      "x, z",
+      "Min(x, 1, 2, 3, 4, 5, 6, 7, z) + Max(Min(x, z), Min(z, x))",
+      "PistonDir(Abs(x)) + LPToRI(x + j*Re(z))",
+  };
+  size_t evaluated = 0;
+  uint32_t seed = 1;
+  for (const char* f : formulas) {
+    const size_t n = ExpectSame(f, 10000, seed++);
+    EXPECT_EQ(n, 10000u) << f << " did not parse";
+    evaluated += n;
+  }
+  EXPECT_EQ(evaluated, 250000u);
+}
+
+// The formula with its first two free-standing numbers (not part of a name or of "j2") replaced by the
+// variables x and z.
+std::string WithVariables(const std::string& text) {
+  std::string out;
+  int replaced = 0;
+  size_t i = 0;
+  const auto wordChar = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.'; };
+  while (i < text.size()) {
+    const char c = text[i];
+    const bool starts = (std::isdigit(static_cast<unsigned char>(c)) || c == '.') && (i == 0 || !wordChar(text[i - 1]));
+    if (!starts || replaced == 2) {
+      out.push_back(c);
+      ++i;
+      continue;
+    }
+    size_t k = i;
+    while (k < text.size() && (std::isdigit(static_cast<unsigned char>(text[k])) || text[k] == '.')) ++k;
+    if (k < text.size() && (text[k] == 'e' || text[k] == 'E')) {
+      size_t e = k + 1;
+      if (e < text.size() && (text[e] == '+' || text[e] == '-')) ++e;
+      if (e < text.size() && std::isdigit(static_cast<unsigned char>(text[e]))) {
+        while (e < text.size() && std::isdigit(static_cast<unsigned char>(text[e]))) ++e;
+        k = e;
+      }
+    }
+    if (k < text.size() && wordChar(text[k])) {
+      out.append(text, i, k - i);
+    } else {
+      out += replaced++ == 0 ? "(x)" : "(z)";
+    }
+    i = k;
+  }
+  return out;
+}
+
+TEST(W_NumParserBlock, SameValuesAndErrorsOverTheReferenceFormulas) {
+  const auto rows = testsupport::ReadReferenceTable("tests/general/core/data/formula_cases.tsv", '\t');
+  ASSERT_GE(rows.size(), 400u);
+  size_t withVariables = 0;
+  for (size_t r = 0; r < 400; ++r) {
+    const std::string text = WithVariables(rows[r][0]);
+    if (text.find("(x)") == std::string::npos) continue;
+    // 300 points: a whole block and a part of one.
+    if (ExpectSame(text, 300, static_cast<uint32_t>(100 + r)) > 0) ++withVariables;
+  }
+  EXPECT_GT(withVariables, 300u);
+}
+
+TEST(W_NumParserBlock, ReferencesEmptyInputAndColumnsLeftOut) {
+  EXPECT_EQ(ExpectSame("b = x + 1; c = b*z", 2000, 10), 2000u);
+  TNumParser p;
+  ASSERT_TRUE(Parsed(p, "x*2"));
+  Complex out{7, 7};
+  const Complex* columns[2] = {nullptr, nullptr};
+  p.Eval_ComplexBlock(columns, 2, 0, &out);
+  EXPECT_EQ(out, (Complex{7, 7}));
+  // A column that is nullptr keeps the variable's value; afterwards the variables hold the last point's.
+  p.SetVariable("x", 4.0);
+  std::vector<Complex> values(3);
+  p.Eval_ComplexBlock(columns, 2, 3, values.data());
+  EXPECT_EQ(values[2], (Complex{8, 0}));
+  const std::vector<Complex> xs = {{1, 0}, {2, 0}, {3, 0}};
+  columns[0] = xs.data();
+  p.Eval_ComplexBlock(columns, 1, 3, values.data());
+  EXPECT_EQ(values[1], (Complex{4, 0}));
+  EXPECT_EQ(p.Eval_Complex(), (Complex{6, 0}));
+}
+
+}  // namespace w_numparser_block_test
