@@ -17,6 +17,11 @@
 #include "XG_StylePage_Info.h"
 #include "XG_Style_LayoutContour_Form.h"
 #include "XG_Style_LayoutDefRange_Form.h"
+#include "XG_Style_LayoutFont_Form.h"
+#include "XG_Style_LayoutLegends_Form.h"
+#include "XG_Style_LayoutRangeLevels_Form.h"
+#include "XG_Style_LayoutSpacing_Form.h"
+#include "XG_Style_LayoutUserIcon_Form.h"
 #include "XG_TestGraphWindow.h"
 
 namespace xg_layout_host {
@@ -48,14 +53,6 @@ constexpr std::array<PageEntry, TForm_Style_LayoutHost::kPageCount> kPages{{
 int32_t& LastPageIndex() {
   static int32_t index = 0;
   return index;
-}
-
-// A page whose own editor is not part of the host yet: a plain layout page with the list text and help context.
-TForm_Style_LayoutBase* Make_PlainPage(int32_t aIndex, QWidget* aParent) {
-  auto* page = new TForm_Style_LayoutBase(aParent);
-  page->setWindowTitle(QString::fromLatin1(kPages[static_cast<std::size_t>(aIndex)].listText));
-  page->SetHelpContext(kPages[static_cast<std::size_t>(aIndex)].helpContext);
-  return page;
 }
 
 }  // namespace xg_layout_host
@@ -128,16 +125,21 @@ TForm_Style_LayoutHost::TForm_Style_LayoutHost(QWidget* aOwner) : TForm_Style_Ba
   FForm_DefRange = new TForm_Style_LayoutDefRange(Panel_Frame);
   FForm_Curve = new TForm_Style_LayoutCurve(Panel_Frame);
   FForm_Contour = new TForm_Style_LayoutContour(Panel_Frame);
+  FForm_RangeLevels = new TForm_Style_LayoutRangeLevels(Panel_Frame);
+  FForm_Spacing = new TForm_Style_LayoutSpacing(Panel_Frame);
+  FForm_UserIcon = new TForm_Style_LayoutUserIcon(Panel_Frame);
+  FForm_Legends = new TForm_Style_LayoutLegends(Panel_Frame);
+  FForm_Font = new TForm_Style_LayoutFont(Panel_Frame);
   FPages[kPageInfo] = FForm_Info;
   FPages[kPageGridSizing] = FForm_GridSizing;
-  FPages[kPageLegends] = Make_PlainPage(kPageLegends, Panel_Frame);
-  FPages[kPageRangeLevels] = Make_PlainPage(kPageRangeLevels, Panel_Frame);
+  FPages[kPageLegends] = FForm_Legends;
+  FPages[kPageRangeLevels] = FForm_RangeLevels;
   FPages[kPageDefRange] = FForm_DefRange;
   FPages[kPageCurve] = FForm_Curve;
   FPages[kPageContour] = FForm_Contour;
-  FPages[kPageFont] = Make_PlainPage(kPageFont, Panel_Frame);
-  FPages[kPageSpacing] = Make_PlainPage(kPageSpacing, Panel_Frame);
-  FPages[kPageUserIcons] = Make_PlainPage(kPageUserIcons, Panel_Frame);
+  FPages[kPageFont] = FForm_Font;
+  FPages[kPageSpacing] = FForm_Spacing;
+  FPages[kPageUserIcons] = FForm_UserIcon;
   for (TForm_Style_LayoutBase* page : FPages) Link_Page(page);
   Fill_PageList();
 }

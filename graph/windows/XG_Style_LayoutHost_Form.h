@@ -29,7 +29,12 @@ class TForm_Style_LayoutContour;
 class TForm_Style_LayoutCurve;
 class TForm_Style_LayoutDefRange;
 class TForm_Style_LayoutGridSizing;
+class TForm_Style_LayoutFont;
 class TForm_Style_LayoutInfo;
+class TForm_Style_LayoutLegends;
+class TForm_Style_LayoutRangeLevels;
+class TForm_Style_LayoutSpacing;
+class TForm_Style_LayoutUserIcon;
 
 class TForm_Style_LayoutHost : public TForm_Style_Base {
  public:
@@ -82,6 +87,11 @@ class TForm_Style_LayoutHost : public TForm_Style_Base {
   TForm_Style_LayoutDefRange* Form_DefRange() const { return FForm_DefRange; }
   TForm_Style_LayoutCurve* Form_Curve() const { return FForm_Curve; }
   TForm_Style_LayoutContour* Form_Contour() const { return FForm_Contour; }
+  TForm_Style_LayoutRangeLevels* Form_RangeLevels() const { return FForm_RangeLevels; }
+  TForm_Style_LayoutSpacing* Form_Spacing() const { return FForm_Spacing; }
+  TForm_Style_LayoutUserIcon* Form_UserIcon() const { return FForm_UserIcon; }
+  TForm_Style_LayoutLegends* Form_Legends() const { return FForm_Legends; }
+  TForm_Style_LayoutFont* Form_Font() const { return FForm_Font; }
   QTimer* Timer_Edit() const { return FTimer_Edit; }
 
   // The list index remembered for the program run goes back to the Info page (a fresh run, for tests).
@@ -127,6 +137,11 @@ class TForm_Style_LayoutHost : public TForm_Style_Base {
   TForm_Style_LayoutDefRange* FForm_DefRange = nullptr;
   TForm_Style_LayoutCurve* FForm_Curve = nullptr;
   TForm_Style_LayoutContour* FForm_Contour = nullptr;
+  TForm_Style_LayoutRangeLevels* FForm_RangeLevels = nullptr;
+  TForm_Style_LayoutSpacing* FForm_Spacing = nullptr;
+  TForm_Style_LayoutUserIcon* FForm_UserIcon = nullptr;
+  TForm_Style_LayoutLegends* FForm_Legends = nullptr;
+  TForm_Style_LayoutFont* FForm_Font = nullptr;
   TForm_Style_LayoutBase* FShownPage = nullptr;
   QTimer* FTimer_Edit = nullptr;  // child
   TObject* FChangeSender = nullptr;

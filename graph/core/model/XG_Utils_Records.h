@@ -530,6 +530,9 @@ struct TGraphUserIconsRec {
 bool Is_UserIconUsable(const TGraphUserIconsRec& aRec, int32_t aIcon);
 // aIcon 1: icon 1 usable; 2: icon 2; any other value: icon 1 or else icon 2.
 bool Has_UserIcon(const TGraphUserIconsRec& aRec, int32_t aIcon);
+// The graph's name for Has_UserIcon: the style pages and the graph-properties dialogs ask it before enabling
+// their user-icon controls.
+inline bool Has_GraphUserIcon(const TGraphUserIconsRec& aIcons, int32_t aWhich) { return Has_UserIcon(aIcons, aWhich); }
 // Icon aIcon (1; every other value icon 2) of both records has the same stream size, format and name (names
 // compared ignoring case).
 bool Is_SameUserIcon(const TGraphUserIconsRec& A, const TGraphUserIconsRec& B, int32_t aIcon);
