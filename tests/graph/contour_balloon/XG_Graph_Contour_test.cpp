@@ -135,7 +135,10 @@ TEST_F(ContourGraphTest, WithoutValuesShowsGraphRectAndLevelsFromTheZRange) {
   Show();
   EXPECT_FALSE(g->Grid(g->GridIndex()).IsValid());
   EXPECT_GE(outlineEvents, 1);
-  EXPECT_TRUE(g->LevelLegend().HasLevels());
+  // Labels at 40, 50, .. 100 from the z range alone; no colour field without rendered levels.
+  EXPECT_EQ(g->LevelLegend().LevelLegends().size(), 7u);
+  EXPECT_FALSE(g->LevelLegend().HasLevels());
+  ASSERT_TRUE(g->Surface().Picture().save(QString::fromStdString(Screenshot("contour_graph_empty"))));
   const TColor c = g->Get_BkGroundColor(TGraphBkGroundTypes::gbk_GraphRect).C;
   const TRect gr = GR();
   EXPECT_EQ(PixelAt((gr.Left + gr.Right) / 2, (gr.Top + gr.Bottom) / 2) & 0xFFFFFF,
