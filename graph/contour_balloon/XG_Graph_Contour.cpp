@@ -9,6 +9,7 @@
 #include "W_Utils.h"
 #include "XG_Filer.h"
 #include "XG_Graph_Axis.h"
+#include "XG_Graph_Axis_Utils.h"
 #include "XG_Graph_Grid.h"
 #include "XG_Graph_Range_Utils.h"
 #include "XG_Marker_Utils.h"
@@ -229,6 +230,37 @@ void TWGraph_Contour::Draw_Background(platform::Canvas& Canvas, platform::Bitmap
 void TWGraph_Contour::Calc_AxisLegends() {
   TWGraph_Marker::Calc_AxisLegends();
   FYAxis->CalcAxis();
+  const TGraphStyle_Layout& style = StyleLayout();
+  const int32_t F = Get_FontHeight(TGraphLegendTypes::glg_Legends);
+  const int32_t S = GetSpacer();
+  const TRect& gr = FGraphRects.Graph;
+  const int32_t L = FGraphRects.AxisLeg.Left;
+  const int32_t Y0 = FGraphRects.AxisLeg.Top - F;
+  const bool horiz = LegendLayout() != TGraphLegendLayoutTypes::gll_Vert;
+
+  AxisLegendOptions z;
+  z.Bracket = style.FGrid.UnitBracketType;
+  z.BodeType = FBodeType;
+  z.ShowBodeType = style.FGrid.ShowBodeType;
+  z.AllCurvesScalar = FCurveDataList->AreAllScalar();
+  z.GridError = FShowContourLevelLegend && FLevelLegend->GridError();
+  const std::string zText = Build_AxisLegendText(z, Get_LegendFormat(TGraphAxisTypes::gar_zAxis, true));
+  const std::string yText =
+      Build_ContourAxisLegendText(FYAxis->Get_GridError(), horiz, FYAxis->Get_AxisType() == dat_Date,
+                                  style.FGrid.UnitBracketType, Get_LegendFormat(TGraphAxisTypes::gar_yAxis, true));
+  const int32_t width = gr.Right - gr.Left + 1;
+  if (horiz) {
+    const int32_t Hw = width / 2;
+    FDrawAxisLegendList->AddLegend(gr.Right, Y0, Hw - F, kLegendAlignRight, false, zText,
+                                   TGraphLegendItemTypes::glt_zAxis, false);
+    FDrawAxisLegendList->AddLegend(gr.Left, Y0, Hw - F, kLegendAlignLeft, false, yText,
+                                   TGraphLegendItemTypes::glt_yAxis, false);
+  } else {
+    FDrawAxisLegendList->AddLegend(gr.Left, Y0, width, kLegendAlignCenter, false, zText,
+                                   TGraphLegendItemTypes::glt_zAxis, false);
+    FDrawAxisLegendList->AddLegend(L + S / 2, (gr.Top + gr.Bottom) / 2, gr.Bottom - gr.Top + 1, kLegendAlignCenter,
+                                   false, yText, TGraphLegendItemTypes::glt_yAxis, true);
+  }
 }
 
 void TWGraph_Contour::Update_MarkerOutLines() {

@@ -21,6 +21,7 @@
 #include "W_Stream.h"
 #include "XG_Filer.h"
 #include "XG_Graph_Axis.h"
+#include "XG_Graph_Grid.h"
 #include "XG_Marker_Items.h"
 
 namespace contour_graph_test {
@@ -316,6 +317,50 @@ TEST_F(ContourGraphTest, Properties) {
   Complex v;
   ASSERT_TRUE(g->Get_SelMarker_Value(btLevel, false, absc, v));
   EXPECT_NEAR(v.x, FieldLevel(1.0, -2.0), 1e-6);
+}
+
+const TGraphLegendDrawRec* FindLegend(const TWGraph_Contour& g, TGraphLegendItemTypes t) {
+  const TDrawAxisLegendList& list = g.DrawAxisLegendList();
+  for (int32_t i = 0; i < list.Count(); ++i)
+    if (list.Item(i).FParams.ItemType == t) return &list.Item(i).FParams;
+  return nullptr;
+}
+
+TEST_F(ContourGraphTest, AxisLegendsOfBothLayouts) {
+  FillField(*g);
+  g->Set_LegendStr(TGraphAxisTypes::gar_yAxis, "Height");
+  g->Set_LegendStr(TGraphAxisTypes::gar_zAxis, "SPL");
+  g->UpdateGraph(TGraphAxisSet{TGraphAxisTypes::gar_xAxis, TGraphAxisTypes::gar_yAxis, TGraphAxisTypes::gar_zAxis});
+  const int32_t F = g->Get_FontHeight(TGraphLegendTypes::glg_Legends);
+  const TRect gr = GR();
+  const int32_t Hw = (gr.Right - gr.Left + 1) / 2;
+  const int32_t Y0 = g->GraphRects().AxisLeg.Top - F;
+  const TGraphLegendDrawRec* z = FindLegend(*g, TGraphLegendItemTypes::glt_zAxis);
+  const TGraphLegendDrawRec* y = FindLegend(*g, TGraphLegendItemTypes::glt_yAxis);
+  ASSERT_TRUE(z && y);
+  EXPECT_EQ(z->HorizAlign, kLegendAlignRight);
+  EXPECT_EQ(z->X, gr.Right);
+  EXPECT_EQ(y->HorizAlign, kLegendAlignLeft);
+  EXPECT_EQ(y->X, gr.Left);
+  EXPECT_EQ(z->Y, Y0);
+  EXPECT_EQ(y->Y, Y0);
+  EXPECT_EQ(z->W, Hw - F);
+  EXPECT_EQ(y->W, Hw - F);
+  EXPECT_NE(z->S.find("SPL"), std::string::npos) << z->S;
+  EXPECT_NE(y->S.find("Height"), std::string::npos) << y->S;
+  Show();
+  ASSERT_TRUE(g->Surface().Picture().save(QString::fromStdString(Screenshot("contour_graph_legends_horiz"))));
+
+  g->StyleLayout().FGrid.LegendLayout = TGraphLegendLayoutTypes::gll_Vert;
+  g->SizeAll();
+  z = FindLegend(*g, TGraphLegendItemTypes::glt_zAxis);
+  y = FindLegend(*g, TGraphLegendItemTypes::glt_yAxis);
+  ASSERT_TRUE(z && y);
+  EXPECT_EQ(z->HorizAlign, kLegendAlignCenter);
+  EXPECT_TRUE(y->IsVertical);
+  EXPECT_EQ(y->X, g->GraphRects().AxisLeg.Left + g->GetSpacer() / 2);
+  Show();
+  ASSERT_TRUE(g->Surface().Picture().save(QString::fromStdString(Screenshot("contour_graph_legends_vert"))));
 }
 
 // ---------------------------------------------------------------------------------------------------------------
