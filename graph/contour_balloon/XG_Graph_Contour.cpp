@@ -186,15 +186,27 @@ void TWGraph_Contour::Size_Data() {
 }
 
 void TWGraph_Contour::Draw_Background(platform::Canvas& Canvas, platform::Bitmap32* Bmp) {
+  const TContourGrid& grid = CurGrid();
+  const TRect gr = GraphRect();
+  const bool showBitmap = grid.IsValid() || (FErrorGrid == FGridIndex && grid.Width() > 0);
   const TBkGroundColorRec bk = Get_BkGroundColor(TGraphBkGroundTypes::gbk_BkGround);
   Canvas.setBrushStyle(platform::BrushStyle::Solid);
   if (bk.PaintType != TBkGroundPaintTypes::bp_Transparent) {
     Canvas.setBrushColor(bk.C);
-    FillRect_Inclusive(Canvas, FGraphRects.Env);
+    const TRect& env = FGraphRects.Env;
+    if (showBitmap) {
+      // The bitmap covers the graph rect: only the strips around it are filled (a full-frame fill less per paint).
+      const int32_t right = gr.Left + grid.Width() - 1;
+      const int32_t bottom = gr.Top + grid.Height() - 1;
+      FillRect_Inclusive(Canvas, {env.Left, env.Top, env.Right, gr.Top - 1});
+      FillRect_Inclusive(Canvas, {env.Left, bottom + 1, env.Right, env.Bottom});
+      FillRect_Inclusive(Canvas, {env.Left, gr.Top, gr.Left - 1, bottom});
+      FillRect_Inclusive(Canvas, {right + 1, gr.Top, env.Right, bottom});
+    } else {
+      FillRect_Inclusive(Canvas, env);
+    }
   }
-  const TContourGrid& grid = CurGrid();
-  const TRect gr = GraphRect();
-  if (grid.IsValid() || (FErrorGrid == FGridIndex && grid.Width() > 0)) {
+  if (showBitmap) {
     const QImage& img = grid.Image();
     const platform::ImageView view{img.width(), img.height(), static_cast<int32_t>(img.bytesPerLine()),
                                    reinterpret_cast<const uint32_t*>(img.constBits())};
