@@ -616,7 +616,10 @@ bool TWGraph_Contour::LevelLegendGridLinesToRange(int32_t aTop,
 
 bool TWGraph_Contour::Get_LevelLegendZoomRect(const TPoint& aMousePos, TRect& aRect) {
   if (!FShowContourLevelLegend) return false;
-  return FLevelLegend->Get_ZoomRect(aMousePos, GetSpacer(), aRect);
+  if (!FLevelLegend->Get_ZoomRect(aMousePos, GetSpacer(), aRect)) return false;
+  // The legend gives the band's columns; the band starts at the pressed row, as on the y axis's zone.
+  aRect.Top = aRect.Bottom = aMousePos.Y;
+  return true;
 }
 
 TRect TWGraph_Contour::Get_ClickRectMarkerPool(bool ForClick) const {

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QImage>
+#include <QTest>
 
 #include <cmath>
 #include <stdexcept>
@@ -241,6 +242,33 @@ TEST_F(ContourGraphTest, ZoomOnTheLevelLegendAndRangeReset) {
             1);
   EXPECT_TRUE(g->Has_Modified());
   EXPECT_EQ(g->GetzRange(), z);
+}
+
+TEST_F(ContourGraphTest, ZoomByDraggingOverTheLevelLegendAndResetByDoubleClick) {
+  FillField(*g);
+  g->show();
+  g->UpdateGraph(TGraphAxisSet{TGraphAxisTypes::gar_xAxis, TGraphAxisTypes::gar_yAxis, TGraphAxisTypes::gar_zAxis});
+  Show();
+  const TMinMaxRec before = g->GetzRange();
+  const TRect outer = g->LevelLegend().RectOuter();
+  const TRect inner = g->LevelLegend().RectInner();
+  const int x = outer.Left + 2;
+  const int mid = (inner.Top + inner.Bottom) / 2;
+  const int below = inner.Bottom + 4;
+  TGraphRangeRec zRE;
+  g->GetzRangeEx(zRE);
+  const double expectLow = Floor_2SignifDigits(g->LevelLegend().PixelToValue(below, zRE));
+  QTest::mousePress(g.get(), Qt::LeftButton, Qt::NoModifier, QPoint(x, mid));
+  QTest::mouseMove(g.get(), QPoint(x, (mid + below) / 2));
+  QTest::mouseMove(g.get(), QPoint(x, below));
+  QTest::mouseRelease(g.get(), Qt::LeftButton, Qt::NoModifier, QPoint(x, below));
+  const TMinMaxRec zoomed = g->GetzRange();
+  EXPECT_DOUBLE_EQ(zoomed.min, expectLow);
+  EXPECT_LT(zoomed.max, before.max);
+  // A double click in the zone posts the reset of the z range, which pops the history.
+  QTest::mouseDClick(g.get(), Qt::LeftButton, Qt::NoModifier, QPoint(x, mid));
+  QApplication::processEvents();
+  EXPECT_EQ(g->GetzRange(), before);
 }
 
 TEST_F(ContourGraphTest, MarkerReadouts) {
