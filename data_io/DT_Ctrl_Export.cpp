@@ -95,7 +95,7 @@ void TDatCtrlExportBase::Get_CheckedIndexRange(int32_t& aFirst, int32_t& aLast) 
 void TDatCtrlExportBase::Set_Settings() {
   FSpecsFile.fill(dsp_nil);
   // Header.
-  const TExportPrefRec& pref = ExportPref;
+  const TExportPrefRec& pref = *FPref;
   if (pref.MatLab_HasDatasetDesc) {
     Files.Interp.DatasetDesc = pref.MatLab_DatasetDesc;
     Mark(it_DatasetDesc);
@@ -134,15 +134,15 @@ void TDatCtrlExportBase::Set_BlockIdentifiers() {
   const int32_t f = static_cast<int32_t>(Format());
   TDatBlockIndentStrs& ids = Files.Interp.BlockIdentifiers;
   for (auto& s : ids) s.clear();
-  if (IsPlain() || !ExportPref.HasBlockIdent[f]) return;
+  if (IsPlain() || !FPref->HasBlockIdent[f]) return;
   if (FExportSettings.Absc_Separat) {
-    ids[dbi_AbscStart] = ExportPref.AbscStartStr[f];
-    ids[dbi_AbscEnd] = ExportPref.AbscEndStr[f];
+    ids[dbi_AbscStart] = FPref->AbscStartStr[f];
+    ids[dbi_AbscEnd] = FPref->AbscEndStr[f];
     Mark(it_StartString_Absc);
     Mark(it_EndString_Absc);
   }
-  ids[dbi_DataStart] = ExportPref.DataStartStr[f];
-  ids[dbi_DataEnd] = ExportPref.DataEndStr[f];
+  ids[dbi_DataStart] = FPref->DataStartStr[f];
+  ids[dbi_DataEnd] = FPref->DataEndStr[f];
   Mark(it_StartString_Data);
   Mark(it_EndString_Data);
 }
@@ -171,7 +171,7 @@ void TDatCtrlExportBase::Settings_Data(bool aIsVector,
     Mark(it);
   if (Data.IsContinuous) Mark(it_Data_IsContPhase);
   if (hasPhase) Mark(it_Data_PhaseFormat);
-  if (ExportPref.LevelTypeAsBoolean) {
+  if (FPref->LevelTypeAsBoolean) {
     if (IsSound()) Mark(it_Data_IsSound);
     if (IsPower()) Mark(it_Data_IsPower);
     if (IsImpedance()) Mark(it_Data_IsImpedance);
@@ -189,7 +189,7 @@ void TDatCtrlExportBase::Settings_Data(bool aIsVector,
 }
 
 void TDatCtrlExportBase::Settings_KeepScaling() {
-  if (!FExportSettings.KeepScaling || ExportPref.LevelTypeAsBoolean) return;
+  if (!FExportSettings.KeepScaling || FPref->LevelTypeAsBoolean) return;
   const std::pair<TDatIntTokenTypes, TDatIntTokenTypes> pairs[] = {{it_Scaling_Domain, it_Data_Domain},
                                                                    {it_Scaling_LevelType, it_Data_LevelType},
                                                                    {it_Scaling_LevelRef, it_Data_LevelRef},
@@ -205,8 +205,8 @@ std::string TDatCtrlExportBase::BoolStr(bool Value) const {
 }
 
 std::string TDatCtrlExportBase::MatLabPrefix() const {
-  if (!ExportPref.MatLab_HasDatasetDesc) return "";
-  return ExportPref.MatLab_DatasetDesc + std::to_string(FDataSetIndex) + "__";
+  if (!FPref->MatLab_HasDatasetDesc) return "";
+  return FPref->MatLab_DatasetDesc + std::to_string(FDataSetIndex) + "__";
 }
 
 void TDatCtrlExportBase::Add_HeaderKeyLine(TDatIntTokenTypes it, const std::string& aValue) {
@@ -343,20 +343,22 @@ void TDatCtrlExportBase::DataEnd_ToLine() {
 
 std::string TDatCtrlExportBase::ValueText(int32_t aIndex, int32_t aCurveIndex) const {
   const Complex z = Get_DataValue(aIndex, aCurveIndex);
-  return Data.IsVector ? Format_ExportNumber2(z.x, z.y) : Format_ExportNumber(z.x);
+  const ExportNumberFormat& f = FPref->NumFormat;
+  if (!Data.IsVector) return Format_ExportNumber(z.x, f);
+  return Format_ExportNumber(z.x, f) + std::string(Get_ExportColSep(f.ColSep)) + Format_ExportNumber(z.y, f);
 }
 
 void TDatCtrlExportBase::SepAbsc_ToLines(int32_t aFirst, int32_t aLast) {
   if (IsPlain()) return;
   AbscStart_ToLine();
   for (int32_t i = aFirst; i <= aLast; ++i)
-    FExportList->Add_SepAbsc_Item(Format_ExportNumber(Get_AbscValue(i)), FDataSetIndex, nullptr);
+    FExportList->Add_SepAbsc_Item(Format_ExportNumber(Get_AbscValue(i), FPref->NumFormat), FDataSetIndex, nullptr);
   AbscEnd_ToLine();
   FExportList->AddBlank(false);
 }
 
 void TDatCtrlExportBase::Points_ToLines(const std::vector<Column>& aColumns, int32_t aFirst, int32_t aLast) {
-  const std::string_view sep = Get_ExportColSep();
+  const std::string_view sep = Get_ExportColSep(FPref->NumFormat.ColSep);
   if (IsStream()) {
     if (FExportSettings.Absc_Separat) SepAbsc_ToStream(aFirst, aLast);
     Values_ToStream(aColumns, aFirst, aLast);
@@ -366,7 +368,7 @@ void TDatCtrlExportBase::Points_ToLines(const std::vector<Column>& aColumns, int
     if (!IsPlain()) DataStart_ToLine();
     for (int32_t i = aFirst; i <= aLast; ++i) {
       Check_HeapLimit(0);
-      std::string line = separate ? std::string() : Format_ExportNumber(Get_AbscValue(i));
+      std::string line = separate ? std::string() : Format_ExportNumber(Get_AbscValue(i), FPref->NumFormat);
       for (const Column& c : aColumns) {
         if (!line.empty()) line += sep;
         line += c.Ctrl->ValueText(i, c.CurveIndex);
@@ -379,7 +381,7 @@ void TDatCtrlExportBase::Points_ToLines(const std::vector<Column>& aColumns, int
 }
 
 void TDatCtrlExportBase::SepAbsc_ToStream(int32_t aFirst, int32_t aLast) {
-  const TPrecisionTypes p = ExportPref.TuroStream_Precision;
+  const TPrecisionTypes p = FPref->TuroStream_Precision;
   auto s = std::make_unique<MemoryByteStream>();
   const TDatBlockIndentStrs& ids = Files.Interp.BlockIdentifiers;
   if (!ids[dbi_AbscStart].empty()) WriteStreamString(*s, ids[dbi_AbscStart]);
@@ -390,7 +392,7 @@ void TDatCtrlExportBase::SepAbsc_ToStream(int32_t aFirst, int32_t aLast) {
 }
 
 void TDatCtrlExportBase::Values_ToStream(const std::vector<Column>& aColumns, int32_t aFirst, int32_t aLast) {
-  const TPrecisionTypes p = ExportPref.TuroStream_Precision;
+  const TPrecisionTypes p = FPref->TuroStream_Precision;
   const bool interleaved = !FExportSettings.Absc_Separat;
   int64_t parts = interleaved ? 1 : 0;
   for (const Column& c : aColumns) parts += c.Ctrl->Data.IsVector ? 2 : 1;
@@ -550,15 +552,23 @@ void TDatCtrlExportCurveBase::Settings_ToLines_Matrix(const std::vector<TDatCtrl
   copy.Assign(Param);
   const TCurveParamTypes kinds[] = {TCurveParamTypes::cpy_x1,  TCurveParamTypes::cpy_x2,    TCurveParamTypes::cpy_x3,
                                     TCurveParamTypes::cpy_Drv, TCurveParamTypes::cpy_Param, TCurveParamTypes::cpy_Date};
+  // The stream reader takes the number of curves of a matrix from its parameter lists, so a stream matrix always
+  // carries the full Param list, one value per curve, even when the values are equal.
+  const bool fullParamList = IsStream() && aCtrls.size() > 1;
   for (const TCurveParamTypes t : kinds) {
     const double first = Param.Get_Params_Value(t, 0);
-    bool varies = false;
+    bool varies = fullParamList && t == TCurveParamTypes::cpy_Param;
     for (std::size_t k = 1; k < aCtrls.size(); ++k)
       if (aCtrls[k]->Param.Get_Params_Value(t, 0) != first) varies = true;
     if (!varies) continue;
     for (std::size_t k = 1; k < aCtrls.size(); ++k) copy.AddValueToParams(t, aCtrls[k]->Param.Get_Params_Value(t, 0));
   }
-  Params_Lines(copy);
+  if (FExportSettings.ExportParams) {
+    Params_Lines(copy);
+  } else if (fullParamList) {
+    Add_SetKeyLine(it_Param_Param, copy.ParamsToStr(TCurveParamTypes::cpy_Param));
+    FExportList->AddBlank(false);
+  }
 }
 
 void TDatCtrlExportCurveBase::DataSet_ToLines() {

@@ -46,6 +46,8 @@ class TDatCtrlExportBase : public TDatCtrlBase {
   TDatCtrlExportBase(const TDatExportView* aView, TDatExportList* anExportList, int32_t aDataSetIndex);
 
   void Set_ExportSettings(const TExportSettingsRec& Value) { FExportSettings = Value; }
+  // The export preferences in force (ExportPref unless the caller holds its own); not owned.
+  void Set_ExportPref(const TExportPrefRec* Value) { FPref = Value; }
   const TExportSettingsRec& ExportSettings() const { return FExportSettings; }
   const TDatSettingsAnnotRec& Annots() const { return FAnnots; }
 
@@ -104,6 +106,7 @@ class TDatCtrlExportBase : public TDatCtrlBase {
   const TDatExportView* FView;
   TExportSettingsRec FExportSettings;
   TDatSettingsAnnotRec FAnnots;
+  const TExportPrefRec* FPref = &ExportPref;
 };
 
 // The controller of one curve of a curves graph.  The curve and the view are not owned and must outlive it.

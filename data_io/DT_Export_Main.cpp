@@ -58,6 +58,7 @@ void TExport_Main::Setup(const std::vector<const TCurveDataGraph*>& aCDs) {
 
 void TExport_Main::Update_Settings() {
   for (auto& c : FCtrls) {
+    c->Set_ExportPref(&FPref);
     c->Set_ExportSettings(FExportSettings);
     c->Set_Settings();
   }

@@ -32,6 +32,9 @@ class TExport_Main {
 
   TExportSettingsRec& Settings() { return FExportSettings; }
   const TExportSettingsRec& Settings() const { return FExportSettings; }
+  // The export preferences of this export: the program's defaults (ExportPref), which the designer never changes;
+  // set before Setup.
+  TExportPrefRec& Pref() { return FPref; }
   bool IsStream() const { return FExportSettings.FormatType == exf_TuroBinary; }
   bool IsContour() const { return Is_ContourGraph(FView->GraphType); }
   bool IsBallon() const { return Is_BallonGraph(FView->GraphType); }
@@ -69,4 +72,5 @@ class TExport_Main {
   bool FHasVector = false;
   bool FHasProcWin = false;
   TExportSettingsRec FExportSettings;
+  TExportPrefRec FPref = ExportPref;
 };

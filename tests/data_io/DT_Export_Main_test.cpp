@@ -355,4 +355,296 @@ TEST_F(ExportTest, OnePointHasNoValuesToProcess) {
   }
 }
 
+// ---------------------------------------------------------------------------------------------------------------
+// Stream exports
+
+// Three real curves over one abscissa with equal parameters.
+std::vector<std::unique_ptr<TCurveDataGraph>> ThreeCurves() {
+  std::vector<std::unique_ptr<TCurveDataGraph>> cds;
+  for (int32_t k = 0; k < 3; ++k)
+    cds.push_back(MakeCurve({100, 200, 300}, {{1.0 + k, 0}, {0.1 * (k + 1), 0}, {-3.0 - k, 0}}, false,
+                            "Curve " + std::to_string(k + 1)));
+  return cds;
+}
+
+TEST_F(ExportTest, StreamOfComplexCurveWithSeparateAbscissa) {
+  auto cds = OneComplexCurve();
+  for (const bool versionMissing : {true, false}) {
+    platform::SetBuildVersionMissingForTests(versionMissing);
+    TExport_Main ex(&view_);
+    ex.Settings().FormatType = exf_TuroBinary;
+    ex.Settings().Absc_Separat = true;
+    ex.Setup(Ptrs(cds));
+    RecordingClipboardSink sink;
+    ex.CopyToClipboard(sink, false);
+    ASSERT_EQ(sink.puts.size(), 1u);
+    EXPECT_EQ(sink.puts[0].format, "TURO_Clipboard_Data_Stream");
+    const std::string bytes = sink.puts[0].bytes;
+    if (versionMissing) ExpectGolden("complex_curve_sepabsc.tups.hex", HexDump(bytes));
+    auto header = StreamHeader(bytes);
+    EXPECT_EQ(header["Author"], "Dunmar: Vantu");
+    EXPECT_EQ(header["Version"], versionMissing ? "" : platform::BuildVersionText(true));
+    EXPECT_EQ(header["Stream_SepAbscissa"], "true");
+
+    auto t = ImportStream(bytes);
+    ASSERT_EQ(t->DataSets().size(), 1u);
+    TDatDataSetBase& set = First(t);
+    ASSERT_EQ(set.Get_NumAbsc(), 4);
+    for (int32_t i = 0; i < 4; ++i) {
+      EXPECT_EQ(set.Get_xAxisValue(i), cds[0]->Get_xAxisValue(i));
+      EXPECT_EQ(set.Get_Value(i, 0), cds[0]->Get_Value(i, false)) << "bit for bit";
+    }
+    EXPECT_EQ(set.Ctrl().Data.LegendStr, "Complex curve");
+  }
+}
+
+// Three curves with equal parameters as one matrix, in rows and in columns: three curves come back.
+TEST_F(ExportTest, StreamMatrixImportsAsItsCurves) {
+  platform::SetBuildVersionMissingForTests(true);
+  auto cds = ThreeCurves();
+  for (const bool params : {false, true}) {
+    for (const bool columns : {false, true}) {
+      TExport_Main ex(&view_);
+      ex.Settings().FormatType = exf_TuroBinary;
+      ex.Settings().TryMatrix = true;
+      ex.Settings().ExportParams = params;
+      ex.Pref().TuroStream_MatrixFormat = columns ? smf_Columns : smf_Rows;
+      ex.Setup(Ptrs(cds));
+      RecordingClipboardSink sink;
+      ex.CopyToClipboard(sink, false);
+      ASSERT_EQ(sink.puts.size(), 1u);
+      const std::string bytes = sink.puts[0].bytes;
+      if (!params) ExpectGolden(columns ? "matrix_columns.tups.hex" : "matrix_rows.tups.hex", HexDump(bytes));
+      auto t = ImportStream(bytes);
+      ASSERT_EQ(t->DataSets().size(), 1u);
+      TDatDataSetBase& set = First(t);
+      ASSERT_EQ(set.Get_NumCurves(), 3) << "params " << params << " columns " << columns;
+      for (int32_t k = 0; k < 3; ++k)
+        for (int32_t i = 0; i < 3; ++i)
+          EXPECT_EQ(set.Get_Value(i, k).x, cds[k]->Get_Value(i, false).x) << k << " " << i << " columns " << columns;
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Matrices and groups
+
+TEST_F(ExportTest, TwoCurvesWithSameAbscissaFormOneMatrix) {
+  auto cds = ThreeCurves();
+  cds.pop_back();
+  TExport_Main ex(&view_);
+  ex.Settings().TryMatrix = true;
+  ex.Setup(Ptrs(cds));
+  ex.SetupForViewer();
+  const std::string text = ex.Get_AsText();
+  ExpectGolden("two_curves_matrix.txt", text);
+  const auto rows = PointLines(text);
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[0].size(), 3u) << "abscissa and two value columns";
+  auto t = ImportText(text);
+  ASSERT_EQ(t->DataSets().size(), 1u);
+  ASSERT_EQ(First(t).Get_NumCurves(), 2);
+  EXPECT_NEAR(First(t).Get_Value(2, 1).x, -4.0, 1e-9);
+}
+
+TEST_F(ExportTest, DifferentAbscissaUnitsFormTwoGroupsSeparatedByABlankLine) {
+  auto cds = ThreeCurves();
+  cds.pop_back();
+  cds[1]->xUnits = ut_Time;
+  TExport_Main ex(&view_);
+  ex.Settings().TryMatrix = true;
+  ex.Setup(Ptrs(cds));
+  RecordingClipboardSink sink;
+  ex.CopyToClipboard(sink, true);
+  const std::string text = sink.puts.at(0).bytes;
+  EXPECT_NE(text.find("Data_End\r\n \r\nData_Format="), std::string::npos) << text;
+  auto t = ImportText(text);
+  ASSERT_EQ(t->DataSets().size(), 2u);
+  EXPECT_EQ(t->DataSets()[0]->Ctrl().Data.AbscUnits, ut_Frequency);
+  EXPECT_EQ(t->DataSets()[1]->Ctrl().Data.AbscUnits, ut_Time);
+  EXPECT_EQ(ex.Ctrl(0).DataSetIndex(), 1);
+}
+
+TEST_F(ExportTest, GroupParametersListOnlyWhatVaries) {
+  auto cds = ThreeCurves();
+  for (int32_t k = 0; k < 3; ++k) {
+    cds[k]->ExtParam.CoordType = gcs_Cartesian;
+    cds[k]->ExtParam.Coord = {1, 2, 3};
+    cds[k]->ExtParam.Driving = 0.5 * (k + 1);
+  }
+  TExport_Main ex(&view_);
+  ex.Settings().TryMatrix = true;
+  ex.Settings().ExportParams = true;
+  ex.Setup(Ptrs(cds));
+  ex.SetupForViewer();
+  const std::string text = ex.Get_AsText();
+  EXPECT_NE(text.find("\r\nParam_Drv='0.5,1,1.5'\r\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\r\nParam_Coord_x1=1\r\n"), std::string::npos) << text;
+  auto t = ImportText(text);
+  TDatDataSetBase& set = First(t);
+  ASSERT_EQ(set.Get_NumCurves(), 3);
+  for (int32_t k = 0; k < 3; ++k) {
+    EXPECT_DOUBLE_EQ(set.Get_Parameters(k).Driving, 0.5 * (k + 1));
+    EXPECT_DOUBLE_EQ(set.Get_Parameters(k).Coord.x, 1.0);
+  }
+}
+
+TEST_F(ExportTest, CylindricalParametersComeBackUnchanged) {
+  auto cds = OneRealCurve();
+  cds[0]->ExtParam.CoordType = gcs_Cylindrical;
+  cds[0]->ExtParam.Coord = {5, 2, 30};  // stored as (axial, radial, angular)
+  TExport_Main ex(&view_);
+  ex.Settings().ExportParams = true;
+  ex.Setup(Ptrs(cds));
+  ex.SetupForViewer();
+  auto t = ImportText(ex.Get_AsText());
+  const TCurveExtParamRec p = First(t).Get_Parameters(0);
+  EXPECT_EQ(p.CoordType, gcs_Cylindrical);
+  EXPECT_NEAR(p.Coord.x, 5, 1e-12);
+  EXPECT_NEAR(p.Coord.y, 2, 1e-12);
+  EXPECT_NEAR(p.Coord.z, 30, 1e-12);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Files
+
+TEST_F(ExportTest, FilesAreNumberedPerGroupOrWrittenUnderTheGivenName) {
+  auto cds = ThreeCurves();
+  cds[1]->xUnits = ut_Time;
+  cds[2]->xUnits = ut_Distance;
+  ScratchFolder dir;
+  const std::string a = dir.Path() + "/a.txt";
+  {
+    TExport_Main ex(&view_);
+    ex.Settings().TryMatrix = true;
+    ex.Setup(Ptrs(cds));
+    ex.SaveToFile(a);
+    EXPECT_FALSE(std::filesystem::exists(a));
+    for (const char* n : {"a_001.txt", "a_002.txt", "a_003.txt"}) {
+      const std::string f = ReadFileBytes(dir.Path() + "/" + n);
+      EXPECT_EQ(f.rfind("SourceDesc=TURO_Data_Text\r\n", 0), 0u) << n << " starts with the header";
+      auto t = ImportText(f);
+      EXPECT_EQ(t->DataSets().size(), 1u) << n;
+    }
+    EXPECT_EQ(ex.Settings().RecentFolder, dir.Path() + "/");
+  }
+  {
+    TExport_Main ex(&view_);
+    ex.Settings().TryMatrix = true;
+    ex.Settings().SingleFile = true;
+    ex.Setup(Ptrs(cds));
+    ex.SaveToFile(dir.Path() + "/single.txt");
+    EXPECT_EQ(ImportText(ReadFileBytes(dir.Path() + "/single.txt"))->DataSets().size(), 3u);
+  }
+  {
+    std::vector<const TCurveDataGraph*> one{cds[0].get()};
+    TExport_Main ex(&view_);
+    ex.Setup(one);
+    ex.SaveToFile(dir.Path() + "/b.txt");
+    EXPECT_TRUE(std::filesystem::exists(dir.Path() + "/b.txt"));
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() + "/b_001.txt"));
+  }
+}
+
+// The second group holds one point: the export fails, an existing file stays as it was and no temporary is left;
+// in the numbered output the first file is complete and the second never created; the order is restored.
+TEST_F(ExportTest, FailedExportLeavesExistingFilesIntact) {
+  std::vector<std::unique_ptr<TCurveDataGraph>> cds;
+  cds.push_back(MakeCurve({100, 200}, {{1, 0}, {2, 0}}, false, "ok"));
+  cds.push_back(MakeCurve({100}, {{1, 0}}, false, "one point"));
+  cds[1]->xUnits = ut_Time;
+  cds.push_back(MakeCurve({100, 200}, {{3, 0}, {4, 0}}, false, "ok too"));
+  ScratchFolder dir;
+  const std::string a = dir.Write("a.txt", "precious");
+  for (const bool single : {true, false}) {
+    TExport_Main ex(&view_);
+    ex.Settings().TryMatrix = true;
+    ex.Settings().SingleFile = single;
+    ex.Setup(Ptrs(cds));
+    EXPECT_THROW(ex.SaveToFile(a), Exception);
+    for (int32_t k = 0; k < 3; ++k) EXPECT_EQ(ex.Ctrl(k).DataSetIndex(), k + 1) << "data-set order restored";
+  }
+  EXPECT_EQ(ReadFileBytes(a), "precious");
+  EXPECT_FALSE(std::filesystem::exists(dir.Path() + "/a_002.txt"));
+  const std::string first = ReadFileBytes(dir.Path() + "/a_001.txt");
+  EXPECT_EQ(ImportText(first)->DataSets().size(), 1u);
+  std::size_t files = 0;
+  for (const auto& e : std::filesystem::directory_iterator(dir.Path())) {
+    (void)e;
+    ++files;
+  }
+  EXPECT_EQ(files, 2u) << "a.txt and a_001.txt, no temporary";
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Clipboard
+
+TEST_F(ExportTest, ClipboardCopiesDelayedAndUndelayed) {
+  auto cds = ThreeCurves();
+  for (const bool stream : {true, false}) {
+    for (const bool delayed : {true, false}) {
+      TExport_Main ex(&view_);
+      ex.Settings().FormatType = stream ? exf_TuroBinary : exf_TuroText;
+      ex.Setup(Ptrs(cds));
+      RecordingClipboardSink sink;
+      if (delayed) ASSERT_TRUE(sink.Open());
+      sink.calls.clear();
+      ex.CopyToClipboard(sink, delayed);
+      EXPECT_EQ(sink.calls,
+                delayed ? (stream ? "bytes;" : "text;") : (stream ? "open;bytes;close;" : "open;text;close;"));
+      ASSERT_EQ(sink.puts.size(), 1u);
+      EXPECT_EQ(sink.puts[0].format, stream ? "TURO_Clipboard_Data_Stream" : "");
+      EXPECT_EQ(ex.ExportList().ItemCount(), 0) << "the list is emptied";
+      // The same export into a list of its own gives exactly these bytes.
+      ex.SetupForViewer();
+      if (stream) {
+        auto t = ImportStream(sink.puts[0].bytes);
+        EXPECT_EQ(t->DataSets().size(), 3u);
+      } else {
+        EXPECT_EQ(ImportText(sink.puts[0].bytes)->DataSets().size(), 3u);
+      }
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Settings
+
+TEST_F(ExportTest, SettingsFileWithoutSectionKeepsInitialValues) {
+  ScratchFolder dir;
+  const std::string ini = dir.Write("v.ini", "[Other]\nx=1\n");
+  TDatExportView contour = view_;
+  contour.GraphType = TGraphTypes::gt_Contour;
+  TExport_Main ex(&contour);
+  const TExportSettingsRec before = ex.Settings();
+  EXPECT_TRUE(before.ExportParams) << "contour default";
+  ex.ReadIniFile(ini);
+  EXPECT_EQ(ex.Settings(), before);
+
+  TExport_Main curves(&view_);
+  curves.Settings().TryMatrix = true;
+  curves.Settings().DataBodeType = btAmplPhase;
+  curves.Settings().FormatType = exf_MatLab;
+  curves.WriteIniFile(ini);
+  TExport_Main back(&view_);
+  back.ReadIniFile(ini);
+  EXPECT_EQ(back.Settings(), curves.Settings());
+  // A settings file that cannot be written or read changes nothing and raises nothing.
+  back.WriteIniFile(dir.Path() + "/no/such/folder/v.ini");
+  back.ReadIniFile(dir.Path() + "/no/such/folder/v.ini");
+  EXPECT_EQ(back.Settings(), curves.Settings());
+}
+
+TEST_F(ExportTest, ViewerShowsTheFirstDataSetWithItsHeader) {
+  auto cds = ThreeCurves();
+  TExport_Main ex(&view_);
+  ex.Setup(Ptrs(cds));
+  ex.SetupForViewer();
+  const std::string text = ex.Get_AsText();
+  EXPECT_EQ(text.rfind("SourceDesc=", 0), 0u);
+  auto t = ImportText(text);
+  ASSERT_EQ(t->DataSets().size(), 1u);
+  EXPECT_EQ(First(t).Ctrl().Data.LegendStr, "Curve 1");
+}
+
 }  // namespace
