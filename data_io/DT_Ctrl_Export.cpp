@@ -1,11 +1,13 @@
 #include "DT_Ctrl_Export.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
 #include "BuildVersion.h"
 #include "W_Strings.h"
 #include "W_Utils.h"
+#include "XG_Ballon_Data.h"
 
 namespace {
 
@@ -433,7 +435,7 @@ TDatCtrlExportCurveBase::TDatCtrlExportCurveBase(const TDatExportView* aView,
 
 int32_t TDatCtrlExportCurveBase::OrdiLocation() const { return FCD->OrdiLocation() == TOrdiLocTypes::olt_Left ? 0 : 1; }
 
-std::string TDatCtrlExportCurveBase::Get_OrdiLegend() const { return FView->zAxis[OrdiLocation()].Legend; }
+std::string TDatCtrlExportCurveBase::Get_OrdiLegend() const { return FView->zAxis[ViewAxis()].Legend; }
 
 bool TDatCtrlExportCurveBase::IsExportComplex() const {
   return FCD->IsVector() && IsTwoPart(FExportSettings.DataBodeType);
@@ -478,7 +480,7 @@ void TDatCtrlExportCurveBase::Set_Settings() {
   Param.Assign_CurveExtParam(cd.ExtParam);
   // The y axis of a curves graph is not written; the z axis is the curve's ordinate side.
   for (TDatIntTokenTypes it : {it_Graph_yAxis_Units, it_Graph_yAxis_Legend, it_Graph_yAxis_Range}) Unmark(it);
-  const TDatExportAxisView& z = FView->zAxis[OrdiLocation()];
+  const TDatExportAxisView& z = FView->zAxis[ViewAxis()];
   GraphView.BodeType = ViewBodeType(z.BodeType);
   GraphView.zUnits = BodeTypeUnit(GraphView.BodeType, z.Units);
   GraphView.zRange = z.Range;
@@ -583,4 +585,30 @@ void TDatCtrlExportCurveBase::Matrix_ToLines(const std::vector<TDatCtrlExportCur
   std::vector<Column> columns;
   for (const TDatCtrlExportCurveBase* c : aCtrls) columns.push_back({c, 0});
   Points_ToLines(columns, first, last);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// TDatCtrlExportBallon
+
+TDatCtrlExportBallon::TDatCtrlExportBallon(const TDatExportView* aView,
+                                           TDatExportList* anExportList,
+                                           int32_t aDataSetIndex,
+                                           const TMinMaxIntRec& aAbscIndexRange)
+    : TDatCtrlExportCurveBase(aView, nullptr, anExportList, aDataSetIndex),
+      FOwnCD(std::make_unique<TCurveDataGraph>(nullptr)),
+      FAbscIndexRange(aAbscIndexRange) {
+  FCD = FOwnCD.get();
+}
+
+void TDatCtrlExportBallon::BallonDataToCD(const TBallonData& aBallonData) {
+  aBallonData.PointDataToCD(FDataSetIndex - 1, *FOwnCD);
+}
+
+void TDatCtrlExportBallon::Get_IndexRange(int32_t& aFirst, int32_t& aLast) const {
+  aFirst = 0;
+  aLast = FCD->NumPoints() - 1;
+  if (FExportSettings.ProcWin && FAbscIndexRange.min < FAbscIndexRange.max) {
+    aFirst = std::max(0, FAbscIndexRange.min);
+    aLast = std::min(aLast, FAbscIndexRange.max);
+  }
 }

@@ -7,6 +7,7 @@
 // seen: the graph is described by the Qt-free TDatExportView that the GUI layer fills.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,8 @@
 #include "DT_ExportList.h"
 #include "DT_Export_Utils.h"
 #include "XG_CurveDataGraph.h"
+
+class TBallonData;
 
 // One axis of the exported graph as the export writes it.
 struct TDatExportAxisView {
@@ -139,6 +142,8 @@ class TDatCtrlExportCurveBase : public TDatCtrlExportBase {
   Complex Get_DataValue(int32_t aIndex, int32_t aCurveIndex) const override;
   void Params_Lines(const TDatParamObj& aParams);
   int32_t OrdiLocation() const;
+  // The z axis of the view that describes the values: the curve's ordinate side.
+  virtual int32_t ViewAxis() const { return OrdiLocation(); }
 
   const TCurveDataGraph* FCD;
 };
@@ -146,4 +151,26 @@ class TDatCtrlExportCurveBase : public TDatCtrlExportBase {
 class TDatCtrlExportCurve : public TDatCtrlExportCurveBase {
  public:
   using TDatCtrlExportCurveBase::TDatCtrlExportCurveBase;
+};
+
+// The controller of one point of a balloon: the point's values over the abscissa exported as a curve that the
+// controller owns.  Data sets are numbered from 1 and data set k holds point k - 1, so that every point of the
+// balloon is written (the stream data numbers its data sets from 1 as well).
+class TDatCtrlExportBallon : public TDatCtrlExportCurveBase {
+ public:
+  // aAbscIndexRange: the points to write with ProcWin; valid only when its minimum is below its maximum.
+  TDatCtrlExportBallon(const TDatExportView* aView,
+                       TDatExportList* anExportList,
+                       int32_t aDataSetIndex,
+                       const TMinMaxIntRec& aAbscIndexRange);
+  // The private curve := the values of point DataSetIndex - 1.
+  void BallonDataToCD(const TBallonData& aBallonData);
+
+ protected:
+  void Get_IndexRange(int32_t& aFirst, int32_t& aLast) const override;
+  int32_t ViewAxis() const override { return 0; }
+
+ private:
+  std::unique_ptr<TCurveDataGraph> FOwnCD;
+  TMinMaxIntRec FAbscIndexRange;
 };

@@ -6,6 +6,7 @@
 #include "W_Files.h"
 #include "W_IniFiles.h"
 #include "W_Utils.h"
+#include "XG_Ballon_Data.h"
 
 TExport_Main::TExport_Main(const TDatExportView* aView) : FView(aView) {
   Init_ExportSettingsRec(FExportSettings, IsContour(), IsBallon());
@@ -53,6 +54,20 @@ void TExport_Main::Setup(const std::vector<const TCurveDataGraph*>& aCDs) {
     FHasContinuous = FHasContinuous || cd->IsContPhase();
     FHasVector = FHasVector || cd->IsVector();
   }
+  Update_Settings();
+}
+
+void TExport_Main::Setup_Ballon(const TBallonData& aBallonData, const TMinMaxIntRec& aAbscIndexRange) {
+  FCtrls.clear();
+  FHasContinuous = FHasVector = FHasProcWin = false;
+  for (int32_t p = 0; p < aBallonData.NumPoints(); ++p) {
+    auto c = std::make_unique<TDatCtrlExportBallon>(FView, &FExportList, p + 1, aAbscIndexRange);
+    c->BallonDataToCD(aBallonData);
+    FHasContinuous = FHasContinuous || c->CD().IsContPhase();
+    FHasVector = FHasVector || c->CD().IsVector();
+    FCtrls.push_back(std::move(c));
+  }
+  FHasProcWin = aAbscIndexRange.min < aAbscIndexRange.max;
   Update_Settings();
 }
 
@@ -172,14 +187,14 @@ void TExport_Main::Save_SingleDataSets(const std::string& aFilename) {
 
 void TExport_Main::SaveToFile(const std::string& aFilename) {
   FExportSettings.RecentFolder = Extract_FileFolder(aFilename);
-  if (FExportSettings.TryMatrix)
+  if (FExportSettings.TryMatrix && !IsBallon())
     Save_Matrix(MatrixTarget::File, aFilename);
   else
     Save_SingleDataSets(aFilename);
 }
 
 void TExport_Main::CopyToClipboard(platform::ClipboardSink& aSink, bool aIsDelayed) {
-  if (FExportSettings.TryMatrix)
+  if (FExportSettings.TryMatrix && !IsBallon())
     Save_Matrix(MatrixTarget::Clipboard, "");
   else
     AllDataSets_ToList();
@@ -191,7 +206,7 @@ void TExport_Main::CopyToClipboard(platform::ClipboardSink& aSink, bool aIsDelay
 }
 
 void TExport_Main::SetupForViewer() {
-  if (FExportSettings.TryMatrix) {
+  if (FExportSettings.TryMatrix && !IsBallon()) {
     Save_Matrix(MatrixTarget::Viewer, "");
   } else if (!FCtrls.empty()) {
     DataSet_ToList(*FCtrls.front());

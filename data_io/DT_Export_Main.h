@@ -44,6 +44,9 @@ class TExport_Main {
 
   // One controller per curve in list order, data sets numbered from 1; the curves must outlive the driver.
   void Setup(const std::vector<const TCurveDataGraph*>& aCDs);
+  // One balloon controller per point of the balloon (data set k holds point k - 1); the values are copied, the
+  // balloon need not outlive the driver.
+  void Setup_Ballon(const TBallonData& aBallonData, const TMinMaxIntRec& aAbscIndexRange = {});
   void Update_Settings();
 
   // Errors of the controllers ("There are no values to process") and of the save propagate; an existing file is

@@ -14,11 +14,13 @@
 #include <numbers>
 #include <sstream>
 
+#include "../graph/contour_balloon/core/BalloonTestLists.h"
 #include "BuildVersion.h"
 #include "DT_LineStrings.h"
 #include "DT_Thread.h"
 #include "RecordingClipboardSink.h"
 #include "TextImport.h"
+#include "XG_Ballon_Data.h"
 
 namespace {
 
@@ -645,6 +647,61 @@ TEST_F(ExportTest, ViewerShowsTheFirstDataSetWithItsHeader) {
   auto t = ImportText(text);
   ASSERT_EQ(t->DataSets().size(), 1u);
   EXPECT_EQ(First(t).Ctrl().Data.LegendStr, "Curve 1");
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Balloons
+
+// The twelve corners of an icosahedron, values depending on the direction and the abscissa index.
+std::unique_ptr<TBallonData> TwelvePointBalloon(TCurveDataListBallon& list) {
+  const double g = (1 + std::sqrt(5.0)) / 2;
+  T3VectorVector dirs;
+  for (const double a : {-1.0, 1.0})
+    for (const double b : {-g, g}) {
+      dirs.push_back({0, a, b});
+      dirs.push_back({a, b, 0});
+      dirs.push_back({b, 0, a});
+    }
+  balloon_test::Fill(list, dirs, 3, true, [](int32_t c, const T3Vector&, int32_t i) {
+    return Complex{1.0 + c + 0.25 * i, -0.5 * c};
+  });
+  auto b = std::make_unique<TBallonData>();
+  b->Setup_DataPoints(list, 0.0);
+  return b;
+}
+
+TEST_F(ExportTest, BalloonStreamWritesEveryPoint) {
+  platform::SetBuildVersionMissingForTests(true);
+  TCurveDataListBallon list;
+  auto b = TwelvePointBalloon(list);
+  ASSERT_EQ(b->NumPoints(), 12);
+  TDatExportView view = view_;
+  view.GraphType = TGraphTypes::gt_Ballon;
+  TExport_Main ex(&view);
+  ex.Settings().FormatType = exf_TuroBinary;
+  ex.Setup_Ballon(*b);
+  ASSERT_EQ(ex.NumCtrls(), 12);
+  RecordingClipboardSink sink;
+  ex.CopyToClipboard(sink, false);
+  const std::string bytes = sink.puts.at(0).bytes;
+  ExpectGolden("balloon_12.tups.hex", HexDump(bytes));
+  auto t = ImportStream(bytes);
+  ASSERT_EQ(t->DataSets().size(), 12u) << "the first point is written too";
+  for (int32_t p = 0; p < 12; ++p) {
+    TCurveDataGraph cd(nullptr);
+    b->PointDataToCD(p, cd);
+    TDatDataSetBase& set = *t->DataSets()[static_cast<std::size_t>(p)];
+    ASSERT_EQ(set.Get_NumAbsc(), 3) << p;
+    for (int32_t i = 0; i < 3; ++i) EXPECT_EQ(set.Get_Value(i, 0), cd.Get_Value(i, false)) << p << " " << i;
+  }
+
+  // As text, one file per point, numbered.
+  ScratchFolder dir;
+  ex.Settings().FormatType = exf_TuroText;
+  ex.Update_Settings();
+  ex.SaveToFile(dir.Path() + "/ball.txt");
+  EXPECT_TRUE(std::filesystem::exists(dir.Path() + "/ball_012.txt"));
+  EXPECT_EQ(ImportText(ReadFileBytes(dir.Path() + "/ball_001.txt"))->DataSets().size(), 1u);
 }
 
 }  // namespace
