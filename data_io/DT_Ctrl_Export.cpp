@@ -8,6 +8,7 @@
 #include "W_Strings.h"
 #include "W_Utils.h"
 #include "XG_Ballon_Data.h"
+#include "XG_CurveDataListGraph.h"
 
 namespace {
 
@@ -508,21 +509,29 @@ double TDatCtrlExportCurveBase::Get_AbscValue(int32_t aIndex) const {
   return FExportSettings.KeepScaling ? FCD->Get_xAxisValue_Org(aIndex) : FCD->Get_xAxisValue(aIndex);
 }
 
-Complex TDatCtrlExportCurveBase::Get_DataValue(int32_t aIndex, int32_t /*aCurveIndex*/) const {
-  TBodeTypes bt = FExportSettings.DataBodeType;
-  if (!FCD->IsVector()) bt = FirstPart(bt);
-  const bool keepCont = Data.IsContinuous;
-  Complex z = FExportSettings.KeepScaling ? FCD->Get_Value_Org_BodeType(bt, aIndex, keepCont)
-                                          : FCD->Get_Value_BodeType(bt, aIndex, keepCont);
-  if (FExportSettings.DataAsRms && bt != btLevel && bt != btLevelPhase && bt != btPhase) {
+// A value of a curve as the export writes it: unscaled with KeepScaling, continuous phase when the record says
+// so, in the export's Bode type, RMS where it applies, the phase in the record's unit.
+static Complex ExportValue(const TCurveDataBase& cd,
+                           const TExportSettingsRec& settings,
+                           const TDatDataRec& data,
+                           int32_t aIndex) {
+  TBodeTypes bt = settings.DataBodeType;
+  if (!cd.IsVector()) bt = FirstPart(bt);
+  Complex z = settings.KeepScaling ? cd.Get_Value_Org_BodeType(bt, aIndex, data.IsContinuous)
+                                   : cd.Get_Value_BodeType(bt, aIndex, data.IsContinuous);
+  if (settings.DataAsRms && bt != btLevel && bt != btLevelPhase && bt != btPhase) {
     z.x *= kSqrtHalf;
     if (bt == btComplex) z.y *= kSqrtHalf;
   }
-  if (Data.PhaseFormat == at_rad) {
+  if (data.PhaseFormat == at_rad) {
     if (bt == btAmplPhase || bt == btMagPhase || bt == btLevelPhase) z.y *= std::numbers::pi / 180.0;
     if (bt == btPhase) z.x *= std::numbers::pi / 180.0;
   }
   return z;
+}
+
+Complex TDatCtrlExportCurveBase::Get_DataValue(int32_t aIndex, int32_t /*aCurveIndex*/) const {
+  return ExportValue(*FCD, FExportSettings, Data, aIndex);
 }
 
 void TDatCtrlExportCurveBase::Params_Lines(const TDatParamObj& aParams) {
@@ -611,4 +620,140 @@ void TDatCtrlExportBallon::Get_IndexRange(int32_t& aFirst, int32_t& aLast) const
     aFirst = std::max(0, FAbscIndexRange.min);
     aLast = std::min(aLast, FAbscIndexRange.max);
   }
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// TDatCtrlExportContour
+
+TDatCtrlExportContour::TDatCtrlExportContour(const TDatExportView* aView,
+                                             const TCurveDataListGraph* aCDs,
+                                             TDatExportList* anExportList,
+                                             int32_t aDataSetIndex)
+    : TDatCtrlExportBase(aView, anExportList, aDataSetIndex), FCDs(aCDs) {}
+
+void TDatCtrlExportContour::Set_Settings() {
+  TDatCtrlExportBase::Set_Settings();
+  const TCurveDataListGraph& list = *FCDs;
+  const int32_t n = list.Get_NumCurves();
+  const TCurveDataGraph* first = n > 0 ? list.Get_Curve(0) : nullptr;
+  Settings_Data(list.IsVector(), first != nullptr && first->IsContPhase(), list.LegendStr(), list.ValUnit(),
+                list.xUnit(), list.DataProps());
+  Settings_KeepScaling();
+  if (FExportSettings.KeepScaling && first != nullptr) {
+    const TCurveScaleRec& sc = first->Scaling;
+    Scaling_Post.XAxis = sc.ScaleXAxis;
+    Scaling_Post.Values = sc.ScaleValue;
+    Scaling_Post.Phase = sc.Phase;
+    if (sc.ScaleXAxis.HasScale) {
+      Mark(it_Scaling_x);
+      Mark(it_Scaling_xShift);
+    }
+    if (sc.ScaleValue.HasScale) {
+      Mark(it_Scaling_v);
+      Mark(it_Scaling_vdB);
+      if (!list.IsVector()) Mark(it_Scaling_vShift);
+    }
+    if (sc.Phase.HasPhase && Data.IsVector) {
+      Mark(it_Scaling_Phase_t);
+      Mark(it_Scaling_Phase_x);
+      Mark(it_Scaling_Phase_Angle);
+    }
+    if (sc.Phase.Conj) Mark(it_Scaling_Conjugate);
+    const TCurveScaleAxisRec y = list.yScaling();
+    if (y.HasScale) {
+      Scaling_Post.YAxis = y;
+      Mark(it_Scaling_y);
+      Mark(it_Scaling_yShift);
+    }
+  }
+  for (int32_t it = it_Param_Coord_x1; it <= it_Param_DrvIsRms; ++it) Mark(static_cast<TDatIntTokenTypes>(it));
+  TCurveExtParamRec p;
+  list.Get_CurveExtParam(p);
+  Param.Assign_CurveExtParam(p);
+  for (int32_t k = 1; k < n; ++k) Param.Append_Params(list.Get_Curve(k)->ExtParam);
+  TDatParamObj full;
+  full.Assign(Param);
+  Param.Reduce_Params();
+  // The stream reader takes the number of curves from the parameter lists: a stream contour keeps the full Param
+  // list when no list has one value per curve any more.
+  bool hasFullList = false;
+  for (int32_t t = 0; t < 6; ++t)
+    if (Param.Get_NumParams(static_cast<TCurveParamTypes>(t)) == n) hasFullList = true;
+  if (IsStream() && n > 1 && !hasFullList) Param.Assign_Params(TCurveParamTypes::cpy_Param, full);
+
+  const TDatExportAxisView& y = FView->yAxis;
+  const TDatExportAxisView& z = FView->zAxis[0];
+  GraphView.yUnits = y.Units;
+  GraphView.yLegend = y.Legend;
+  GraphView.yRange = y.Range;
+  GraphView.BodeType = ViewBodeType(z.BodeType);
+  GraphView.zUnits = BodeTypeUnit(GraphView.BodeType, z.Units);
+  GraphView.zLegend = z.Legend;
+  GraphView.zRange = z.Range;
+  GraphView.zAxisType = z.AxisType;
+  GraphView.ParamAsYAxis = FView->ParamAsYAxis;
+  for (TDatIntTokenTypes it :
+       {it_Graph_yAxis_Units, it_Graph_yAxis_Legend, it_Graph_yAxis_Range, it_Graph_zAxis_Units, it_Graph_zAxis_Legend,
+        it_Graph_zAxis_Range, it_Graph_zAxis_Type, it_Graph_BodeType, it_Graph_Param_AsYAxis})
+    Mark(it);
+}
+
+void TDatCtrlExportContour::Parameters_ToLines() {
+  DataSettings_ToLines();
+  Scaling_ToLines();
+  if (IsPlain()) return;
+  if (FExportSettings.ExportParams) {
+    const std::pair<TDatIntTokenTypes, TCurveParamTypes> lists[] = {{it_Param_Coord_x1, TCurveParamTypes::cpy_x1},
+                                                                    {it_Param_Coord_x2, TCurveParamTypes::cpy_x2},
+                                                                    {it_Param_Coord_x3, TCurveParamTypes::cpy_x3},
+                                                                    {it_Param_Drv, TCurveParamTypes::cpy_Drv},
+                                                                    {it_Param_Param, TCurveParamTypes::cpy_Param}};
+    for (const auto& [it, t] : lists) Add_SetKeyLine(it, Param.ParamsToStr(t));
+    Add_SetKeyLine(it_Param_Coord_Type, Get_CoordSystemTypeName(Param.CoordType()));
+    Add_SetKeyLine(it_Param_Coord_Top, Param.CoordTopToStr());
+    Add_SetKeyLine(it_Param_Coord_Front, Param.CoordFrontToStr());
+    Add_SetKeyLine(it_Param_Coord_AngularFormat, Get_AngularTypeName(Param.CoordAngularFormat()));
+    Add_SetKeyLine(it_Param_DrvIsRms, BoolStr(Param.DrvIsRms()));
+    FExportList->AddBlank(false);
+  } else if (IsStream() && FCDs->Get_NumCurves() > 1) {
+    // The full list the stream reader counts the curves by (see Set_Settings).
+    for (const auto& [it, t] :
+         {std::pair{it_Param_Coord_x1, TCurveParamTypes::cpy_x1},
+          std::pair{it_Param_Coord_x2, TCurveParamTypes::cpy_x2},
+          std::pair{it_Param_Coord_x3, TCurveParamTypes::cpy_x3}, std::pair{it_Param_Drv, TCurveParamTypes::cpy_Drv},
+          std::pair{it_Param_Param, TCurveParamTypes::cpy_Param}})
+      if (Param.Get_NumParams(t) == FCDs->Get_NumCurves()) {
+        Add_SetKeyLine(it, Param.ParamsToStr(t));
+        break;
+      }
+    FExportList->AddBlank(false);
+  }
+}
+
+void TDatCtrlExportContour::Get_IndexRange(int32_t& aFirst, int32_t& aLast) const {
+  aFirst = 0;
+  aLast = FCDs->Get_NumCurves() > 0 ? FCDs->Get_Curve(0)->NumPoints() - 1 : 0;
+  if (FExportSettings.ProcWin) {
+    int32_t i1 = 0, i2 = 0;
+    if (FCDs->Get_Range_xAxisProcWin(i1, i2)) {
+      aFirst = i1;
+      aLast = i2;
+    }
+  }
+}
+
+double TDatCtrlExportContour::Get_AbscValue(int32_t aIndex) const {
+  return FExportSettings.KeepScaling ? FCDs->Get_xAxisValue_Org(aIndex) : FCDs->Get_xAxisValue(aIndex);
+}
+
+Complex TDatCtrlExportContour::Get_DataValue(int32_t aIndex, int32_t aCurveIndex) const {
+  return ExportValue(*FCDs->Get_Curve(aCurveIndex), FExportSettings, Data, aIndex);
+}
+
+void TDatCtrlExportContour::Data_ToLines() {
+  int32_t first = 0, last = 0;
+  Get_CheckedIndexRange(first, last);
+  std::vector<Column> columns;
+  for (int32_t k = 0; k < FCDs->Get_NumCurves(); ++k) columns.push_back({this, k});
+  Points_ToLines(columns, first, last);
 }

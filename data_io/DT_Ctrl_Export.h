@@ -17,6 +17,7 @@
 #include "XG_CurveDataGraph.h"
 
 class TBallonData;
+class TCurveDataListGraph;
 
 // One axis of the exported graph as the export writes it.
 struct TDatExportAxisView {
@@ -173,4 +174,26 @@ class TDatCtrlExportBallon : public TDatCtrlExportCurveBase {
  private:
   std::unique_ptr<TCurveDataGraph> FOwnCD;
   TMinMaxIntRec FAbscIndexRange;
+};
+
+// The controller of a whole contour: the curves of the list side by side in one data set over their common
+// abscissa, the parameter lines listing the curves' parameter values.  The list is not owned.
+class TDatCtrlExportContour : public TDatCtrlExportBase {
+ public:
+  TDatCtrlExportContour(const TDatExportView* aView,
+                        const TCurveDataListGraph* aCDs,
+                        TDatExportList* anExportList,
+                        int32_t aDataSetIndex);
+
+  void Set_Settings() override;
+  void Parameters_ToLines();
+  void Data_ToLines();
+
+ protected:
+  void Get_IndexRange(int32_t& aFirst, int32_t& aLast) const override;
+  double Get_AbscValue(int32_t aIndex) const override;
+  Complex Get_DataValue(int32_t aIndex, int32_t aCurveIndex) const override;
+
+ private:
+  const TCurveDataListGraph* FCDs;
 };

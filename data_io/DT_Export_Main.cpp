@@ -7,6 +7,7 @@
 #include "W_IniFiles.h"
 #include "W_Utils.h"
 #include "XG_Ballon_Data.h"
+#include "XG_CurveDataListGraph.h"
 
 TExport_Main::TExport_Main(const TDatExportView* aView) : FView(aView) {
   Init_ExportSettingsRec(FExportSettings, IsContour(), IsBallon());
@@ -46,6 +47,7 @@ void TExport_Main::WriteIniFile(const std::string& aIniFileName) const {
 
 void TExport_Main::Setup(const std::vector<const TCurveDataGraph*>& aCDs) {
   FCtrls.clear();
+  FContour.reset();
   FHasContinuous = FHasVector = FHasProcWin = false;
   int32_t index = 1;
   for (const TCurveDataGraph* cd : aCDs) {
@@ -59,6 +61,7 @@ void TExport_Main::Setup(const std::vector<const TCurveDataGraph*>& aCDs) {
 
 void TExport_Main::Setup_Ballon(const TBallonData& aBallonData, const TMinMaxIntRec& aAbscIndexRange) {
   FCtrls.clear();
+  FContour.reset();
   FHasContinuous = FHasVector = FHasProcWin = false;
   for (int32_t p = 0; p < aBallonData.NumPoints(); ++p) {
     auto c = std::make_unique<TDatCtrlExportBallon>(FView, &FExportList, p + 1, aAbscIndexRange);
@@ -71,12 +74,34 @@ void TExport_Main::Setup_Ballon(const TBallonData& aBallonData, const TMinMaxInt
   Update_Settings();
 }
 
+void TExport_Main::Setup_Contour(const TCurveDataListGraph& aCDs) {
+  FCtrls.clear();
+  FContour = std::make_unique<TDatCtrlExportContour>(FView, &aCDs, &FExportList, 1);
+  FHasProcWin = aCDs.IsProcWinActive(false);
+  FHasVector = aCDs.IsVector();
+  FHasContinuous = aCDs.Get_NumCurves() > 0 && aCDs.Get_Curve(0)->IsContPhase();
+  Update_Settings();
+}
+
 void TExport_Main::Update_Settings() {
   for (auto& c : FCtrls) {
     c->Set_ExportPref(&FPref);
     c->Set_ExportSettings(FExportSettings);
     c->Set_Settings();
   }
+  if (FContour) {
+    FContour->Set_ExportPref(&FPref);
+    FContour->Set_ExportSettings(FExportSettings);
+    FContour->Set_Settings();
+  }
+}
+
+void TExport_Main::Contour_ToList() {
+  FExportList.Clear();
+  FContour->HeaderToLines();
+  FContour->GraphViewToLines();
+  FContour->Parameters_ToLines();
+  FContour->Data_ToLines();
 }
 
 void TExport_Main::AllDataSets_ToList() {
@@ -187,6 +212,11 @@ void TExport_Main::Save_SingleDataSets(const std::string& aFilename) {
 
 void TExport_Main::SaveToFile(const std::string& aFilename) {
   FExportSettings.RecentFolder = Extract_FileFolder(aFilename);
+  if (FContour) {
+    Contour_ToList();
+    Save_List(aFilename);
+    return;
+  }
   if (FExportSettings.TryMatrix && !IsBallon())
     Save_Matrix(MatrixTarget::File, aFilename);
   else
@@ -194,7 +224,9 @@ void TExport_Main::SaveToFile(const std::string& aFilename) {
 }
 
 void TExport_Main::CopyToClipboard(platform::ClipboardSink& aSink, bool aIsDelayed) {
-  if (FExportSettings.TryMatrix && !IsBallon())
+  if (FContour)
+    Contour_ToList();
+  else if (FExportSettings.TryMatrix && !IsBallon())
     Save_Matrix(MatrixTarget::Clipboard, "");
   else
     AllDataSets_ToList();
@@ -206,7 +238,9 @@ void TExport_Main::CopyToClipboard(platform::ClipboardSink& aSink, bool aIsDelay
 }
 
 void TExport_Main::SetupForViewer() {
-  if (FExportSettings.TryMatrix && !IsBallon()) {
+  if (FContour) {
+    Contour_ToList();
+  } else if (FExportSettings.TryMatrix && !IsBallon()) {
     Save_Matrix(MatrixTarget::Viewer, "");
   } else if (!FCtrls.empty()) {
     DataSet_ToList(*FCtrls.front());

@@ -47,6 +47,8 @@ class TExport_Main {
   // One balloon controller per point of the balloon (data set k holds point k - 1); the values are copied, the
   // balloon need not outlive the driver.
   void Setup_Ballon(const TBallonData& aBallonData, const TMinMaxIntRec& aAbscIndexRange = {});
+  // One contour controller (data set 1) on the contour's curve list; the list must outlive the driver.
+  void Setup_Contour(const TCurveDataListGraph& aCDs);
   void Update_Settings();
 
   // Errors of the controllers ("There are no values to process") and of the save propagate; an existing file is
@@ -62,6 +64,7 @@ class TExport_Main {
  private:
   enum class MatrixTarget { File, Clipboard, Viewer };
   void AllDataSets_ToList();
+  void Contour_ToList();
   void DataSet_ToList(TDatCtrlExportCurveBase& aCtrl);
   void Set_CurveClasses();
   void Save_Matrix(MatrixTarget aTarget, const std::string& aFilename);
@@ -70,6 +73,7 @@ class TExport_Main {
 
   const TDatExportView* FView;
   std::vector<std::unique_ptr<TDatCtrlExportCurveBase>> FCtrls;
+  std::unique_ptr<TDatCtrlExportContour> FContour;
   TDatExportList FExportList;
   bool FHasContinuous = false;
   bool FHasVector = false;

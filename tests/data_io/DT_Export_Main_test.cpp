@@ -21,6 +21,7 @@
 #include "RecordingClipboardSink.h"
 #include "TextImport.h"
 #include "XG_Ballon_Data.h"
+#include "XG_CurveDataListGraph.h"
 
 namespace {
 
@@ -66,12 +67,6 @@ std::string ReadFileBytes(const std::string& path) {
   std::ostringstream s;
   s << f.rdbuf();
   return s.str();
-}
-
-std::string StreamBytesOf(const TDatExportList& list) {
-  MemoryByteStream s;
-  list.SaveToStream(s);
-  return std::string(reinterpret_cast<const char*>(s.Memory()), s.DataSize());
 }
 
 void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
@@ -597,9 +592,12 @@ TEST_F(ExportTest, ClipboardCopiesDelayedAndUndelayed) {
       ASSERT_EQ(sink.puts.size(), 1u);
       EXPECT_EQ(sink.puts[0].format, stream ? "TURO_Clipboard_Data_Stream" : "");
       EXPECT_EQ(ex.ExportList().ItemCount(), 0) << "the list is emptied";
-      // The same export into a list of its own gives exactly these bytes.
-      ex.SetupForViewer();
       if (stream) {
+        // Exactly the bytes of the stream data file of the same export.
+        ScratchFolder dir;
+        ex.Settings().SingleFile = true;
+        ex.SaveToFile(dir.Path() + "/c.tups");
+        EXPECT_EQ(sink.puts[0].bytes, ReadFileBytes(dir.Path() + "/c.tups"));
         auto t = ImportStream(sink.puts[0].bytes);
         EXPECT_EQ(t->DataSets().size(), 3u);
       } else {
@@ -702,6 +700,83 @@ TEST_F(ExportTest, BalloonStreamWritesEveryPoint) {
   ex.SaveToFile(dir.Path() + "/ball.txt");
   EXPECT_TRUE(std::filesystem::exists(dir.Path() + "/ball_012.txt"));
   EXPECT_EQ(ImportText(ReadFileBytes(dir.Path() + "/ball_001.txt"))->DataSets().size(), 1u);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Contours
+
+// Five curves over 100 frequencies, curve k at the parameter value 10 k.
+void FillContour(TCurveDataListGraph& list, bool isVector) {
+  TCreateSharedCurveRec r;
+  Init_CreateSharedCurveRec(r, 100, 5, isVector, ut_Frequency, ut_Pressure);
+  list.Create_SharedCurves(r);
+  for (int32_t k = 0; k < 5; ++k) {
+    TCurveDataGraph& cd = *list.Get_Curve(k);
+    cd.Points_Add_Zero();
+    for (int32_t i = 0; i < 100; ++i)
+      cd.Point_Mod(i, 20.0 * (i + 1), Complex{1.0 + k + 0.01 * i, isVector ? -0.1 * k : 0});
+    cd.ExtParam.CoordType = gcs_Cartesian;
+    cd.ExtParam.AsYAxis = TCurveParamTypes::cpy_Param;
+    cd.ExtParam.Param = 10.0 * k;
+    cd.Check_Curve();
+  }
+  list.SetLegendStr("Contour");
+}
+
+TEST_F(ExportTest, ContourOfFiveCurvesIsOneDataSet) {
+  TDatExportView view = view_;
+  view.GraphType = TGraphTypes::gt_Contour;
+  view.yAxis = {ut_SCI, "Param", {0, 40}, dat_lin};
+  for (const bool isVector : {false, true}) {
+    TCurveDataListGraph list(nullptr);
+    FillContour(list, isVector);
+    TExport_Main ex(&view);
+    EXPECT_TRUE(ex.Settings().ExportParams);
+    ex.Setup_Contour(list);
+    ex.SetupForViewer();
+    const std::string text = ex.Get_AsText();
+    if (!isVector) ExpectGolden("contour_5x100.txt", text);
+    const auto rows = PointLines(text);
+    ASSERT_EQ(rows.size(), 100u);
+    EXPECT_EQ(rows[0].size(), isVector ? 11u : 6u);
+    EXPECT_NE(text.find("\r\nParam_Param='0,10,20,30,40'\r\n"), std::string::npos) << text.substr(0, 800);
+    auto t = ImportText(text);
+    ASSERT_EQ(t->DataSets().size(), 1u);
+    TDatDataSetBase& set = First(t);
+    ASSERT_EQ(set.Get_NumCurves(), 5);
+    for (int32_t k = 0; k < 5; ++k) {
+      EXPECT_NEAR(set.Get_Parameters(k).Param, 10.0 * k, 1e-12);
+      EXPECT_NEAR(set.Get_Value(99, k).x, 1.0 + k + 0.99, 1e-6);
+    }
+  }
+}
+
+// Stream contours carry a parameter list with one value per curve, also without the parameter lines and with
+// equal parameters: the import gets back five curves bit for bit.
+TEST_F(ExportTest, StreamContourImportsAsItsCurves) {
+  platform::SetBuildVersionMissingForTests(true);
+  TDatExportView view = view_;
+  view.GraphType = TGraphTypes::gt_Contour;
+  TCurveDataListGraph list(nullptr);
+  FillContour(list, true);
+  for (const bool sameParams : {false, true}) {
+    if (sameParams)
+      for (int32_t k = 0; k < 5; ++k) list.Get_Curve(k)->ExtParam.Param = 1.0;
+    TExport_Main ex(&view);
+    ex.Settings().FormatType = exf_TuroBinary;
+    ex.Settings().ExportParams = false;
+    ex.Setup_Contour(list);
+    RecordingClipboardSink sink;
+    ex.CopyToClipboard(sink, false);
+    const std::string bytes = sink.puts.at(0).bytes;
+    if (!sameParams) ExpectGolden("contour_5x100_complex.tups.hex", HexDump(bytes));
+    auto t = ImportStream(bytes);
+    ASSERT_EQ(t->DataSets().size(), 1u);
+    TDatDataSetBase& set = First(t);
+    ASSERT_EQ(set.Get_NumCurves(), 5) << "same params " << sameParams;
+    for (int32_t k = 0; k < 5; ++k)
+      for (int32_t i : {0, 50, 99}) EXPECT_EQ(set.Get_Value(i, k), list.Get_Curve(k)->Get_Value(i, false));
+  }
 }
 
 }  // namespace
