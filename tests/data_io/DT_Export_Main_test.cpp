@@ -16,6 +16,7 @@
 
 #include "../graph/contour_balloon/core/BalloonTestLists.h"
 #include "BuildVersion.h"
+#include "CurveGraphLink.h"
 #include "DT_LineStrings.h"
 #include "DT_Thread.h"
 #include "RecordingClipboardSink.h"
@@ -337,6 +338,35 @@ TEST_F(ExportTest, KeepScalingWritesUnscaledValuesAndTheScaling) {
   First(t).Ctrl().Get_Curve_Scaling(scaling);
   EXPECT_TRUE(scaling.ScaleValue.HasScale);
   EXPECT_EQ(scaling.ScaleValue.Ampl, 2.0);
+}
+
+// A graph whose processing window is active between 150 and 350 with the weight 1.
+struct WindowGraph final : CurveGraphLink {
+  bool IsMarkerGraph() const override { return true; }
+  bool ProcWinActive() const override { return true; }
+  ProcWinBound ProcWin_Get_LowerBound() const override { return {150, true}; }
+  ProcWinBound ProcWin_Get_UpperBound() const override { return {350, true}; }
+};
+
+TEST_F(ExportTest, ProcWinKeepsOnlyThePointsOfTheWindow) {
+  WindowGraph graph;
+  std::vector<std::unique_ptr<TCurveDataGraph>> cds;
+  cds.push_back(std::make_unique<TCurveDataGraph>(&graph, 5, false, "windowed"));
+  for (int32_t i = 0; i < 5; ++i) cds[0]->Point_Add(100.0 * (i + 1), Complex{1.0 * i, 0});
+  ASSERT_TRUE(cds[0]->Check_Curve());
+  for (const bool procWin : {false, true}) {
+    TExport_Main ex(&view_);
+    ex.Settings().ProcWin = procWin;
+    ex.Setup(Ptrs(cds));
+    EXPECT_TRUE(ex.HasProcWin());
+    ex.SetupForViewer();
+    const auto rows = PointLines(ex.Get_AsText());
+    std::vector<double> xs;
+    for (const auto& r : rows) xs.push_back(r.at(0));
+    const std::vector<double> want =
+        procWin ? std::vector<double>{200, 300} : std::vector<double>{100, 200, 300, 400, 500};
+    EXPECT_EQ(xs, want);
+  }
 }
 
 TEST_F(ExportTest, OnePointHasNoValuesToProcess) {
