@@ -370,7 +370,6 @@ void TDatCtrlExportBase::Points_ToLines(const std::vector<Column>& aColumns, int
     if (separate) SepAbsc_ToLines(aFirst, aLast);
     if (!IsPlain()) DataStart_ToLine();
     for (int32_t i = aFirst; i <= aLast; ++i) {
-      Check_HeapLimit(0);
       std::string line = separate ? std::string() : Format_ExportNumber(Get_AbscValue(i), FPref->NumFormat);
       for (const Column& c : aColumns) {
         if (!line.empty()) line += sep;
