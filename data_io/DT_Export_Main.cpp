@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "ClipboardSink.h"
 #include "DT_IniFiles.h"
 #include "W_Files.h"
 #include "W_IniFiles.h"
+#include "W_Strings.h"
 #include "W_Utils.h"
 #include "XG_Ballon_Data.h"
 #include "XG_CurveDataListGraph.h"
@@ -221,6 +223,17 @@ void TExport_Main::SaveToFile(const std::string& aFilename) {
     Save_Matrix(MatrixTarget::File, aFilename);
   else
     Save_SingleDataSets(aFilename);
+}
+
+void TExport_Main::SaveToFile(const std::string& aFilename, platform::ClipboardSink& aSink) {
+  SaveToFile(aFilename);
+  if (FContour || IsBallon() || FCtrls.empty() || !FPref.PlainText_CopyPelmorDefImport) return;
+  const TDatCtrlExportCurveBase& c = *FCtrls.front();
+  auto quoted = [](const std::string& t) { return "'" + Trim_White(t) + "'"; };
+  const std::string text = "Def_Import  " + quoted(c.Get_OrdiLegend()) + "\r\n  Legend=" + quoted(c.Get_CurveLegend()) +
+                           "\r\n  Filename='" + aFilename + "'\r\n  " + (c.IsExportComplex() ? "Complex" : "");
+  const platform::ClipboardSinkScope scope(aSink);
+  aSink.PutText(text);
 }
 
 void TExport_Main::CopyToClipboard(platform::ClipboardSink& aSink, bool aIsDelayed) {

@@ -54,6 +54,9 @@ class TExport_Main {
   // Errors of the controllers ("There are no values to process") and of the save propagate; an existing file is
   // never left half-written.
   void SaveToFile(const std::string& aFilename);
+  // SaveToFile, then for a curves export with PlainText_CopyPelmorDefImport set in the preferences the import
+  // definition of the saved file as text on aSink (the full path stands where a short path name was written).
+  void SaveToFile(const std::string& aFilename, platform::ClipboardSink& aSink);
   void CopyToClipboard(platform::ClipboardSink& aSink, bool aIsDelayed);
   void SetupForViewer();
   std::string Get_AsText() const { return FExportList.Get_AsText(); }

@@ -603,6 +603,29 @@ TEST_F(ExportTest, FailedExportLeavesExistingFilesIntact) {
   EXPECT_EQ(files, 2u) << "a.txt and a_001.txt, no temporary";
 }
 
+// Off by preference; when set, the saved file's import definition goes to the clipboard with the full path.
+TEST_F(ExportTest, ImportDefinitionOfTheSavedFileOnlyWhenPreferred) {
+  auto cds = OneComplexCurve();
+  ScratchFolder dir;
+  const std::string file = dir.Path() + "/my data.txt";
+  for (const bool preferred : {false, true}) {
+    TExport_Main ex(&view_);
+    ex.Pref().PlainText_CopyPelmorDefImport = preferred;
+    ex.Setup(Ptrs(cds));
+    RecordingClipboardSink sink;
+    ex.SaveToFile(file, sink);
+    EXPECT_TRUE(std::filesystem::exists(file));
+    if (!preferred) {
+      EXPECT_TRUE(sink.puts.empty());
+      continue;
+    }
+    EXPECT_EQ(sink.calls, "open;text;close;");
+    ASSERT_EQ(sink.puts.size(), 1u);
+    EXPECT_EQ(sink.puts[0].bytes,
+              "Def_Import  'Pressure'\r\n  Legend='Complex curve'\r\n  Filename='" + file + "'\r\n  Complex");
+  }
+}
+
 // ---------------------------------------------------------------------------------------------------------------
 // Clipboard
 
