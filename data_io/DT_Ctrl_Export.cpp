@@ -675,8 +675,9 @@ void TDatCtrlExportContour::Set_Settings() {
   Param.Reduce_Params();
   // The stream reader takes the number of curves from the parameter lists: a stream contour keeps the full Param
   // list when no list has one value per curve any more.
+  // Only the number lists count: the date list is not written without the parameter lines.
   bool hasFullList = false;
-  for (int32_t t = 0; t < 6; ++t)
+  for (int32_t t = 0; t < 5; ++t)
     if (Param.Get_NumParams(static_cast<TCurveParamTypes>(t)) == n) hasFullList = true;
   if (IsStream() && n > 1 && !hasFullList) Param.Assign_Params(TCurveParamTypes::cpy_Param, full);
 

@@ -813,8 +813,13 @@ TEST_F(ExportTest, StreamContourImportsAsItsCurves) {
   TCurveDataListGraph list(nullptr);
   FillContour(list, true);
   for (const bool sameParams : {false, true}) {
+    // Equal parameter values, and dates that differ per curve (the date list is never written without the
+    // parameter lines, so it cannot stand for the curve count).
     if (sameParams)
-      for (int32_t k = 0; k < 5; ++k) list.Get_Curve(k)->ExtParam.Param = 1.0;
+      for (int32_t k = 0; k < 5; ++k) {
+        list.Get_Curve(k)->ExtParam.Param = 1.0;
+        list.Get_Curve(k)->ExtParam.Date = 45000.0 + k;
+      }
     TExport_Main ex(&view);
     ex.Settings().FormatType = exf_TuroBinary;
     ex.Settings().ExportParams = false;
