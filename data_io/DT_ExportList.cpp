@@ -1,6 +1,7 @@
 #include "DT_ExportList.h"
 
 #include <cstdio>
+#include <vector>
 
 #include "ClipboardSink.h"
 #include "SaveFileAtomic.h"
@@ -97,14 +98,36 @@ bool TDatExportList::Get_DataStream(int32_t k, const MemoryByteStream*& Stream) 
 void TDatExportList::SaveToStream(ByteStream& Stream) const {
   Write_StreamStringUTF8(Get_VersionStr(), Stream);
   Write_StreamStringUTF8(Get_HeaderStr(), Stream);
-  const int32_t n = Get_NumDataSets();
-  for (int32_t k = 1; k <= n; ++k) {
+  // One pass over the items gathers every data set's settings text and its first abscissa and data blocks (the
+  // same as Get_SetStr, Get_SepAbscStream and Get_DataStream per data set, without a scan per data set).
+  struct DataSetParts {
     std::string settings;
-    Get_SetStr(k, settings);
-    Write_StreamStringUTF8(settings, Stream);
-    const MemoryByteStream* block = nullptr;
-    if (Get_SepAbscStream(k, block)) Stream.Write(block->Data(), block->DataSize());
-    if (Get_DataStream(k, block)) Stream.Write(block->Data(), block->DataSize());
+    const MemoryByteStream* sepAbsc = nullptr;
+    const MemoryByteStream* data = nullptr;
+    bool sepAbscSeen = false;
+    bool dataSeen = false;
+  };
+  const int32_t n = Get_NumDataSets();
+  std::vector<DataSetParts> parts(static_cast<std::size_t>(n) + 1);
+  for (int32_t i = 0; i < Count(); ++i) {
+    const TDatLineObj& item = Item(i);
+    if (item.DataSetIndex < 1 || item.DataSetIndex > n) continue;
+    DataSetParts& p = parts[static_cast<std::size_t>(item.DataSetIndex)];
+    if (item.Typ == dsi_Settings) {
+      p.settings.append(item.LineStr).append("\r\n");
+    } else if (item.Typ == dsi_SepAbsc && !p.sepAbscSeen) {
+      p.sepAbscSeen = true;
+      p.sepAbsc = item.Stream.get();
+    } else if (item.Typ == dsi_Data && !p.dataSeen) {
+      p.dataSeen = true;
+      p.data = item.Stream.get();
+    }
+  }
+  for (int32_t k = 1; k <= n; ++k) {
+    const DataSetParts& p = parts[static_cast<std::size_t>(k)];
+    Write_StreamStringUTF8(p.settings, Stream);
+    if (p.sepAbsc != nullptr) Stream.Write(p.sepAbsc->Data(), p.sepAbsc->DataSize());
+    if (p.data != nullptr) Stream.Write(p.data->Data(), p.data->DataSize());
   }
 }
 
