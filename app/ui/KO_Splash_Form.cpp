@@ -17,6 +17,8 @@
 #include "W_Procs_Thread.h"
 #include "W_Procs_Window.h"
 #include "W_Strings.h"
+#include "XG_StyleAssign_Forms.h"
+#include "XG_StyleManager_Form.h"
 
 namespace {
 std::function<void()> StartupBindStep;
@@ -125,6 +127,10 @@ void ShowErrorBox(const char* aText) { Show_ErrorMsg(aText != nullptr ? aText : 
 void Program_Startup() {
   // Messages of the Qt-free libraries (the engine binding among them) reach the user as error boxes.
   platform::Install_ErrorMessageHook(&ShowErrorBox);
+  // Graphs and editors reach the style manager and the style-assign dialogs through these hooks; both act only
+  // when a program-wide style manager exists.
+  Install_StyleManagerService();
+  Install_StyleAssignDialogs();
   Set_CursorHourGlass();
   QPointer<TForm_Splash> splash;
   // Frees the splash and restores the cursor on every way out, also when a step raises.

@@ -12,6 +12,8 @@
 #include "KO_Settings.h"
 #include "ProjectFrame.h"
 #include "W_Stream.h"
+#include "RichViewEdit.h"
+#include "XG_GraphWindowServices.h"
 
 namespace {
 
@@ -79,6 +81,9 @@ TEST_F(KOMainTest, StartupShowsSplashWhileBindingThenTheNewProjectAndAsksForUnit
   EXPECT_EQ(window->Label_Ballon_Path->text().toStdString(), Path("home/"));
   EXPECT_EQ(window->MainFiler().actNew, window->Actions().Action_Project_New->Handle());
   EXPECT_EQ(window->MainFiler().FileRecentMenu(), window->Actions().FileRecentMenu);
+  // Graphs and editors reach the style manager and the style-assign dialog through the hooks start-up installs.
+  EXPECT_TRUE(static_cast<bool>(Get_GraphWindowServices().Execute_StyleManager));
+  EXPECT_TRUE(static_cast<bool>(Get_EditorDialogs().Execute_AssignEditorStyle));
 }
 
 TEST_F(KOMainTest, NotesPageIsRealisedBeforeTheSimulationPageComesToFront) {
