@@ -71,6 +71,10 @@ Snapshot Take(TForm_KOMain& w) {
 
 }  // namespace
 
+// Fontconfig fills its process-wide caches when the first text meets a font; those blocks live until exit by
+// design and are no leak of ours.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Harness& h = H();
   {

@@ -58,6 +58,10 @@ std::vector<uint8_t> Written(TWGraph_Contour& graph) {
 
 }  // namespace fuzz_contour_graph
 
+// Fontconfig fills its process-wide caches when the first legend text meets a font; those blocks live until exit
+// by design and are no leak of ours.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace fuzz_contour_graph;
   EnsureApp();

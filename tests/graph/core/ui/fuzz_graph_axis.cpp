@@ -45,6 +45,10 @@ void Read(TWAxisX& x, TWAxisY& y, const uint8_t* data, size_t size) {
 
 }  // namespace fuzz_graph_axis
 
+// Fontconfig fills its process-wide caches when the first text meets a font; those blocks live until exit by
+// design and are no leak of ours.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz_graph_axis::EnsureApp();
   TWGraph_Base graph;

@@ -53,6 +53,10 @@ class Target final : public GraphFileTarget {
 
 }  // namespace fuzz_graph_block
 
+// Fontconfig fills its process-wide caches when the first text meets a font; those blocks live until exit by
+// design and are no leak of ours.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz_graph_block::EnsureApp();
   fuzz_graph_block::Target graph(std::make_unique<TWGraph_Base>());
