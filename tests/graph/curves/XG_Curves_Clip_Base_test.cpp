@@ -162,7 +162,11 @@ TEST(ClipCurvesStream, DamagedBytesGiveTheBrokenStreamErrorAndNoCurves) {
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
     SetBytes(paste, k.bytes);
-    EXPECT_THROW(paste.ReadCurves(target), Exception);
+    if (std::string(k.name) == "empty") {
+      EXPECT_THROW(paste.ReadCurves(target), Exception);
+    } else {
+      EXPECT_THROW(paste.ReadCurves(target), EBrokenStream);
+    }
     EXPECT_EQ(paste.Get_NumCurves(), 0);
     EXPECT_FALSE(paste.OwnsCDs());
   }
@@ -173,6 +177,51 @@ TEST(ClipCurvesStream, DamagedBytesGiveTheBrokenStreamErrorAndNoCurves) {
     EXPECT_EQ(paste.Get_NumCurves(), 0);
   }
   EXPECT_EQ(target.zLCurveDataList().Get_NumCurves() + target.zRCurveDataList().Get_NumCurves(), 0);
+}
+
+TEST(ClipCurvesStream, HeaderVersionOneLeavesDecimalsAndAxisTypes) {
+  TestCurvesGraph source;
+  std::unique_ptr<TWStreamer> s = TWStreamer::Create_Memory();
+  s->WriteFileVersion(kClipCurvesSignature);
+  const int64_t marker = s->Position();
+  s->WriteInt64(0);
+  s->WriteBegin(1);
+  source.StreamWriter_GraphProperties(*s);
+  s->WriteEnd();
+  const int64_t outer = s->Position();
+  s->Seek(marker);
+  s->WriteInt64(outer);
+  s->Seek(outer);
+  s->WriteBegin(1);
+  s->WriteBegin(1);  // header v1: no nested block with decimals and axis types
+  s->WriteInt(1234);
+  s->WriteBoolean(false);
+  s->WriteBoolean(true);
+  s->WriteBoolean(false);
+  s->WriteInt(static_cast<int32_t>(ut_SCI));
+  s->WriteInt(static_cast<int32_t>(ut_SCI));
+  s->WriteString("Level");
+  s->WriteString("Phase");
+  s->WriteInt(static_cast<int32_t>(btLevel));
+  s->WriteInt(static_cast<int32_t>(btPhase));
+  s->WriteEnd();
+  s->WriteBegin(1);
+  s->WriteInt(0);
+  s->WriteEnd();
+  s->WriteEnd();
+
+  TClipCurvesBase paste;
+  const TClipCurveGraphPropsRec before = paste.GraphProps();
+  SetBytes(paste, ClipBytes(*s));
+  TestCurvesGraph target;
+  paste.ReadCurves(target);
+  EXPECT_EQ(paste.Get_NumCurves(), 0);
+  EXPECT_EQ(paste.SourceApplication(), 1234u);
+  EXPECT_TRUE(paste.HasValuesL());
+  EXPECT_EQ(paste.GraphProps().zLLegendFormat.LegendStr, "Level");
+  EXPECT_EQ(paste.GraphProps().zRBodeType, btPhase);
+  EXPECT_EQ(paste.GraphProps().zLLegendFormat.DeciUnits.D, before.zLLegendFormat.DeciUnits.D);
+  EXPECT_EQ(paste.GraphProps().zRAxisType, before.zRAxisType);
 }
 
 TEST(ClipCurvesStream, MakeCopyGivesOwnedCopiesAndPreparedCurvesNumberFromTheTargetsCounters) {
