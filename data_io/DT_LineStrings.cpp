@@ -23,8 +23,11 @@ std::string Trimmed(std::string_view s) {
 }
 
 // Keywords whose one quoted value is a list ("Param_Coord_x1='0,10,20'").
+// Keywords whose value is a list of items.  The text export quotes a list ("'0,15,30'", a direction "'90,0'"), so
+// the one quoted item is split again; without that a two-number direction would read as one decimal-comma number.
 bool IsListToken(TDatIntTokenTypes t) {
-  return t == it_Log_DateTime_Range || (t >= it_Param_Coord_x1 && t <= it_Param_Date) || t == it_Param_Identifier ||
+  return t == it_Log_DateTime_Range || (t >= it_Param_Coord_x1 && t <= it_Param_Date) || t == it_Param_Coord_Top ||
+         t == it_Param_Coord_Front || t == it_Param_Identifier ||
          t == it_Graph_xAxis_Range || t == it_Graph_yAxis_Range || t == it_Graph_zAxis_Range;
 }
 

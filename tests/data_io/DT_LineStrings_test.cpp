@@ -235,6 +235,25 @@ TEST(InterpretLine, ExportedValuesReadBackAsTheyWereWritten) {
   EXPECT_EQ(Interpreted("Author=Dunmar: Vantu").Get_IntTokenString(), "Dunmar:");
 }
 
+TEST(InterpretLine, QuotedParameterListsAndDirectionsGiveTheirNumbers) {
+  struct Case {
+    const char* line;
+    std::vector<double> values;
+  };
+  const Case cases[] = {
+      {"Param_Coord_x2='0,15,30'", {0, 15, 30}}, {"Param_Coord_Top='10,20'", {10, 20}},
+      {"Param_Coord_Front='90,0'", {90, 0}},     {"Param_Coord_Top='1,2,3'", {1, 2, 3}},
+      {"Param_Coord_Front=10,20", {10, 20}},     {"Param_Coord_Top=1.5", {1.5}},
+  };
+  for (const Case& c : cases) {
+    const TDatLineStrings line = Interpreted(c.line);
+    ASSERT_TRUE(line.Has_NumValues()) << c.line;
+    std::vector<double> got;
+    for (int32_t i = 0; i < line.NumberOfValues(); ++i) got.push_back(line.Get_NumValue(i, false));
+    EXPECT_EQ(got, c.values) << c.line;
+  }
+}
+
 TEST(LineStringsValues, QuestionsAndKeywordValues) {
   const TDatLineStrings nan = Interpreted("nan 4");
   EXPECT_EQ(nan.Get_NumValue(0, false), 0.0);
