@@ -119,7 +119,7 @@ TEST_F(DefRangeFixture, RangesAreOrderedFittedOrRefused) {
   }
 }
 
-TEST_F(DefRangeFixture, ChecksAndCombosAreColouredBySpecification) {
+TEST_F(DefRangeFixture, ChecksAndCombosAreColouredByWhetherTheStyleSetsTheValue) {
   Slot(*style, D::kCA_zL).DefRangeSet = Set{TGraphDefRangeTypes::gdr_AxisType};
   OpenPage();
   EXPECT_EQ(Base(A(D::kCA_zL).Combo_AxisType), QColor(0xFFFBF0));
