@@ -96,7 +96,9 @@ TForm_CurvesLayout::TForm_CurvesLayout(QWidget* aOwner,
 }
 
 TForm_CurvesLayout::~TForm_CurvesLayout() {
-  // The edit outlives this part of the form while the widgets go: its focus-out must not reach the form.
+  // The edit outlives this part of the form while the widgets go: its focus-out must not reach the form, and the
+  // pages' changes must not touch the remembered page.
+  Pages->blockSignals(true);
   Timer_Change->stop();
   Edit_AspectRatio->SetOnExit(nullptr);
   Edit_AspectRatio->SetAA_OnChangeEx(nullptr);
