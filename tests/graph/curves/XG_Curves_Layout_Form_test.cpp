@@ -27,6 +27,7 @@
 #include "CurvesGraphTestSupport.h"
 #include "MTNEdit.h"
 #include "MessageBoxes.h"
+#include "XG_Curves_Range_Form.h"
 #include "XG_StyleManager.h"
 
 namespace curves_layout_form_test {
@@ -213,10 +214,10 @@ TEST_F(CurvesLayoutFormTest, RightOrdinateNoteOutlineEnablingAndLogDensity) {
   EXPECT_TRUE(g->HideMarkers());
 }
 
-TEST_F(CurvesLayoutFormTest, RangeButtonShowsTheOwningRangeDialog) {
+TEST_F(CurvesLayoutFormTest, RangeButtonShowsTheOwningRangeDialogOrOpensOne) {
   auto g = MakeGraph();
-  QDialog range;  // stands in for the range dialog that owns the layout dialog
-  TForm_CurvesLayout f(&range, TGraphAxisTypes::gar_zLAxis, g.get(), &range);
+  TForm_CurvesRange range(g.get(), TGraphAxisTypes::gar_zLAxis);
+  TForm_CurvesLayout& f = *range.Form_Layout();
   f.RangeDialog_Show(TGraphAxisTypes::gar_xAxis);
   EXPECT_TRUE(f.isVisible());
   EXPECT_EQ(f.Pages->currentWidget(), f.Page_xAxis);
@@ -225,6 +226,24 @@ TEST_F(CurvesLayoutFormTest, RangeButtonShowsTheOwningRangeDialog) {
   EXPECT_TRUE(range.isVisible());
   f.Button_Close->click();
   EXPECT_FALSE(f.isVisible());
+  range.hide();
+
+  // A layout dialog of its own opens a range dialog on the axis of its page, modally.
+  TForm_CurvesLayout own(g.get(), TGraphAxisTypes::gar_zRAxis, g.get());
+  own.show();
+  QWidget* opened = nullptr;
+  QWidget* page = nullptr;
+  QTimer::singleShot(0, [&] {
+    auto* r = dynamic_cast<TForm_CurvesRange*>(QApplication::activeModalWidget());
+    opened = r;
+    if (r == nullptr) return;
+    page = r->Pages->currentWidget() == r->ZR.Page ? r->ZR.Page : nullptr;
+    r->Button_Close->click();
+  });
+  own.Button_Range->click();
+  EXPECT_NE(opened, nullptr);
+  EXPECT_NE(page, nullptr);
+  EXPECT_FALSE(g->DrawNonBold());
 }
 
 TEST_F(CurvesLayoutFormTest, StyleAssignReloadsOrClosesTheDialog) {
