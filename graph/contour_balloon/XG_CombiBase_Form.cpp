@@ -39,7 +39,8 @@ CombiServerHolder& CombiServerSlot() {
 // The horizontal bar of the main splitter: it draws the cross and hands mouse events over it to the form.
 class CombiCrossHandle : public QSplitterHandle {
  public:
-  CombiCrossHandle(Qt::Orientation o, QSplitter* parent, TForm_CombiBase& form) : QSplitterHandle(o, parent), form_(form) {
+  CombiCrossHandle(Qt::Orientation o, QSplitter* parent, TForm_CombiBase& form)
+      : QSplitterHandle(o, parent), form_(form) {
     setMouseTracking(true);
   }
 
@@ -161,9 +162,8 @@ QWidget* TForm_CombiBase::Pane(int32_t aIndex) const {
 }
 
 bool TForm_CombiBase::Has_Modified() const {
-  return std::any_of(FGraphs.begin(), FGraphs.end(), [](const QPointer<TWGraph_Base>& g) {
-    return g != nullptr && g->Has_Modified();
-  });
+  return std::any_of(FGraphs.begin(), FGraphs.end(),
+                     [](const QPointer<TWGraph_Base>& g) { return g != nullptr && g->Has_Modified(); });
 }
 
 void TForm_CombiBase::Clear_Modified() {
@@ -201,9 +201,8 @@ bool TForm_CombiBase::HasThisGraph(const TWGraph_Base* aGraph) const {
 }
 
 bool TForm_CombiBase::HasThisGraphOnID(int64_t aGraphID) const {
-  return std::any_of(FGraphs.begin(), FGraphs.end(), [aGraphID](const QPointer<TWGraph_Base>& g) {
-    return g != nullptr && g->ID() == aGraphID;
-  });
+  return std::any_of(FGraphs.begin(), FGraphs.end(),
+                     [aGraphID](const QPointer<TWGraph_Base>& g) { return g != nullptr && g->ID() == aGraphID; });
 }
 
 bool TForm_CombiBase::HasThisCurveDataListOnID(int64_t aID) {
@@ -216,7 +215,7 @@ void TForm_CombiBase::Form_Paint() {
   if (main == nullptr) return;
   const TBkGroundColorRec bk = main->Get_BkGroundColor(TGraphBkGroundTypes::gbk_BkGround);
   const QColor c = bk.PaintType == TBkGroundPaintTypes::bp_Transparent ? palette().color(QPalette::Window)
-                                                                        : platform::ColorToQColor(bk.C);
+                                                                       : platform::ColorToQColor(bk.C);
   if (FPanel_Graphs->palette().color(QPalette::Window) == c) return;
   QPalette p = FPanel_Graphs->palette();
   p.setColor(QPalette::Window, c);

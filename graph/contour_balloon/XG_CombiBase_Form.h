@@ -15,8 +15,8 @@
 // Every window registers in its constructor and unregisters in its destructor; handles start at 0 and are never
 // reused.  The registry does not own the windows.  GUI thread only.
 
-#include <QPointer>
 #include <QPoint>
+#include <QPointer>
 #include <QRect>
 
 #include <array>

@@ -20,8 +20,8 @@
 #include "MTNEdit.h"
 #include "W_Procs_Window.h"
 #include "XG_Curves_Dialogs.h"
-#include "XG_Graph_Curves.h"
 #include "XG_GraphStyles.h"
+#include "XG_Graph_Curves.h"
 #include "XG_StyleManager.h"
 
 namespace {
@@ -177,8 +177,7 @@ void TForm_CurvesLayout::Build() {
     auto* hg = new QButtonGroup(this);
     Radio_HeaderLeft = AddRadio(hl, hg, "Header left aligned", 0);
     Radio_HeaderCenter = AddRadio(hl, hg, "Header centered", 1);
-    hl->addWidget(NewNote(
-        "Note, an extra Header is only visible if embedded in \"Export as Picture\" or in Editor."));
+    hl->addWidget(NewNote("Note, an extra Header is only visible if embedded in \"Export as Picture\" or in Editor."));
     l->addWidget(header);
     l->addStretch();
     connect(og, &QButtonGroup::idClicked, this, [this](int) { General_Change(); });
@@ -400,8 +399,7 @@ void TForm_CurvesLayout::Load_Controls() {
   Combo_UnitFormat->setCurrentIndex(static_cast<int>(g.UnitBracketType));
   Check_ShowBodeType->setChecked(g.ShowBodeType);
   (g.LegendLayout == TGraphLegendLayoutTypes::gll_Horiz ? Radio_LegendHoriz : Radio_LegendVert)->setChecked(true);
-  (g.HeaderAlign == TGraphHeaderAlignTypes::ghat_LeftAligned ? Radio_HeaderLeft : Radio_HeaderCenter)
-      ->setChecked(true);
+  (g.HeaderAlign == TGraphHeaderAlignTypes::ghat_LeftAligned ? Radio_HeaderLeft : Radio_HeaderCenter)->setChecked(true);
   Spin_DecimalsX->setValue(FGraph->Get_LegendFormat(TGraphAxisTypes::gar_xAxis, false).DeciUnits.D);
   Spin_DecimalsZL->setValue(FGraph->Get_LegendFormat(TGraphAxisTypes::gar_zLAxis, false).DeciUnits.D);
   Spin_DecimalsZR->setValue(FGraph->Get_LegendFormat(TGraphAxisTypes::gar_zRAxis, false).DeciUnits.D);
@@ -456,10 +454,10 @@ void TForm_CurvesLayout::General_Change() {
   double ratio = 0.0;
   if (Edit_AspectRatio->isEnabled() && Edit_AspectRatio->GetNumber(ratio, true)) g.AspectRatio = ratio;
   g.GridStyles[FGraph->GraphType()] = static_cast<TGridStyleTypes>(std::max(0, Combo_GridStyle->currentIndex()));
-  g.LegendLayout = Radio_LegendHoriz->isChecked() ? TGraphLegendLayoutTypes::gll_Horiz
-                                                  : TGraphLegendLayoutTypes::gll_Vert;
-  g.HeaderAlign = Radio_HeaderLeft->isChecked() ? TGraphHeaderAlignTypes::ghat_LeftAligned
-                                                : TGraphHeaderAlignTypes::ghat_Center;
+  g.LegendLayout =
+      Radio_LegendHoriz->isChecked() ? TGraphLegendLayoutTypes::gll_Horiz : TGraphLegendLayoutTypes::gll_Vert;
+  g.HeaderAlign =
+      Radio_HeaderLeft->isChecked() ? TGraphHeaderAlignTypes::ghat_LeftAligned : TGraphHeaderAlignTypes::ghat_Center;
   g.UnitBracketType = static_cast<TUnitBracketTypes>(std::max(0, Combo_UnitFormat->currentIndex()));
   g.ShowBodeType = Check_ShowBodeType->isChecked();
   TStyleCurveRec& c = st.FCurves;

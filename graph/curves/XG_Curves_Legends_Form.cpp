@@ -25,8 +25,8 @@
 #include "W_Procs_Window.h"
 #include "W_Strings.h"
 #include "XG_Curves_Dialogs.h"
-#include "XG_Graph_Curves.h"
 #include "XG_GraphStyles.h"
+#include "XG_Graph_Curves.h"
 #include "XG_RangeForm_Combos.h"
 #include "XG_Utils_Draw.h"
 
@@ -46,7 +46,7 @@ constexpr int kLoadedTextRole = Qt::UserRole + 1;
 constexpr int kRowCurveRole = Qt::UserRole + 2;
 
 const std::array<TGraphAxisTypes, 3> kLegendAxes{TGraphAxisTypes::gar_xAxis, TGraphAxisTypes::gar_zLAxis,
-                                                TGraphAxisTypes::gar_zRAxis};
+                                                 TGraphAxisTypes::gar_zRAxis};
 
 std::string Trimmed(const QString& s) { return s.trimmed().toStdString(); }
 
@@ -135,8 +135,9 @@ void TForm_CurveLegends::Build() {
   Page_Graph = new QWidget();
   {
     auto* l = new QVBoxLayout(Page_Graph);
-    auto* text = new QLabel(QStringLiteral("Caption of Graph.\nOn the screen it forms the window header and the "
-                                           "tree-list entry. On printing an additional header-line is output."));
+    auto* text =
+        new QLabel(QStringLiteral("Caption of Graph.\nOn the screen it forms the window header and the "
+                                  "tree-list entry. On printing an additional header-line is output."));
     text->setWordWrap(true);
     l->addWidget(text);
     Edit_Caption = new TMTEdit();
@@ -168,8 +169,8 @@ void TForm_CurveLegends::Build() {
     l->addLayout(f);
     l->addWidget(new QLabel(QString::fromUtf8(notes[i])));
     if (i > 0) {
-      Label_dBHint[i] = new QLabel(QStringLiteral(
-          "Note: Currently the fundamental unit is not visible because Bode-Type is set to dB-Level."));
+      Label_dBHint[i] = new QLabel(
+          QStringLiteral("Note: Currently the fundamental unit is not visible because Bode-Type is set to dB-Level."));
       Label_dBHint[i]->setWordWrap(true);
       l->addWidget(Label_dBHint[i]);
     }
@@ -313,7 +314,8 @@ void TForm_CurveLegends::SetParam() {
   Pages->setCurrentIndex(page);
   FIsInternal = false;
   Page_Changed(page);
-  if (page >= kLegendsPageX && page <= kLegendsPageZR) Edit_Legend[static_cast<size_t>(page - kLegendsPageX)]->setFocus();
+  if (page >= kLegendsPageX && page <= kLegendsPageZR)
+    Edit_Legend[static_cast<size_t>(page - kLegendsPageX)]->setFocus();
 }
 
 void TForm_CurveLegends::Page_Changed(int aIndex) {
@@ -346,9 +348,11 @@ void TForm_CurveLegends::GetParam() {
   for (int row = 0; row < Grid_Curves->rowCount(); ++row) {
     TCurveDataGraph* cd = RowCurve(row);
     if (cd == nullptr) continue;
-    cd->SetColorIndex(Normalize_CurveColorIndex(CurveColorIndexOfText(Grid_Curves->item(row, 0)->text().toStdString())));
+    cd->SetColorIndex(
+        Normalize_CurveColorIndex(CurveColorIndexOfText(Grid_Curves->item(row, 0)->text().toStdString())));
     cd->SortingIndex = row + 1;
-    if (FShowCurvenames && CellChanged(Grid_Curves->item(row, 2))) cd->SetCurvename(Trimmed(Grid_Curves->item(row, 2)->text()));
+    if (FShowCurvenames && CellChanged(Grid_Curves->item(row, 2)))
+      cd->SetCurvename(Trimmed(Grid_Curves->item(row, 2)->text()));
     if (!cd->IsSystemCurve() && CellChanged(Grid_Curves->item(row, 3)))
       cd->SetUserLegendStr(Trimmed(Grid_Curves->item(row, 3)->text()));
   }
@@ -406,7 +410,8 @@ void TForm_CurveLegends::Move_Rows(bool aUp) {
   else
     std::rotate(rows.begin(), rows.end() - 1, rows.end());
   for (int r = first; r <= last; ++r)
-    for (int c = 0; c < cols; ++c) Grid_Curves->setItem(r, c, rows[static_cast<size_t>(r - first)][static_cast<size_t>(c)]);
+    for (int c = 0; c < cols; ++c)
+      Grid_Curves->setItem(r, c, rows[static_cast<size_t>(r - first)][static_cast<size_t>(c)]);
   const int shift = aUp ? -1 : 1;
   Grid_Curves->clearSelection();
   Grid_Curves->setCurrentCell(top + shift, current);

@@ -21,9 +21,9 @@
 #include "W_Procs_Window.h"
 #include "XG_Curves_Dialogs.h"
 #include "XG_Curves_Layout_Form.h"
+#include "XG_GraphStyles.h"
 #include "XG_Graph_Axis_Utils.h"
 #include "XG_Graph_Curves.h"
-#include "XG_GraphStyles.h"
 #include "XG_RangeForm_Combos.h"
 #include "XG_RangeForm_Edits.h"
 #include "XG_RangeForm_Utils.h"
@@ -115,8 +115,7 @@ void TForm_CurvesRange::Build() {
       g->addButton(r, id++);
     }
     l->addStretch();
-    connect(g, &QButtonGroup::idClicked, this,
-            [this](int i) { Polar_Changed(static_cast<TGraphPolarTypes>(i)); });
+    connect(g, &QButtonGroup::idClicked, this, [this](int i) { Polar_Changed(static_cast<TGraphPolarTypes>(i)); });
   }
   Pages->addTab(Page_Polar, QStringLiteral("Polar"));
 
@@ -274,8 +273,7 @@ void TForm_CurvesRange::Connect_AxisPage(CurvesRangeAxisPage& P, TGraphAxisTypes
     connect(P.Combo_IsoMode, &QComboBox::activated, this, [this, aAxis](int) { IsoMode_Changed(aAxis); });
   if (P.Check_ShowRange != nullptr)
     connect(P.Check_ShowRange, &QCheckBox::clicked, this, [this, aAxis] { ShowRange_Changed(aAxis); });
-  if (P.Check_Lock != nullptr)
-    connect(P.Check_Lock, &QCheckBox::clicked, this, [this, aAxis] { Lock_Changed(aAxis); });
+  if (P.Check_Lock != nullptr) connect(P.Check_Lock, &QCheckBox::clicked, this, [this, aAxis] { Lock_Changed(aAxis); });
 }
 
 void TForm_CurvesRange::Init_Pages(TGraphAxisTypes aGraphAxisType) {
@@ -495,8 +493,8 @@ void TForm_CurvesRange::Setup_LockBoxes() {
 
 void TForm_CurvesRange::Update_RangeTexts() {
   const TGraphRangeRec XR = RangeOf(TGraphAxisTypes::gar_xAxis);
-  X.Label_RangeInfo->setText(QString::fromStdString(Get_AbscRangeText(XR, true)).replace(QStringLiteral("\r\n"),
-                                                                                          QStringLiteral("\n")));
+  X.Label_RangeInfo->setText(
+      QString::fromStdString(Get_AbscRangeText(XR, true)).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
   X.Label_GridError->setText(QString::fromStdString(Get_GridErrorStr(XR.GridError)));
   const QString isoHeader = QStringLiteral("x-") + QString::fromStdString(Get_AbscRangeText(XR, false));
   for (TGraphAxisTypes a : {TGraphAxisTypes::gar_zLAxis, TGraphAxisTypes::gar_zRAxis}) {
@@ -637,8 +635,8 @@ void TForm_CurvesRange::Maximize_Click(TGraphAxisTypes aAxis, int32_t aButton) {
     Notify(aAxis, TGraphRangeTypes::grt_xAxisAuto);
     Refresh_IsoOrdinates();
   } else {
-    const TMaximizingTypes m = Get_MaximizingType_Ordi(
-        RE.AxisType, RE.BodeType, RE.IsShifting, RE.IsoGrid.Mode != TGraphIsoModeTypes::ism_off, aButton);
+    const TMaximizingTypes m = Get_MaximizingType_Ordi(RE.AxisType, RE.BodeType, RE.IsShifting,
+                                                       RE.IsoGrid.Mode != TGraphIsoModeTypes::ism_off, aButton);
     if (aAxis == TGraphAxisTypes::gar_zLAxis)
       FGraph->AutoRange_zLAxis(m);
     else

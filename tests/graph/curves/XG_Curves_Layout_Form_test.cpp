@@ -283,8 +283,8 @@ TEST_F(CurvesLayoutFormTest, PicturesOfEveryPage) {
     QApplication::processEvents();
     const QImage img = f.grab().toImage();
     EXPECT_FALSE(img.isNull());
-    curves_graph_test::SavePng(img, "curves_layout_" + std::to_string(i) + "_" +
-                                        f.Pages->tabText(i).remove('-').toStdString());
+    curves_graph_test::SavePng(
+        img, "curves_layout_" + std::to_string(i) + "_" + f.Pages->tabText(i).remove('-').toStdString());
   }
 }
 

@@ -73,7 +73,7 @@ TEST_F(CurveLegendsFormTest, PageByLegendType) {
     TGraphLegendItemTypes type;
     int page;
   };
-  const std::vector<Case> cases{{TGraphLegendItemTypes::glt_xAxis, 1}, {TGraphLegendItemTypes::glt_yAxis, 3},
+  const std::vector<Case> cases{{TGraphLegendItemTypes::glt_xAxis, 1},  {TGraphLegendItemTypes::glt_yAxis, 3},
                                 {TGraphLegendItemTypes::glt_zRAxis, 3}, {TGraphLegendItemTypes::glt_zLAxis, 2},
                                 {TGraphLegendItemTypes::glt_zAxis, 2},  {TGraphLegendItemTypes::glt_Curve, 4},
                                 {TGraphLegendItemTypes::glt_Number, 4}};  // the page remembered from before
@@ -158,8 +158,7 @@ TEST_F(CurveLegendsFormTest, RenumberNames) {
   f->Renumber();
   ASSERT_EQ(boxes.Requests().size(), 1u);
   EXPECT_EQ(boxes.Requests()[0].text, "Are you sure to renumber curves?");
-  for (int r = 0; r < 4; ++r)
-    EXPECT_EQ(f->Grid_Curves->item(r, 2)->text(), QStringLiteral("Curve%1").arg(5 + r));
+  for (int r = 0; r < 4; ++r) EXPECT_EQ(f->Grid_Curves->item(r, 2)->text(), QStringLiteral("Curve%1").arg(5 + r));
   f->GetParam();
   EXPECT_EQ(fx.curves[3]->Curvename(), "Curve8");
 
@@ -292,8 +291,8 @@ TEST_F(CurveLegendsFormTest, PicturesOfEveryPage) {
   for (int i = 0; i < f->Pages->count(); ++i) {
     f->Pages->setCurrentIndex(i);
     QApplication::processEvents();
-    curves_graph_test::SavePng(f->grab().toImage(),
-                               "curves_legends_" + std::to_string(i) + "_" + f->Pages->tabText(i).remove('-').toStdString());
+    curves_graph_test::SavePng(f->grab().toImage(), "curves_legends_" + std::to_string(i) + "_" +
+                                                        f->Pages->tabText(i).remove('-').toStdString());
   }
 }
 

@@ -185,7 +185,8 @@ TEST_F(CurvesRangeFormTest, MinAboveMaxIsRefusedAndShiftKeepsTheSpan) {
   ShowActive(f);
   const std::vector<uint8_t> before = GraphStreamBytes(*g);
   Type(f.ZL.Edit_Min, "50");
-  EXPECT_TRUE(f.Label_Error->text().startsWith(QStringLiteral("Range problem "))) << f.Label_Error->text().toStdString();
+  EXPECT_TRUE(f.Label_Error->text().startsWith(QStringLiteral("Range problem ")))
+      << f.Label_Error->text().toStdString();
   EXPECT_EQ(g->zLRange().min, 0.0);
   EXPECT_EQ(g->zLRange().max, 40.0);
   EXPECT_TRUE(log.seen.empty());
@@ -267,8 +268,8 @@ TEST_F(CurvesRangeFormTest, MaximizingButtonsAndUndo) {
     QPushButton* button;
     int32_t number;
   };
-  for (const Case c : {Case{f.ZL.Button_Full, 0}, Case{f.ZL.Button_Min, 1}, Case{f.ZL.Button_Max, 2},
-                       Case{f.ZL.Button_Auto, -1}}) {
+  for (const Case c :
+       {Case{f.ZL.Button_Full, 0}, Case{f.ZL.Button_Min, 1}, Case{f.ZL.Button_Max, 2}, Case{f.ZL.Button_Auto, -1}}) {
     g->SetzLRange({-1000.0, 1000.0});
     // What the button does is the graph's own automatic range with the button's mode.
     auto twin = MakeGraph();
@@ -368,9 +369,9 @@ TEST_F(CurvesRangeFormTest, PicturesOfEveryPage) {
       if (!f.Pages->isTabVisible(i)) continue;
       f.Pages->setCurrentIndex(i);
       QApplication::processEvents();
-      curves_graph_test::SavePng(f.grab().toImage(),
-                                 "curves_range_" + std::string(type == TGraphTypes::gt_Polar ? "polar_" : "") +
-                                     f.Pages->tabText(i).remove('-').toStdString());
+      curves_graph_test::SavePng(f.grab().toImage(), "curves_range_" +
+                                                         std::string(type == TGraphTypes::gt_Polar ? "polar_" : "") +
+                                                         f.Pages->tabText(i).remove('-').toStdString());
     }
   }
 }
