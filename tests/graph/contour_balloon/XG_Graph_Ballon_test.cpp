@@ -57,10 +57,10 @@ void FillList(TCurveDataListBallon& list, const std::vector<T3Vector>& dirs) {
   }
 }
 
-// The mesher's regular cube at 10 degrees (386 directions), as the style test window builds its sample.
-std::vector<T3Vector> Cube10() {
+// The mesher's regular cube (at 10 degrees 386 directions, as the style test window builds its sample).
+std::vector<T3Vector> Cube10(double aRes = 10.0) {
   TBallonMesher m;
-  m.Setup(TBallonMeshTypes::bmt_RegularCube, TSpherePartSet{}, 1.0, 10.0);
+  m.Setup(TBallonMeshTypes::bmt_RegularCube, TSpherePartSet{}, 1.0, aRes);
   std::vector<T3Vector> dirs;
   for (const auto& p : m.Points()) dirs.push_back(p->CartesianCoord());
   return dirs;
@@ -119,8 +119,8 @@ class BallonGraphTest : public ::testing::Test {
     s.FGrid.SizingType = TGraphSizingTypes::gsz_Window;
     g->resize(800, 600);
   }
-  void Fill(bool aMerge = true) {
-    FillList(list, Cube10());
+  void Fill(bool aMerge = true, double aRes = 10.0) {
+    FillList(list, Cube10(aRes));
     g->Set_CurveDataListSource(&list);
     g->Setup_BallonDataPoints(list, false, aMerge);
     g->Update_Values(100.0);
@@ -541,6 +541,70 @@ TEST_F(BallonGraphTest, WithoutAContextPicturesAreBlankAndThePickReadoutEmpty) {
   const int cx = (gr.Left + gr.Right) / 2 - g->GetOuterRect().Left;
   const int cy = (gr.Top + gr.Bottom) / 2 - g->GetOuterRect().Top;
   EXPECT_EQ(img.pixel(cx, cy) & 0xFFFFFF, 0xFFFFFFu);
+}
+
+}  // namespace ballon_graph_test
+
+namespace ballon_graph_test {
+
+// The balloon graph as the graph file sees it.
+class BallonGraphFile final : public GraphFileTarget {
+ public:
+  explicit BallonGraphFile(TWGraph_Ballon& aGraph) : graph_(aGraph) {}
+  explicit BallonGraphFile(std::unique_ptr<TWGraph_Ballon> aOwned) : owned_(std::move(aOwned)), graph_(*owned_) {}
+  TGraphTypes GraphType() const override { return graph_.GraphType(); }
+  void StreamWriter(TWStreamer& aStreamer) override { graph_.StreamWriter(aStreamer); }
+  void StreamReader(TWStreamer& aStreamer, bool aWithID) override { graph_.StreamReader(aStreamer, aWithID); }
+  void Clear() override { graph_.Clear(); }
+  void AfterLoad() override { graph_.AfterLoad(); }
+  void UpdateGraph() override { graph_.UpdateGraph(); }
+  std::unique_ptr<GraphFileTarget> Create_TrialGraph() const override {
+    return std::make_unique<BallonGraphFile>(std::make_unique<TWGraph_Ballon>());
+  }
+
+ private:
+  std::unique_ptr<TWGraph_Ballon> owned_;
+  TWGraph_Ballon& graph_;
+};
+
+// The graph files of a new graph and of a 30-degree cube balloon (26 points, turned, points view, user parameters) are written and
+// read back; the fuzz seeds (copies of both) load; a truncated file fails and leaves the graph as it was.
+TEST_F(BallonGraphTest, GraphFilesAndTheFuzzSeedsLoad) {
+  QDir().mkpath(QStringLiteral("screenshots"));
+  {
+    BallonGraphFile file(*g);
+    Save_GraphFile(file, "screenshots/empty_ballon_graph");
+  }
+  Fill(true, 30.0);
+  g->UpdateGraph(TGraphAxisSet{});
+  g->GLWindow().ArcBall().Set_RotAngles({-60.0, 15.0, 30.0});
+  g->FMeshViewSet = TBallonMeshViewSet{TBallonMeshViewTypes::bmv_Points};
+  g->Alloc_UserParam("seed", 3);
+  {
+    BallonGraphFile file(*g);
+    Save_GraphFile(file, "screenshots/cube_ballon_graph");
+  }
+  const std::string seeds = std::string(VANTU_SOURCE_DIR) + "/tests/fuzz/seeds/fuzz_ballon_graph/";
+  for (const std::string& path : {std::string("screenshots/empty_ballon_graph"),
+                                  std::string("screenshots/cube_ballon_graph"), seeds + "empty_ballon_graph",
+                                  seeds + "cube_ballon_graph"}) {
+    SCOPED_TRACE(path);
+    TWGraph_Ballon loaded;
+    BallonGraphFile file(loaded);
+    ASSERT_NO_THROW(Load_GraphFile(file, path));
+    const bool cube = path.find("cube") != std::string::npos;
+    EXPECT_EQ(loaded.BallonData().NumPoints(), cube ? 26 : 12);
+    EXPECT_EQ(loaded.FMeshViewSet, cube ? TBallonMeshViewSet{TBallonMeshViewTypes::bmv_Points}
+                                         : TBallonMeshViewSet{TBallonMeshViewTypes::bmv_Contour});
+    if (cube) EXPECT_EQ(loaded.UserParam().IDStr, "seed");
+  }
+  std::ifstream in("screenshots/cube_ballon_graph", std::ios::binary);
+  const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+  TWGraph_Ballon target;
+  const std::vector<uint8_t> before = Written(target);
+  BallonGraphFile file(target);
+  EXPECT_THROW(Load_GraphFileBytes(file, bytes.data(), bytes.size() - 40), Exception);
+  EXPECT_EQ(Written(target), before);
 }
 
 }  // namespace ballon_graph_test
