@@ -9,6 +9,7 @@
 
 #include "W_Procs_Window.h"
 #include "W_Utils.h"
+#include "XG_Ballon_Scaling_Form.h"
 #include "XG_Graph_Ballon.h"
 
 namespace {
@@ -94,6 +95,9 @@ void Install_BallonGraphForms() {
   BallonGraphDialogs dialogs = Get_BallonGraphDialogs();
   dialogs.Execute_Property = [](TWGraph_Ballon& aGraph, int32_t aPlaceMode, const TPoint& aClientPoint) {
     Execute_BallonPropertyForm(aGraph, aPlaceMode, aClientPoint);
+  };
+  dialogs.Execute_Scaling = [](TWGraph_Ballon& aGraph, int32_t aPlaceMode) {
+    Execute_BallonScalingForm(aGraph, aPlaceMode);
   };
   Install_BallonGraphDialogs(std::move(dialogs));
 }
