@@ -1,8 +1,10 @@
 #include "XG_Contour_Dialogs.h"
 
 #include "W_Procs_Window.h"
+#include "XG_Contour_Layout_Form.h"
 #include "XG_Contour_Legends_Form.h"
 #include "XG_Contour_Property_Form.h"
+#include "XG_Contour_Range_Form.h"
 #include "XG_Graph_Contour.h"
 
 void Install_ContourDialogForms() {
@@ -22,6 +24,16 @@ void Install_ContourDialogForms() {
     } else {
       Place_FormNextToControl(&aGraph, &form, aPlaceMode);
     }
+    form.exec();
+  };
+  d.Execute_Range = [](TWGraph_Contour& aGraph, TGraphAxisTypes aAxis, int32_t aPlaceMode) {
+    TForm_ContourRange form(aGraph, aAxis);
+    Place_FormNextToControl(&aGraph, &form, aPlaceMode);
+    form.exec();
+  };
+  d.Execute_Layout = [](TWGraph_Contour& aGraph, TGraphAxisTypes aAxis, int32_t aPlaceMode) {
+    TForm_ContourLayout form(&aGraph, aAxis, aGraph);
+    Place_FormNextToControl(&aGraph, &form, aPlaceMode);
     form.exec();
   };
   Install_ContourGraphDialogs(std::move(d));
