@@ -93,6 +93,11 @@ TForm_ContourLayout::TForm_ContourLayout(QWidget* aOwner, TGraphAxisTypes aGraph
 }
 
 TForm_ContourLayout::~TForm_ContourLayout() {
+  // The edit loses the focus while the widgets go: its handlers must not reach this half-destroyed dialog.
+  Timer_Edit.stop();
+  NEd_AspectRatio->SetAA_OnChangeEx({});
+  NEd_AspectRatio->SetAA_OnReturnPressed({});
+  NEd_AspectRatio->SetOnExit({});
   // The rows point at the dialog's scales.
   Listbox_Colors->clear();
 }

@@ -46,6 +46,7 @@ const uint16_t kXAxisSet = AxisBits({dat_lin, dat_lib, dat_lig, dat_log, dat_rat
 const uint16_t kYAxisSet =
     AxisBits({dat_lin, dat_lib, dat_lig, dat_log, dat_rat, dat_lon, dat_rne, dat_Po4, dat_Ro4, dat_Date});
 const uint16_t kZAxisSet = AxisBits({dat_lin, dat_liz, dat_lib});
+constexpr int kDateEditWidth = 160;
 
 constexpr TGraphRangeTypes kRangeTypes[3] = {TGraphRangeTypes::grt_xAxisRange, TGraphRangeTypes::grt_yAxisRange,
                                              TGraphRangeTypes::grt_zAxisRange};
@@ -142,7 +143,16 @@ TForm_ContourRange::TForm_ContourRange(TWGraph_Contour& aGraph, TGraphAxisTypes 
   }
 }
 
-TForm_ContourRange::~TForm_ContourRange() { Timer_Edit.stop(); }
+TForm_ContourRange::~TForm_ContourRange() {
+  // The edits lose the focus while the widgets go: their handlers must not reach this half-destroyed dialog.
+  Timer_Edit.stop();
+  for (TMTNEdit* e : findChildren<TMTNEdit*>()) {
+    e->SetAA_OnChangeEx({});
+    e->SetAA_OnReturnPressed({});
+    e->SetOnExit({});
+  }
+  for (QDateTimeEdit* e : findChildren<QDateTimeEdit*>()) e->disconnect(this);
+}
 
 // ---------------------------------------------------------------------------------------------------------------
 // Controls
@@ -246,10 +256,10 @@ void TForm_ContourRange::Create_yExtras() {
   for (QDateTimeEdit* e : {TimeEdit_yMin, TimeEdit_yMax}) e->setDisplayFormat(QStringLiteral("hh:mm:ss"));
   for (QDateTimeEdit* e : {DateEdit_yMin, DateEdit_yMax}) {
     e->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    e->setFixedWidth(130);
+    e->setFixedWidth(crf::kDateEditWidth);
   }
   // Each time edit sits below its date edit, 11/20 of its width, right-aligned.
-  for (QDateTimeEdit* e : {TimeEdit_yMin, TimeEdit_yMax}) e->setFixedWidth(130 * 11 / 20);
+  for (QDateTimeEdit* e : {TimeEdit_yMin, TimeEdit_yMax}) e->setFixedWidth(crf::kDateEditWidth * 11 / 20);
   auto dateBox = [&](QDateTimeEdit* aDate, QDateTimeEdit* aTime) {
     auto* box = new QVBoxLayout;
     box->setSpacing(1);
@@ -257,10 +267,9 @@ void TForm_ContourRange::Create_yExtras() {
     box->addWidget(aTime, 0, Qt::AlignRight);
     return box;
   };
-  auto* dates = new QHBoxLayout;
-  dates->addLayout(dateBox(DateEdit_yMin, TimeEdit_yMin));
-  dates->addLayout(dateBox(DateEdit_yMax, TimeEdit_yMax));
-  grid->addLayout(dates, 0, 1, 1, 3);
+  // In the cells of the numeric min and max edits, which a date axis hides.
+  grid->addLayout(dateBox(DateEdit_yMin, TimeEdit_yMin), 1, 1);
+  grid->addLayout(dateBox(DateEdit_yMax, TimeEdit_yMax), 2, 1);
   for (QDateTimeEdit* e : {DateEdit_yMin, DateEdit_yMax, TimeEdit_yMin, TimeEdit_yMax}) {
     connect(e, &QDateTimeEdit::dateTimeChanged, this, [this, e] { Edit_Change(kPageY, e, false); });
     connect(e, &QDateTimeEdit::editingFinished, this, [this, e] { Edit_Exit(e); });
@@ -556,7 +565,7 @@ void TForm_ContourRange::Apply_x(QObject* aSender, bool aBySpin) {
   const TGraphRangeRec re = Get_RE(kPageX);
   double v = 0.0;
   if (aSender == p.NEd_Min || aSender == p.NEd_Max) {
-    TMinMaxRec r;
+    TMinMaxRec r = re.R;  // the old range, whose span a shifting axis keeps
     if (!Get_RangeFromMinMaxEdits(re.AxisType, re.IsShifting, false, dynamic_cast<const TObject*>(aSender), p.NEd_Min, p.NEd_Max, r)) return;
     FGraph.SetxRange(r);
     Setup_StepControls(kPageX);
@@ -616,7 +625,7 @@ void TForm_ContourRange::Apply_z(QObject* aSender, bool aBySpin) {
   const TGraphRangeRec re = Get_RE(kPageZ);
   double v = 0.0;
   if (aSender == p.NEd_Min || aSender == p.NEd_Max) {
-    TMinMaxRec r;
+    TMinMaxRec r = re.R;  // the old range, whose span a shifting axis keeps
     if (!Get_RangeFromMinMaxEdits(re.AxisType, re.IsShifting, false, dynamic_cast<const TObject*>(aSender), p.NEd_Min, p.NEd_Max, r)) return;
     FGraph.SetzRange(r);
     // An absolute render level moves with the maximum.

@@ -27,14 +27,16 @@ namespace contour_dialog_test {
 
 constexpr int kFieldN = 40;
 
-// Curve k at y = -90 + 180 k / 39 degrees, point i at x = 1 .. 40; level 60 .. 100 dB varying over both.
-inline void FillDialogField(TWGraph_Contour& g) {
+// Curve k at y = aYMin + (aYMax - aYMin) k / 39 (degrees by default), point i at x = 1 .. 40; a level of 60 ..
+// 100 dB varying over both.
+inline void FillDialogField(TWGraph_Contour& g, double aYMin = -90.0, double aYMax = 90.0) {
   TDataPropRec props{dom_Other, dbl_Peak, 1.0};
   TCurveDataListGraph& list = g.CreateCurves(kFieldN, kFieldN, props, false);
   for (int k = 0; k < kFieldN; ++k) {
     TCurveDataGraph& cd = *list.Get_Curve(k);
+    const double yValue = aYMin + (aYMax - aYMin) * k / (kFieldN - 1);
     const double y = -90.0 + 180.0 * k / (kFieldN - 1);
-    cd.SetyAxisOrgValue(y);
+    cd.SetyAxisOrgValue(yValue);
     cd.Points_Add_Zero();
     for (int i = 0; i < kFieldN; ++i) {
       const double x = 1.0 + 39.0 * i / (kFieldN - 1);
