@@ -19,6 +19,7 @@
 #include "MTNEdit.h"
 #include "XG_ContourColors_Draw.h"
 #include "XG_Contour_Dialogs.h"
+#include "XG_Contour_Legends_Form.h"
 #include "XG_Contour_Range_Form.h"
 #include "XG_GraphStyles.h"
 #include "XG_StylePages.h"
@@ -187,6 +188,15 @@ TEST_F(ContourLayoutTest, ContourDrawingDecimalsAndLogDensity) {
   EXPECT_EQ(f.Check_LogDynAbscissa->isChecked(), logDyn);
   f.Check_LogDynAbscissa->click();
   EXPECT_EQ(g->Get_LogDyn(TGraphAxisTypes::gar_xAxis), !logDyn);
+  // The other layout controls write the style at once.
+  f.Radio_LegendLayout->Button(1)->click();
+  EXPECT_EQ(g->StyleLayout().FGrid.LegendLayout, TGraphLegendLayoutTypes::gll_Vert);
+  f.Combo_UnitBrackets->setCurrentIndex(3);
+  EXPECT_EQ(g->StyleLayout().FGrid.UnitBracketType, ubt_Rect);
+  f.Combo_GridStyle->setCurrentIndex(0);
+  EXPECT_EQ(g->StyleLayout().FGrid.GridStyles[TGraphTypes::gt_Contour], TGridStyleTypes::gs_Outside);
+  f.Combo_GridStyle->setCurrentIndex(1);
+  EXPECT_EQ(g->StyleLayout().FGrid.GridStyles[TGraphTypes::gt_Contour], TGridStyleTypes::gs_OutsideTicks);
   // Markers: hidden and shown again.
   f.Check_ShowMarkers->click();
   EXPECT_TRUE(g->HideMarkers());
@@ -232,6 +242,25 @@ TEST_F(ContourLayoutTest, EmbeddedInTheRangeDialogAndTheStyleButton) {
       [&](QWidget* w) { static_cast<TForm_ContourLayout*>(w)->Button_Styles_Click(); });
   EXPECT_EQ(result, 2);
   EXPECT_EQ(styleCalls, 2);
+  // A layout dialog of its own opens a range dialog on the tab's axis, and a legends dialog whose OK writes back.
+  TForm_ContourLayout own(g.get(), TGraphAxisTypes::gar_yAxis, *g);
+  own.show();
+  AnswerModal([&] { own.Button_Range->click(); },
+              [&](QWidget* w) {
+                auto* r = dynamic_cast<TForm_ContourRange*>(w);
+                ASSERT_NE(r, nullptr);
+                EXPECT_EQ(r->PageControl->currentIndex(), TForm_ContourRange::kPageY);
+                r->Button_Close->click();
+              });
+  AnswerModal([&] { own.Button_Legends->click(); },
+              [&](QWidget* w) {
+                auto* l = dynamic_cast<TForm_ContourLegends*>(w);
+                ASSERT_NE(l, nullptr);
+                EXPECT_EQ(l->PageControl->currentIndex(), TForm_ContourLegends::kTabX);
+                l->Tab(0).Edit_Legend->setText(QStringLiteral("Range"));
+                l->Button_OK->click();
+              });
+  EXPECT_EQ(g->Get_LegendFormat(TGraphAxisTypes::gar_xAxis, false).LegendStr, "Range");
   // The graph's layout entry opens the modal dialog.
   AnswerModal([&] { g->Execute_Layout(TGraphAxisTypes::gar_zAxis); },
               [&](QWidget* w) {

@@ -18,6 +18,7 @@
 #include "XG_Contour_Dialogs.h"
 #include "XG_Contour_Layout_Form.h"
 #include "XG_GraphStyles.h"
+#include "XG_RangeForm_Combos.h"
 #include "XG_Graph_Axis.h"
 #include "XG_RangeForm_Utils.h"
 
@@ -218,6 +219,10 @@ TEST_F(ContourRangeTest, RenderLevelFollowsTheMaximumAndTheBodeType) {
   Choose(z.Combo_AxisType, 2);  // dat_lib
   EXPECT_EQ(g->GetzAxisType(), dat_lib);
   EXPECT_EQ(z.Button_Auto->text().toStdString(), Get_AutoRangeButtonCaption(dat_lib, btAmpl));
+  // btMag shows as btAmpl.
+  g->SetzBodeType(btMag);
+  auto mag = Open(TGraphAxisTypes::gar_zAxis);
+  EXPECT_EQ(Get_ComboBodeType(mag->Combo_zBodeType), btAmpl);
 }
 
 TEST_F(ContourRangeTest, IsoGridAndTheSizingQuestion) {
