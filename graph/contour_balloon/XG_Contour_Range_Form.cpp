@@ -45,7 +45,6 @@ const uint16_t kXAxisSet = AxisBits({dat_lin, dat_lib, dat_lig, dat_log, dat_rat
                                      dat_Po4, dat_Ro4});
 const uint16_t kYAxisSet =
     AxisBits({dat_lin, dat_lib, dat_lig, dat_log, dat_rat, dat_lon, dat_rne, dat_Po4, dat_Ro4, dat_Date});
-const uint16_t kZAxisSet = AxisBits({dat_lin, dat_liz, dat_lib});
 constexpr int kDateEditWidth = 160;
 
 constexpr TGraphRangeTypes kRangeTypes[3] = {TGraphRangeTypes::grt_xAxisRange, TGraphRangeTypes::grt_yAxisRange,
@@ -95,15 +94,21 @@ TForm_ContourRange::TForm_ContourRange(TWGraph_Contour& aGraph, TGraphAxisTypes 
   setWindowFlag(Qt::Window);
   setWindowTitle(QStringLiteral("Contour range"));
   SetHelpContext(1460);
-  PageControl = new QTabWidget(this);
-  Create_Page(kPageX, "x-axis");
-  Create_Page(kPageY, "y-axis");
-  Create_Page(kPageZ, "z-axis");
-  Create_yExtras();
-  Create_zExtras();
   StatusPane_Err = new QLabel(this);
   StatusPane_Err->setFrameShape(QFrame::StyledPanel);
   StatusPane_Err->setMinimumHeight(20);
+  PageControl = new QTabWidget(this);
+  Create_Page(kPageX, "x-axis");
+  Create_Page(kPageY, "y-axis");
+  Create_yExtras();
+  Frame_Z = new TFrame_ZRange(PageControl, std::make_unique<TZRangeTargetOf<TWGraph_Contour, true>>(FGraph),
+                              StatusPane_Err, crf::Locks()[kPageZ]);
+  Frame_Z->IsActivePage = [this] { return PageControl->currentIndex() == kPageZ; };
+  PageControl->addTab(Frame_Z, QStringLiteral("z-axis"));
+  FPages[kPageZ] = Frame_Z->Controls();
+  Combo_zBodeType = Frame_Z->Combo_zBodeType;
+  Combo_RenderLevelType = Frame_Z->Combo_RenderLevelType;
+  NEd_RenderLevel = Frame_Z->NEd_RenderLevel;
   Button_Close = new QPushButton(QStringLiteral("Close"), this);
   Button_Layout = new QPushButton(QStringLiteral("&Layout..."), this);
   Button_Help = new QPushButton(QStringLiteral("&Help"), this);
@@ -120,11 +125,11 @@ TForm_ContourRange::TForm_ContourRange(TWGraph_Contour& aGraph, TGraphAxisTypes 
   layout->addWidget(PageControl, 1);
   layout->addLayout(buttons);
   layout->addWidget(StatusPane_Err);
-  for (const AxisPage& p : FPages)
-    for (TMTNEdit* e : {p.NEd_Min, p.NEd_Max, p.NEd_LigShift, p.NEd_Step})
-      if (e != nullptr) e->SetAA_ErrMsgPanel(StatusPane_Err);
+  for (int32_t page : {kPageX, kPageY}) {
+    const AxisPage& p = FPages.at(static_cast<std::size_t>(page));
+    for (TMTNEdit* e : {p.NEd_Min, p.NEd_Max, p.NEd_LigShift, p.NEd_Step}) e->SetAA_ErrMsgPanel(StatusPane_Err);
+  }
   NEd_yIso->SetAA_ErrMsgPanel(StatusPane_Err);
-  NEd_RenderLevel->SetAA_ErrMsgPanel(StatusPane_Err);
 
   Timer_Edit.setSingleShot(true);
   connect(&Timer_Edit, &QTimer::timeout, this, [this] { Timer_Fire(); });
@@ -191,10 +196,6 @@ void TForm_ContourRange::Create_Page(int32_t aPage, const char* aCaption) {
   maxButtons->addWidget(p.Button_Full);
   maxButtons->addWidget(p.Button_Min);
   maxButtons->addWidget(p.Button_Max);
-  if (aPage == kPageZ) {
-    p.Button_Auto = new QPushButton(QStringLiteral("&Fixed"), group);
-    maxButtons->addWidget(p.Button_Auto);
-  }
   gl->addLayout(maxButtons, 0, 0, 1, 3);
   gl->addWidget(p.Label_Step, 1, 0);
   gl->addWidget(p.NEd_Step, 1, 1);
@@ -213,13 +214,11 @@ void TForm_ContourRange::Create_Page(int32_t aPage, const char* aCaption) {
   grid->addWidget(p.Button_Undo, 1, 2);
   grid->addWidget(new QLabel(QStringLiteral("Units:"), t), 3, 0);
   grid->addWidget(p.Label_Units, 3, 1);
-  if (aPage != kPageZ) {
-    p.NEd_LigShift = crf::NumberEdit(t, -1e15, 1e15);
-    auto* ligLabel = new QLabel(QStringLiteral("Lig center"), t);
-    p.NEd_LigShift->SetAA_CaptionLabel(ligLabel);
-    grid->addWidget(ligLabel, 4, 0);
-    grid->addWidget(p.NEd_LigShift, 4, 1);
-  }
+  p.NEd_LigShift = crf::NumberEdit(t, -1e15, 1e15);
+  auto* ligLabel = new QLabel(QStringLiteral("Lig center"), t);
+  p.NEd_LigShift->SetAA_CaptionLabel(ligLabel);
+  grid->addWidget(ligLabel, 4, 0);
+  grid->addWidget(p.NEd_LigShift, 4, 1);
   grid->addWidget(p.Label_AxisType, 5, 0);
   grid->addWidget(p.Combo_AxisType, 5, 1);
   grid->addWidget(p.Check_Shift, 6, 0, 1, 2);
@@ -229,15 +228,12 @@ void TForm_ContourRange::Create_Page(int32_t aPage, const char* aCaption) {
   grid->setRowStretch(8, 1);
   grid->setColumnStretch(3, 1);
 
-  Fill_AxisTypeCombo(aPage == kPageX ? crf::kXAxisSet : aPage == kPageY ? crf::kYAxisSet : crf::kZAxisSet,
-                     p.Combo_AxisType);
+  Fill_AxisTypeCombo(aPage == kPageX ? crf::kXAxisSet : crf::kYAxisSet, p.Combo_AxisType);
   for (TMTNEdit* e : {p.NEd_Min, p.NEd_Max, p.NEd_LigShift, p.NEd_Step})
     if (e != nullptr) Connect_Edit(aPage, e);
   connect(p.Button_Full, &QPushButton::clicked, this, [this, aPage] { Button_Maximize(aPage, 0); });
   connect(p.Button_Min, &QPushButton::clicked, this, [this, aPage] { Button_Maximize(aPage, 1); });
   connect(p.Button_Max, &QPushButton::clicked, this, [this, aPage] { Button_Maximize(aPage, 2); });
-  if (p.Button_Auto != nullptr)
-    connect(p.Button_Auto, &QPushButton::clicked, this, [this, aPage] { Button_Maximize(aPage, -1); });
   connect(p.Button_Undo, &QPushButton::clicked, this, [this, aPage] { Button_Undo(aPage); });
   connect(p.Check_Shift, &QCheckBox::clicked, this, [this, aPage] { Check_Shift_Click(aPage); });
   connect(p.Combo_RoundingMode, &QComboBox::activated, this, [this, aPage](int) { Combo_RoundingMode_Change(aPage); });
@@ -306,31 +302,6 @@ void TForm_ContourRange::Create_yExtras() {
   grid->addLayout(iso, 11, 0, 1, 5);
 }
 
-void TForm_ContourRange::Create_zExtras() {
-  QWidget* t = FPages[kPageZ].Tab;
-  auto* grid = static_cast<QGridLayout*>(t->layout());
-  Combo_zBodeType = new QComboBox(t);
-  Fill_SingleBodeTypeCombo(Combo_zBodeType, true);
-  connect(Combo_zBodeType, &QComboBox::activated, this, [this](int) { Combo_zBodeType_Change(); });
-  Combo_RenderLevelType = new QComboBox(t);
-  Combo_RenderLevelType->addItems(
-      {QStringLiteral("Show all levels"), QStringLiteral("Below value"), QStringLiteral("Below difference to max")});
-  connect(Combo_RenderLevelType, &QComboBox::activated, this, [this](int) { Combo_RenderLevelType_Change(); });
-  NEd_RenderLevel = crf::NumberEdit(t, -1e15, 1e15);
-  auto* levelLabel = new QLabel(QStringLiteral("Render level value"), t);
-  NEd_RenderLevel->SetAA_CaptionLabel(levelLabel);
-  Connect_Edit(kPageZ, NEd_RenderLevel);
-  grid->addWidget(new QLabel(QStringLiteral("Bode type"), t), 0, 0);
-  grid->addWidget(Combo_zBodeType, 0, 1);
-  auto* level = new QGridLayout;
-  level->addWidget(new QLabel(QStringLiteral("Contour render level"), t), 0, 0);
-  level->addWidget(Combo_RenderLevelType, 0, 1);
-  level->addWidget(levelLabel, 1, 0);
-  level->addWidget(NEd_RenderLevel, 1, 1);
-  level->setColumnStretch(2, 1);
-  grid->addLayout(level, 10, 0, 1, 5);
-}
-
 void TForm_ContourRange::Connect_Edit(int32_t aPage, TMTNEdit* aEdit) {
   aEdit->SetAA_OnChangeEx([this, aPage](TObject* aSender, bool aBySpin) {
     Edit_Change(aPage, dynamic_cast<QObject*>(aSender), aBySpin);
@@ -375,27 +346,19 @@ void TForm_ContourRange::Load_All() {
   y.Check_Shift->setChecked(yRE.IsShifting);
   Fill_IsoModeCombo(yRE.AxisType, Combo_yIsoMode);
   // z
-  const TGraphRangeRec zRE = Get_RE(kPageZ);
-  AxisPage& z = FPages[kPageZ];
-  z.Check_Shift->setChecked(zRE.IsShifting);
-  Select_SingleBodeTypeInCombo(FGraph.GetzBodeType(), Combo_zBodeType, true);
-  Select_AxisTypeInCombo(FGraph.GetzAxisType(), z.Combo_AxisType);
-  z.Combo_RoundingMode->setCurrentIndex(static_cast<int32_t>(zRE.Step.RoundingMode));
-  Combo_RenderLevelType->setCurrentIndex(static_cast<int32_t>(FGraph.GetzContourRenderLevel().RenderLevelType));
-  Set_AutoButtonCaption();
-  Set_RenderLevelVisibility();
+  Frame_Z->Load();
 
   Set_DateMode();
   Set_LigShiftVisibility();
   Set_IsoControls();
   Set_yFullEnabled();
-  for (int32_t page = kPageX; page < kPageCount; ++page) {
+  for (int32_t page : {kPageX, kPageY}) {
     Setup_StepControls(page);
     Load_Edits(page);
   }
   Load_RangeInfo();
   const bool siblings = FGraph.HasNotifyRangeSetForSibling();
-  for (int32_t page = kPageX; page < kPageCount; ++page) {
+  for (int32_t page : {kPageX, kPageY}) {
     QCheckBox* lock = FPages.at(static_cast<std::size_t>(page)).Check_LockSibling;
     lock->setVisible(siblings);
     lock->setChecked(crf::Locks().at(static_cast<std::size_t>(page)));
@@ -403,25 +366,20 @@ void TForm_ContourRange::Load_All() {
 }
 
 void TForm_ContourRange::Load_Edits(int32_t aPage) {
+  if (aPage == kPageZ) {
+    Frame_Z->Load_Edits();
+    return;
+  }
   const crf::InternalHold hold(FIsInternal);
   StatusPane_Err->clear();
   const TGraphRangeRec re = Get_RE(aPage);
   AxisPage& p = FPages.at(static_cast<std::size_t>(aPage));
   const bool isDate = IsDateAxisType(re.AxisType);
-  if (aPage == kPageZ) {
-    Set_EditsUnits(re.DeciUnits.U, {p.NEd_Min, p.NEd_Max, NEd_RenderLevel, p.NEd_Step});
-  } else {
-    Set_EditsUnits(re.DeciUnits.U, {p.NEd_Min, p.NEd_Max, p.NEd_Step, p.NEd_LigShift});
-  }
+  Set_EditsUnits(re.DeciUnits.U, {p.NEd_Min, p.NEd_Max, p.NEd_Step, p.NEd_LigShift});
   p.Label_Units->setText(QString::fromStdString(Get_UnitLabel(re.DeciUnits.U, isDate, ubt_NoBracket, true)));
   Set_MinMaxEdits(re, p.NEd_Min, p.NEd_Max);
-  if (p.NEd_LigShift != nullptr) p.NEd_LigShift->SetNumber(re.LigShift);
-  if (aPage == kPageZ) {
-    Set_RenderLevelEdit(re, FGraph.GetzContourRenderLevel(), NEd_RenderLevel);
-    Set_MinMaxEditsSpin(re, p.NEd_Min, p.NEd_Max, NEd_RenderLevel);
-  } else {
-    Set_MinMaxEditsSpin(re, p.NEd_Min, p.NEd_Max, nullptr);
-  }
+  p.NEd_LigShift->SetNumber(re.LigShift);
+  Set_MinMaxEditsSpin(re, p.NEd_Min, p.NEd_Max, nullptr);
   Set_StepEditOrCombo(re, p.NEd_Step, p.Combo_StepLog);
   if (aPage == kPageY) {
     if (isDate && std::isfinite(re.R.min) && std::isfinite(re.R.max)) {
@@ -439,6 +397,7 @@ void TForm_ContourRange::Load_Edits(int32_t aPage) {
 }
 
 void TForm_ContourRange::Setup_StepControls(int32_t aPage) {
+  if (aPage == kPageZ) return;  // the z part keeps its own
   const crf::InternalHold hold(FIsInternal);
   const TGraphRangeRec re = Get_RE(aPage);
   AxisPage& p = FPages.at(static_cast<std::size_t>(aPage));
@@ -457,15 +416,12 @@ void TForm_ContourRange::Setup_StepControls(int32_t aPage) {
 void TForm_ContourRange::Load_RangeInfo() {
   const TGraphRangeRec xRE = Get_RE(kPageX);
   const TGraphRangeRec yRE = Get_RE(kPageY);
-  const TGraphRangeRec zRE = Get_RE(kPageZ);
   FPages[kPageX].Label_Range->setText(crf::LabelText(Get_AbscRangeText(xRE, true)));
   Label_yxRange->setText(crf::LabelText("x-" + Get_AbscRangeText(xRE, false)));
   FPages[kPageY].Label_Range->setText(crf::LabelText(Get_OrdiRangeText(yRE)));
-  FPages[kPageZ].Label_Range->setText(crf::LabelText(Get_OrdiRangeText(zRE)));
-  const TGraphRangeRec* recs[3] = {&xRE, &yRE, &zRE};
-  for (int32_t page = kPageX; page < kPageCount; ++page)
-    FPages.at(static_cast<std::size_t>(page))
-        .Label_GridErr->setText(recs[page]->GridError ? QStringLiteral("! Grid error !") : QString());
+  FPages[kPageX].Label_GridErr->setText(xRE.GridError ? QStringLiteral("! Grid error !") : QString());
+  FPages[kPageY].Label_GridErr->setText(yRE.GridError ? QStringLiteral("! Grid error !") : QString());
+  Frame_Z->Load_RangeInfo();
 }
 
 void TForm_ContourRange::Set_LigShiftVisibility() {
@@ -506,21 +462,13 @@ void TForm_ContourRange::Refresh_yIso() {
   Set_yFullEnabled();
 }
 
-void TForm_ContourRange::Set_AutoButtonCaption() {
-  FPages[kPageZ].Button_Auto->setText(
-      QString::fromStdString(Get_AutoRangeButtonCaption(FGraph.GetzAxisType(), FGraph.GetzBodeType())));
-}
-
-void TForm_ContourRange::Set_RenderLevelVisibility() {
-  NEd_RenderLevel->setVisible(Combo_RenderLevelType->currentIndex() !=
-                              static_cast<int32_t>(TContourRenderLevelTypes::crl_All));
-}
-
 void TForm_ContourRange::showEvent(QShowEvent* event) {
   TForm_HelpBase::showEvent(event);
   Place_FormNextToControl(this, FForm_Layout, 3);
   Timer_Edit.stop();
+  Frame_Z->Timer_Edit.stop();
   FIsInternal = false;
+  Frame_Z->Set_Internal(false);
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -555,7 +503,6 @@ void TForm_ContourRange::Apply_Change(int32_t aPage, QObject* aSender, bool aByS
     StatusPane_Err->clear();
     if (aPage == kPageX) Apply_x(aSender, aBySpin);
     if (aPage == kPageY) Apply_y(aSender, aBySpin);
-    if (aPage == kPageZ) Apply_z(aSender, aBySpin);
   }
   Load_RangeInfo();
 }
@@ -620,35 +567,6 @@ void TForm_ContourRange::Apply_y(QObject* aSender, bool aBySpin) {
   }
 }
 
-void TForm_ContourRange::Apply_z(QObject* aSender, bool aBySpin) {
-  AxisPage& p = FPages[kPageZ];
-  const TGraphRangeRec re = Get_RE(kPageZ);
-  double v = 0.0;
-  if (aSender == p.NEd_Min || aSender == p.NEd_Max) {
-    TMinMaxRec r = re.R;  // the old range, whose span a shifting axis keeps
-    if (!Get_RangeFromMinMaxEdits(re.AxisType, re.IsShifting, false, dynamic_cast<const TObject*>(aSender), p.NEd_Min, p.NEd_Max, r)) return;
-    FGraph.SetzRange(r);
-    // An absolute render level moves with the maximum.
-    TContourRenderLevelRec level = FGraph.GetzContourRenderLevel();
-    if (Shift_RenderLevel(level, NEd_RenderLevel, FGraph.GetzRange().max - re.R.max))
-      FGraph.SetzContourRenderLevel(level);
-    Setup_StepControls(kPageZ);
-    if (!aBySpin) Set_MinMaxEditsSpin(Get_RE(kPageZ), p.NEd_Min, p.NEd_Max, NEd_RenderLevel);
-    Notify(kPageZ, TGraphRangeTypes::grt_zAxisRange);
-  } else if (aSender == NEd_RenderLevel && NEd_RenderLevel->GetNumber(v, false)) {
-    TContourRenderLevelRec level = FGraph.GetzContourRenderLevel();
-    level.Value = level.RenderLevelType == TContourRenderLevelTypes::crl_BelowRelValue ? std::fabs(v) : v;
-    FGraph.SetzContourRenderLevel(level);
-    Notify(kPageZ, TGraphRangeTypes::grt_zAxisRange);
-  } else if (aSender == p.NEd_Step && p.NEd_Step->GetNumber(v, false)) {
-    TGraphStepRec step = re.Step;
-    (IsRatioAxisType(re.AxisType) ? step.Ratio : step.Lin) = v;
-    FGraph.SetzStep(step);
-    Set_MinMaxEditsSpin(Get_RE(kPageZ), p.NEd_Min, p.NEd_Max, NEd_RenderLevel);
-    Notify(kPageZ, TGraphRangeTypes::grt_zAxisRange);
-  }
-}
-
 void TForm_ContourRange::Notify(int32_t aPage, TGraphRangeTypes aRangeType) {
   FGraph.UpdateGraph(TGraphAxisSet{});
   if (aRangeType != TGraphRangeTypes::grt_None) FGraph.NotifyRangeSet(aRangeType);
@@ -671,17 +589,12 @@ void TForm_ContourRange::Button_Maximize(int32_t aPage, int32_t aButton) {
     Load_Edits(kPageX);
     Notify(kPageX, TGraphRangeTypes::grt_xAxisRange);
     Refresh_yIso();
-  } else if (aPage == kPageY) {
+  } else {
     FGraph.AutoRange_yAxis(
         Get_MaximizingType_Ordi(re.AxisType, re.BodeType, re.IsShifting, re.IsoGrid.Mode != TGraphIsoModeTypes::ism_off,
                                 aButton));
     Notify(kPageY, TGraphRangeTypes::grt_yAxisRange);
     Load_Edits(kPageY);
-  } else {
-    FGraph.AutoRange_zAxis(
-        Get_MaximizingType_Ordi(FGraph.GetzAxisType(), FGraph.GetzBodeType(), re.IsShifting, false, aButton));
-    Notify(kPageZ, TGraphRangeTypes::grt_zAxisAuto);
-    Load_Edits(kPageZ);
   }
   Load_RangeInfo();
 }
@@ -690,7 +603,6 @@ void TForm_ContourRange::Button_Undo(int32_t aPage) {
   if (FIsInternal) return;
   if (aPage == kPageX) FGraph.ResetRange_xAxis();
   if (aPage == kPageY) FGraph.ResetRange_yAxis();
-  if (aPage == kPageZ) FGraph.ResetRange_zAxis();
   Load_Edits(aPage);
   Notify(aPage, crf::kRangeTypes[aPage]);
   if (aPage == kPageX) Refresh_yIso();
@@ -709,7 +621,6 @@ void TForm_ContourRange::Combo_RoundingMode_Change(int32_t aPage) {
       static_cast<TRoundingModeTypes>(std::max(FPages.at(static_cast<std::size_t>(aPage)).Combo_RoundingMode->currentIndex(), 0));
   if (aPage == kPageX) FGraph.SetxStep(step);
   if (aPage == kPageY) FGraph.SetyStep(step);
-  if (aPage == kPageZ) FGraph.SetzStep(step);
   Notify(aPage, crf::kRangeTypes[aPage]);
   Setup_StepControls(aPage);
   Load_RangeInfo();
@@ -722,7 +633,6 @@ void TForm_ContourRange::Combo_StepLog_Change(int32_t aPage) {
   Set_GraphStepLog(step, re.AxisType, Get_ComboLogStep(FPages.at(static_cast<std::size_t>(aPage)).Combo_StepLog));
   if (aPage == kPageX) FGraph.SetxStep(step);
   if (aPage == kPageY) FGraph.SetyStep(step);
-  if (aPage == kPageZ) FGraph.SetzStep(step);
   Notify(aPage, crf::kRangeTypes[aPage]);
   Load_RangeInfo();
 }
@@ -737,7 +647,7 @@ void TForm_ContourRange::Combo_AxisType_Change(int32_t aPage) {
     Notify(kPageX, TGraphRangeTypes::grt_xAxisRange);
     Load_Edits(kPageX);
     Refresh_yIso();
-  } else if (aPage == kPageY) {
+  } else {
     FGraph.SetyAxisType(type);
     Set_DateMode();
     Set_LigShiftVisibility();
@@ -755,12 +665,6 @@ void TForm_ContourRange::Combo_AxisType_Change(int32_t aPage) {
     FGraph.UpdateGraph(TGraphAxisSet{});
     Load_Edits(kPageY);
     Notify_Siblings(kPageY);
-  } else {
-    FGraph.SetzAxisType(type);
-    Setup_StepControls(kPageZ);
-    Set_AutoButtonCaption();
-    Notify(kPageZ, TGraphRangeTypes::grt_zAxisRange);
-    Load_Edits(kPageZ);
   }
   Load_RangeInfo();
 }
@@ -812,38 +716,6 @@ void TForm_ContourRange::Button_Polar(bool aFull) {
   Load_Edits(kPageY);
   Notify(kPageY, TGraphRangeTypes::grt_yAxisRange);
   Load_RangeInfo();
-}
-
-void TForm_ContourRange::Combo_zBodeType_Change() {
-  if (FIsInternal) return;
-  AxisPage& z = FPages[kPageZ];
-  {
-    const crf::InternalHold hold(FIsInternal);
-    const TBodeTypes bode = Get_ComboBodeType(Combo_zBodeType);
-    FGraph.SetzBodeType(bode);
-    if (IsAmplBodeType(bode) && IsNegLogAxisType(FGraph.GetzAxisType()))
-      FGraph.SetzAxisType(AxisType_ToPosLog(FGraph.GetzAxisType()));
-    Fill_AxisTypeCombo(crf::kZAxisSet, z.Combo_AxisType);
-    Select_AxisTypeInCombo(FGraph.GetzAxisType(), z.Combo_AxisType);
-    Setup_StepControls(kPageZ);
-    Set_AutoButtonCaption();
-    // The combo shows the new Bode type's render level, the record the value edit shows.
-    Combo_RenderLevelType->setCurrentIndex(static_cast<int32_t>(FGraph.GetzContourRenderLevel().RenderLevelType));
-    Set_RenderLevelVisibility();
-  }
-  Notify(kPageZ, TGraphRangeTypes::grt_zAxisRange);
-  Load_Edits(kPageZ);
-  Load_RangeInfo();
-}
-
-void TForm_ContourRange::Combo_RenderLevelType_Change() {
-  if (FIsInternal) return;
-  TContourRenderLevelRec level = FGraph.GetzContourRenderLevel();
-  level.RenderLevelType = static_cast<TContourRenderLevelTypes>(std::max(Combo_RenderLevelType->currentIndex(), 0));
-  FGraph.SetzContourRenderLevel(level);
-  FGraph.UpdateGraph(TGraphAxisSet{});
-  FGraph.NotifyRangeSet(TGraphRangeTypes::grt_zAxisRange);
-  Set_RenderLevelVisibility();
 }
 
 void TForm_ContourRange::Check_LockSibling_Click(int32_t aPage) {

@@ -3,7 +3,8 @@
 // TForm_ContourRange: the modal "Contour range" dialog of a contour graph.  It edits the ranges, axis types, steps,
 // rounding modes and shift flags of the x axis, the y axis and the z (colour) axis, the y axis' iso grid and
 // periodic display, the z Bode type and the contour render level.  Every change applies to the graph at once; the
-// dialog closes with "Close".  It owns an embedded layout dialog, shown by "&Layout..." at its right edge.
+// dialog closes with "Close".  It owns an embedded layout dialog, shown by "&Layout..." at its right edge.  The z
+// page is the z-range part TFrame_ZRange (with render levels).
 //
 // Typed numbers apply 1000 ms after the last key, spin steps after 500 ms, at once on Return or when the edit is
 // left.  A change counts only when it comes from the edit that has the focus (loading never applies anything).
@@ -17,6 +18,7 @@
 #include <cstdint>
 
 #include "W_HelpForm.h"
+#include "XG_Contour_ZRange_Page.h"
 #include "XG_Utils.h"
 #include "XG_Utils_Records.h"
 
@@ -36,28 +38,7 @@ class TForm_ContourRange : public TForm_HelpBase {
   enum PageIndex : int32_t { kPageX, kPageY, kPageZ, kPageCount };
 
   // The controls of one page (null where the page has no such control).
-  struct AxisPage {
-    QWidget* Tab = nullptr;
-    TMTNEdit* NEd_Min = nullptr;
-    TMTNEdit* NEd_Max = nullptr;
-    TMTNEdit* NEd_LigShift = nullptr;
-    TMTNEdit* NEd_Step = nullptr;
-    QLabel* Label_Units = nullptr;
-    QLabel* Label_AxisType = nullptr;
-    QComboBox* Combo_AxisType = nullptr;
-    QCheckBox* Check_Shift = nullptr;
-    QLabel* Label_Range = nullptr;
-    QPushButton* Button_Full = nullptr;
-    QPushButton* Button_Min = nullptr;
-    QPushButton* Button_Max = nullptr;
-    QPushButton* Button_Auto = nullptr;  // z: the fourth button, captioned by the automatic range type
-    QLabel* Label_Step = nullptr;
-    QComboBox* Combo_StepLog = nullptr;
-    QComboBox* Combo_RoundingMode = nullptr;
-    QLabel* Label_GridErr = nullptr;
-    QPushButton* Button_Undo = nullptr;
-    QCheckBox* Check_LockSibling = nullptr;
-  };
+  using AxisPage = TRangeAxisControls;
 
   // aGraph is the owner.  Opens the page of aGraphAxisType (x, y, z, with the focus in its "Min"), else the z page.
   TForm_ContourRange(TWGraph_Contour& aGraph, TGraphAxisTypes aGraphAxisType);
@@ -86,7 +67,8 @@ class TForm_ContourRange : public TForm_HelpBase {
   TMTNEdit* NEd_yIso = nullptr;
   QLabel* Label_yIso = nullptr;
   QLabel* Label_yxRange = nullptr;
-  // z page
+  // z page: the z-range part (its controls also by the names below)
+  TFrame_ZRange* Frame_Z = nullptr;
   QComboBox* Combo_zBodeType = nullptr;
   QComboBox* Combo_RenderLevelType = nullptr;
   TMTNEdit* NEd_RenderLevel = nullptr;
@@ -97,7 +79,6 @@ class TForm_ContourRange : public TForm_HelpBase {
  private:
   void Create_Page(int32_t aPage, const char* aCaption);
   void Create_yExtras();
-  void Create_zExtras();
   void Connect_Edit(int32_t aPage, TMTNEdit* aEdit);
   void Load_All();
   TGraphRangeRec Get_RE(int32_t aPage) const;
@@ -109,8 +90,6 @@ class TForm_ContourRange : public TForm_HelpBase {
   void Set_IsoControls();
   void Set_yFullEnabled();
   void Refresh_yIso();
-  void Set_AutoButtonCaption();
-  void Set_RenderLevelVisibility();
   bool IsIsoOn() const;
 
   void Edit_Change(int32_t aPage, QObject* aSender, bool aBySpin);
@@ -120,7 +99,6 @@ class TForm_ContourRange : public TForm_HelpBase {
   void Apply_Change(int32_t aPage, QObject* aSender, bool aBySpin);
   void Apply_x(QObject* aSender, bool aBySpin);
   void Apply_y(QObject* aSender, bool aBySpin);
-  void Apply_z(QObject* aSender, bool aBySpin);
   // UpdateGraph, OnRangeSet (unless grt_None) and, with the page's lock checked, the siblings.
   void Notify(int32_t aPage, TGraphRangeTypes aRangeType);
   void Notify_Siblings(int32_t aPage);
@@ -134,8 +112,6 @@ class TForm_ContourRange : public TForm_HelpBase {
   void Combo_yIsoMode_Change();
   void Check_IsPeriodic_Click();
   void Button_Polar(bool aFull);
-  void Combo_zBodeType_Change();
-  void Combo_RenderLevelType_Change();
   void Check_LockSibling_Click(int32_t aPage);
   void Button_Layout_Click();
 

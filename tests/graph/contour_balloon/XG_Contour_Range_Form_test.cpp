@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
@@ -349,6 +350,35 @@ TEST_F(ContourRangeTest, SiblingLocksAndTheEmbeddedLayoutDialog) {
   EXPECT_TRUE(again->Page(P::kPageX).Check_LockSibling->isChecked());
   again->Page(P::kPageX).Check_LockSibling->click();
   EXPECT_FALSE(P::RememberedLock(P::kPageX));
+}
+
+}  // namespace contour_range_test
+
+namespace contour_range_test {
+
+// The z page as the balloon range dialog uses it: no render-level controls, and a new maximum leaves the render
+// level alone.
+TEST_F(ContourRangeTest, ZPageWithoutRenderLevels) {
+  AssignHandlers(*g, host, true, false);
+  g->SetzContourRenderLevel({TContourRenderLevelTypes::crl_BelowValue, -5.0});
+  g->SetzRange({-40.0, 0.0});
+  QDialog dialog;
+  QLabel status(&dialog);
+  bool lock = false;
+  auto* page = new TFrame_ZRange(&dialog, std::make_unique<TZRangeTargetOf<TWGraph_Contour, false>>(*g), &status, lock);
+  page->Load();
+  dialog.show();
+  page->Set_Internal(false);
+  EXPECT_EQ(page->Combo_RenderLevelType, nullptr);
+  EXPECT_EQ(page->NEd_RenderLevel, nullptr);
+  Type(page->Controls().NEd_Max, "10");
+  QTest::keyClick(page->Controls().NEd_Max, Qt::Key_Return);
+  EXPECT_DOUBLE_EQ(g->GetzRange().max, 10.0);
+  EXPECT_DOUBLE_EQ(g->GetzContourRenderLevel().Value, -5.0);
+  EXPECT_EQ(host.rangeSet.back(), TGraphRangeTypes::grt_zAxisRange);
+  page->Controls().Check_LockSibling->click();
+  EXPECT_TRUE(lock);
+  EXPECT_EQ(host.rangeSibling, std::vector<TGraphRangeTypes>{TGraphRangeTypes::grt_zAxisRange});
 }
 
 }  // namespace contour_range_test
