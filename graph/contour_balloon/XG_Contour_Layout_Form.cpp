@@ -55,10 +55,14 @@ QIcon GridStyleIcon(bool aTicks) {
 
 int32_t TabOfAxis(TGraphAxisTypes aAxis, int32_t aOther) {
   switch (aAxis) {
-    case TGraphAxisTypes::gar_xAxis: return TForm_ContourLayout::kTabX;
-    case TGraphAxisTypes::gar_yAxis: return TForm_ContourLayout::kTabY;
-    case TGraphAxisTypes::gar_zAxis: return TForm_ContourLayout::kTabZ;
-    default: return aOther;
+    case TGraphAxisTypes::gar_xAxis:
+      return TForm_ContourLayout::kTabX;
+    case TGraphAxisTypes::gar_yAxis:
+      return TForm_ContourLayout::kTabY;
+    case TGraphAxisTypes::gar_zAxis:
+      return TForm_ContourLayout::kTabZ;
+    default:
+      return aOther;
   }
 }
 
@@ -119,8 +123,8 @@ void TForm_ContourLayout::Create_Controls() {
   connect(Combo_GridStyle, &QComboBox::currentIndexChanged, this, [this](int) { Layout_Change(); });
   auto* gridStyleLabel = new QLabel(QStringLiteral("Grid &style"), tGrid);
   gridStyleLabel->setBuddy(Combo_GridStyle);
-  Radio_Sizing = new RadioGroup(QStringLiteral("Sizing"), {QStringLiteral("To window"), QStringLiteral("Aspect ratio")},
-                                1, tGrid);
+  Radio_Sizing =
+      new RadioGroup(QStringLiteral("Sizing"), {QStringLiteral("To window"), QStringLiteral("Aspect ratio")}, 1, tGrid);
   Radio_Sizing->OnClick = onClick;
   NEd_AspectRatio = new TMTNEdit(tGrid);
   NEd_AspectRatio->ChangeUnit(3, ut_SCI, 0.1, 10.0, 0.5);
@@ -164,15 +168,17 @@ void TForm_ContourLayout::Create_Controls() {
   connect(Combo_UnitBrackets, &QComboBox::currentIndexChanged, this, [this](int) { Layout_Change(); });
   Check_ShowBodeType = new QCheckBox(QStringLiteral("Show BodeType in ordinate legend"), tLegends);
   connect(Check_ShowBodeType, &QCheckBox::clicked, this, onClick);
-  Radio_LegendLayout = new RadioGroup(QStringLiteral("Axis legend orientation"),
-                                      {QStringLiteral("Horizonal layout"), QStringLiteral("Vertical layout")}, 1, tLegends);
+  Radio_LegendLayout =
+      new RadioGroup(QStringLiteral("Axis legend orientation"),
+                     {QStringLiteral("Horizonal layout"), QStringLiteral("Vertical layout")}, 1, tLegends);
   Radio_LegendLayout->OnClick = onClick;
-  Radio_HeaderAlign = new RadioGroup(QStringLiteral("Header alignment"),
-                                     {QStringLiteral("Header left aligned"), QStringLiteral("Header centered")}, 1,
-                                     tLegends);
+  Radio_HeaderAlign =
+      new RadioGroup(QStringLiteral("Header alignment"),
+                     {QStringLiteral("Header left aligned"), QStringLiteral("Header centered")}, 1, tLegends);
   Radio_HeaderAlign->OnClick = onClick;
   auto* headerNote = new QLabel(
-      QStringLiteral("Note, an extra Header is only visible if embedded in \"Export as Picture\" or in Editor."), tLegends);
+      QStringLiteral("Note, an extra Header is only visible if embedded in \"Export as Picture\" or in Editor."),
+      tLegends);
   headerNote->setWordWrap(true);
   auto* legendsLayout = new QGridLayout(tLegends);
   legendsLayout->addWidget(new QLabel(QStringLiteral("Format of Units"), tLegends), 0, 0);
@@ -232,10 +238,11 @@ void TForm_ContourLayout::Create_Controls() {
 
   // Contours
   QWidget* tContours = addTab("Contours");
-  Radio_ContourType = new RadioGroup(QStringLiteral("Drawing of contours"),
-                                     {QStringLiteral("Colors only"), QStringLiteral("Outlines only"),
-                                      QStringLiteral("Colors + outlines"), QStringLiteral("None (contour markers only)")},
-                                     1, tContours);
+  Radio_ContourType =
+      new RadioGroup(QStringLiteral("Drawing of contours"),
+                     {QStringLiteral("Colors only"), QStringLiteral("Outlines only"),
+                      QStringLiteral("Colors + outlines"), QStringLiteral("None (contour markers only)")},
+                     1, tContours);
   Radio_ContourType->OnClick = onClick;
   Check_ShowLevelNumbers = new QCheckBox(QStringLiteral("Show level numbers"), tContours);
   Check_ShowLevelNumbers->hide();
@@ -253,8 +260,8 @@ void TForm_ContourLayout::Create_Controls() {
   Check_UserIconTransparent = new QCheckBox(QStringLiteral("Transparent"), iconGroup);
   Check_UserIconTransparent->setToolTip(QStringLiteral("Background of user icon transparent"));
   ComboBox_UserIconCorner = new QComboBox(iconGroup);
-  ComboBox_UserIconCorner->addItems(
-      {QStringLiteral("Top left"), QStringLiteral("Top right"), QStringLiteral("Bottom right"), QStringLiteral("Bottom left")});
+  ComboBox_UserIconCorner->addItems({QStringLiteral("Top left"), QStringLiteral("Top right"),
+                                     QStringLiteral("Bottom right"), QStringLiteral("Bottom left")});
   connect(Check_ShowIcon, &QCheckBox::clicked, this, onClick);
   connect(Check_UserIconTransparent, &QCheckBox::clicked, this, onClick);
   connect(ComboBox_UserIconCorner, &QComboBox::currentIndexChanged, this, [this](int) { Layout_Change(); });
@@ -456,7 +463,8 @@ void TForm_ContourLayout::Layout_Change() {
   const bool ticks = Combo_GridStyle->currentIndex() == 1;
   gridStyle = inside ? (ticks ? TGridStyleTypes::gs_InsideTicks : TGridStyleTypes::gs_Inside)
                      : (ticks ? TGridStyleTypes::gs_OutsideTicks : TGridStyleTypes::gs_Outside);
-  s.FGrid.SizingType = Radio_Sizing->ItemIndex() == 1 ? TGraphSizingTypes::gsz_AspectRatio : TGraphSizingTypes::gsz_Window;
+  s.FGrid.SizingType =
+      Radio_Sizing->ItemIndex() == 1 ? TGraphSizingTypes::gsz_AspectRatio : TGraphSizingTypes::gsz_Window;
   double ratio = 0.0;
   if (NEd_AspectRatio->isEnabled() && NEd_AspectRatio->GetNumber(ratio, true)) s.FGrid.AspectRatio = ratio;
   s.FGrid.LegendLayout = static_cast<TGraphLegendLayoutTypes>(std::max(Radio_LegendLayout->ItemIndex(), 0));
@@ -464,7 +472,8 @@ void TForm_ContourLayout::Layout_Change() {
   s.FGrid.UnitBracketType = static_cast<TUnitBracketTypes>(std::max(Combo_UnitBrackets->currentIndex(), 0));
   s.FGrid.ShowBodeType = Check_ShowBodeType->isChecked();
   TStyleContours& c = s.Contours();
-  if (FContourColorSelected != nullptr && c.FColorSelected != nullptr) c.FColorSelected->Assign(FContourColorSelected.get());
+  if (FContourColorSelected != nullptr && c.FColorSelected != nullptr)
+    c.FColorSelected->Assign(FContourColorSelected.get());
   c.FContourType = static_cast<TContourTypes>(std::max(Radio_ContourType->ItemIndex(), 0));
   c.FShowLevelNumbers = Check_ShowLevelNumbers->isChecked();
   s.FUserIcons.Show = Check_ShowIcon->isChecked();
@@ -478,8 +487,8 @@ void TForm_ContourLayout::NumberFormat_Change() {
   Label_Err->clear();
   Timer_Edit.stop();
   const std::pair<TGraphAxisTypes, QSpinBox*> spinners[] = {{TGraphAxisTypes::gar_xAxis, Spinner_xDecimals},
-                                                             {TGraphAxisTypes::gar_yAxis, Spinner_yDecimals},
-                                                             {TGraphAxisTypes::gar_zAxis, Spinner_zDecimals}};
+                                                            {TGraphAxisTypes::gar_yAxis, Spinner_yDecimals},
+                                                            {TGraphAxisTypes::gar_zAxis, Spinner_zDecimals}};
   for (const auto& [axis, spinner] : spinners) {
     TGraphLegendFormatRec f = FGraph.Get_LegendFormat(axis, false);
     f.DeciUnits.D = spinner->value();
@@ -521,10 +530,17 @@ void TForm_ContourLayout::Button_Range_Click() {
   }
   TGraphAxisTypes axis = TGraphAxisTypes::gar_DontCare;
   switch (PageControl->currentIndex()) {
-    case kTabX: axis = TGraphAxisTypes::gar_xAxis; break;
-    case kTabY: axis = TGraphAxisTypes::gar_yAxis; break;
-    case kTabZ: axis = TGraphAxisTypes::gar_zAxis; break;
-    default: break;
+    case kTabX:
+      axis = TGraphAxisTypes::gar_xAxis;
+      break;
+    case kTabY:
+      axis = TGraphAxisTypes::gar_yAxis;
+      break;
+    case kTabZ:
+      axis = TGraphAxisTypes::gar_zAxis;
+      break;
+    default:
+      break;
   }
   TForm_ContourRange form(FGraph, axis);
   Place_FormNextToControl(this, &form, 0);

@@ -50,7 +50,8 @@ TForm_ContourLegends::TForm_ContourLegends(QWidget* aOwner, TGraphLegendItemType
   PageControl->addTab(Create_AxisTab(1, "Vertical abscissa", "Assign to sibling as well"), QStringLiteral("y-Axis"));
   QWidget* tabZ = Create_AxisTab(2, "Ordinate", "Assign to siblings as well");
   Label_dBNote = new QLabel(
-      QStringLiteral("Note: Currently the fundamental unit is not visible because Bode-Type is set to dB-Level."), tabZ);
+      QStringLiteral("Note: Currently the fundamental unit is not visible because Bode-Type is set to dB-Level."),
+      tabZ);
   Label_dBNote->setWordWrap(true);
   static_cast<QVBoxLayout*>(tabZ->layout())->insertWidget(tabZ->layout()->count() - 1, Label_dBNote);
   PageControl->addTab(tabZ, QStringLiteral("z-Axis"));
@@ -131,10 +132,18 @@ void TForm_ContourLegends::SetParam() {
   int32_t tab = kTabCount;
   TMTEdit* focus = nullptr;
   switch (FLegendType) {
-    case TGraphLegendItemTypes::glt_xAxis: tab = kTabX; break;
-    case TGraphLegendItemTypes::glt_yAxis: tab = kTabY; break;
-    case TGraphLegendItemTypes::glt_zAxis: tab = kTabZ; break;
-    default: tab = std::clamp(cl::LastTab(), 0, kTabCount - 1); break;
+    case TGraphLegendItemTypes::glt_xAxis:
+      tab = kTabX;
+      break;
+    case TGraphLegendItemTypes::glt_yAxis:
+      tab = kTabY;
+      break;
+    case TGraphLegendItemTypes::glt_zAxis:
+      tab = kTabZ;
+      break;
+    default:
+      tab = std::clamp(cl::LastTab(), 0, kTabCount - 1);
+      break;
   }
   if (tab >= kTabX) focus = FAxes.at(static_cast<std::size_t>(tab - kTabX)).Edit_Legend;
   // A remembered tab this graph hides gives the first visible one.

@@ -88,8 +88,8 @@ void TForm_ContourProperty::Load() {
     const TBodeTypes bode = FGraph.GetzBodeType();
     data.emplace_back("  ");
     data.push_back("  Bode type = " + Get_BodeTypeCaption(bode));
-    data.push_back("  Units = " +
-                   Get_UnitLabel(FGraph.Get_DeciUnits(TGraphAxisTypes::gar_zAxis, bode).U, false, ubt_NoBracket, false));
+    data.push_back("  Units = " + Get_UnitLabel(FGraph.Get_DeciUnits(TGraphAxisTypes::gar_zAxis, bode).U, false,
+                                                ubt_NoBracket, false));
     Memo_Data->setPlainText(cpf::Lines(data));
     Memo_Int->setPlainText(QStringLiteral("Sorry, not yet implemented"));
   }

@@ -41,8 +41,8 @@ uint16_t AxisBits(std::initializer_list<TAxisTypes> aTypes) {
   return bits;
 }
 
-const uint16_t kXAxisSet = AxisBits({dat_lin, dat_lib, dat_lig, dat_log, dat_rat, dat_oct, dat_lon, dat_rne, dat_one,
-                                     dat_Po4, dat_Ro4});
+const uint16_t kXAxisSet =
+    AxisBits({dat_lin, dat_lib, dat_lig, dat_log, dat_rat, dat_oct, dat_lon, dat_rne, dat_one, dat_Po4, dat_Ro4});
 const uint16_t kYAxisSet =
     AxisBits({dat_lin, dat_lib, dat_lig, dat_log, dat_rat, dat_lon, dat_rne, dat_Po4, dat_Ro4, dat_Date});
 constexpr int kDateEditWidth = 160;
@@ -303,10 +303,10 @@ void TForm_ContourRange::Create_yExtras() {
 }
 
 void TForm_ContourRange::Connect_Edit(int32_t aPage, TMTNEdit* aEdit) {
-  aEdit->SetAA_OnChangeEx([this, aPage](TObject* aSender, bool aBySpin) {
-    Edit_Change(aPage, dynamic_cast<QObject*>(aSender), aBySpin);
-  });
-  aEdit->SetAA_OnReturnPressed([this, aPage](TObject* aSender) { Edit_Return(aPage, dynamic_cast<QObject*>(aSender)); });
+  aEdit->SetAA_OnChangeEx(
+      [this, aPage](TObject* aSender, bool aBySpin) { Edit_Change(aPage, dynamic_cast<QObject*>(aSender), aBySpin); });
+  aEdit->SetAA_OnReturnPressed(
+      [this, aPage](TObject* aSender) { Edit_Return(aPage, dynamic_cast<QObject*>(aSender)); });
   aEdit->SetOnExit([this](TObject* aSender) { Edit_Exit(dynamic_cast<QObject*>(aSender)); });
 }
 
@@ -513,7 +513,9 @@ void TForm_ContourRange::Apply_x(QObject* aSender, bool aBySpin) {
   double v = 0.0;
   if (aSender == p.NEd_Min || aSender == p.NEd_Max) {
     TMinMaxRec r = re.R;  // the old range, whose span a shifting axis keeps
-    if (!Get_RangeFromMinMaxEdits(re.AxisType, re.IsShifting, false, dynamic_cast<const TObject*>(aSender), p.NEd_Min, p.NEd_Max, r)) return;
+    if (!Get_RangeFromMinMaxEdits(re.AxisType, re.IsShifting, false, dynamic_cast<const TObject*>(aSender), p.NEd_Min,
+                                  p.NEd_Max, r))
+      return;
     FGraph.SetxRange(r);
     Setup_StepControls(kPageX);
     if (!aBySpin) Set_MinMaxEditsSpin(Get_RE(kPageX), p.NEd_Min, p.NEd_Max, nullptr);
@@ -544,7 +546,9 @@ void TForm_ContourRange::Apply_y(QObject* aSender, bool aBySpin) {
     Notify(kPageY, TGraphRangeTypes::grt_yAxisRange);
   };
   if (aSender == p.NEd_Min || aSender == p.NEd_Max) {
-    if (Get_RangeFromMinMaxEdits(re.AxisType, keepSpan, false, dynamic_cast<const TObject*>(aSender), p.NEd_Min, p.NEd_Max, r)) takeRange(r);
+    if (Get_RangeFromMinMaxEdits(re.AxisType, keepSpan, false, dynamic_cast<const TObject*>(aSender), p.NEd_Min,
+                                 p.NEd_Max, r))
+      takeRange(r);
   } else if (aSender == DateEdit_yMin || aSender == DateEdit_yMax) {
     if (Get_RangeFromDateEdits(keepSpan, aSender, DateEdit_yMin, DateEdit_yMax, StatusPane_Err, r)) takeRange(r);
   } else if (aSender == TimeEdit_yMin || aSender == TimeEdit_yMax) {
@@ -590,9 +594,8 @@ void TForm_ContourRange::Button_Maximize(int32_t aPage, int32_t aButton) {
     Notify(kPageX, TGraphRangeTypes::grt_xAxisRange);
     Refresh_yIso();
   } else {
-    FGraph.AutoRange_yAxis(
-        Get_MaximizingType_Ordi(re.AxisType, re.BodeType, re.IsShifting, re.IsoGrid.Mode != TGraphIsoModeTypes::ism_off,
-                                aButton));
+    FGraph.AutoRange_yAxis(Get_MaximizingType_Ordi(re.AxisType, re.BodeType, re.IsShifting,
+                                                   re.IsoGrid.Mode != TGraphIsoModeTypes::ism_off, aButton));
     Notify(kPageY, TGraphRangeTypes::grt_yAxisRange);
     Load_Edits(kPageY);
   }
@@ -617,8 +620,8 @@ void TForm_ContourRange::Check_Shift_Click(int32_t aPage) {
 void TForm_ContourRange::Combo_RoundingMode_Change(int32_t aPage) {
   if (FIsInternal) return;
   TGraphStepRec step = Get_RE(aPage).Step;
-  step.RoundingMode =
-      static_cast<TRoundingModeTypes>(std::max(FPages.at(static_cast<std::size_t>(aPage)).Combo_RoundingMode->currentIndex(), 0));
+  step.RoundingMode = static_cast<TRoundingModeTypes>(
+      std::max(FPages.at(static_cast<std::size_t>(aPage)).Combo_RoundingMode->currentIndex(), 0));
   if (aPage == kPageX) FGraph.SetxStep(step);
   if (aPage == kPageY) FGraph.SetyStep(step);
   Notify(aPage, crf::kRangeTypes[aPage]);

@@ -97,7 +97,8 @@ TFrame_ZRange::TFrame_ZRange(QWidget* aParent,
   gl->addWidget(new QLabel(QStringLiteral("Rounding mode"), group), 2, 0);
   gl->addWidget(p.Combo_RoundingMode, 2, 1, 1, 2);
   gl->addWidget(p.Label_GridErr, 3, 0, 1, 3);
-  for (QPushButton* b : {p.Button_Full, p.Button_Min, p.Button_Max, p.Button_Auto, p.Button_Undo}) b->setAutoDefault(false);
+  for (QPushButton* b : {p.Button_Full, p.Button_Min, p.Button_Max, p.Button_Auto, p.Button_Undo})
+    b->setAutoDefault(false);
   Combo_zBodeType = new QComboBox(this);
   Fill_SingleBodeTypeCombo(Combo_zBodeType, true);
 
@@ -316,7 +317,8 @@ void TFrame_ZRange::Notify(TGraphRangeTypes aRangeType) {
 }
 
 void TFrame_ZRange::Notify_Siblings() {
-  if (FCtrls.Check_LockSibling->isChecked()) FTarget->Graph().NotifyRangeSetForSibling(TGraphRangeTypes::grt_zAxisRange);
+  if (FCtrls.Check_LockSibling->isChecked())
+    FTarget->Graph().NotifyRangeSetForSibling(TGraphRangeTypes::grt_zAxisRange);
 }
 
 void TFrame_ZRange::Button_Maximize(int32_t aButton) {

@@ -66,9 +66,8 @@ TEST_F(ContourLegendsTest, LegendTypeChoosesTabAndFocus) {
     EXPECT_EQ(f.focusWidget() == nullptr, false);
   });
   g->FOnGraphCaptionGet = nullptr;
-  Drive(TGraphLegendItemTypes::glt_Number, [](TForm_ContourLegends& f) {
-    EXPECT_EQ(f.PageControl->currentIndex(), TForm_ContourLegends::kTabX);
-  });
+  Drive(TGraphLegendItemTypes::glt_Number,
+        [](TForm_ContourLegends& f) { EXPECT_EQ(f.PageControl->currentIndex(), TForm_ContourLegends::kTabX); });
   g->SetzBodeType(btReal);
   Drive(TGraphLegendItemTypes::glt_xAxis, [](TForm_ContourLegends& f) {
     EXPECT_FALSE(f.Label_dBNote->isVisible());
@@ -78,9 +77,8 @@ TEST_F(ContourLegendsTest, LegendTypeChoosesTabAndFocus) {
 
 TEST_F(ContourLegendsTest, CaptionTabShowsAndWritesTheCaption) {
   AssignHandlers(*g, host, false, true);
-  Drive(TGraphLegendItemTypes::glt_Number, [](TForm_ContourLegends& f) {
-    f.PageControl->setCurrentIndex(TForm_ContourLegends::kTabGraph);
-  });
+  Drive(TGraphLegendItemTypes::glt_Number,
+        [](TForm_ContourLegends& f) { f.PageControl->setCurrentIndex(TForm_ContourLegends::kTabGraph); });
   Drive(TGraphLegendItemTypes::glt_Number, [](TForm_ContourLegends& f) {
     EXPECT_EQ(f.PageControl->currentIndex(), TForm_ContourLegends::kTabGraph);
     EXPECT_EQ(f.focusWidget(), f.NEd_GraphCaption);
@@ -206,7 +204,8 @@ TEST_F(ContourLegendsTest, PropertyMemosShowOriginHistoryAndData) {
     EXPECT_EQ(data[0], QStringLiteral("Data properties"));
     EXPECT_EQ(data[1], QStringLiteral(" "));
     EXPECT_EQ(data[data.size() - 3], QStringLiteral("  "));
-    EXPECT_EQ(data[data.size() - 2], QStringLiteral("  Bode type = ") + QString::fromStdString(Get_BodeTypeCaption(btLevel)));
+    EXPECT_EQ(data[data.size() - 2],
+              QStringLiteral("  Bode type = ") + QString::fromStdString(Get_BodeTypeCaption(btLevel)));
     EXPECT_TRUE(data.back().startsWith(QStringLiteral("  Units = ")));
     EXPECT_EQ(f.Memo_Int->toPlainText(), QStringLiteral("Sorry, not yet implemented"));
     EXPECT_TRUE(f.Memo_Org->isReadOnly());

@@ -19,8 +19,8 @@
 #include "XG_Contour_Dialogs.h"
 #include "XG_Contour_Layout_Form.h"
 #include "XG_GraphStyles.h"
-#include "XG_RangeForm_Combos.h"
 #include "XG_Graph_Axis.h"
+#include "XG_RangeForm_Combos.h"
 #include "XG_RangeForm_Utils.h"
 
 namespace contour_range_test {
@@ -71,8 +71,9 @@ TEST_F(ContourRangeTest, CombosPagesFocusAndUndo) {
   EXPECT_EQ(ComboValues(f->Page(P::kPageX).Combo_AxisType),
             (std::vector<int>{dat_lin, dat_lib, dat_lig, dat_log, dat_rat, dat_oct, dat_lon, dat_rne, dat_one, dat_Po4,
                               dat_Ro4}));
-  EXPECT_EQ(ComboValues(f->Page(P::kPageY).Combo_AxisType),
-            (std::vector<int>{dat_lin, dat_lib, dat_lig, dat_log, dat_rat, dat_lon, dat_rne, dat_Po4, dat_Ro4, dat_Date}));
+  EXPECT_EQ(
+      ComboValues(f->Page(P::kPageY).Combo_AxisType),
+      (std::vector<int>{dat_lin, dat_lib, dat_lig, dat_log, dat_rat, dat_lon, dat_rne, dat_Po4, dat_Ro4, dat_Date}));
   EXPECT_EQ(ComboValues(f->Page(P::kPageZ).Combo_AxisType), (std::vector<int>{dat_lin, dat_liz, dat_lib}));
   EXPECT_EQ(ComboValues(f->Combo_zBodeType), (std::vector<int>{btReal, btAmpl, btLevel, btImag, btPhase}));
   EXPECT_FALSE(f->Page(P::kPageX).Combo_AxisType->isHidden());
@@ -160,7 +161,8 @@ TEST_F(ContourRangeTest, ShiftRangeAndRangeProblems) {
   Type(x.NEd_Min, "50");
   QTest::keyClick(x.NEd_Min, Qt::Key_Return);
   EXPECT_EQ(g->GetxRange(), r0);
-  EXPECT_TRUE(f->StatusPane_Err->text().startsWith(QStringLiteral("Range problem "))) << f->StatusPane_Err->text().toStdString();
+  EXPECT_TRUE(f->StatusPane_Err->text().startsWith(QStringLiteral("Range problem ")))
+      << f->StatusPane_Err->text().toStdString();
   // With it a typed Min moves Max by the old span.
   x.Check_Shift->click();
   EXPECT_TRUE(g->Get_RangeShifting(TGraphAxisTypes::gar_xAxis));
