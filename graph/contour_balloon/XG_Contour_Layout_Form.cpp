@@ -339,6 +339,14 @@ void TForm_ContourLayout::showEvent(QShowEvent* event) {
   FIsInternal = false;
 }
 
+void TForm_ContourLayout::hideEvent(QHideEvent* event) {
+  if (Timer_Edit.isActive()) {
+    Timer_Edit.stop();
+    if (!FIsInternal) AspectRatio_Apply();
+  }
+  TForm_HelpBase::hideEvent(event);
+}
+
 void TForm_ContourLayout::Set_Param() {
   Label_Err->clear();
   const bool old = FIsInternal;

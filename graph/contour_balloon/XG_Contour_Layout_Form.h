@@ -8,7 +8,8 @@
 // It runs modally for the graph's layout entry, or embedded: owned by a contour range dialog, shown without modal
 // state by RangeDialog_Show (it then takes input while its range dialog is modal), and hidden by "Close".  The
 // aspect-ratio edit applies 500 ms after a spin step, 1000 ms after typing, at once on Return or when it is left.
-// The dialog reopens on the tab used last while the program runs ("Grid" the first time).  GUI thread only.
+// A ratio still pending when the dialog closes is applied then.  The dialog reopens on the tab used last while the
+// program runs ("Grid" the first time).  GUI thread only.
 
 #include <QTimer>
 
@@ -96,6 +97,8 @@ class TForm_ContourLayout : public TForm_HelpBase {
  protected:
   void showEvent(QShowEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  // A pending aspect ratio is applied when the dialog closes or hides.
+  void hideEvent(QHideEvent* event) override;
 
  private:
   void Create_Controls();

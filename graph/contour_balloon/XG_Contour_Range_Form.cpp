@@ -474,6 +474,12 @@ void TForm_ContourRange::showEvent(QShowEvent* event) {
 // ---------------------------------------------------------------------------------------------------------------
 // Deferred edit changes
 
+void TForm_ContourRange::done(int r) {
+  if (Timer_Edit.isActive()) Timer_Fire();
+  Frame_Z->Apply_Pending();
+  TForm_HelpBase::done(r);
+}
+
 void TForm_ContourRange::Edit_Change(int32_t aPage, QObject* aSender, bool aBySpin) {
   if (FIsInternal || !crf::IsFocusOf(aSender)) return;
   FOnChangeType = aPage;

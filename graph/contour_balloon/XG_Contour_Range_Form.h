@@ -9,8 +9,9 @@
 // Typed numbers apply 1000 ms after the last key, spin steps after 500 ms, at once on Return or when the edit is
 // left.  A change counts only when it comes from the edit that has the focus (loading never applies anything).
 // Every applied change updates the graph, tells the host (OnRangeSet) and, with the page's sibling lock checked,
-// the siblings.  The three sibling locks are remembered while the program runs.  After a z Bode-type switch the
-// render-level combo shows the new Bode type's type, so combo and value edit show one record.  GUI thread only.
+// the siblings; a change still pending when the dialog closes is applied then.  The three sibling locks are remembered
+// while the program runs.  After a z Bode-type switch the render-level combo shows the new Bode type's type, so combo
+// and value edit show one record.  GUI thread only.
 
 #include <QTimer>
 
@@ -43,6 +44,9 @@ class TForm_ContourRange : public TForm_HelpBase {
   // aGraph is the owner.  Opens the page of aGraphAxisType (x, y, z, with the focus in its "Min"), else the z page.
   TForm_ContourRange(TWGraph_Contour& aGraph, TGraphAxisTypes aGraphAxisType);
   ~TForm_ContourRange() override;
+
+  // A pending edit change is applied before the dialog closes.
+  void done(int r) override;
 
   const AxisPage& Page(int32_t aPage) const { return FPages.at(static_cast<std::size_t>(aPage)); }
   TForm_ContourLayout* Form_Layout() const { return FForm_Layout; }

@@ -264,6 +264,10 @@ void TFrame_ZRange::Edit_Change(QObject* aSender, bool aBySpin) {
   Timer_Edit.start(aBySpin ? 500 : 1000);
 }
 
+void TFrame_ZRange::Apply_Pending() {
+  if (Timer_Edit.isActive()) Timer_Fire();
+}
+
 void TFrame_ZRange::Timer_Fire() {
   Timer_Edit.stop();
   if (!FIsInternal) Apply(FChangeSender, FChangeBySpin);

@@ -107,6 +107,8 @@ class TFrame_ZRange : public QWidget {
   // Reloads the edits, the step controls and the range information.
   void Load_Edits();
   void Load_RangeInfo();
+  // Applies a change whose timer still runs (before the dialog closes).
+  void Apply_Pending();
   // The dialog clears it when it is shown.
   void Set_Internal(bool aValue) { FIsInternal = aValue; }
   bool IsInternal() const { return FIsInternal; }

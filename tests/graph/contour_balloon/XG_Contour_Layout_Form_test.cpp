@@ -110,6 +110,18 @@ TEST_F(ContourLayoutTest, SizingAndTheDeferredAspectRatio) {
   EXPECT_DOUBLE_EQ(s.FGrid.AspectRatio, 2.5);
   EXPECT_TRUE(f.Label_Err->text().startsWith(QStringLiteral("Entered values are out of range")))
       << f.Label_Err->text().toStdString();
+  // A ratio still pending when the dialog closes is applied.
+  {
+    TForm_ContourLayout pending(nullptr, TGraphAxisTypes::gar_DontCare, *g);
+    pending.show();
+    pending.NEd_AspectRatio->setFocus();
+    pending.NEd_AspectRatio->selectAll();
+    QTest::keyClicks(pending.NEd_AspectRatio, "1.5");
+    pending.Button_Close->click();
+    EXPECT_DOUBLE_EQ(s.FGrid.AspectRatio, 1.5);
+    f.NEd_AspectRatio->SetNumber(2.5);
+    s.FGrid.AspectRatio = 2.5;
+  }
   // "To window": the edit is disabled and its value is not written.
   f.NEd_AspectRatio->setText(QStringLiteral("3"));
   f.Radio_Sizing->Button(0)->click();

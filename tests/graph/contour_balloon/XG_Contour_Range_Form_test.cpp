@@ -151,6 +151,16 @@ TEST_F(ContourRangeTest, TypedSpunReturnAndFocusOutChanges) {
   x.NEd_Min->setFocus();
   QApplication::processEvents();
   EXPECT_DOUBLE_EQ(g->GetxRange().max, 31.0);
+  // A change still pending when the dialog closes is applied, on the z page as on the others.
+  Type(x.NEd_Max, "32");
+  f->PageControl->setCurrentIndex(P::kPageZ);
+  Type(f->Page(P::kPageZ).NEd_Max, "99");
+  f->Button_Close->click();
+  EXPECT_DOUBLE_EQ(g->GetzRange().max, 99.0);
+  auto second = Open(TGraphAxisTypes::gar_xAxis);
+  Type(second->Page(P::kPageX).NEd_Max, "32");
+  second->Button_Close->click();
+  EXPECT_DOUBLE_EQ(g->GetxRange().max, 32.0);
 }
 
 TEST_F(ContourRangeTest, ShiftRangeAndRangeProblems) {
