@@ -59,10 +59,15 @@ class ContourLayoutTest : public ContourDialogFixture {
 };
 
 TEST_F(ContourLayoutTest, OpensOnGridFirstThenTheLastTabOrTheAxisTab) {
-  ASSERT_EQ(TForm_ContourLayout::RememberedTab(), TForm_ContourLayout::kTabGrid);
+  // This program's first layout dialog opens on the Grid tab (the tests run in file order, this one first; a
+  // repeated run starts from what the last one left).
+  static bool firstInProgram = true;
+  const int32_t remembered = TForm_ContourLayout::RememberedTab();
+  if (firstInProgram) EXPECT_EQ(remembered, TForm_ContourLayout::kTabGrid);
+  firstInProgram = false;
   {
     TForm_ContourLayout f(nullptr, TGraphAxisTypes::gar_DontCare, *g);
-    EXPECT_EQ(f.PageControl->currentIndex(), TForm_ContourLayout::kTabGrid);
+    EXPECT_EQ(f.PageControl->currentIndex(), remembered);
     EXPECT_EQ(f.windowTitle(), QStringLiteral("Contour Layout"));
     EXPECT_EQ(f.HelpContext(), 1400);
     EXPECT_FALSE(f.IsEmbedded());
