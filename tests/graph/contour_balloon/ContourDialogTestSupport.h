@@ -74,6 +74,12 @@ inline void AssignHandlers(TWGraph_Contour& g, HostRecord& h, bool aSiblings, bo
   }
 }
 
+// How many tests that open layout dialogs (directly or embedded in range dialogs) started in this program.
+inline int& LayoutDialogTestsStarted() {
+  static int started = 0;
+  return started;
+}
+
 // A shown 40 x 40 graph.
 class ContourDialogFixture : public ::testing::Test {
  protected:

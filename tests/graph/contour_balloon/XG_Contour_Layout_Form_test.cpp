@@ -32,6 +32,7 @@ class ContourLayoutTest : public ContourDialogFixture {
  protected:
   void SetUp() override {
     ContourDialogFixture::SetUp();
+    ++LayoutDialogTestsStarted();
     scoped = std::make_unique<ScopedContourGraphDialogs>(Get_ContourGraphDialogs());
     Install_ContourDialogForms();
   }
@@ -59,12 +60,9 @@ class ContourLayoutTest : public ContourDialogFixture {
 };
 
 TEST_F(ContourLayoutTest, OpensOnGridFirstThenTheLastTabOrTheAxisTab) {
-  // This program's first layout dialog opens on the Grid tab (the tests run in file order, this one first; a
-  // repeated run starts from what the last one left).
-  static bool firstInProgram = true;
+  // The program's first layout dialog opens on the Grid tab (checked when no test before opened one).
   const int32_t remembered = TForm_ContourLayout::RememberedTab();
-  if (firstInProgram) EXPECT_EQ(remembered, TForm_ContourLayout::kTabGrid);
-  firstInProgram = false;
+  if (LayoutDialogTestsStarted() == 1) EXPECT_EQ(remembered, TForm_ContourLayout::kTabGrid);
   {
     TForm_ContourLayout f(nullptr, TGraphAxisTypes::gar_DontCare, *g);
     EXPECT_EQ(f.PageControl->currentIndex(), remembered);

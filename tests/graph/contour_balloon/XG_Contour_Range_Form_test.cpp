@@ -49,6 +49,7 @@ class ContourRangeTest : public ContourDialogFixture {
  protected:
   void SetUp() override {
     ContourDialogFixture::SetUp();
+    ++LayoutDialogTestsStarted();
     g->StyleLayout().FGrid.SizingType = TGraphSizingTypes::gsz_Window;
     scoped = std::make_unique<ScopedContourGraphDialogs>(Get_ContourGraphDialogs());
     Install_ContourDialogForms();
