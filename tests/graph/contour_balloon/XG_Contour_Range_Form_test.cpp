@@ -105,6 +105,19 @@ TEST_F(ContourRangeTest, CombosPagesFocusAndUndo) {
   EXPECT_DOUBLE_EQ(g->GetyRange().min, -10.0);
   f->Page(P::kPageY).Button_Undo->click();
   EXPECT_EQ(g->GetyRange(), y0);
+  // Rounding "Headroom" enables the step edit, whose number becomes the step; "&Full" ranges x to the data again.
+  EXPECT_FALSE(f->Page(P::kPageX).NEd_Step->isEnabled());
+  Choose(f->Page(P::kPageX).Combo_RoundingMode, 1);
+  EXPECT_EQ(g->GetxStep().RoundingMode, TRoundingModeTypes::rmt_Manual);
+  EXPECT_TRUE(f->Page(P::kPageX).NEd_Step->isEnabled());
+  Type(f->Page(P::kPageX).NEd_Step, "2");
+  QTest::keyClick(f->Page(P::kPageX).NEd_Step, Qt::Key_Return);
+  EXPECT_DOUBLE_EQ(g->GetxStep().Lin, 2.0);
+  Type(f->Page(P::kPageX).NEd_Max, "25");
+  QTest::keyClick(f->Page(P::kPageX).NEd_Max, Qt::Key_Return);
+  f->Page(P::kPageX).Button_Full->click();
+  EXPECT_GE(g->GetxRange().max, 40.0);
+  EXPECT_DOUBLE_EQ(f->Page(P::kPageX).NEd_Max->GetZahl(), g->GetxRange().max);
   // Linear-only axes hide their type combos; y and other axis values open their page.
   g->SetxLinOnly(true);
   g->SetyLinOnly(true);
