@@ -19,6 +19,7 @@
 #include "DateTime.h"
 #include "MTNEdit.h"
 #include "W_Procs_Window.h"
+#include "W_Strings.h"
 #include "XG_Contour_Layout_Form.h"
 #include "XG_Graph_Axis.h"
 #include "XG_Graph_Contour.h"
