@@ -17,6 +17,7 @@
 #include "W_Procs_Thread.h"
 #include "W_Procs_Window.h"
 #include "W_Strings.h"
+#include "XG_CurveParam_Editor.h"
 #include "XG_Curves_Scaling_Form.h"
 #include "XG_StyleAssign_Forms.h"
 #include "XG_StyleManager_Form.h"
@@ -133,6 +134,7 @@ void Program_Startup() {
   Install_StyleManagerService();
   Install_StyleAssignDialogs();
   Install_ContourScalingDialog();
+  Install_ContourParamDialog();
   Set_CursorHourGlass();
   QPointer<TForm_Splash> splash;
   // Frees the splash and restores the cursor on every way out, also when a step raises.
