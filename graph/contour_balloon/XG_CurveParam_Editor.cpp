@@ -92,8 +92,6 @@ std::string CurveName(const TCurveDataBase* cd) {
 
 }  // namespace xg_param_editor
 
-using namespace xg_param_editor;
-
 TForm_Param::TForm_Param(QWidget* aOwner, TWGraph_Base& aGraph)
     : TForm_HelpBase(aOwner != nullptr ? aOwner : &aGraph), FGraph(aGraph) {
   FContour = dynamic_cast<TWGraph_Contour*>(&aGraph);
@@ -104,7 +102,7 @@ TForm_Param::TForm_Param(QWidget* aOwner, TWGraph_Base& aGraph)
   FRecentMenu->SetNumFiles1(10);
   FRecentMenu->SetNumFiles2(0);
   FRecentMenu->SetNumFolders(5);
-  FRecentMenu->SetIniFilenameGroups(std::string(kIniSection) + "_ParamFiles");
+  FRecentMenu->SetIniFilenameGroups(std::string(xg_param_editor::kIniSection) + "_ParamFiles");
   FRecentMenu->SetFileMenu(Menu_File);
   FRecentMenu->SetOnFileOpen1(
       [this](TObject*, const std::string& aName, std::string& aNewName) { return Open_Recent(aName, aNewName); });
@@ -112,8 +110,8 @@ TForm_Param::TForm_Param(QWidget* aOwner, TWGraph_Base& aGraph)
 }
 
 TForm_Param::~TForm_Param() {
-  gParamPage = PageControl->currentIndex();
-  gShowDates = CheckBox_Date->isChecked();
+  xg_param_editor::gParamPage = PageControl->currentIndex();
+  xg_param_editor::gShowDates = CheckBox_Date->isChecked();
   Write_Settings();
 }
 
@@ -127,7 +125,7 @@ void TForm_Param::Create_Controls() {
 
   auto* params = new QWidget(PageControl);
   auto* paramsLayout = new QVBoxLayout(params);
-  Grid = new ParamGrid(params);
+  Grid = new xg_param_editor::ParamGrid(params);
   Grid->setColumnCount(6);
   Grid->horizontalHeader()->setStretchLastSection(true);
   Grid->verticalHeader()->hide();
@@ -213,7 +211,7 @@ void TForm_Param::Create_Controls() {
   });
   connect(CheckBox_Date, &QCheckBox::toggled, this, [this](bool) {
     if (FIsInternal) return;
-    if (FParamAsYAxis == P::cpy_Date && !CheckBox_Date->isChecked()) {
+    if (FParamAsYAxis == TCurveParamTypes::cpy_Date && !CheckBox_Date->isChecked()) {
       CheckBox_Date->setChecked(true);
       return;
     }
@@ -277,7 +275,7 @@ void TForm_Param::Set_Param() {
     FParamAsYAxis = FParams.front().AsYAxis;
     Convert_ToSystem();
     Sort_ByYAxis();
-    CheckBox_Date->setChecked(gShowDates || FParamAsYAxis == P::cpy_Date);
+    CheckBox_Date->setChecked(xg_param_editor::gShowDates || FParamAsYAxis == TCurveParamTypes::cpy_Date);
     Setup_Headers();
     Fill_Names();
     Fill_Dates();
@@ -289,15 +287,15 @@ void TForm_Param::Set_Param() {
   Label_NumCurves->setText(QStringLiteral("Num curves: %1").arg(FNumParams));
   Read_Settings();
   Enable_CheckBoxes();
-  PageControl->setCurrentIndex(gParamPage);
-  if (gParamPage == kPageParams) Grid->setFocus();
+  PageControl->setCurrentIndex(xg_param_editor::gParamPage);
+  if (xg_param_editor::gParamPage == kPageParams) Grid->setFocus();
   FIsInternal = false;
   Post_LegendRefresh();
 }
 
 void TForm_Param::Enable_CheckBoxes() {
   CheckBox_Rms->setEnabled(FNumParams > 0);
-  CheckBox_Date->setEnabled(FParamAsYAxis != P::cpy_Date);
+  CheckBox_Date->setEnabled(FParamAsYAxis != TCurveParamTypes::cpy_Date);
 }
 
 void TForm_Param::Convert_ToSystem() {
@@ -352,7 +350,7 @@ void TForm_Param::Setup_Headers() {
   FIsInternal = true;
   const bool dates = CheckBox_Date->isChecked();
   Grid->setColumnCount(dates ? 7 : 6);
-  const auto h = Headers(FCoordSystem);
+  const auto h = xg_param_editor::Headers(FCoordSystem);
   const std::array<QString, 7> texts{QStringLiteral("Curve"), QString::fromUtf8(h[0]),   QString::fromUtf8(h[1]),
                                      QString::fromUtf8(h[2]), QStringLiteral("Driving"), QStringLiteral("Parameter"),
                                      QStringLiteral("Date")};
@@ -393,7 +391,8 @@ void TForm_Param::Fill_Names() {
   Grid->setRowCount(FNumParams);
   const QColor fixed = palette().color(QPalette::Button);
   for (int32_t r = 0; r < FNumParams; ++r) {
-    auto* item = new QTableWidgetItem(QString::fromStdString(CurveName(FCDs[static_cast<std::size_t>(r)])));
+    auto* item =
+        new QTableWidgetItem(QString::fromStdString(xg_param_editor::CurveName(FCDs[static_cast<std::size_t>(r)])));
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
     item->setBackground(fixed);
     Grid->setItem(r, kColName, item);
@@ -423,13 +422,14 @@ void TForm_Param::Fill_Values() {
   for (int32_t r = 0; r < FNumParams; ++r) {
     const TCurveExtParamRec& rec = FParams[static_cast<std::size_t>(r)];
     for (int32_t c = 1; c <= 5; ++c) {
-      auto* item = new QTableWidgetItem(QString::fromStdString(NumberText(rec.Params(ParamOf(c)))));
+      auto* item = new QTableWidgetItem(QString::fromStdString(xg_param_editor::NumberText(rec.Params(ParamOf(c)))));
       if (ParamOf(c) == FParamAsYAxis) item->setBackground(Qt::yellow);
       Grid->setItem(r, c, item);
     }
     if (Grid->columnCount() > kColDate && Grid->item(r, kColDate) != nullptr)
       Grid->item(r, kColDate)
-          ->setBackground(FParamAsYAxis == P::cpy_Date ? QBrush(Qt::yellow) : palette().color(QPalette::Button));
+          ->setBackground(FParamAsYAxis == TCurveParamTypes::cpy_Date ? QBrush(Qt::yellow)
+                                                                      : palette().color(QPalette::Button));
   }
   FGridParamsEdited = false;
   FIsInternal = wasInternal;
@@ -437,7 +437,7 @@ void TForm_Param::Fill_Values() {
 
 void TForm_Param::Setup_SourceEdits() {
   Label_System->setText(QString::fromStdString("Current coordinate system: " + CoordSystemName(FCoordSystem)));
-  const auto labels = SourceLabels(FCoordSystem);
+  const auto labels = xg_param_editor::SourceLabels(FCoordSystem);
   for (std::size_t i = 0; i < 3; ++i) {
     Label_Top[i]->setText(QString::fromUtf8(labels[i]));
     TMTNEdit* e = NEd_Top[i];
@@ -472,7 +472,7 @@ void TForm_Param::Fill_Source() {
         continue;
       }
       auto value = [&](const TCurveExtParamRec& r) {
-        return Component(g == 0 ? r.CoordTop : r.CoordFront, static_cast<int32_t>(i));
+        return xg_param_editor::Component(g == 0 ? r.CoordTop : r.CoordFront, static_cast<int32_t>(i));
       };
       double v = value(FParams.front());
       if (i == 0 && v == 0 && FCoordSystem != gcs_Cartesian) v = 1;
@@ -501,7 +501,7 @@ bool TForm_Param::Check_Entries() {
       e->CanClose(false);
       return false;
     }
-  AsParamGrid(Grid)->CommitEdit();
+  xg_param_editor::AsParamGrid(Grid)->CommitEdit();
   for (int32_t r = 0; r < Grid->rowCount(); ++r)
     for (int32_t c = 1; c <= 5; ++c) {
       try {
@@ -528,8 +528,8 @@ void TForm_Param::Apply_Entries() {
   for (int32_t r = 0; r < FNumParams; ++r) {
     TCurveExtParamRec& rec = FParams[static_cast<std::size_t>(r)];
     for (std::size_t i = 0; i < 3; ++i) {
-      if (use[0][i]) Component(rec.CoordTop, static_cast<int32_t>(i)) = values[0][i];
-      if (use[1][i]) Component(rec.CoordFront, static_cast<int32_t>(i)) = values[1][i];
+      if (use[0][i]) xg_param_editor::Component(rec.CoordTop, static_cast<int32_t>(i)) = values[0][i];
+      if (use[1][i]) xg_param_editor::Component(rec.CoordFront, static_cast<int32_t>(i)) = values[1][i];
     }
     rec.CoordType = FCoordSystem;
     rec.AsYAxis = FParamAsYAxis;
@@ -548,7 +548,7 @@ bool TForm_Param::Check_Apply() {
 void TForm_Param::Correct_FullCircle() {
   if (FCoordSystem == gcs_Cartesian || FNumParams < 2) return;
   bool changed = false;
-  for (P p : {P::cpy_x2, P::cpy_x3}) {
+  for (TCurveParamTypes p : {TCurveParamTypes::cpy_x2, TCurveParamTypes::cpy_x3}) {
     // Only angles wrap: the radial position of the cylindrical system is a distance.
     if (!Is_CurveParamAngle(p, FCoordSystem)) continue;
     const double first = FParams.front().Params(p);
@@ -579,7 +579,8 @@ bool TForm_Param::Apply_OK() {
       }
     }
     mean /= FNumParams;
-    const bool zero = FParamAsYAxis == P::cpy_Date ? (mean == 0 || step == 0) : (mean < 1e-100 || step / mean < 1e-100);
+    const bool zero = FParamAsYAxis == TCurveParamTypes::cpy_Date ? (mean == 0 || step == 0)
+                                                                  : (mean < 1e-100 || step / mean < 1e-100);
     if (zero) {
       Show_ErrorMsg(kParamZeroRangeError);
       return false;
@@ -612,7 +613,7 @@ bool TForm_Param::Apply_OK() {
       }
     } else {
       FContour->SetIsPeriodic(false);
-      if (FParamAsYAxis == P::cpy_Date) {
+      if (FParamAsYAxis == TCurveParamTypes::cpy_Date) {
         FContour->SetyAxisType(dat_Date);
       } else if (FContour->GetyAxisType() == dat_Date) {
         FContour->SetyAxisType(dat_lin);
@@ -640,7 +641,7 @@ void TForm_Param::Action_EditRange(int32_t aColumn) {
   const int32_t col = aColumn > 0 ? aColumn : SelectedColumn();
   if (col < 1 || col > 5 || FNumParams == 0) return;
   if (!Check_Apply()) return;
-  const P p = ParamOf(col);
+  const TCurveParamTypes p = ParamOf(col);
   const TMinMaxRec range{FParams.front().Params(p), FParams.back().Params(p)};
   bool canAuto = FNumParams < 3;
   if (!canAuto) {
@@ -685,7 +686,7 @@ void TForm_Param::Action_Perpetuate() {
   const int32_t r1 = s.topRow();
   const int32_t r2 = s.bottomRow();
   for (int32_t c = s.leftColumn(); c <= s.rightColumn(); ++c) {
-    const P p = ParamOf(c);
+    const TCurveParamTypes p = ParamOf(c);
     auto v = [&](int32_t r) -> double& { return FParams[static_cast<std::size_t>(r)].Params(p); };
     if (r2 - r1 >= 2) {
       const double a = v(r1);
@@ -706,12 +707,12 @@ void TForm_Param::Action_AssignYAxis(int32_t aColumn) {
   const int32_t col = aColumn > 0 ? aColumn : SelectedColumn();
   if (col < 1 || col > 6 || FNumParams == 0) return;
   if (!Check_Apply()) return;
-  const P p = ParamOf(col);
+  const TCurveParamTypes p = ParamOf(col);
   if (p != FParamAsYAxis) {
     FParamAsYAxis = p;
     for (TCurveExtParamRec& rec : FParams) rec.AsYAxis = p;
     Sort_ByYAxis();
-    if (p == P::cpy_Date && !CheckBox_Date->isChecked()) {
+    if (p == TCurveParamTypes::cpy_Date && !CheckBox_Date->isChecked()) {
       FIsInternal = true;
       CheckBox_Date->setChecked(true);
       FIsInternal = false;
@@ -768,16 +769,16 @@ void TForm_Param::Action_SwapPolar() {
   for (TCurveExtParamRec& r : FParams) {
     r.Coord.y = r.Coord.z;
     r.Coord.z = angle;
-    r.AsYAxis = P::cpy_x2;
+    r.AsYAxis = TCurveParamTypes::cpy_x2;
   }
-  FParamAsYAxis = P::cpy_x2;
+  FParamAsYAxis = TCurveParamTypes::cpy_x2;
   Fill_Values();
   Enable_CheckBoxes();
 }
 
 void TForm_Param::Action_Sort(bool aDescending) {
   if (!Confirm_OkCancel(kParamSortQuestion)) return;
-  AsParamGrid(Grid)->CommitEdit();
+  xg_param_editor::AsParamGrid(Grid)->CommitEdit();
   if (FNumParams < 2) return;
   int32_t r1 = 0;
   int32_t r2 = FNumParams - 1;
@@ -787,7 +788,7 @@ void TForm_Param::Action_Sort(bool aDescending) {
     r2 = ranges.front().bottomRow();
   }
   std::stable_sort(FCDs.begin() + r1, FCDs.begin() + r2 + 1, [&](TCurveDataBase* a, TCurveDataBase* b) {
-    return Compare_CurveLegends(CurveName(a), CurveName(b), aDescending) < 0;
+    return Compare_CurveLegends(xg_param_editor::CurveName(a), xg_param_editor::CurveName(b), aDescending) < 0;
   });
   Fill_Names();
   Show_Legend();
@@ -886,7 +887,7 @@ void TForm_Param::Read_Settings() {
   FRecentFolder = Get_DocumentsFolder();
   try {
     std::unique_ptr<platform::IniFile> ini = Create_UserIniFile();
-    FRecentFolder = ini->ReadString(kIniSection, kIniFolderKey, FRecentFolder);
+    FRecentFolder = ini->ReadString(xg_param_editor::kIniSection, xg_param_editor::kIniFolderKey, FRecentFolder);
     FRecentMenu->ReadFromIniFile(ini.get());
   } catch (const std::exception&) {
     // Unreadable settings leave the defaults.
@@ -896,7 +897,7 @@ void TForm_Param::Read_Settings() {
 void TForm_Param::Write_Settings() {
   try {
     std::unique_ptr<platform::IniFile> ini = Create_UserIniFile();
-    ini->WriteString(kIniSection, kIniFolderKey, FRecentFolder);
+    ini->WriteString(xg_param_editor::kIniSection, xg_param_editor::kIniFolderKey, FRecentFolder);
     FRecentMenu->WriteToIniFile(ini.get());
   } catch (const std::exception&) {
     // Settings that cannot be written are not worth an error.
@@ -931,7 +932,7 @@ bool TForm_Param::eventFilter(QObject* aObject, QEvent* aEvent) {
   if (aObject == Grid->viewport() && aEvent->type() == QEvent::Resize) Resize_Columns();
   if (aObject == Grid && aEvent->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(aEvent);
-    if (!AsParamGrid(Grid)->IsEditing() && (key->text() == "+" || key->text() == "-")) {
+    if (!xg_param_editor::AsParamGrid(Grid)->IsEditing() && (key->text() == "+" || key->text() == "-")) {
       Action_Move(key->text() == "+");
       return true;
     }

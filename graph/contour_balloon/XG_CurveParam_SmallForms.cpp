@@ -60,8 +60,6 @@ class AxesPicture : public QWidget {
 
 }  // namespace xg_param_small
 
-using namespace xg_param_small;
-
 std::string CoordSystemName(TCoordSystemTypes aSystem) {
   switch (aSystem) {
     case gcs_Cartesian:
@@ -74,8 +72,8 @@ std::string CoordSystemName(TCoordSystemTypes aSystem) {
 }
 
 int32_t Compare_CurveLegends(const std::string& aName1, const std::string& aName2, bool aDescending) {
-  const std::string n1 = Trim(aName1);
-  const std::string n2 = Trim(aName2);
+  const std::string n1 = xg_param_small::Trim(aName1);
+  const std::string n2 = xg_param_small::Trim(aName2);
   std::string lead1;
   std::string lead2;
   double v1 = 0;
@@ -84,13 +82,13 @@ int32_t Compare_CurveLegends(const std::string& aName1, const std::string& aName
   const bool has2 = Split_TrailingFloat(n2, lead2, v2);
   int32_t r = 0;
   if (!has1 || !has2) {
-    r = CompareText(n1, n2);
-  } else if (CompareText(Trim(lead1), Trim(lead2)) == 0) {
+    r = xg_param_small::CompareText(n1, n2);
+  } else if (xg_param_small::CompareText(xg_param_small::Trim(lead1), xg_param_small::Trim(lead2)) == 0) {
     r = v1 < v2 ? -1 : (v1 > v2 ? 1 : 0);
-  } else if (Trim(lead1).empty() || Trim(lead2).empty()) {
-    r = CompareText(n1, n2);
+  } else if (xg_param_small::Trim(lead1).empty() || xg_param_small::Trim(lead2).empty()) {
+    r = xg_param_small::CompareText(n1, n2);
   } else {
-    r = CompareText(Trim(lead1), Trim(lead2));
+    r = xg_param_small::CompareText(xg_param_small::Trim(lead1), xg_param_small::Trim(lead2));
   }
   return aDescending ? -r : r;
 }
@@ -102,7 +100,7 @@ TForm_ParamRange::TForm_ParamRange(QWidget* aOwner) : TForm_HelpBase(aOwner) {
   setWindowTitle(QStringLiteral("Parameter range"));
   SetHelpContext(kParamRangeHelpContext);
   auto* root = new QVBoxLayout(this);
-  Label_Info = WrapLabel(QString(), this);
+  Label_Info = xg_param_small::WrapLabel(QString(), this);
   root->addWidget(Label_Info);
   Label_NumParams = new QLabel(this);
   root->addWidget(Label_NumParams);
@@ -292,7 +290,7 @@ TForm_OpenParameter::TForm_OpenParameter(QWidget* aOwner) : TForm_HelpBase(aOwne
   setWindowTitle(QStringLiteral("Open parameter file"));
   SetHelpContext(kOpenParameterHelpContext);
   auto* root = new QVBoxLayout(this);
-  root->addWidget(WrapLabel(
+  root->addWidget(xg_param_small::WrapLabel(
       QStringLiteral("On reading parameters from a file, do you want to apply all parameters, or apply only those "
                      "which are currently marked in the table? The marked column eventually will be assigned to the "
                      "y-axis of a contour plot (see menu \"Assign to y-axis\"). "),
@@ -332,7 +330,7 @@ TForm_ParamCoord::TForm_ParamCoord(QWidget* aOwner) : TForm_HelpBase(aOwner) {
   setWindowTitle(QStringLiteral("Changing coordinate system"));
   SetHelpContext(kParamCoordHelpContext);
   auto* root = new QVBoxLayout(this);
-  Label_Text = WrapLabel(QString(), this);
+  Label_Text = xg_param_small::WrapLabel(QString(), this);
   root->addWidget(Label_Text);
   Radio_OnlyChange = new QRadioButton(QStringLiteral("Only change underlaying coodinate system"), this);
   Radio_Transform = new QRadioButton(QStringLiteral("Change coodinate system and transform all existing values"), this);
@@ -359,12 +357,12 @@ void TForm_ParamCoord::Set_Param(bool aTransform, TCoordSystemTypes aOld, TCoord
 
 int32_t Execute_ParamCoord(QWidget* aOwner, TCoordSystemTypes aOld, TCoordSystemTypes aNew) {
   TForm_ParamCoord form(aOwner);
-  form.Set_Param(gLastTransform, aOld, aNew);
+  form.Set_Param(xg_param_small::gLastTransform, aOld, aNew);
   form.adjustSize();
   if (aOwner != nullptr) Place_FormNextToControl(aOwner, &form, 0);
   if (form.exec() != QDialog::Accepted) return 0;
-  gLastTransform = form.Get_Param();
-  return gLastTransform ? 1 : 2;
+  xg_param_small::gLastTransform = form.Get_Param();
+  return xg_param_small::gLastTransform ? 1 : 2;
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -375,12 +373,13 @@ TForm_Param_SwapPolar::TForm_Param_SwapPolar(QWidget* aOwner) : TForm_HelpBase(a
   SetHelpContext(kParamSwapPolarHelpContext);
   auto* root = new QVBoxLayout(this);
   auto* top = new QHBoxLayout();
-  top->addWidget(WrapLabel(QStringLiteral("This tool assumes a polar-scan-line, which angular-range is currently "
-                                          "assigned to the axial coordinate (azimuth).\nAfter processing the range "
-                                          "will cover the polar scan-line at specified Axial Angle."),
-                           this),
+  top->addWidget(xg_param_small::WrapLabel(
+                     QStringLiteral("This tool assumes a polar-scan-line, which angular-range is currently "
+                                    "assigned to the axial coordinate (azimuth).\nAfter processing the range "
+                                    "will cover the polar scan-line at specified Axial Angle."),
+                     this),
                  1);
-  top->addWidget(new AxesPicture(this));
+  top->addWidget(new xg_param_small::AxesPicture(this));
   root->addLayout(top);
   auto* row = new QHBoxLayout();
   auto* caption = new QLabel(QStringLiteral("&Axial angle"), this);

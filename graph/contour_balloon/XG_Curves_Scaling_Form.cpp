@@ -22,7 +22,7 @@ constexpr double kScaleLimit = 1e15;
 constexpr double kScaleLowest = 1e-15;
 
 // Remembered for the program run.
-int32_t gLastPage = TForm_Scaling::kPageInfo;
+int32_t gScalingPage = TForm_Scaling::kPageInfo;
 bool gSiblingsChecked = false;
 
 constexpr char kInfoText[] =
@@ -68,8 +68,6 @@ void Set_EditValue(TMTNEdit* aEdit, double aValue, bool aAmbiguous) {
 
 }  // namespace xg_scaling_form
 
-using namespace xg_scaling_form;
-
 TForm_Scaling::TForm_Scaling(TWGraph_Base& aGraph, QWidget* aOwner)
     : TForm_HelpBase(aOwner != nullptr ? aOwner : &aGraph), FGraph(aGraph) {
   FContour = dynamic_cast<TWGraph_Contour*>(&aGraph);
@@ -81,7 +79,7 @@ TForm_Scaling::TForm_Scaling(TWGraph_Base& aGraph, QWidget* aOwner)
 
 TForm_Scaling::~TForm_Scaling() = default;
 
-int32_t TForm_Scaling::RememberedPage() { return gLastPage; }
+int32_t TForm_Scaling::RememberedPage() { return xg_scaling_form::gScalingPage; }
 
 void TForm_Scaling::Create_Controls() {
   auto* root = new QVBoxLayout(this);
@@ -90,15 +88,15 @@ void TForm_Scaling::Create_Controls() {
 
   auto* info = new QWidget(PageControl);
   auto* infoLayout = new QVBoxLayout(info);
-  Label_Info = Note(kInfoText, info);
+  Label_Info = xg_scaling_form::Note(xg_scaling_form::kInfoText, info);
   infoLayout->addWidget(Label_Info);
   infoLayout->addStretch();
   PageControl->addTab(info, QStringLiteral("Info"));
 
   auto* domain = new QWidget(PageControl);
   auto* domainLayout = new QVBoxLayout(domain);
-  domainLayout->addWidget(
-      Note("Domain is important for correct processing of, for example, the Fourier transformation etc.", domain));
+  domainLayout->addWidget(xg_scaling_form::Note(
+      "Domain is important for correct processing of, for example, the Fourier transformation etc.", domain));
   RadioGroup_Domain = new QGroupBox(QStringLiteral("Domain"), domain);
   auto* radioLayout = new QVBoxLayout(RadioGroup_Domain);
   auto* group = new QButtonGroup(this);
@@ -116,68 +114,73 @@ void TForm_Scaling::Create_Controls() {
 
   auto* levels = new QWidget(PageControl);
   auto* levelsGrid = new QGridLayout(levels);
-  FEdits[kLevelRef] = Add_Edit(levelsGrid, 0, "Level &reference value", levels);
-  levelsGrid->addWidget(Note("The custom reference value, Ref, multiplies the already existing reference value "
-                             "according to \"Level Type\". Note, the reference value is used only for dB-Level "
-                             "mapping and is ignored during processings.",
-                             levels),
-                        1, 0, 1, 3);
+  FEdits[kLevelRef] = xg_scaling_form::Add_Edit(levelsGrid, 0, "Level &reference value", levels);
+  levelsGrid->addWidget(
+      xg_scaling_form::Note(
+          "The custom reference value, Ref, multiplies the already existing reference value "
+          "according to \"Level Type\". xg_scaling_form::Note, the reference value is used only for dB-Level "
+          "mapping and is ignored during processings.",
+          levels),
+      1, 0, 1, 3);
   auto* typeCaption = new QLabel(QStringLiteral("Level &type"), levels);
   Combo_LevelType = new QComboBox(levels);
   Combo_LevelType->setMinimumWidth(260);
   typeCaption->setBuddy(Combo_LevelType);
   levelsGrid->addWidget(typeCaption, 2, 0);
   levelsGrid->addWidget(Combo_LevelType, 2, 1, 1, 2);
-  levelsGrid->addWidget(Note("The Level Type controls the mapping of data given in physical units to the "
-                             "logarithmic dB-scale. Basically, peak-values are assumed for the physical data.",
-                             levels),
-                        3, 0, 1, 3);
+  levelsGrid->addWidget(
+      xg_scaling_form::Note("The Level Type controls the mapping of data given in physical units to the "
+                            "logarithmic dB-scale. Basically, peak-values are assumed for the physical data.",
+                            levels),
+      3, 0, 1, 3);
   levelsGrid->setRowStretch(4, 1);
   connect(Combo_LevelType, &QComboBox::activated, this, [this](int) { LevelType_Change(); });
   PageControl->addTab(levels, QStringLiteral("Levels"));
 
   auto* ampl = new QWidget(PageControl);
   auto* amplGrid = new QGridLayout(ampl);
-  FEdits[kdBLevel] = Add_Edit(amplGrid, 0, "dB level", ampl);
-  FEdits[kFactor] = Add_Edit(amplGrid, 1, "Factor", ampl);
+  FEdits[kdBLevel] = xg_scaling_form::Add_Edit(amplGrid, 0, "dB level", ampl);
+  FEdits[kFactor] = xg_scaling_form::Add_Edit(amplGrid, 1, "Factor", ampl);
   Label_Total = new QLabel(ampl);
   Label_TotalHint = new QLabel(ampl);
   amplGrid->addWidget(Label_Total, 2, 0, 1, 3);
   amplGrid->addWidget(Label_TotalHint, 3, 0, 1, 3);
-  FEdits[kDCOffset] = Add_Edit(amplGrid, 4, "DC offset", ampl);
-  amplGrid->addWidget(Note("DC offset can only applied to scalar, ie non-complex, curves", ampl), 5, 0, 1, 3);
+  FEdits[kDCOffset] = xg_scaling_form::Add_Edit(amplGrid, 4, "DC offset", ampl);
+  amplGrid->addWidget(xg_scaling_form::Note("DC offset can only applied to scalar, ie non-complex, curves", ampl), 5, 0,
+                      1, 3);
   amplGrid->setRowStretch(6, 1);
   PageControl->addTab(ampl, QStringLiteral("Amplitude"));
 
   auto* phase = new QWidget(PageControl);
   auto* phaseGrid = new QGridLayout(phase);
   phaseGrid->addWidget(new QLabel(QStringLiteral("Phase shift = exp(j.w.t - j.k.x + j.phi)"), phase), 0, 0, 1, 3);
-  FEdits[kPhase_t] = Add_Edit(phaseGrid, 1, "&t", phase);
-  FEdits[kPhase_x] = Add_Edit(phaseGrid, 2, "&x", phase);
-  FEdits[kPhase_phi] = Add_Edit(phaseGrid, 3, "&phi", phase);
+  FEdits[kPhase_t] = xg_scaling_form::Add_Edit(phaseGrid, 1, "&t", phase);
+  FEdits[kPhase_x] = xg_scaling_form::Add_Edit(phaseGrid, 2, "&x", phase);
+  FEdits[kPhase_phi] = xg_scaling_form::Add_Edit(phaseGrid, 3, "&phi", phase);
   CheckBox_Conj = new QCheckBox(QStringLiteral("Conjugate complex of original data"), phase);
   phaseGrid->addWidget(CheckBox_Conj, 4, 0, 1, 3);
-  phaseGrid->addWidget(
-      Note("\"Conjugate complex\" is only applied to the orginal data but not to t, x and phi.", phase), 5, 0, 1, 3);
+  phaseGrid->addWidget(xg_scaling_form::Note(
+                           "\"Conjugate complex\" is only applied to the orginal data but not to t, x and phi.", phase),
+                       5, 0, 1, 3);
   phaseGrid->setRowStretch(6, 1);
   connect(CheckBox_Conj, &QCheckBox::clicked, this, [this](bool) { Conjugate_Click(); });
   PageControl->addTab(phase, QStringLiteral("Phase"));
 
   auto* xAxis = new QWidget(PageControl);
   auto* xGrid = new QGridLayout(xAxis);
-  FEdits[kxShift] = Add_Edit(xGrid, 0, "&Shifting", xAxis);
-  FEdits[kxStretch] = Add_Edit(xGrid, 1, "S&tretch", xAxis);
+  FEdits[kxShift] = xg_scaling_form::Add_Edit(xGrid, 0, "&Shifting", xAxis);
+  FEdits[kxStretch] = xg_scaling_form::Add_Edit(xGrid, 1, "S&tretch", xAxis);
   xGrid->setRowStretch(2, 1);
   PageControl->addTab(xAxis, QStringLiteral("x-axis"));
 
   auto* yAxis = new QWidget(PageControl);
   auto* yGrid = new QGridLayout(yAxis);
-  NEd_yShift = Add_Edit(yGrid, 0, "&Shifting", yAxis);
-  NEd_yStretch = Add_Edit(yGrid, 1, "S&tretching", yAxis);
+  NEd_yShift = xg_scaling_form::Add_Edit(yGrid, 0, "&Shifting", yAxis);
+  NEd_yStretch = xg_scaling_form::Add_Edit(yGrid, 1, "S&tretching", yAxis);
   CheckBox_Periodic = new QCheckBox(QStringLiteral("&Periodic mod 360"), yAxis);
   yGrid->addWidget(CheckBox_Periodic, 2, 0, 1, 3);
-  Label_PeriodicHint =
-      Note("Periodic mapping makes sense only if the angular range covers approximately 360 degree ", yAxis);
+  Label_PeriodicHint = xg_scaling_form::Note(
+      "Periodic mapping makes sense only if the angular range covers approximately 360 degree ", yAxis);
   yGrid->addWidget(Label_PeriodicHint, 3, 0, 1, 3);
   yGrid->setRowStretch(4, 1);
   connect(CheckBox_Periodic, &QCheckBox::clicked, this, [this](bool) { Periodic_Click(); });
@@ -205,19 +208,29 @@ void TForm_Scaling::Create_Controls() {
   connect(Button_Range, &QPushButton::clicked, this, [this] { Button_Range_Click(); });
 
   // Limits, units and spins of the value edits.
-  Setup_Limits(FEdits[kLevelRef], kScaleLowest, kScaleLimit, ut_SCI, sed_log);
+  xg_scaling_form::Setup_Limits(FEdits[kLevelRef], xg_scaling_form::kScaleLowest, xg_scaling_form::kScaleLimit, ut_SCI,
+                                sed_log);
   FEdits[kLevelRef]->SetAA_Decimals(8);
-  Setup_Limits(FEdits[kdBLevel], -400, 400, ut_Level, sed_lin);
+  xg_scaling_form::Setup_Limits(FEdits[kdBLevel], -400, 400, ut_Level, sed_lin);
   FEdits[kdBLevel]->SetAA_SpinLinStep(1);
-  Setup_Limits(FEdits[kFactor], -kScaleLimit, kScaleLimit, ut_SCI, sed_log);
-  Setup_Limits(FEdits[kDCOffset], -kScaleLimit, kScaleLimit, ut_SCI, sed_lin);
-  Setup_Limits(FEdits[kPhase_t], -kScaleLimit, kScaleLimit, ut_Time, sed_lin);
-  Setup_Limits(FEdits[kPhase_x], -kScaleLimit, kScaleLimit, ut_Distance, sed_lin);
-  Setup_Limits(FEdits[kPhase_phi], -kScaleLimit, kScaleLimit, ut_Degree, sed_lin);
-  Setup_Limits(FEdits[kxShift], -kScaleLimit, kScaleLimit, ut_SCI, sed_lin);
-  Setup_Limits(FEdits[kxStretch], kScaleLowest, kScaleLimit, ut_SCI, sed_log);
-  Setup_Limits(NEd_yShift, -kScaleLimit, kScaleLimit, ut_SCI, sed_lin);
-  Setup_Limits(NEd_yStretch, kScaleLowest, kScaleLimit, ut_SCI, sed_log);
+  xg_scaling_form::Setup_Limits(FEdits[kFactor], -xg_scaling_form::kScaleLimit, xg_scaling_form::kScaleLimit, ut_SCI,
+                                sed_log);
+  xg_scaling_form::Setup_Limits(FEdits[kDCOffset], -xg_scaling_form::kScaleLimit, xg_scaling_form::kScaleLimit, ut_SCI,
+                                sed_lin);
+  xg_scaling_form::Setup_Limits(FEdits[kPhase_t], -xg_scaling_form::kScaleLimit, xg_scaling_form::kScaleLimit, ut_Time,
+                                sed_lin);
+  xg_scaling_form::Setup_Limits(FEdits[kPhase_x], -xg_scaling_form::kScaleLimit, xg_scaling_form::kScaleLimit,
+                                ut_Distance, sed_lin);
+  xg_scaling_form::Setup_Limits(FEdits[kPhase_phi], -xg_scaling_form::kScaleLimit, xg_scaling_form::kScaleLimit,
+                                ut_Degree, sed_lin);
+  xg_scaling_form::Setup_Limits(FEdits[kxShift], -xg_scaling_form::kScaleLimit, xg_scaling_form::kScaleLimit, ut_SCI,
+                                sed_lin);
+  xg_scaling_form::Setup_Limits(FEdits[kxStretch], xg_scaling_form::kScaleLowest, xg_scaling_form::kScaleLimit, ut_SCI,
+                                sed_log);
+  xg_scaling_form::Setup_Limits(NEd_yShift, -xg_scaling_form::kScaleLimit, xg_scaling_form::kScaleLimit, ut_SCI,
+                                sed_lin);
+  xg_scaling_form::Setup_Limits(NEd_yStretch, xg_scaling_form::kScaleLowest, xg_scaling_form::kScaleLimit, ut_SCI,
+                                sed_log);
   FPages = {kPageLevels, kPageAmplitude, kPageAmplitude, kPageAmplitude, kPagePhase,
             kPagePhase,  kPagePhase,     kPagexAxis,     kPagexAxis};
   for (int32_t f = 0; f < kFieldCount; ++f) {
@@ -243,7 +256,8 @@ void TForm_Scaling::Setup_Curves(const std::vector<TCurveDataBase*>& aCurves) {
   CheckBox_Siblings->hide();
   FSiblingsShown = false;
   Setup_xShiftSpin();
-  PageControl->setCurrentIndex(gLastPage == kPageyAxis ? kPagexAxis : gLastPage);
+  PageControl->setCurrentIndex(xg_scaling_form::gScalingPage == kPageyAxis ? kPagexAxis
+                                                                           : xg_scaling_form::gScalingPage);
   FIsInternal = false;
 }
 
@@ -259,9 +273,9 @@ void TForm_Scaling::Setup_Contour() {
   NEd_yShift->SetAA_SpinLinStep(step);
   FSiblingsShown = FGraph.HasNotifyDataPropForSibling() && !FCDs.empty();
   CheckBox_Siblings->setVisible(FSiblingsShown);
-  CheckBox_Siblings->setChecked(gSiblingsChecked);
+  CheckBox_Siblings->setChecked(xg_scaling_form::gSiblingsChecked);
   Setup_xShiftSpin();
-  PageControl->setCurrentIndex(gLastPage);
+  PageControl->setCurrentIndex(xg_scaling_form::gScalingPage);
   FIsInternal = false;
 }
 
@@ -357,7 +371,7 @@ bool TForm_Scaling::DifferInConj() const {
 }
 
 void TForm_Scaling::Load_Edit(Field aField) {
-  Set_EditValue(Edit(aField), FieldValue(*FCDs.front(), aField), Differ(aField));
+  xg_scaling_form::Set_EditValue(Edit(aField), FieldValue(*FCDs.front(), aField), Differ(aField));
 }
 
 void TForm_Scaling::Select_Domain(TDomainTypes aDomain) {
@@ -425,11 +439,11 @@ void TForm_Scaling::Load_Contour() {
   Edit(kDCOffset)->SetAA_Units(list.ValUnit());
   Edit(kxShift)->SetAA_Units(list.xUnit());
   for (int32_t f = 0; f < kFieldCount; ++f)
-    Set_EditValue(Edit(static_cast<Field>(f)), FieldValue(first, static_cast<Field>(f)), false);
+    xg_scaling_form::Set_EditValue(Edit(static_cast<Field>(f)), FieldValue(first, static_cast<Field>(f)), false);
   const TCurveScaleAxisRec y = FContour->GetyScaling();
   NEd_yShift->SetAA_Units(list.yUnit());
-  Set_EditValue(NEd_yShift, y.Shift, false);
-  Set_EditValue(NEd_yStretch, y.Stretch, false);
+  xg_scaling_form::Set_EditValue(NEd_yShift, y.Shift, false);
+  xg_scaling_form::Set_EditValue(NEd_yStretch, y.Stretch, false);
   const bool periodic = FContour->GetIsPeriodic();
   CheckBox_Periodic->setChecked(periodic);
   NEd_yStretch->setEnabled(!periodic);
@@ -539,7 +553,7 @@ void TForm_Scaling::Periodic_Click() {
 
 void TForm_Scaling::Siblings_Click() {
   if (FIsInternal) return;
-  gSiblingsChecked = CheckBox_Siblings->isChecked();
+  xg_scaling_form::gSiblingsChecked = CheckBox_Siblings->isChecked();
   Notify_Siblings();
 }
 
@@ -638,7 +652,7 @@ void TForm_Scaling::Button_Range_Click() {
 }
 
 void TForm_Scaling::done(int r) {
-  gLastPage = PageControl->currentIndex();
+  xg_scaling_form::gScalingPage = PageControl->currentIndex();
   TForm_HelpBase::done(r);
 }
 

@@ -167,6 +167,22 @@ TEST_F(ParamEditor, HeadersFollowTheSystemAndRowsSortByTheYAxisParameter) {
     EXPECT_EQ(f->Grid->item(0, 5)->background().color(), QColor(Qt::yellow));
     EXPECT_NE(f->Grid->item(0, 4)->background().color(), QColor(Qt::yellow));
   }
+  // Assigning another column re-sorts the rows by it.
+  {
+    curves.clear();
+    g.Clear_zLAxis();
+    AddCurves(3, [](int i, TCurveExtParamRec& r) {
+      r.AsYAxis = PT::cpy_Param;
+      r.Param = i;
+      r.Driving = 30 - 10 * i;
+    });
+    auto f = Open();
+    f->Action_AssignYAxis(4);
+    ExpectNear(Column(*f, 4), {10, 20, 30});
+    ExpectNear(Column(*f, 5), {2, 1, 0});
+    EXPECT_EQ(f->Grid->item(0, 0)->text().toStdString(), "C3");
+    EXPECT_EQ(f->Grid->item(0, 4)->background().color(), QColor(Qt::yellow));
+  }
   // Values that already ascend (here -90, 90) keep their order.
   curves.clear();
   g.Clear_zLAxis();
@@ -503,6 +519,8 @@ TEST_F(ContourParamEditor, OkChoosesTheYAxisParameterOrRefusesAZeroRange) {
   EXPECT_EQ(g.GetyRange().min, -180);
   EXPECT_EQ(g.GetyRange().max, 180);
   EXPECT_EQ(g.CurveList().yUnit(), ut_Degree);
+  EXPECT_NE(g.Get_LegendStr(TGraphAxisTypes::gar_yAxis).find("Axial angle"), std::string::npos)
+      << g.Get_LegendStr(TGraphAxisTypes::gar_yAxis);
   EXPECT_EQ(g.CurveList().Get_Curve(0)->yAxisOrgValue(), -135);
   {
     E f(nullptr, g);
