@@ -884,6 +884,7 @@ void TForm_Param::Action_Save() {
 }
 
 void TForm_Param::Read_Settings() {
+  FSettingsRead = true;
   FRecentFolder = Get_DocumentsFolder();
   try {
     std::unique_ptr<platform::IniFile> ini = Create_UserIniFile();
@@ -895,6 +896,7 @@ void TForm_Param::Read_Settings() {
 }
 
 void TForm_Param::Write_Settings() {
+  if (!FSettingsRead) return;
   try {
     std::unique_ptr<platform::IniFile> ini = Create_UserIniFile();
     ini->WriteString(xg_param_editor::kIniSection, xg_param_editor::kIniFolderKey, FRecentFolder);

@@ -151,6 +151,8 @@ class TForm_Param : public TForm_HelpBase {
   std::string FRecentFolder;
   std::string FFilename;
   TWFileRecentMenu2* FRecentMenu = nullptr;
+  // The settings are written back only after they were read, so an editor that never loaded keeps them.
+  bool FSettingsRead = false;
 };
 
 // Both graph kinds' entry: the editor placed by Place_FormNextToControl with aPlaceMode, loaded, shown modally and
