@@ -536,7 +536,7 @@ TEST_F(ContourParamEditor, OkChoosesTheYAxisParameterOrRefusesAZeroRange) {
 
 TEST_F(ContourParamEditor, PagesAndSmallDialogsRender) {
   Fill({0, 30, 60, 90, 120, 150});
-  ContourGraphDialogs d;
+  ScopedContourGraphDialogs restore(Get_ContourGraphDialogs());  // the installed entry lasts for this test only
   Install_ContourParamDialog();
   bool opened = false;
   QTimer::singleShot(0, [&] {

@@ -363,6 +363,7 @@ TEST_F(ContourScaling, RangeButtonOpensTheContourRangeDialogOnThePagesAxis) {
   EXPECT_EQ(axes, (std::vector<TGraphAxisTypes>{TGraphAxisTypes::gar_xAxis, TGraphAxisTypes::gar_yAxis,
                                                 TGraphAxisTypes::gar_zAxis}));
   // The installed entry opens the dialog through the graph's own command.
+  ScopedContourGraphDialogs restore(Get_ContourGraphDialogs());  // the installed entry lasts for this test only
   Install_ContourScalingDialog();
   bool opened = false;
   QTimer::singleShot(0, [&] {
