@@ -248,6 +248,19 @@ TEST_F(ParamEditor, FullCircleIsCorrectedOnOkAndWrittenIntoTheCurves) {
     EXPECT_NEAR(curves[static_cast<std::size_t>(i)]->ExtParam.Coord.z, 40.0 * i, 1e-9);
     EXPECT_NEAR(curves[static_cast<std::size_t>(i)]->yAxisOrgValue(), 40.0 * i, 1e-9);  // the y-axis parameter
   }
+  // A cylindrical radial position is a distance: a span of 360 there asks nothing.
+  curves.clear();
+  g.Clear_zLAxis();
+  AddCurves(9, [](int i, TCurveExtParamRec& r) {
+    r.CoordType = gcs_Cylindrical;
+    r.Coord = {0, 1.0 + 45.0 * i, 0};
+    r.CoordTop = {0, 1, 0};
+    r.CoordFront = {0, 1, 90};
+  });
+  auto c = Open();
+  ASSERT_TRUE(c->Apply_OK());
+  EXPECT_EQ(yes.Requests().size(), 1u);
+  EXPECT_EQ(curves[8]->ExtParam.Coord.y, 361);
 }
 
 TEST_F(ParamEditor, PerpetuateFillsFromTheSelectedCells) {
