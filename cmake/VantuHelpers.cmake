@@ -82,9 +82,10 @@ function(vantu_c_library)
   endif()
 endfunction()
 
-# vantu_test(NAME <target> DIRS <test folder>... LINKS <lib>... [GUI] [DISPLAY] [SHARDS <n>] [TSAN])
+# vantu_test(NAME <target> DIRS <test folder>... LINKS <lib>... [GUI] [DISPLAY] [XVFB] [SHARDS <n>] [TSAN])
 #   One GoogleTest program per source folder, made of every *_test.cpp in the folders.  GUI tests run on the
-#   offscreen platform; DISPLAY tests need an X server and are run through xvfb-run by the test command.
+#   offscreen platform; DISPLAY tests need an X server and are run through xvfb-run by the test command; XVFB
+#   tests start an X server of their own through xvfb-run (for tests that type into windows).
 #   SHARDS splits a long-running program into n ctest entries (GoogleTest's own sharding), so that ctest can run
 #   them side by side; every test of the program must then be independent of the others.
 #   TSAN marks a program that starts threads: in the ThreadSanitizer build (VANTU_TSAN, build/tsan of `make
@@ -93,7 +94,7 @@ endfunction()
 #   Test code finds the source folder, the program folder and generated test data at run time through
 #   VantuTestPaths.h (force-included), so no absolute path is compiled in and ccache hits across checkouts.
 function(vantu_test)
-  cmake_parse_arguments(T "GUI;DISPLAY;TSAN" "NAME;SHARDS" "DIRS;LINKS" ${ARGN})
+  cmake_parse_arguments(T "GUI;DISPLAY;XVFB;TSAN" "NAME;SHARDS" "DIRS;LINKS" ${ARGN})
   set(sources "")
   foreach(dir IN LISTS T_DIRS)
     file(GLOB found CONFIGURE_DEPENDS "${dir}/*_test.cpp")
@@ -107,6 +108,9 @@ function(vantu_test)
   target_compile_options(${T_NAME} PRIVATE -include VantuTestPaths.h)
   target_link_libraries(${T_NAME} PRIVATE ${T_LINKS} vantu_test_paths GTest::gtest GTest::gtest_main GTest::gmock)
   set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests")
+  if(T_XVFB)
+    set(T_DISPLAY ON)
+  endif()
   if(T_GUI OR T_DISPLAY)
     vantu_qt(${T_NAME} QT)
   else()
@@ -136,6 +140,11 @@ function(vantu_test)
                            "${env};GTEST_TOTAL_SHARDS=${T_SHARDS};GTEST_SHARD_INDEX=${index}")
       list(APPEND tests ${name})
     endforeach()
+  elseif(T_XVFB)
+    # An X server of its own: keyboard focus and windows are not shared with the other display tests.
+    add_test(NAME ${T_NAME} COMMAND xvfb-run -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:${T_NAME}> --gtest_brief=1)
+    set_tests_properties(${T_NAME} PROPERTIES ENVIRONMENT "${env}")
+    list(APPEND tests ${T_NAME})
   else()
     add_test(NAME ${T_NAME} COMMAND ${T_NAME} --gtest_brief=1)
     set_tests_properties(${T_NAME} PROPERTIES ENVIRONMENT "${env}")

@@ -29,6 +29,8 @@ packages=(
   # independent checkers (libwmf's converters stop with a font error without the URW fonts it only recommends)
   poppler-utils python3 python3-numpy python3-scipy python3-mpmath zip unzip libwmf-bin emf2svg fonts-urw-base35
   unrtf pandoc binutils libc-bin python3-contourpy python3-pandas
+  # the process-level test of the designer: X11 keyboard and screenshots
+  xdotool imagemagick
 )
 
 if [ "$mode" = list ]; then

@@ -27,7 +27,7 @@ fi
 # Then the faults.
 echo 'inline constexpr Program kBad{"bad", Need::kRequired};' >>"$fixture/tests/support/OutsidePrograms.h"
 cat >"$fixture/tests/t/bad_test.cpp" <<'CPP'
-  process.start("xdotool", {"key", "Escape"});
+  process.start("wmctrl", {"-l"});
   RunTool(QStringLiteral("pngcheck"), {file});
   FILE* p = popen("convert a.png b.jpg | jpeginfo -c", "r");
   std::system("command -v gimp >/dev/null && cd /tmp");
@@ -39,7 +39,7 @@ out=$("$check" "$fixture" 2>&1) && { echo "FAIL: the check passed a tree of faul
 expected='FAIL: OutsidePrograms.h: an entry line not in the form of the header'"'"'s comment: inline constexpr Program kBad{"bad", Need::kRequired};
 FAIL: bench/b/bad.py imports foo, which OutsidePrograms.h lacks: add it with its Debian package (python3-...)
 FAIL: bench/b/bad.py imports baz, which OutsidePrograms.h lacks: add it with its Debian package (python3-...)
-FAIL: tests/t/bad_test.cpp starts xdotool, which OutsidePrograms.h lacks: add it with its Debian package
+FAIL: tests/t/bad_test.cpp starts wmctrl, which OutsidePrograms.h lacks: add it with its Debian package
 FAIL: tests/t/bad_test.cpp starts pngcheck, which OutsidePrograms.h lacks: add it with its Debian package
 FAIL: tests/t/bad_test.cpp starts convert, which OutsidePrograms.h lacks: add it with its Debian package
 FAIL: tests/t/bad_test.cpp starts jpeginfo, which OutsidePrograms.h lacks: add it with its Debian package

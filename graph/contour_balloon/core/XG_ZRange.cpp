@@ -116,6 +116,20 @@ bool TZRangeState::AutoRange_Values(TBodeTypes aBodeType,
   const TMinMaxRec xWindow = ClampInto(xShown, zREAxis.xR);
   const TMinMaxRec yWindow = aList.IsPeriodic() ? zREAxis.yR : ClampInto(yShown, zREAxis.yR);
 
+  return AutoRange_FromExtrema(aBodeType, aMaxType, zREAxis, [&](TBodeTypes aPart, TMinMaxRec& aExtrema) {
+    return aList.Get_Extrema(aPart, xWindow, yWindow, false, aExtrema);
+  });
+}
+
+bool TZRangeState::AutoRange_FromExtrema(TBodeTypes aBodeType,
+                                         TMaximizingTypes aMaxType,
+                                         const TGraphRangeRec& zREAxis,
+                                         const std::function<bool(TBodeTypes, TMinMaxRec&)>& aExtrema) {
+  using namespace xg_zrange;
+  TGraphRangeRec work = zREAxis;
+  work.BodeType = BodeType_SplitPart(zREAxis.BodeType, 1);
+  work.R = {0.0, 0.0};
+  if (!aExtrema(work.BodeType, work.R)) return false;
   const TAxisTypes type = zREAxis.AxisType;
   double linStep = zREAxis.Step.Lin;
   double ratio = zREAxis.Step.Ratio;
@@ -127,10 +141,6 @@ bool TZRangeState::AutoRange_Values(TBodeTypes aBodeType,
     mode = TMaximizingTypes::max_Full;
   }
 
-  TGraphRangeRec work = zREAxis;
-  work.BodeType = BodeType_SplitPart(zREAxis.BodeType, 1);
-  work.R = {0.0, 0.0};
-  if (!aList.Get_Extrema(work.BodeType, xWindow, yWindow, false, work.R)) return false;
   if (!MinMaxRec_IsValidForAxis(work.R, dat_lin)) Widen_DegenerateRange(work.R);
 
   TMinMaxRec newRange{0.0, 0.0};

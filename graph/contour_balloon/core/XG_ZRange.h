@@ -14,6 +14,7 @@
 // does not mark it.  Qt-free value type.
 
 #include <cstdint>
+#include <functional>
 
 #include "W_Utils.h"
 #include "XG_Filer.h"
@@ -60,4 +61,11 @@ struct TZRangeState {
                         TMaximizingTypes aMaxType,
                         const TGraphRangeRec& zREAxis,
                         const TCurveDataListGraph& aList);
+  // The same steps from extrema the caller supplies: aExtrema (the first part of zREAxis's Bode type, the range
+  // to fill) answers False when there are none, and nothing changes then.  The balloon graph ranges by the
+  // extrema of its points.
+  bool AutoRange_FromExtrema(TBodeTypes aBodeType,
+                             TMaximizingTypes aMaxType,
+                             const TGraphRangeRec& zREAxis,
+                             const std::function<bool(TBodeTypes, TMinMaxRec&)>& aExtrema);
 };

@@ -17,9 +17,13 @@ Numbers are written with repr(), which reads back exactly.
 Run:  /usr/bin/python3 contour_reference.py            (writes the CSVs into data/ beside this script)
       /usr/bin/python3 contour_reference.py --check    (writes them into a temporary folder and fails when they
                                                         differ from the committed ones)
+
+The check compares numbers, not bytes: numpy's sin and exp differ in the last bit between CPUs (its vectorised
+kernels depend on the instruction set), so a fresh run on another machine may print a different last digit.  Two
+values agree when they differ by at most 1e-12 relative (the C++ tests compare the committed files with 1e-12 too);
+vertices of one field and level are matched as sets, since a last-bit change may swap two of nearly equal x.
 """
 
-import filecmp
 import os
 import sys
 import tempfile
@@ -111,11 +115,53 @@ def write(folder):
                     fv.write(f"{n},{k},{px!r},{py!r}\n")
 
 
+TOLERANCE = 1e-12
+KEY_COLUMNS = {"contour_fields.csv": 3, "contour_levels.csv": 2, "contour_vertices.csv": 2}
+
+
+def read_rows(path):
+    with open(path) as f:
+        lines = f.read().splitlines()
+    return lines[0], [tuple(float(v) for v in line.split(",")) for line in lines[1:] if line]
+
+
+def close(a, b):
+    return abs(a - b) <= TOLERANCE * max(1.0, abs(a), abs(b))
+
+
+def same_rows(made, committed, keys):
+    """Rows agree: equal key columns (field, indices), values within the tolerance.  Rows are grouped by their
+    key; inside a group every made row must match a distinct committed row."""
+    if len(made) != len(committed):
+        return False
+    groups = {}
+    for row in committed:
+        groups.setdefault(row[:keys], []).append(row)
+    for row in made:
+        candidates = groups.get(row[:keys])
+        if not candidates:
+            return False
+        for n, other in enumerate(candidates):
+            if len(other) == len(row) and all(close(a, b) for a, b in zip(row[keys:], other[keys:])):
+                del candidates[n]
+                break
+        else:
+            return False
+    return True
+
+
+def same_file(made_path, committed_path, keys):
+    made_head, made = read_rows(made_path)
+    committed_head, committed = read_rows(committed_path)
+    return made_head == committed_head and same_rows(made, committed, keys)
+
+
 def main():
     if "--check" in sys.argv[1:]:
         with tempfile.TemporaryDirectory() as folder:
             write(folder)
-            differ = [f for f in FILES if not filecmp.cmp(os.path.join(folder, f), os.path.join(DATA, f), False)]
+            differ = [f for f in FILES
+                      if not same_file(os.path.join(folder, f), os.path.join(DATA, f), KEY_COLUMNS[f])]
         if differ:
             print("contour reference differs from the committed files: " + ", ".join(differ))
             return 1

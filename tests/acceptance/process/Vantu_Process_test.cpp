@@ -1,0 +1,197 @@
+// The designer as a user starts it: bin/Vantu itself on an X server of its own (the test runs under xvfb-run),
+// driven through X11 with a synthetic keyboard (outside::kXdotool), its window photographed (outside::kImport).
+// A fresh HOME: the main window, then the default-units question, answered by keys; Alt+F4 ends the program with
+// exit status 0 and no sanitizer report.  The question shows at every start; the second start finds the
+// settings file that the first wrote (the unit chosen there is still the default).
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include "OutsidePrograms.h"
+
+namespace {
+
+constexpr int kStartDeadlineMs = 60000;  // a sanitized build on a loaded 2-core machine; the speed is a benchmark's
+constexpr int kExitDeadlineMs = 30000;
+
+// Runs a short outside program; its standard output, trimmed.  rc is the exit code (-1 when it did not run).
+QString RunOutside(const outside::Program& aProgram, const QStringList& aArguments, int* aRc = nullptr) {
+  QProcess p;
+  p.start(QString::fromLatin1(aProgram.name), aArguments);
+  if (!p.waitForStarted(10000)) {
+    ADD_FAILURE() << outside::Missing(aProgram);
+    if (aRc != nullptr) *aRc = -1;
+    return {};
+  }
+  p.waitForFinished(20000);
+  if (aRc != nullptr) *aRc = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+  return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
+}
+
+// The first visible window whose title matches aRegex, waited for until aDeadlineMs; empty when none showed.
+QString WaitForWindow(const QString& aRegex, int aDeadlineMs) {
+  QElapsedTimer clock;
+  clock.start();
+  while (clock.elapsed() < aDeadlineMs) {
+    int rc = 0;
+    const QString ids =
+        RunOutside(outside::kXdotool, {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                            QStringLiteral("--name"), aRegex},
+                   &rc);
+    if (rc == 0 && !ids.isEmpty()) return ids.split(QLatin1Char('\n')).first();
+    QThread::msleep(100);
+  }
+  return {};
+}
+
+// Keys to one window: focus it (there is no window manager, so focus is set directly), then type.
+void SendKeys(const QString& aWindow, const QString& aKeys) {
+  int rc = 0;
+  RunOutside(outside::kXdotool, {QStringLiteral("windowfocus"), QStringLiteral("--sync"), aWindow}, &rc);
+  ASSERT_EQ(rc, 0) << "could not focus window " << aWindow.toStdString();
+  RunOutside(outside::kXdotool, {QStringLiteral("key"), QStringLiteral("--clearmodifiers"), aKeys}, &rc);
+  ASSERT_EQ(rc, 0) << "could not type " << aKeys.toStdString();
+}
+
+// The number of distinct colours in a screenshot of aWindow (0 when import failed).
+int ScreenshotColours(const QString& aWindow, const QString& aFile) {
+  int rc = 0;
+  RunOutside(outside::kImport, {QStringLiteral("-window"), aWindow, aFile}, &rc);
+  if (rc != 0) return 0;
+  const QImage image(aFile);
+  if (image.isNull()) return 0;
+  QSet<QRgb> colours;
+  for (int y = 0; y < image.height(); y += 2)
+    for (int x = 0; x < image.width(); x += 2) colours.insert(image.pixel(x, y));
+  return static_cast<int>(colours.size());
+}
+
+bool HasSanitizerReport(const QString& aStderr) {
+  for (const char* marker : {"AddressSanitizer", "LeakSanitizer", "ThreadSanitizer", "runtime error:"})
+    if (aStderr.contains(QLatin1String(marker))) return true;
+  return false;
+}
+
+QStringList SettingsFiles(const QString& aHome) {
+  QStringList files;
+  QDirIterator it(aHome, {QStringLiteral("Vantu.ini")}, QDir::Files, QDirIterator::Subdirectories);
+  while (it.hasNext()) files << it.next();
+  return files;
+}
+
+class VantuProcess : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    static int argc = 1;
+    static char name[] = "acceptance_process_tests";
+    static char* argv[] = {name, nullptr};
+    if (QCoreApplication::instance() == nullptr) static QCoreApplication app(argc, argv);
+  }
+
+  void SetUp() override {
+    ASSERT_TRUE(home_.isValid());
+    ASSERT_FALSE(qgetenv("DISPLAY").isEmpty()) << "the process test needs an X server (it runs under xvfb-run)";
+    const QDir dir(home_.path());
+    for (const char* sub : {"config", "data", "cache", "runtime"}) ASSERT_TRUE(dir.mkpath(QLatin1String(sub)));
+    QFile::setPermissions(dir.filePath(QStringLiteral("runtime")),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  }
+
+  // Starts bin/Vantu with the temporary HOME and its own XDG folders.
+  void Start(QProcess& aVantu) {
+    const QDir dir(home_.path());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), home_.path());
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), dir.filePath(QStringLiteral("data")));
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), dir.filePath(QStringLiteral("cache")));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.filePath(QStringLiteral("runtime")));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QStringLiteral("LIBGL_ALWAYS_SOFTWARE"), QStringLiteral("1"));
+    // Qt and fontconfig keep process-lifetime allocations; every other report stays on.
+    env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+    aVantu.setProcessEnvironment(env);
+    aVantu.setWorkingDirectory(home_.path());
+    aVantu.start(QString::fromUtf8(VANTU_BIN_DIR) + QStringLiteral("/Vantu"), {});
+    ASSERT_TRUE(aVantu.waitForStarted(10000)) << "bin/Vantu did not start";
+  }
+
+  // Alt+F4 to the main window; the program must end on its own with status 0 and no sanitizer report.
+  void CloseWithAltF4(QProcess& aVantu, const QString& aMain) {
+    SendKeys(aMain, QStringLiteral("alt+F4"));
+    const bool ended = aVantu.waitForFinished(kExitDeadlineMs);
+    if (!ended) aVantu.kill(), aVantu.waitForFinished(5000);
+    const QString err = QString::fromLocal8Bit(aVantu.readAllStandardError());
+    ASSERT_TRUE(ended) << "Alt+F4 did not end the program";
+    EXPECT_EQ(aVantu.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(aVantu.exitCode(), 0) << err.toStdString();
+    EXPECT_FALSE(HasSanitizerReport(err)) << err.toStdString();
+  }
+
+  QTemporaryDir home_;
+};
+
+// The default unit type in the settings file ("UnitType=" of [Program]); empty when the file or key is missing.
+QString SettingsUnitType(const QString& aHome) {
+  const QStringList files = SettingsFiles(aHome);
+  if (files.size() != 1) return {};
+  QFile file(files.first());
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  for (const QByteArray& line : file.readAll().split('\n'))
+    if (line.trimmed().startsWith("UnitType=")) return QString::fromLatin1(line.trimmed().mid(9));
+  return {};
+}
+
+TEST_F(VantuProcess, FirstStartAsksForUnitsAndASecondStartFindsTheSettings) {
+  {
+    QProcess vantu;
+    QElapsedTimer clock;
+    clock.start();
+    Start(vantu);
+    const QString main = WaitForWindow(QStringLiteral("^Vantu - "), kStartDeadlineMs);
+    ASSERT_FALSE(main.isEmpty()) << "no main window; stderr: " << vantu.readAllStandardError().toStdString();
+    RecordProperty("main_window_shown_ms", static_cast<int>(clock.elapsed()));
+    const QString question = WaitForWindow(QStringLiteral("^Default Units$"), kStartDeadlineMs);
+    ASSERT_FALSE(question.isEmpty()) << "a fresh HOME must ask for the default units";
+    SendKeys(question, QStringLiteral("alt+f"));  // "&Feet"
+    QElapsedTimer gone;
+    gone.start();
+    while (!WaitForWindow(QStringLiteral("^Default Units$"), 0).isEmpty() && gone.elapsed() < 10000)
+      QThread::msleep(100);
+    ASSERT_TRUE(WaitForWindow(QStringLiteral("^Default Units$"), 0).isEmpty()) << "Alt+F did not answer the question";
+
+    const QString shot = QDir(home_.path()).filePath(QStringLiteral("main.png"));
+    EXPECT_GE(ScreenshotColours(main, shot), 8) << "the main window's screenshot is blank: " << shot.toStdString();
+    CloseWithAltF4(vantu, main);
+  }
+  ASSERT_EQ(SettingsFiles(home_.path()).size(), 1) << "the first start wrote no settings file";
+  ASSERT_EQ(SettingsUnitType(home_.path()), QStringLiteral("1")) << "feet (kou_Feet) not stored";
+
+  // The second start asks again; Escape leaves the question unanswered, so the default stays what the settings
+  // file says: feet, which a start without the file would not know.
+  QProcess again;
+  Start(again);
+  const QString main = WaitForWindow(QStringLiteral("^Vantu - "), kStartDeadlineMs);
+  ASSERT_FALSE(main.isEmpty()) << "no main window at the second start";
+  const QString question = WaitForWindow(QStringLiteral("^Default Units$"), kStartDeadlineMs);
+  ASSERT_FALSE(question.isEmpty()) << "the default-units question shows at every start";
+  SendKeys(question, QStringLiteral("Escape"));
+  QElapsedTimer gone;
+  gone.start();
+  while (!WaitForWindow(QStringLiteral("^Default Units$"), 0).isEmpty() && gone.elapsed() < 10000)
+    QThread::msleep(100);
+  CloseWithAltF4(again, main);
+  EXPECT_EQ(SettingsUnitType(home_.path()), QStringLiteral("1")) << "the second start did not read the settings";
+}
+
+}  // namespace

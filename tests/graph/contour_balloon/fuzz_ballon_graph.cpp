@@ -1,0 +1,84 @@
+// libFuzzer target: arbitrary bytes opened as a graph file into an offscreen balloon graph (the graph file's
+// version string, the base and marker blocks, then the balloon block with the z-range arrays, the mesh-view set,
+// the arc-ball, the balloon data and the user parameters).  A load either succeeds or ends in one of the library's
+// errors, and a failed load leaves the graph's stream as it was.
+// Seeds (tests/fuzz/seeds/fuzz_ballon_graph/): the graph file of a new balloon graph (base mesh) and of one with
+// a 30-degree cube balloon (26 points), a turned view, the points view and user parameters.
+
+#include <QApplication>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "W_Stream.h"
+#include "XG_Filer.h"
+#include "XG_Graph_Ballon.h"
+
+namespace fuzz_ballon_graph {
+
+void EnsureApp() {
+  static int argc = 1;
+  static char name[] = "fuzz_ballon_graph";
+  static char* argv[] = {name, nullptr};
+  static QApplication* app = [] {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    return new QApplication(argc, argv);
+  }();
+  (void)app;
+}
+
+// The balloon graph as the graph file sees it.
+class BallonFile final : public GraphFileTarget {
+ public:
+  explicit BallonFile(TWGraph_Ballon& aGraph) : graph_(aGraph) {}
+  explicit BallonFile(std::unique_ptr<TWGraph_Ballon> aOwned) : owned_(std::move(aOwned)), graph_(*owned_) {}
+  TGraphTypes GraphType() const override { return graph_.GraphType(); }
+  void StreamWriter(TWStreamer& aStreamer) override { graph_.StreamWriter(aStreamer); }
+  void StreamReader(TWStreamer& aStreamer, bool aWithID) override { graph_.StreamReader(aStreamer, aWithID); }
+  void Clear() override { graph_.Clear(); }
+  void AfterLoad() override { graph_.AfterLoad(); }
+  void UpdateGraph() override { graph_.UpdateGraph(); }
+  std::unique_ptr<GraphFileTarget> Create_TrialGraph() const override {
+    return std::make_unique<BallonFile>(std::make_unique<TWGraph_Ballon>());
+  }
+
+ private:
+  std::unique_ptr<TWGraph_Ballon> owned_;
+  TWGraph_Ballon& graph_;
+};
+
+std::vector<uint8_t> Written(TWGraph_Ballon& graph) {
+  const std::unique_ptr<TWStreamer> s = TWStreamer::Create_Memory();
+  graph.StreamWriter(*s);
+  return std::vector<uint8_t>(s->Memory(), s->Memory() + s->Size());
+}
+
+}  // namespace fuzz_ballon_graph
+
+// Fontconfig fills its process-wide caches when the first legend text meets a font; those blocks live until exit
+// by design and are no leak of ours.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  using namespace fuzz_ballon_graph;
+  EnsureApp();
+  TWGraph_Ballon graph;
+  graph.resize(320, 200);
+  graph.FShowContourLevelLegend = true;
+  const std::vector<uint8_t> before = Written(graph);
+  BallonFile file(graph);
+  try {
+    Load_GraphFileBytes(file, data, size);
+  } catch (const Exception&) {
+    if (Written(graph) != before) std::abort();
+    return 0;
+  }
+  // A loaded graph contours, lays out, paints and writes itself.
+  graph.UpdateGraph(TGraphAxisSet{});
+  graph.Paint_All(false, false);
+  (void)Written(graph);
+  return 0;
+}
