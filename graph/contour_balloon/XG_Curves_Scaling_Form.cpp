@@ -12,7 +12,9 @@
 #include "W_Strings.h"
 #include "XG_CurveDataGraph.h"
 #include "XG_CurveDataListGraph.h"
+#include "XG_Curves_Dialogs.h"
 #include "XG_Graph_Contour.h"
+#include "XG_Graph_Curves.h"
 #include "XG_RangeForm_Combos.h"
 #include "XG_RangeForm_Utils.h"
 
@@ -646,6 +648,8 @@ void TForm_Scaling::Button_Range_Click() {
                                                     : TGraphAxisTypes::gar_zAxis;
   if (FContour != nullptr) {
     if (const auto& f = Get_ContourGraphDialogs().Execute_Range) f(*FContour, axis, 0);
+  } else if (auto* curves = dynamic_cast<TWGraph_Curves*>(&FGraph)) {
+    Execute_CurvesRangeDialog(*curves, axis, this, 0);
   } else {
     FGraph.Execute_Range(axis);
   }

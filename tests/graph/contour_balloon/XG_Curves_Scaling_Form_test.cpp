@@ -21,6 +21,7 @@
 #include "MessageBoxes.h"
 #include "W_Stream.h"
 #include "XG_CurveDataGraph.h"
+#include "XG_Curves_Range_Form.h"
 #include "XG_Graph_Contour.h"
 #include "XG_Graph_Curves.h"
 #include "XG_RangeForm_Utils.h"
@@ -54,13 +55,6 @@ class ModalCloser {
   QTimer timer_;
 };
 
-// A curves graph whose range command reports the axis it was asked for.
-class RangeCurvesGraph : public TWGraph_Curves {
- public:
-  void Execute_Range(TGraphAxisTypes aAxis) override { axes.push_back(aAxis); }
-  std::vector<TGraphAxisTypes> axes;
-};
-
 // The application exists before the graph members are built.
 struct AppFirst {
   AppFirst() { DejaVuTestApp(); }
@@ -87,7 +81,7 @@ class CurvesScaling : public ::testing::Test, private AppFirst {
     f->Setup_Curves(curves);
     return f;
   }
-  RangeCurvesGraph g;
+  TWGraph_Curves g;
   std::vector<TCurveDataBase*> curves;
   platform::ScriptedResponder answers;
 };
@@ -253,11 +247,21 @@ TEST_F(CurvesScaling, RangeButtonAndEntryUseTheAxisOfThePageAndThinLines) {
   auto f = Open();
   EXPECT_FALSE(f->PageControl->isTabVisible(F::kPageyAxis));
   EXPECT_TRUE(f->CheckBox_Siblings->isHidden());
+  // The curves range dialog opens on the page of the axis: x from the x page, the left ordinate otherwise.
+  std::vector<std::string> rangePages;
   for (int32_t page : {int32_t{F::kPagexAxis}, int32_t{F::kPageAmplitude}}) {
     f->PageControl->setCurrentIndex(page);
+    QTimer::singleShot(0, [&] {
+      if (auto* r = dynamic_cast<TForm_CurvesRange*>(QApplication::activeModalWidget())) {
+        QWidget* shown = r->Pages->currentWidget();
+        rangePages.push_back(shown == r->X.Page ? "x" : shown == r->ZL.Page ? "zL" : "other");
+        EXPECT_TRUE(g.DrawNonBold());
+        r->reject();
+      }
+    });
     f->Button_Range->click();
   }
-  EXPECT_EQ(g.axes, (std::vector<TGraphAxisTypes>{TGraphAxisTypes::gar_xAxis, TGraphAxisTypes::gar_zAxis}));
+  EXPECT_EQ(rangePages, (std::vector<std::string>{"x", "zL"}));
   f.reset();
 
   bool thinWhileOpen = false;
