@@ -18,6 +18,8 @@
 #include "W_Procs_Window.h"
 #include "W_Strings.h"
 #include "XG_Contour_Dialogs.h"
+#include "XG_CurveParam_Editor.h"
+#include "XG_Curves_Scaling_Form.h"
 #include "XG_StyleAssign_Forms.h"
 #include "XG_StyleManager_Form.h"
 
@@ -132,8 +134,11 @@ void Program_Startup() {
   // when a program-wide style manager exists.
   Install_StyleManagerService();
   Install_StyleAssignDialogs();
-  // Contour graphs open their legends, layout, range and data-properties dialogs through their registry.
+  // Contour graphs open their legends, layout, range, data-properties, scaling and curve-parameter dialogs
+  // through their registry.
   Install_ContourDialogForms();
+  Install_ContourScalingDialog();
+  Install_ContourParamDialog();
   Set_CursorHourGlass();
   QPointer<TForm_Splash> splash;
   // Frees the splash and restores the cursor on every way out, also when a step raises.

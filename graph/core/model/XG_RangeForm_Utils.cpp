@@ -140,3 +140,33 @@ std::string Get_AbscRangeText(const TGraphRangeRec& rangeRec, bool withOctaves) 
   if (IsLogAxisType(rangeRec.AxisType)) return xg_range_form::LogRangeText(rangeRec, withOctaves);
   return xg_range_form::LinearRangeText(rangeRec);
 }
+
+bool Get_TotalAmplificationText(
+    double aFactor, double adBLevel, TdBLevelTypes aLevelType, std::string& aTotal, std::string& aHint) {
+  aTotal.clear();
+  aHint.clear();
+  TCurveScaleValueRec value;
+  value.Ampl = aFactor;
+  value.dBLevel = adBLevel;
+  const TDataPropRec props{dom_Other, aLevelType, 1.0};
+  const double total = Get_CurveScaleValueFactor(value, props);
+  if (!std::isfinite(total)) return false;
+  aTotal = "Total amplification = " + FloatToUnitStr(3, ut_SCI, false, total);
+  switch (aLevelType) {
+    case dbl_Power:
+    case dbl_Sound_Power:
+    case dbl_Intensity_1m:
+      aHint = "Ampl = Factor*10^(dB_power/10), 0dB=1, 3dB=2, 6dB=4";
+      break;
+    case dbl_Impedance10:
+      aHint = "Ampl = Factor*10^(dB_impedance/10), 0dB=1, 3dB=2, 6dB=4";
+      break;
+    case dbl_Impedance20:
+      aHint = "Ampl = Factor*10^(dB_impedance/20), 0dB=1, 6dB=2, 12dB=4";
+      break;
+    default:
+      aHint = "Ampl = Factor*10^(dB_potential/20), 0dB=1, 6dB=2, 12dB=4";
+      break;
+  }
+  return true;
+}

@@ -55,3 +55,11 @@ std::string Get_OrdiRangeText(const TGraphRangeRec& rangeRec);
 // The description of an abscissa range: "Range = %s" on every linear type (dat_Date included); "Decades = %s" on
 // logarithmic types, followed by CR LF and "Octaves = %s" only withOctaves.
 std::string Get_AbscRangeText(const TGraphRangeRec& rangeRec, bool withOctaves);
+
+// The total amplification of the scaling dialogs for a factor and a dB level over a level type: aTotal becomes
+// "Total amplification = %s" with the factor times the level type's dB gain (Get_CurveScaleValueFactor) in the
+// unit formatter with 3 digits, aHint the formula of the level type ("Ampl = Factor*10^(dB_power/10), 0dB=1,
+// 3dB=2, 6dB=4" for the power-like types, the impedance forms for dbl_Impedance10 and dbl_Impedance20, the
+// potential form for the others).  False, with both texts empty, when the total is not a finite number.
+bool Get_TotalAmplificationText(
+    double aFactor, double adBLevel, TdBLevelTypes aLevelType, std::string& aTotal, std::string& aHint);
