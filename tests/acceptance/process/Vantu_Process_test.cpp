@@ -17,11 +17,13 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <string>
+
 #include "OutsidePrograms.h"
 
 namespace {
 
-constexpr int kStartDeadlineMs = 60000;  // a sanitized build on a loaded 2-core machine; the speed is a benchmark's
+constexpr int kStartDeadlineMs = 90000;  // a sanitized build on a loaded 2-core machine; the speed is a benchmark's
 constexpr int kExitDeadlineMs = 30000;
 
 // Runs a short outside program; its standard output, trimmed.  rc is the exit code (-1 when it did not run).
@@ -45,9 +47,8 @@ QString WaitForWindow(const QString& aRegex, int aDeadlineMs) {
   while (clock.elapsed() < aDeadlineMs) {
     int rc = 0;
     const QString ids =
-        RunOutside(outside::kXdotool, {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                            QStringLiteral("--name"), aRegex},
-                   &rc);
+        RunOutside(outside::kXdotool,
+                   {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), aRegex}, &rc);
     if (rc == 0 && !ids.isEmpty()) return ids.split(QLatin1Char('\n')).first();
     QThread::msleep(100);
   }
@@ -74,6 +75,22 @@ int ScreenshotColours(const QString& aWindow, const QString& aFile) {
   for (int y = 0; y < image.height(); y += 2)
     for (int x = 0; x < image.width(); x += 2) colours.insert(image.pixel(x, y));
   return static_cast<int>(colours.size());
+}
+
+// What a failed wait saw: whether the program still runs, its standard error so far, the titles of the windows
+// on the display.
+std::string WhatWasThere(QProcess& aVantu) {
+  std::string text = aVantu.state() == QProcess::NotRunning
+                         ? "the program ended (exit code " + std::to_string(aVantu.exitCode()) + ")"
+                         : std::string("the program still runs");
+  text += "; stderr: " + aVantu.readAllStandardError().toStdString();
+  int rc = 0;
+  const QString ids =
+      RunOutside(outside::kXdotool, {QStringLiteral("search"), QStringLiteral("--name"), QStringLiteral(".")}, &rc);
+  text += "; windows:";
+  for (const QString& id : ids.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+    text += " [" + RunOutside(outside::kXdotool, {QStringLiteral("getwindowname"), id}).toStdString() + "]";
+  return text;
 }
 
 bool HasSanitizerReport(const QString& aStderr) {
@@ -159,10 +176,10 @@ TEST_F(VantuProcess, FirstStartAsksForUnitsAndASecondStartFindsTheSettings) {
     clock.start();
     Start(vantu);
     const QString main = WaitForWindow(QStringLiteral("^Vantu - "), kStartDeadlineMs);
-    ASSERT_FALSE(main.isEmpty()) << "no main window; stderr: " << vantu.readAllStandardError().toStdString();
+    ASSERT_FALSE(main.isEmpty()) << "no main window: " << WhatWasThere(vantu);
     RecordProperty("main_window_shown_ms", static_cast<int>(clock.elapsed()));
     const QString question = WaitForWindow(QStringLiteral("^Default Units$"), kStartDeadlineMs);
-    ASSERT_FALSE(question.isEmpty()) << "a fresh HOME must ask for the default units";
+    ASSERT_FALSE(question.isEmpty()) << "a fresh HOME must ask for the default units: " << WhatWasThere(vantu);
     SendKeys(question, QStringLiteral("alt+f"));  // "&Feet"
     QElapsedTimer gone;
     gone.start();
@@ -182,14 +199,13 @@ TEST_F(VantuProcess, FirstStartAsksForUnitsAndASecondStartFindsTheSettings) {
   QProcess again;
   Start(again);
   const QString main = WaitForWindow(QStringLiteral("^Vantu - "), kStartDeadlineMs);
-  ASSERT_FALSE(main.isEmpty()) << "no main window at the second start";
+  ASSERT_FALSE(main.isEmpty()) << "no main window at the second start: " << WhatWasThere(again);
   const QString question = WaitForWindow(QStringLiteral("^Default Units$"), kStartDeadlineMs);
-  ASSERT_FALSE(question.isEmpty()) << "the default-units question shows at every start";
+  ASSERT_FALSE(question.isEmpty()) << "the default-units question shows at every start: " << WhatWasThere(again);
   SendKeys(question, QStringLiteral("Escape"));
   QElapsedTimer gone;
   gone.start();
-  while (!WaitForWindow(QStringLiteral("^Default Units$"), 0).isEmpty() && gone.elapsed() < 10000)
-    QThread::msleep(100);
+  while (!WaitForWindow(QStringLiteral("^Default Units$"), 0).isEmpty() && gone.elapsed() < 10000) QThread::msleep(100);
   CloseWithAltF4(again, main);
   EXPECT_EQ(SettingsUnitType(home_.path()), QStringLiteral("1")) << "the second start did not read the settings";
 }

@@ -267,6 +267,9 @@ TEST_F(ContourGraphTest, ZoomByDraggingOverTheLevelLegendAndResetByDoubleClick) 
   EXPECT_LT(zoomed.max, before.max);
   // A double click in the zone posts the reset of the z range, which pops the history.
   QTest::mouseDClick(g.get(), Qt::LeftButton, Qt::NoModifier, QPoint(x, mid));
+  // Qt 6.4's double click ends on the button held down (press, double click, no release), and QTest keeps that
+  // state for every later test of the program: release it as a real mouse would.
+  QTest::mouseRelease(g.get(), Qt::LeftButton, Qt::NoModifier, QPoint(x, mid));
   QApplication::processEvents();
   EXPECT_EQ(g->GetzRange(), before);
 }
