@@ -17,8 +17,10 @@
 #include "W_Procs_Thread.h"
 #include "W_Procs_Window.h"
 #include "W_Strings.h"
+#include "XG_StyleAssignLayout_Form.h"
 #include "XG_StyleAssign_Forms.h"
 #include "XG_StyleManager_Form.h"
+#include "XG_TestGraph_Form.h"
 
 namespace {
 std::function<void()> StartupBindStep;
@@ -131,6 +133,8 @@ void Program_Startup() {
   // when a program-wide style manager exists.
   Install_StyleManagerService();
   Install_StyleAssignDialogs();
+  Install_StyleAssignLayoutDialog();
+  Install_TestGraphForm();
   Set_CursorHourGlass();
   QPointer<TForm_Splash> splash;
   // Frees the splash and restores the cursor on every way out, also when a step raises.
