@@ -312,4 +312,40 @@ TEST_F(TestGraphFixture, ViewsAndTheSharedCaption) {
   graphs[0]->SetGraphCaption("");
 }
 
+TEST_F(TestGraphFixture, RangeEntryActsOnTheFocusedGraph) {
+  std::vector<TWGraph_Contour*> ranged;
+  ScopedContourGraphDialogs dialogs(ContourGraphDialogs{
+      .Execute_Range = [&](TWGraph_Contour& aGraph, TGraphAxisTypes, int32_t) { ranged.push_back(&aGraph); }});
+  auto form = ShownForm();
+  form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  form->Show_GraphType(2);
+  form->Graph_Contour().setFocus();
+  QApplication::processEvents();
+  // The popup's entry and the range key run the range dialog of the contour graph that has the focus.
+  form->Dispatcher().update();
+  form->MenuItem_Range->trigger();
+  QTest::keyClick(&form->Graph_Contour(), Qt::Key_R, Qt::ControlModifier);
+  EXPECT_EQ(ranged, (std::vector<TWGraph_Contour*>{&form->Graph_Contour(), &form->Graph_Contour()}));
+}
+
+TEST_F(TestGraphFixture, LegendListsComeFromTheInstalledMaker) {
+  std::vector<TWGraph_Curves*> linked;
+  const TestGraphLegendMaker previous = Set_TestGraphLegendMaker([&](QWidget* aParent, TWGraph_Curves& aGraph) {
+    linked.push_back(&aGraph);
+    return new QWidget(aParent);
+  });
+  auto form = ShownForm();
+  Set_TestGraphLegendMaker(previous);
+  ASSERT_NE(form->Legends_Cartesian(), nullptr);
+  EXPECT_EQ(linked, (std::vector<TWGraph_Curves*>{&form->Graph_Cartesian(), &form->Graph_Polar()}));
+  form->Show_GraphType(0);
+  QApplication::processEvents();
+  EXPECT_EQ(form->Legends_Cartesian()->width(), 160);
+  // The list sits at the right edge of the tab, beside the graph.
+  EXPECT_EQ(form->Legends_Cartesian()->geometry().right(), form->Tabs[0]->width() - 1);
+  EXPECT_LE(form->Graph_Cartesian().geometry().right(), form->Legends_Cartesian()->geometry().left());
+  EXPECT_EQ(form->Legends_Polar()->parentWidget(), form->Tabs[1]);
+}
+
 }  // namespace test_graph_form_test
