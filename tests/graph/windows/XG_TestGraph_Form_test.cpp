@@ -110,6 +110,46 @@ TEST_F(TestGraphFixture, SampleGraphsHoldTheirSyntheticData) {
   EXPECT_NEAR(form->Graph_Ballon().BallonData().Parameter(), 1000.0, 1e-9);
 }
 
+// Da Db of four cube directions at three of the 30 frequencies, from NumPy with c = 343.31821900695138 m/s:
+//   th = arccos(z / r); ph = arctan2(y, x); f = 500 * 4 ** (j / 29); k = 2 pi f / c
+//   value = np.sinc(cos(ph) k 0.1 sin(th) / pi) * np.sinc(sin(ph) k 0.05 sin(th) / pi)
+struct BalloonReference {
+  double x, y, z;
+  int32_t j;
+  double value;
+};
+const BalloonReference kBalloonReference[] = {
+    {0.62469504755442429, -0.62469504755442429, -0.46852128566581819, 0, 0.93358787690531619},
+    {0.62469504755442429, -0.62469504755442429, -0.46852128566581819, 14, 0.7637408027346646},
+    {0.62469504755442429, -0.62469504755442429, -0.46852128566581819, 29, 0.26267761569281073},
+    {0.80000000000000004, 0, -0.59999999999999998, 0, 0.91304582254430977},
+    {0.80000000000000004, 0, -0.59999999999999998, 14, 0.69256301753906457},
+    {0.80000000000000004, 0, -0.59999999999999998, 29, 0.072317735363869762},
+    {-0.66666666666666663, 0.66666666666666663, 0.33333333333333331, 0, 0.924623406816659},
+    {-0.66666666666666663, 0.66666666666666663, 0.33333333333333331, 14, 0.73441138557904551},
+    {-0.66666666666666663, 0.66666666666666663, 0.33333333333333331, 29, 0.20355069123812664},
+    {-0.37139067635410372, 0.55708601453115558, 0.74278135270820744, 0, 0.97027537080800152},
+    {-0.37139067635410372, 0.55708601453115558, 0.74278135270820744, 14, 0.89034344805168997},
+    {-0.37139067635410372, 0.55708601453115558, 0.74278135270820744, 29, 0.60095945367716697},
+};
+
+TEST_F(TestGraphFixture, BalloonValuesEqualTheReferenceTable) {
+  ASSERT_EQ(Get_AirProps().C, 343.31821900695138);
+  TForm_TestGraph form(nullptr, {});
+  const TCurveDataListBallon& list = form.BallonCurves();
+  for (const BalloonReference& r : kBalloonReference) {
+    const TCurveDataGraph* found = nullptr;
+    for (int32_t k = 0; k < list.Get_NumCurves() && found == nullptr; ++k) {
+      const T3Vector c = list.Get_Curve(k)->ExtParam.Coord;
+      if (std::abs(c.x - r.x) < 1e-15 && std::abs(c.y - r.y) < 1e-15 && std::abs(c.z - r.z) < 1e-15)
+        found = list.Get_Curve(k);
+    }
+    ASSERT_NE(found, nullptr) << r.x << " " << r.y << " " << r.z;
+    const Complex v = found->Get_Value_Org(r.j);
+    EXPECT_NEAR(std::abs(v.y) == 180.0 ? -v.x : v.x, r.value, 1e-12) << r.x << " " << r.j;
+  }
+}
+
 TEST_F(TestGraphFixture, SampleRangesFollowTheStyle) {
   auto style = MakeLayoutStyle("Ranges");
   TStyleDefRangeRec& d = style->FDefRange;
