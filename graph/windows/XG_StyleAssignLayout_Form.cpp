@@ -34,14 +34,12 @@ QBoxLayout* LayoutHolding(QLayout* aParent, QWidget* aWidget) {
 
 }  // namespace xg_styleassign_layout
 
-using namespace xg_styleassign_layout;
-
 TFormStyleAssign_Layout::TFormStyleAssign_Layout(QWidget* aOwner)
-    : TFormStyleAssign_Base(
-          aOwner,
-          TGraphStyleTypes::gst_Layout,
-          {"Assigning Styles", 2220, "Assign Style to Graph", "Assigning a style of the style-manager to this graph.",
-           "Current style-name of graph:", "&Assign to graph", "Graph to Style-Manager", kGraphCopyText}),
+    : TFormStyleAssign_Base(aOwner,
+                            TGraphStyleTypes::gst_Layout,
+                            {"Assigning Styles", 2220, "Assign Style to Graph",
+                             "Assigning a style of the style-manager to this graph.", "Current style-name of graph:",
+                             "&Assign to graph", "Graph to Style-Manager", xg_styleassign_layout::kGraphCopyText}),
       FOrgStyle(std::make_unique<TGraphStyle_Layout>("Default")) {
   setObjectName("FormStyleAssign_Layout");
   PageControl->setTabPosition(QTabWidget::South);
@@ -54,7 +52,7 @@ TFormStyleAssign_Layout::TFormStyleAssign_Layout(QWidget* aOwner)
   Label_CopyText->setPalette(grey);
 
   Button_TestGraph = new QPushButton("Test &graph", Tab_Assign);
-  if (QBoxLayout* column = LayoutHolding(Tab_Assign->layout(), Button_Undo))
+  if (QBoxLayout* column = xg_styleassign_layout::LayoutHolding(Tab_Assign->layout(), Button_Undo))
     column->insertWidget(column->indexOf(Button_Undo) + 1, Button_TestGraph);
   auto* tab = static_cast<QVBoxLayout*>(Tab_Assign->layout());
   tab->addWidget(new QLabel("Do you also want to use following default style parameters for this graph?", Tab_Assign));

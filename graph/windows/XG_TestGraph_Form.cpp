@@ -68,10 +68,8 @@ void SetTabColor(QWidget& aTab, const QColor& aColor) {
 
 }  // namespace xg_testgraph_form
 
-using namespace xg_testgraph_form;
-
 TestGraphLegendMaker Set_TestGraphLegendMaker(TestGraphLegendMaker aMaker) {
-  return std::exchange(LegendMaker(), std::move(aMaker));
+  return std::exchange(xg_testgraph_form::LegendMaker(), std::move(aMaker));
 }
 
 TMinMaxRec Get_TestGraphRange(const TGraphStyle_Layout& aStyle, TGraphTypes aGraphType, TGraphAxisTypes aAxis) {
@@ -91,12 +89,12 @@ TMinMaxRec Get_TestGraphRange(const TGraphStyle_Layout& aStyle, TGraphTypes aGra
 }
 
 void Fill_TestCurve(const TMinMaxRec& aXRange, const TMinMaxRec& aZRange, TCurveDataGraph& aCurve, double aOffset) {
-  const Half x = CentreOf(aXRange);
-  const Half z = CentreOf(aZRange);
+  const xg_testgraph_form::Half x = xg_testgraph_form::CentreOf(aXRange);
+  const xg_testgraph_form::Half z = xg_testgraph_form::CentreOf(aZRange);
   if (x.half == 0.0) return;
   const int32_t n = aCurve.NumPoints_Allocated();
   for (int32_t i = 0; i < n; ++i) {
-    const double t = Spaced(i, n);
+    const double t = xg_testgraph_form::Spaced(i, n);
     aCurve.Point_Add(x.centre + x.half * t,
                      Complex{z.centre + z.half * Sinc(2.0 * std::numbers::pi * t + aOffset), 0.0});
   }
@@ -110,7 +108,7 @@ TForm_TestGraph::TForm_TestGraph(QWidget* aOwner, TGetSelStyleProc aOnGetSelStyl
       FBallon_CDs(std::make_unique<TCurveDataListBallon>()),
       FBallonMesher(std::make_unique<TBallonMesher>()) {
   setObjectName("Form_TestGraph");
-  setWindowTitle(kTestGraphCaption);
+  setWindowTitle(xg_testgraph_form::kTestGraphCaption);
   SetHelpContext(2190);
   setModal(false);
   resize(720, 540);
@@ -204,18 +202,18 @@ void TForm_TestGraph::Create_Graphs() {
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
   }
-  auto captionGet = [](TObject*, std::string& S) { S = SharedCaption(); };
+  auto captionGet = [](TObject*, std::string& S) { S = xg_testgraph_form::SharedCaption(); };
   auto captionSet = [this](TObject*, const std::string& S) {
-    SharedCaption() = S;
+    xg_testgraph_form::SharedCaption() = S;
     for (TWGraph_Marker* g : Graphs()) g->LayoutChanged();
   };
   auto curveTab = [&](QWidget* aTab, TGraphTypes aType, QWidget*& aLegends) {
     auto* g = new TWGraph_Curves(aTab);
     aTab->layout()->addWidget(g);
-    if (const TestGraphLegendMaker& maker = LegendMaker()) {
+    if (const TestGraphLegendMaker& maker = xg_testgraph_form::LegendMaker()) {
       aLegends = maker(aTab, *g);
       if (aLegends != nullptr) {
-        aLegends->setFixedWidth(kLegendWidth);
+        aLegends->setFixedWidth(xg_testgraph_form::kLegendWidth);
         aTab->layout()->addWidget(aLegends);
       }
     }
@@ -253,13 +251,17 @@ std::array<TWGraph_Marker*, 4> TForm_TestGraph::Graphs() const {
 void TForm_TestGraph::Create_TestCurves() {
   for (int k = 1; k <= 6; ++k) {
     const std::string name = "Curve" + std::to_string(k);
-    FCDs_CAL[static_cast<size_t>(k - 1)] = FGraph_Cartesian->AddLeftCurve(kNumSamplePoints, true, name, false);
-    FCDs_POL[static_cast<size_t>(k - 1)] = FGraph_Polar->AddLeftCurve(kNumSamplePoints, true, name, false);
+    FCDs_CAL[static_cast<size_t>(k - 1)] =
+        FGraph_Cartesian->AddLeftCurve(xg_testgraph_form::kNumSamplePoints, true, name, false);
+    FCDs_POL[static_cast<size_t>(k - 1)] =
+        FGraph_Polar->AddLeftCurve(xg_testgraph_form::kNumSamplePoints, true, name, false);
   }
   for (int k = 7; k <= 12; ++k) {
     const std::string name = "Curve" + std::to_string(k);
-    FCDs_CAR[static_cast<size_t>(k - 7)] = FGraph_Cartesian->AddRightCurve(kNumSamplePoints, true, name, false);
-    FCDs_POR[static_cast<size_t>(k - 7)] = FGraph_Polar->AddRightCurve(kNumSamplePoints, true, name, false);
+    FCDs_CAR[static_cast<size_t>(k - 7)] =
+        FGraph_Cartesian->AddRightCurve(xg_testgraph_form::kNumSamplePoints, true, name, false);
+    FCDs_POR[static_cast<size_t>(k - 7)] =
+        FGraph_Polar->AddRightCurve(xg_testgraph_form::kNumSamplePoints, true, name, false);
   }
   Set_CurveSourceTypes(TCurveSourceTypes::gst_System);
 }
@@ -280,14 +282,15 @@ void TForm_TestGraph::Set_CurveSourceTypes(TCurveSourceTypes aValue) {
 }
 
 void TForm_TestGraph::Create_ContourCurves() {
-  FGraph_Contour->CreateCurves(kNumSamplePoints, kNumContourCurves, TDataPropRec{dom_Other, dbl_Peak, 1.0}, true);
+  FGraph_Contour->CreateCurves(xg_testgraph_form::kNumSamplePoints, xg_testgraph_form::kNumContourCurves,
+                               TDataPropRec{dom_Other, dbl_Peak, 1.0}, true);
 }
 
 void TForm_TestGraph::Create_BallonCurves() {
   FBallonMesher->Setup(TBallonMeshTypes::bmt_RegularCube, {}, 1.0, 10.0);
   TCreateSharedCurveRec r;
-  Init_CreateSharedCurveRecProps(r, kNumSamplePoints, FBallonMesher->Count(), TDataPropRec{dom_Freq, dbl_Peak, 1.0},
-                                 true, ut_Frequency, ut_Pressure);
+  Init_CreateSharedCurveRecProps(r, xg_testgraph_form::kNumSamplePoints, FBallonMesher->Count(),
+                                 TDataPropRec{dom_Freq, dbl_Peak, 1.0}, true, ut_Frequency, ut_Pressure);
   FBallon_CDs->Create_SharedCurves(r);
   FGraph_Ballon->Set_CurveDataListSource(FBallon_CDs.get());
 }
@@ -323,9 +326,12 @@ void TForm_TestGraph::Fill_PolarCurves() { Fill_CurveGraph(*FGraph_Polar, FCDs_P
 void TForm_TestGraph::Fill_ContourData() {
   FGraph_Contour->Initialize();
   const TGraphStyle_Layout& style = FGraph_Contour->StyleLayout();
-  const Half x = CentreOf(Get_TestGraphRange(style, TGraphTypes::gt_Contour, TGraphAxisTypes::gar_xAxis));
-  const Half y = CentreOf(Get_TestGraphRange(style, TGraphTypes::gt_Contour, TGraphAxisTypes::gar_yAxis));
-  const Half z = CentreOf(Get_TestGraphRange(style, TGraphTypes::gt_Contour, TGraphAxisTypes::gar_zAxis));
+  const xg_testgraph_form::Half x =
+      xg_testgraph_form::CentreOf(Get_TestGraphRange(style, TGraphTypes::gt_Contour, TGraphAxisTypes::gar_xAxis));
+  const xg_testgraph_form::Half y =
+      xg_testgraph_form::CentreOf(Get_TestGraphRange(style, TGraphTypes::gt_Contour, TGraphAxisTypes::gar_yAxis));
+  const xg_testgraph_form::Half z =
+      xg_testgraph_form::CentreOf(Get_TestGraphRange(style, TGraphTypes::gt_Contour, TGraphAxisTypes::gar_zAxis));
   TCurveDataListGraph& list = FGraph_Contour->CurveList();
   if (x.half != 0.0 && y.half != 0.0) {
     const int32_t n = list.Get_NumCurves();
@@ -333,11 +339,11 @@ void TForm_TestGraph::Fill_ContourData() {
       TCurveDataGraph& cd = *list.Get_Curve(k);
       cd.SetCurveSourceType(TCurveSourceTypes::gst_System);
       cd.Reset_Add(-1, -1);
-      const double s = Spaced(k, n);
+      const double s = xg_testgraph_form::Spaced(k, n);
       cd.SetyAxisOrgValue(y.centre + y.half * s);
       const int32_t m = cd.NumPoints_Allocated();
       for (int32_t j = 0; j < m; ++j) {
-        const double t = Spaced(j, m);
+        const double t = xg_testgraph_form::Spaced(j, m);
         const double v = z.centre + z.half * Sinc(2.0 * std::numbers::pi * t) * Sinc(2.0 * std::numbers::pi * s);
         cd.Point_Add(x.centre + x.half * t, Complex{v, 0.0});
       }
@@ -360,15 +366,17 @@ void TForm_TestGraph::Fill_BallonData() {
     cd.ExtParam.Coord = p.CartesianCoord();
     if (!hasValues) cd.Points_Add_Zero();
     for (int32_t j = 0; j < nFreq; ++j) {
-      const double f = Get_SpacedAxisValue_MinMax(j, nFreq, dat_log, 0.0, 0.0, kBallonFreqMin, kBallonFreqMax);
+      const double f = Get_SpacedAxisValue_MinMax(j, nFreq, dat_log, 0.0, 0.0, xg_testgraph_form::kBallonFreqMin,
+                                                  xg_testgraph_form::kBallonFreqMax);
       Complex value;
-      Calc_RectPistonResponse(p.SphericalCoordRadiant(), true, value, kPistonA, kPistonB, f);
+      Calc_RectPistonResponse(p.SphericalCoordRadiant(), true, value, xg_testgraph_form::kPistonA,
+                              xg_testgraph_form::kPistonB, f);
       cd.Point_Mod(j, f, Complex{value.x, 0.0});
     }
   }
   list.Check_Curves();
   FGraph_Ballon->Setup_BallonDataPoints(list, false, true);
-  FGraph_Ballon->Update_Values(kBallonFreqShown);
+  FGraph_Ballon->Update_Values(xg_testgraph_form::kBallonFreqShown);
   FGraph_Ballon->Setup_ProjectionArc(45.0, 30.0);
 }
 
@@ -415,11 +423,11 @@ void TForm_TestGraph::Set_ViewMode(bool aScreen) {
     g->Set_Has_Header(!aScreen);
     if (aScreen) {
       g->SetThemePortType(TGraphThemePortTypes::gtp_Crt);
-      SetTabColor(*Tabs[i], palette().color(QPalette::Window));
+      xg_testgraph_form::SetTabColor(*Tabs[i], palette().color(QPalette::Window));
     } else {
       g->SetThemePortType(TGraphThemePortTypes::gtp_Copy);
-      SetTabColor(*Tabs[i], platform::ColorToQColor(kExportTabColor));
-      g->SetNonCrtBkColor(kExportTabColor);
+      xg_testgraph_form::SetTabColor(*Tabs[i], platform::ColorToQColor(xg_testgraph_form::kExportTabColor));
+      g->SetNonCrtBkColor(xg_testgraph_form::kExportTabColor);
     }
   }
   FGraph_Cartesian->UpdateGraph({TGraphAxisTypes::gar_xAxis, TGraphAxisTypes::gar_zLAxis, TGraphAxisTypes::gar_zRAxis});
