@@ -20,8 +20,10 @@
 #include "XG_Contour_Dialogs.h"
 #include "XG_CurveParam_Editor.h"
 #include "XG_Curves_Scaling_Form.h"
+#include "XG_StyleAssignLayout_Form.h"
 #include "XG_StyleAssign_Forms.h"
 #include "XG_StyleManager_Form.h"
+#include "XG_TestGraph_Form.h"
 
 namespace {
 std::function<void()> StartupBindStep;
@@ -139,6 +141,8 @@ void Program_Startup() {
   Install_ContourDialogForms();
   Install_ContourScalingDialog();
   Install_ContourParamDialog();
+  Install_StyleAssignLayoutDialog();
+  Install_TestGraphForm();
   Set_CursorHourGlass();
   QPointer<TForm_Splash> splash;
   // Frees the splash and restores the cursor on every way out, also when a step raises.
