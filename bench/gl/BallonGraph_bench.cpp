@@ -9,11 +9,11 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
 #include <QOpenGLWidget>
-#include <QElapsedTimer>
 #include <QWindow>
 
 #include <cmath>
@@ -79,8 +79,7 @@ struct ShownGraph {
     graph.UpdateGraph(TGraphAxisSet{});
     QElapsedTimer t;
     t.start();
-    while ((!graph.GLWindow().HasContext() || graph.windowHandle() == nullptr ||
-            !graph.windowHandle()->isExposed()) &&
+    while ((!graph.GLWindow().HasContext() || graph.windowHandle() == nullptr || !graph.windowHandle()->isExposed()) &&
            t.elapsed() < 5000) {
       graph.GLWindow().Redraw();
       QApplication::processEvents();

@@ -9,8 +9,8 @@
 #include <QPalette>
 #include <QTest>
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -121,10 +121,10 @@ TEST(GlBallonGraph, ScreenDragAndPictureOfTheCubeBalloon) {
       const int spread = std::max({qRed(a), qGreen(a), qBlue(a)}) - std::min({qRed(a), qGreen(a), qBlue(a)});
       if (spread < 60) continue;
       ++balloon;
-      same += std::abs(qRed(a) - qRed(b)) <= 2 && std::abs(qGreen(a) - qGreen(b)) <= 2 &&
-                      std::abs(qBlue(a) - qBlue(b)) <= 2
-                  ? 1
-                  : 0;
+      same +=
+          std::abs(qRed(a) - qRed(b)) <= 2 && std::abs(qGreen(a) - qGreen(b)) <= 2 && std::abs(qBlue(a) - qBlue(b)) <= 2
+              ? 1
+              : 0;
     }
   EXPECT_GT(balloon, area / 5);
   // All but the antialiased silhouette, which blends with the two backgrounds.

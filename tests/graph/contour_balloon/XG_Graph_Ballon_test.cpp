@@ -567,8 +567,8 @@ class BallonGraphFile final : public GraphFileTarget {
   TWGraph_Ballon& graph_;
 };
 
-// The graph files of a new graph and of a 30-degree cube balloon (26 points, turned, points view, user parameters) are written and
-// read back; the fuzz seeds (copies of both) load; a truncated file fails and leaves the graph as it was.
+// The graph files of a new graph and of a 30-degree cube balloon (26 points, turned, points view, user parameters) are
+// written and read back; the fuzz seeds (copies of both) load; a truncated file fails and leaves the graph as it was.
 TEST_F(BallonGraphTest, GraphFilesAndTheFuzzSeedsLoad) {
   QDir().mkpath(QStringLiteral("screenshots"));
   {
@@ -585,9 +585,9 @@ TEST_F(BallonGraphTest, GraphFilesAndTheFuzzSeedsLoad) {
     Save_GraphFile(file, "screenshots/cube_ballon_graph");
   }
   const std::string seeds = std::string(VANTU_SOURCE_DIR) + "/tests/fuzz/seeds/fuzz_ballon_graph/";
-  for (const std::string& path : {std::string("screenshots/empty_ballon_graph"),
-                                  std::string("screenshots/cube_ballon_graph"), seeds + "empty_ballon_graph",
-                                  seeds + "cube_ballon_graph"}) {
+  for (const std::string& path :
+       {std::string("screenshots/empty_ballon_graph"), std::string("screenshots/cube_ballon_graph"),
+        seeds + "empty_ballon_graph", seeds + "cube_ballon_graph"}) {
     SCOPED_TRACE(path);
     TWGraph_Ballon loaded;
     BallonGraphFile file(loaded);
@@ -595,7 +595,7 @@ TEST_F(BallonGraphTest, GraphFilesAndTheFuzzSeedsLoad) {
     const bool cube = path.find("cube") != std::string::npos;
     EXPECT_EQ(loaded.BallonData().NumPoints(), cube ? 26 : 12);
     EXPECT_EQ(loaded.FMeshViewSet, cube ? TBallonMeshViewSet{TBallonMeshViewTypes::bmv_Points}
-                                         : TBallonMeshViewSet{TBallonMeshViewTypes::bmv_Contour});
+                                        : TBallonMeshViewSet{TBallonMeshViewTypes::bmv_Contour});
     if (cube) EXPECT_EQ(loaded.UserParam().IDStr, "seed");
   }
   std::ifstream in("screenshots/cube_ballon_graph", std::ios::binary);
