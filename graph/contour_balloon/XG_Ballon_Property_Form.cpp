@@ -9,6 +9,7 @@
 
 #include "W_Procs_Window.h"
 #include "W_Utils.h"
+#include "XG_Ballon_Legends_Form.h"
 #include "XG_Ballon_Scaling_Form.h"
 #include "XG_Graph_Ballon.h"
 
@@ -95,6 +96,9 @@ void Install_BallonGraphForms() {
   BallonGraphDialogs dialogs = Get_BallonGraphDialogs();
   dialogs.Execute_Property = [](TWGraph_Ballon& aGraph, int32_t aPlaceMode, const TPoint& aClientPoint) {
     Execute_BallonPropertyForm(aGraph, aPlaceMode, aClientPoint);
+  };
+  dialogs.Execute_EditLegends = [](TWGraph_Ballon& aGraph, TGraphLegendItemTypes aLegendType, int32_t aPlaceMode) {
+    return Execute_BallonLegendsForm(aGraph, aLegendType, aPlaceMode);
   };
   dialogs.Execute_Scaling = [](TWGraph_Ballon& aGraph, int32_t aPlaceMode) {
     Execute_BallonScalingForm(aGraph, aPlaceMode);

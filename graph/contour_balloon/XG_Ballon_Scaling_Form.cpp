@@ -236,7 +236,7 @@ void TForm_BallonScaling::Update_AmplTexts() {
 }
 
 void TForm_BallonScaling::Tell_Siblings() {
-  if (FIsInternal || !FPanel_Sibling->isVisibleTo(this) || !FCheck_Sibling->isChecked()) return;
+  if (FIsInternal || FPanel_Sibling->isHidden() || !FCheck_Sibling->isChecked()) return;
   FGraph.NotifyDataPropForSibling(FGraph.GetScaling().Props);
 }
 
