@@ -678,6 +678,7 @@ void TWGraph_Ballon::StreamReader(TWStreamer& S, bool WithID) {
   FBallonData->StreamReader(S, WithID);
   StreamReader_GraphUserParam(FUserParam, S);
   S.ReadEnd();
+  FLoadedWithID = WithID;
   FMeshErrorText.clear();
   FGLWindow->setVisible(true);
   FGLWindow->Setup_BallonMesh(*FBallonData);
@@ -685,7 +686,9 @@ void TWGraph_Ballon::StreamReader(TWStreamer& S, bool WithID) {
 
 void TWGraph_Ballon::AfterLoad() {
   TWGraph_Marker::AfterLoad();
-  if (FCurveSource != nullptr) FBallonData->AfterLoad(*FCurveSource, true);
+  // The points find their curves by the identities the stream kept: the current ones when it was read with IDs,
+  // else the previous ones the curve list's own read left behind.
+  if (FCurveSource != nullptr) FBallonData->AfterLoad(*FCurveSource, FLoadedWithID);
   FLevelLegend->Clear_DrawBuffers();
   FGLWindow->Assign_ContourColor(StyleLayout().Contours().FColorSelected.get());
   Apply_LayoutToGLWindow();

@@ -423,6 +423,27 @@ TEST_F(BallonGraphTest, StreamRoundTripAndDamagedBlocks) {
   EXPECT_EQ(copy.BallonData().NumPoints(), 386);
   EXPECT_TRUE(copy.HasValues());  // the points found their curves on the list
 
+  // A copy read without identities, over a copy of the curve list read the same way, finds its curves by the
+  // previous identities (as the picture window copies a balloon).
+  TCurveDataListBallon listCopy;
+  {
+    const std::unique_ptr<TWStreamer> s = TWStreamer::Create_Memory();
+    list.StreamWriter(*s);
+    s->Reset();
+    listCopy.StreamReader(*s, false);
+    listCopy.AfterLoad();
+  }
+  TWGraph_Ballon picture;
+  picture.Set_CurveDataListSource(&listCopy);
+  {
+    const std::unique_ptr<TWStreamer> s = TWStreamer::Create_Memory();
+    s->WriteBytes(bytes.data(), static_cast<int32_t>(bytes.size()));
+    s->Reset();
+    picture.StreamReader(*s, false);
+  }
+  picture.AfterLoad();
+  EXPECT_TRUE(picture.HasValues());
+
   // A mesh-view count of 4 skips four bytes and leaves the set empty.
   {
     const std::unique_ptr<TWStreamer> s = TWStreamer::Create_Memory();
