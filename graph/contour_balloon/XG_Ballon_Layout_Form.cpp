@@ -10,6 +10,7 @@
 #include "W_Utils.h"
 #include "XG_Ballon_Legends_Form.h"
 #include "XG_Graph_Ballon.h"
+#include "XG_StyleManager.h"
 #include "XG_Utils_Gui.h"
 
 namespace {
@@ -189,6 +190,10 @@ TForm_BallonLayout::TForm_BallonLayout(TWGraph_Ballon& aGraph) : TForm_HelpBase(
   buttons->addWidget(close);
   buttons->addWidget(help);
   layout->addLayout(buttons);
+  // The style line and "&Styles..." only with a project style manager.
+  const bool hasStyles = GlobalStyleManager() != nullptr;
+  FLabel_Style->setVisible(hasStyles);
+  FButton_Styles->setVisible(hasStyles);
 
   // Handlers
   connect(FTabs, &QTabWidget::currentChanged, this, [](int i) { BallonLayout_LastTab() = i; });

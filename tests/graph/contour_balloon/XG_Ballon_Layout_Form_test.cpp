@@ -20,6 +20,7 @@
 #include "W_Stream.h"
 #include "XG_Ballon_Property_Form.h"
 #include "XG_Graph_Ballon.h"
+#include "XG_StyleManager.h"
 
 namespace ballon_layout_test {
 
@@ -70,7 +71,17 @@ TEST(BallonLayoutForm, ControlsWriteTheStyleAndTheGraphAtOnce) {
   // Without a usable user icon its controls are off.
   EXPECT_FALSE(form.Check_ShowIcon()->isEnabled());
   EXPECT_FALSE(form.ComboBox_UserIconCorner()->isEnabled());
-  EXPECT_EQ(form.Label_Style()->text().left(7), QStringLiteral("Style: "));
+  // Without a project style manager no style line and no "&Styles...".
+  EXPECT_FALSE(form.Label_Style()->isVisibleTo(&form));
+  EXPECT_FALSE(form.Button_Styles()->isVisibleTo(&form));
+  {
+    TStyleManager manager;
+    const ScopedGlobalStyleManager installed(&manager);
+    TForm_BallonLayout styled(g);
+    EXPECT_TRUE(styled.Label_Style()->isVisibleTo(&styled));
+    EXPECT_TRUE(styled.Button_Styles()->isVisibleTo(&styled));
+    EXPECT_EQ(styled.Label_Style()->text().left(7), QStringLiteral("Style: "));
+  }
 
   TForm_BallonLayout again(g);
   again.show();
@@ -136,6 +147,8 @@ TEST(BallonLayoutForm, ExportMeshStylesAndTheGraphEntry) {
   MarkerGraphDialogs marker = Get_MarkerGraphDialogs();
   marker.Execute_StyleAssignLayout = [](TWGraph_Base&) { return -1; };
   ScopedMarkerGraphDialogs styles(marker);
+  TStyleManager manager;
+  const ScopedGlobalStyleManager installed(&manager);
   ScopedBallonGraphDialogs restore{BallonGraphDialogs{}};
   Install_BallonGraphForms();
   int result = 0;
