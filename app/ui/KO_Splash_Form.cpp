@@ -21,6 +21,7 @@
 #include "XG_CurveParam_Editor.h"
 #include "XG_Curves_Scaling_Form.h"
 #include "XG_StyleAssignLayout_Form.h"
+#include "XG_Ballon_Property_Form.h"
 #include "XG_StyleAssign_Forms.h"
 #include "XG_StyleManager_Form.h"
 #include "XG_TestGraph_Form.h"
@@ -143,6 +144,7 @@ void Program_Startup() {
   Install_ContourParamDialog();
   Install_StyleAssignLayoutDialog();
   Install_TestGraphForm();
+  Install_BallonGraphForms();
   Set_CursorHourGlass();
   QPointer<TForm_Splash> splash;
   // Frees the splash and restores the cursor on every way out, also when a step raises.

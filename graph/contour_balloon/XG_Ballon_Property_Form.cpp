@@ -9,6 +9,8 @@
 
 #include "W_Procs_Window.h"
 #include "W_Utils.h"
+#include "XG_Ballon_Layout_Form.h"
+#include "XG_Ballon_Legends_Form.h"
 #include "XG_Ballon_Scaling_Form.h"
 #include "XG_Graph_Ballon.h"
 
@@ -95,6 +97,12 @@ void Install_BallonGraphForms() {
   BallonGraphDialogs dialogs = Get_BallonGraphDialogs();
   dialogs.Execute_Property = [](TWGraph_Ballon& aGraph, int32_t aPlaceMode, const TPoint& aClientPoint) {
     Execute_BallonPropertyForm(aGraph, aPlaceMode, aClientPoint);
+  };
+  dialogs.Execute_EditLegends = [](TWGraph_Ballon& aGraph, TGraphLegendItemTypes aLegendType, int32_t aPlaceMode) {
+    return Execute_BallonLegendsForm(aGraph, aLegendType, aPlaceMode);
+  };
+  dialogs.Execute_Layout = [](TWGraph_Ballon& aGraph, TGraphAxisTypes /*aAxis*/, int32_t aPlaceMode) {
+    Execute_BallonLayoutForm(aGraph, aPlaceMode);
   };
   dialogs.Execute_Scaling = [](TWGraph_Ballon& aGraph, int32_t aPlaceMode) {
     Execute_BallonScalingForm(aGraph, aPlaceMode);

@@ -139,8 +139,8 @@ TForm_BallonScaling::TForm_BallonScaling(TWGraph_Ballon& aGraph) : TForm_HelpBas
   pv->addRow(QStringLiteral("&phi"), FNEd_Phase_phi);
   FCheck_Phase_Conj = new QCheckBox(QStringLiteral("Conjugate complex of original data"), phase);
   pv->addRow(FCheck_Phase_Conj);
-  pv->addRow(BallonScaling_Note(
-      "\"Conjugate complex\" is only applied to the orginal data but not to t, x and phi.", phase));
+  pv->addRow(
+      BallonScaling_Note("\"Conjugate complex\" is only applied to the orginal data but not to t, x and phi.", phase));
   FTabs->addTab(phase, QStringLiteral("Phase"));
 
   // Sibling panel and buttons
@@ -185,8 +185,8 @@ TForm_BallonScaling::TForm_BallonScaling(TWGraph_Ballon& aGraph) : TForm_HelpBas
     BallonScaling_Memory().Sibling = on;
     Tell_Siblings();
   });
-  for (TMTNEdit* e : {FNEd_LevelRef, FNEd_dBLevel, FNEd_Ampl, FNEd_DCOffset, FNEd_Phase_t, FNEd_Phase_x,
-                      FNEd_Phase_phi}) {
+  for (TMTNEdit* e :
+       {FNEd_LevelRef, FNEd_dBLevel, FNEd_Ampl, FNEd_DCOffset, FNEd_Phase_t, FNEd_Phase_x, FNEd_Phase_phi}) {
     e->SetAA_OnSpinValue([this, e](TObject*, double v) { Spun(e, v); });
   }
   for (TMTNEdit* e : {FNEd_dBLevel, FNEd_Ampl}) {
@@ -236,7 +236,7 @@ void TForm_BallonScaling::Update_AmplTexts() {
 }
 
 void TForm_BallonScaling::Tell_Siblings() {
-  if (FIsInternal || !FPanel_Sibling->isVisibleTo(this) || !FCheck_Sibling->isChecked()) return;
+  if (FIsInternal || FPanel_Sibling->isHidden() || !FCheck_Sibling->isChecked()) return;
   FGraph.NotifyDataPropForSibling(FGraph.GetScaling().Props);
 }
 

@@ -19,8 +19,8 @@
 
 #include "MTNEdit.h"
 #include "W_HelpForm.h"
-#include "XG_Utils_Records.h"
 #include "W_Utils.h"
+#include "XG_Utils_Records.h"
 
 class TWGraph_Ballon;
 

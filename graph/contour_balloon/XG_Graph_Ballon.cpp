@@ -35,8 +35,7 @@ constexpr int32_t kBallonPlaceBelowCorner = 0;
 
 // A QColor as the platform's 24-bit value (red in the low byte).
 TColor BallonGraph_ToTColor(const QColor& c) {
-  return static_cast<TColor>(c.red()) | (static_cast<TColor>(c.green()) << 8) |
-         (static_cast<TColor>(c.blue()) << 16);
+  return static_cast<TColor>(c.red()) | (static_cast<TColor>(c.green()) << 8) | (static_cast<TColor>(c.blue()) << 16);
 }
 
 // aText split at every " \n " (blank, backslash, n, blank; the letter in any case).
@@ -178,10 +177,9 @@ void TWGraph_Ballon::Apply_LayoutToGLWindow() {
                                 Get_GridLineColor(TGraphGridLineTypes::ggl_BallonLatArc));
   FGLWindow->Set_GridItemColors(Get_GridItemColor(TGraphGridItemTypes::ggi_BallonArc),
                                 Get_GridItemColor(TGraphGridItemTypes::ggi_BallonDot));
-  FGLWindow->Set_FontParameters(Get_FontName(), Get_FontHeight(TGraphLegendTypes::glg_Numbers),
-                                Get_FontHeight(TGraphLegendTypes::glg_Legends),
-                                Get_FontStyle(TGraphLegendTypes::glg_Numbers),
-                                Get_FontStyle(TGraphLegendTypes::glg_Legends));
+  FGLWindow->Set_FontParameters(
+      Get_FontName(), Get_FontHeight(TGraphLegendTypes::glg_Numbers), Get_FontHeight(TGraphLegendTypes::glg_Legends),
+      Get_FontStyle(TGraphLegendTypes::glg_Numbers), Get_FontStyle(TGraphLegendTypes::glg_Legends));
   FGLWindow->Set_BkGroundColor(Get_BkGroundColor(TGraphBkGroundTypes::gbk_BkGround),
                                Get_BkGroundColor(TGraphBkGroundTypes::gbk_Contour));
   FGLWindow->Set_ContourFieldProps(Get_ContourOutlineColor(TContourOutlineTypes::cou_Outline),
@@ -261,8 +259,8 @@ void TWGraph_Ballon::Calc_AxisLegends() {
     add(numLeg.Right - h, axisLeg.Top, Get_TwoThirdsOf(W2), kLegendAlignRight, pValue,
         TGraphLegendItemTypes::glt_yAxis);
   } else {
-    FDrawAxisLegendList->AddLegend(gr.Left, Y0, gr.Right - gr.Left + 1, kLegendAlignCenter, false,
-                                   zText + ", " + zUnit, TGraphLegendItemTypes::glt_zAxis, false);
+    FDrawAxisLegendList->AddLegend(gr.Left, Y0, gr.Right - gr.Left + 1, kLegendAlignCenter, false, zText + ", " + zUnit,
+                                   TGraphLegendItemTypes::glt_zAxis, false);
     FDrawAxisLegendList->AddLegend(axisLeg.Left + h, C.Y, gr.Bottom - gr.Top + 1, kLegendAlignCenter, false,
                                    pCaption + ": " + pValue, TGraphLegendItemTypes::glt_yAxis, true);
   }
@@ -411,10 +409,9 @@ void TWGraph_Ballon::AutoRange_zAxis(TMaximizingTypes MaxType) {
 
 void TWGraph_Ballon::AutoRange_Values(TMaximizingTypes MaxType, const TGraphRangeRec& zREAxis) {
   if (!FBallonData->ValidData()) return;
-  const bool changed =
-      FZRange.AutoRange_FromExtrema(FBodeType, MaxType, zREAxis, [&](TBodeTypes aPart, TMinMaxRec& aExtrema) {
-        return FBallonData->Get_Extrema(aPart, aExtrema);
-      });
+  const bool changed = FZRange.AutoRange_FromExtrema(
+      FBodeType, MaxType, zREAxis,
+      [&](TBodeTypes aPart, TMinMaxRec& aExtrema) { return FBallonData->Get_Extrema(aPart, aExtrema); });
   if (changed) Set_Modified();
 }
 
@@ -681,6 +678,7 @@ void TWGraph_Ballon::StreamReader(TWStreamer& S, bool WithID) {
   FBallonData->StreamReader(S, WithID);
   StreamReader_GraphUserParam(FUserParam, S);
   S.ReadEnd();
+  FLoadedWithID = WithID;
   FMeshErrorText.clear();
   FGLWindow->setVisible(true);
   FGLWindow->Setup_BallonMesh(*FBallonData);
@@ -688,7 +686,9 @@ void TWGraph_Ballon::StreamReader(TWStreamer& S, bool WithID) {
 
 void TWGraph_Ballon::AfterLoad() {
   TWGraph_Marker::AfterLoad();
-  if (FCurveSource != nullptr) FBallonData->AfterLoad(*FCurveSource, true);
+  // The points find their curves by the identities the stream kept: the current ones when it was read with IDs,
+  // else the previous ones the curve list's own read left behind.
+  if (FCurveSource != nullptr) FBallonData->AfterLoad(*FCurveSource, FLoadedWithID);
   FLevelLegend->Clear_DrawBuffers();
   FGLWindow->Assign_ContourColor(StyleLayout().Contours().FColorSelected.get());
   Apply_LayoutToGLWindow();

@@ -234,6 +234,8 @@ class TWGraph_Ballon : public TWGraph_Marker {
   TCurveUserParamRec FUserParam;
   TCurveDataListBallon* FCurveSource = nullptr;
   std::string FMeshErrorText;
+  // How the last stream was read (AfterLoad resolves the points' curves by current or previous identities).
+  bool FLoadedWithID = true;
   // Set while the grid bitmap (the graph's own canvas) is painted.
   bool FPaintingOwnCanvas = false;
 };

@@ -9,15 +9,17 @@
 #include <QPalette>
 #include <QTest>
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
 #include "../graph/contour_balloon/core/BalloonTestLists.h"
 #include "DejaVuTestApp.h"
 #include "GlHelpers.h"
+#include "XG_Ballon_Layout_Form.h"
 #include "XG_Ballon_Mesh.h"
+#include "XG_Ballon_Scaling_Form.h"
 #include "XG_Graph_Ballon.h"
 
 namespace ballon_graph_gl_test {
@@ -121,10 +123,10 @@ TEST(GlBallonGraph, ScreenDragAndPictureOfTheCubeBalloon) {
       const int spread = std::max({qRed(a), qGreen(a), qBlue(a)}) - std::min({qRed(a), qGreen(a), qBlue(a)});
       if (spread < 60) continue;
       ++balloon;
-      same += std::abs(qRed(a) - qRed(b)) <= 2 && std::abs(qGreen(a) - qGreen(b)) <= 2 &&
-                      std::abs(qBlue(a) - qBlue(b)) <= 2
-                  ? 1
-                  : 0;
+      same +=
+          std::abs(qRed(a) - qRed(b)) <= 2 && std::abs(qGreen(a) - qGreen(b)) <= 2 && std::abs(qBlue(a) - qBlue(b)) <= 2
+              ? 1
+              : 0;
     }
   EXPECT_GT(balloon, area / 5);
   // All but the antialiased silhouette, which blends with the two backgrounds.
@@ -160,6 +162,72 @@ TEST(GlBallonGraph, ScreenDragAndPictureOfTheCubeBalloon) {
   const QImage v = vert.Screen();
   Save(v, "gl_ballon_graph_vert_arc.png");
   EXPECT_GT(ColouredPixels(v, vert.graph.GraphRect()), area / 5);
+}
+
+// After the dialogs: points shown (layout dialog) and the scale raised by 6 dB (scaling dialog) redraw the balloon
+// on the screen, and the picture still equals the screen's bands.
+TEST(GlBallonGraph, PointsAndChangedScaleAfterTheDialogs) {
+  if (qEnvironmentVariableIsEmpty("DISPLAY")) GTEST_SKIP() << "no X display: the GL tests run under xvfb-run";
+  static const bool formatSet = (platform::gl::GL_InstallDefaultSurfaceFormat(), true);
+  (void)formatSet;
+  DejaVuTestApp();
+  ShownBallonGraph shown(TGraphLegendLayoutTypes::gll_Horiz);
+  TWGraph_Ballon& g = shown.graph;
+  ASSERT_TRUE(g.GLWindow().HasContext());
+  const TRect gr = g.GraphRect();
+  const QImage before = shown.Screen();
+
+  {
+    TForm_BallonLayout layout(g);
+    layout.show();
+    layout.Check_Mesh(2)->setChecked(true);
+  }
+  EXPECT_TRUE(g.GLWindow().MeshViewSet().Contains(TBallonMeshViewTypes::bmv_Points));
+  EXPECT_TRUE(g.GLWindow().MeshViewSet().Contains(TBallonMeshViewTypes::bmv_Contour));
+  const QImage points = shown.Screen();
+  Save(points, "gl_ballon_graph_points.png");
+  int changed = 0;
+  for (int y = gr.Top; y <= gr.Bottom; ++y)
+    for (int x = gr.Left; x <= gr.Right; ++x) changed += before.pixel(x, y) != points.pixel(x, y) ? 1 : 0;
+  EXPECT_GT(changed, 100);  // the point marks
+
+  const double ampl0 = g.GetScaling().ScaleValue.dBLevel;
+  {
+    TForm_BallonScaling scaling(g);
+    scaling.show();
+    scaling.NEd_dBLevel()->SetNumber(ampl0 + 6.0);
+    ASSERT_TRUE(scaling.Apply());
+  }
+  EXPECT_DOUBLE_EQ(g.GetScaling().ScaleValue.dBLevel, ampl0 + 6.0);
+  const QImage scaled = shown.Screen();
+  Save(scaled, "gl_ballon_graph_points_scaled.png");
+  changed = 0;
+  for (int y = gr.Top; y <= gr.Bottom; ++y)
+    for (int x = gr.Left; x <= gr.Right; ++x) changed += points.pixel(x, y) != scaled.pixel(x, y) ? 1 : 0;
+  EXPECT_GT(changed, 100);  // the balloon climbs the unchanged level range
+
+  QImage pic;
+  g.Picture_Bitmap32(pic, TGraphDoExtPaintSet{}, TGraphCtrlExtPaintSet{});
+  pic = pic.convertToFormat(QImage::Format_RGB32);
+  Save(pic, "gl_ballon_graph_points_scaled_picture.png");
+  const TRect env = g.GraphRects().Env;
+  int same = 0, balloon = 0;
+  for (int y = gr.Top; y <= gr.Bottom; ++y)
+    for (int x = gr.Left; x <= gr.Right; ++x) {
+      if (!pic.valid(x - env.Left, y - env.Top)) continue;
+      const QRgb a = scaled.pixel(x, y);
+      const QRgb b = pic.pixel(x - env.Left, y - env.Top);
+      const int spread = std::max({qRed(a), qGreen(a), qBlue(a)}) - std::min({qRed(a), qGreen(a), qBlue(a)});
+      if (spread < 60) continue;
+      ++balloon;
+      same +=
+          std::abs(qRed(a) - qRed(b)) <= 2 && std::abs(qGreen(a) - qGreen(b)) <= 2 && std::abs(qBlue(a) - qBlue(b)) <= 2
+              ? 1
+              : 0;
+    }
+  const int area = (gr.Right - gr.Left + 1) * (gr.Bottom - gr.Top + 1);
+  EXPECT_GT(balloon, area / 5);
+  EXPECT_GT(same, balloon * 95 / 100) << same << " of " << balloon;
 }
 
 }  // namespace ballon_graph_gl_test

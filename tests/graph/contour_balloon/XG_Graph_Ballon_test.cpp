@@ -15,6 +15,7 @@
 
 #include <sys/stat.h>
 
+#include <clocale>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -35,8 +36,10 @@
 #include "XG_CurveDataGraph.h"
 #include "XG_CurveDataListBallon.h"
 #include "XG_Filer.h"
+#include "XG_Graph_Axis_Utils.h"
 #include "XG_Graph_Grid.h"
 #include "XG_Graph_UserParam.h"
+#include "XG_Utils_Mapping.h"
 
 namespace ballon_graph_test {
 
@@ -180,17 +183,43 @@ TEST_F(BallonGraphTest, CubeBalloonRangesContoursAndShowsItsLevelLegend) {
   EXPECT_FALSE(g->GLWindow().BallonContours().DrawArrays().FillVertices.empty());
   Show();
   EXPECT_TRUE(g->Surface().Picture().save(QString::fromStdString(Screenshot("ballon_graph_cube10"))));
-  // With values the four horizontal texts: z legend and unit left, parameter caption and value right.
-  const std::vector<TGraphLegendDrawRec> zl = Legends(*g, TGraphLegendItemTypes::glt_zAxis);
-  const std::vector<TGraphLegendDrawRec> pl = Legends(*g, TGraphLegendItemTypes::glt_yAxis);
-  ASSERT_EQ(pl.size(), 2u);
-  EXPECT_EQ(pl[0].S, "Parameter");
-  EXPECT_EQ(pl[0].HorizAlign, kLegendAlignRight);
-  EXPECT_FALSE(pl[1].S.empty());
-  EXPECT_EQ(pl[1].X, pl[0].X);
-  ASSERT_GE(zl.size(), 1u);
-  EXPECT_EQ(zl[0].HorizAlign, kLegendAlignLeft);
-  EXPECT_LT(zl[0].X, pl[0].X);
+  // With values the four horizontal texts: z legend and unit part left, parameter caption and value right, at
+  // the positions and widths of the layout rectangles.
+  g->Set_LegendStr(TGraphAxisTypes::gar_zAxis, "Sound");
+  Show();
+  const TGraphRectRec& rects = g->GraphRects();
+  const GraphSymbolSizes sym = Get_GraphSymbolSizes();
+  const int32_t F = g->Get_FontHeight(TGraphLegendTypes::glg_Legends);
+  const int32_t cx = (rects.Graph.Left + rects.Graph.Right) / 2;
+  const int32_t Y0 = rects.AxisLeg.Top - F;
+  const int32_t W1 = cx - rects.AxisLeg.Left - sym.Size;
+  const int32_t W2 = rects.NumLeg.Right - cx - sym.Size;
+  auto find = [&](TGraphLegendItemTypes type, int32_t y) {
+    for (const TGraphLegendDrawRec& r : Legends(*g, type))
+      if (r.Y == y) return r;
+    ADD_FAILURE() << "no legend at row " << y;
+    return TGraphLegendDrawRec{};
+  };
+  const struct {
+    TGraphLegendItemTypes type;
+    int32_t y, x, w, align;
+    std::string text;
+  } rows[] = {
+      {TGraphLegendItemTypes::glt_zAxis, Y0, rects.AxisLeg.Left + sym.Half, W1, kLegendAlignLeft, "Sound"},
+      {TGraphLegendItemTypes::glt_zAxis, rects.AxisLeg.Top, rects.AxisLeg.Left + sym.Half, Get_TwoThirdsOf(W1),
+       kLegendAlignLeft, "Level  (dB)"},
+      {TGraphLegendItemTypes::glt_yAxis, Y0, rects.NumLeg.Right - sym.Half, W2, kLegendAlignRight, "Parameter"},
+      {TGraphLegendItemTypes::glt_yAxis, rects.AxisLeg.Top, rects.NumLeg.Right - sym.Half, Get_TwoThirdsOf(W2),
+       kLegendAlignRight, "100 Hz"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.text);
+    const TGraphLegendDrawRec r = find(row.type, row.y);
+    EXPECT_EQ(r.X, row.x);
+    EXPECT_EQ(r.W, row.w);
+    EXPECT_EQ(r.HorizAlign, row.align);
+    EXPECT_EQ(r.S, row.text);
+  }
   // aHasMesh rebuilds only the 3-D mesh from the data as they are.
   const int32_t points = g->BallonData().NumPoints();
   TCurveDataListBallon other;
@@ -394,6 +423,27 @@ TEST_F(BallonGraphTest, StreamRoundTripAndDamagedBlocks) {
   EXPECT_EQ(copy.BallonData().NumPoints(), 386);
   EXPECT_TRUE(copy.HasValues());  // the points found their curves on the list
 
+  // A copy read without identities, over a copy of the curve list read the same way, finds its curves by the
+  // previous identities (as the picture window copies a balloon).
+  TCurveDataListBallon listCopy;
+  {
+    const std::unique_ptr<TWStreamer> s = TWStreamer::Create_Memory();
+    list.StreamWriter(*s);
+    s->Reset();
+    listCopy.StreamReader(*s, false);
+    listCopy.AfterLoad();
+  }
+  TWGraph_Ballon picture;
+  picture.Set_CurveDataListSource(&listCopy);
+  {
+    const std::unique_ptr<TWStreamer> s = TWStreamer::Create_Memory();
+    s->WriteBytes(bytes.data(), static_cast<int32_t>(bytes.size()));
+    s->Reset();
+    picture.StreamReader(*s, false);
+  }
+  picture.AfterLoad();
+  EXPECT_TRUE(picture.HasValues());
+
   // A mesh-view count of 4 skips four bytes and leaves the set empty.
   {
     const std::unique_ptr<TWStreamer> s = TWStreamer::Create_Memory();
@@ -460,7 +510,12 @@ TEST_F(BallonGraphTest, MeshExportThroughTheSaveDialog) {
   const std::string file = dir.filePath("mesh.txt").toStdString();
   platform::ScriptedFileDialogResponder files({platform::FileDialogAnswer{true, file, 1}});
   platform::Set_FileDialogResponder(&files);
+  // '.' decimals whatever the number locale.
+  const char* previous = std::setlocale(LC_ALL, nullptr);
+  const std::string savedLocale = previous != nullptr ? previous : "C";
+  EXPECT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr) << "de_DE.UTF-8 is not installed";
   g->Execute_ExportMesh();
+  std::setlocale(LC_ALL, savedLocale.c_str());
   platform::Set_FileDialogResponder(nullptr);
   ASSERT_EQ(files.Requests().size(), 1u);
   EXPECT_EQ(files.Requests()[0].filter, "Text files (*.txt)|*.txt|Any files (*.*)|*.*");
@@ -567,8 +622,8 @@ class BallonGraphFile final : public GraphFileTarget {
   TWGraph_Ballon& graph_;
 };
 
-// The graph files of a new graph and of a 30-degree cube balloon (26 points, turned, points view, user parameters) are written and
-// read back; the fuzz seeds (copies of both) load; a truncated file fails and leaves the graph as it was.
+// The graph files of a new graph and of a 30-degree cube balloon (26 points, turned, points view, user parameters) are
+// written and read back; the fuzz seeds (copies of both) load; a truncated file fails and leaves the graph as it was.
 TEST_F(BallonGraphTest, GraphFilesAndTheFuzzSeedsLoad) {
   QDir().mkpath(QStringLiteral("screenshots"));
   {
@@ -585,9 +640,9 @@ TEST_F(BallonGraphTest, GraphFilesAndTheFuzzSeedsLoad) {
     Save_GraphFile(file, "screenshots/cube_ballon_graph");
   }
   const std::string seeds = std::string(VANTU_SOURCE_DIR) + "/tests/fuzz/seeds/fuzz_ballon_graph/";
-  for (const std::string& path : {std::string("screenshots/empty_ballon_graph"),
-                                  std::string("screenshots/cube_ballon_graph"), seeds + "empty_ballon_graph",
-                                  seeds + "cube_ballon_graph"}) {
+  for (const std::string& path :
+       {std::string("screenshots/empty_ballon_graph"), std::string("screenshots/cube_ballon_graph"),
+        seeds + "empty_ballon_graph", seeds + "cube_ballon_graph"}) {
     SCOPED_TRACE(path);
     TWGraph_Ballon loaded;
     BallonGraphFile file(loaded);
@@ -595,7 +650,7 @@ TEST_F(BallonGraphTest, GraphFilesAndTheFuzzSeedsLoad) {
     const bool cube = path.find("cube") != std::string::npos;
     EXPECT_EQ(loaded.BallonData().NumPoints(), cube ? 26 : 12);
     EXPECT_EQ(loaded.FMeshViewSet, cube ? TBallonMeshViewSet{TBallonMeshViewTypes::bmv_Points}
-                                         : TBallonMeshViewSet{TBallonMeshViewTypes::bmv_Contour});
+                                        : TBallonMeshViewSet{TBallonMeshViewTypes::bmv_Contour});
     if (cube) EXPECT_EQ(loaded.UserParam().IDStr, "seed");
   }
   std::ifstream in("screenshots/cube_ballon_graph", std::ios::binary);
