@@ -17,6 +17,7 @@
 #include "W_Procs_Thread.h"
 #include "W_Procs_Window.h"
 #include "W_Strings.h"
+#include "XG_Picture_Form.h"
 #include "XG_ProcWin_Form.h"
 #include "XG_StyleAssign_Forms.h"
 #include "XG_StyleManager_Form.h"
@@ -133,6 +134,7 @@ void Program_Startup() {
   Install_StyleManagerService();
   Install_StyleAssignDialogs();
   Install_ProcWinForm();
+  Install_PictureWindowService();
   Set_CursorHourGlass();
   QPointer<TForm_Splash> splash;
   // Frees the splash and restores the cursor on every way out, also when a step raises.

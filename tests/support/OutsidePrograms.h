@@ -46,6 +46,8 @@ inline constexpr Program kScipy{"scipy", "python3-scipy", Need::kRequired, Kind:
 inline constexpr Program kMpmath{"mpmath", "python3-mpmath", Need::kRequired, Kind::kPythonModule};
 inline constexpr Program kContourpy{"contourpy", "python3-contourpy", Need::kRequired, Kind::kPythonModule};
 inline constexpr Program kPandas{"pandas", "python3-pandas", Need::kRequired, Kind::kPythonModule};
+inline constexpr Program kPngcheck{"pngcheck", "pngcheck", Need::kRequired, Kind::kProgram};
+inline constexpr Program kJpeginfo{"jpeginfo", "jpeginfo", Need::kRequired, Kind::kProgram};
 // clang-format on
 
 // The failure text of a test that could not start aProgram: "unrtf is missing (Debian package unrtf)".
