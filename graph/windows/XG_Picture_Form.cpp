@@ -27,6 +27,7 @@
 #include "BmpWriter.h"
 #include "ClipFormats.h"
 #include "FileDialogs.h"
+#include "GraphActions.h"
 #include "Form_PicturePrint.h"
 #include "MTNEdit.h"
 #include "PrivateMessages.h"
@@ -172,6 +173,46 @@ double Convert_MarginUnitExact(TMarginUnitTypes aFrom, TMarginUnitTypes aTo, dou
   return aTo == mu_Millimeter ? inches * 25.4 : (aTo == mu_Inch ? inches : inches * ppi);
 }
 
+template <class A>
+A* PicFindAction(platform::ActionDispatcher& d) {
+  for (const auto& a : d.actions()) {
+    if (auto* found = dynamic_cast<A*>(a.get())) return found;
+  }
+  return nullptr;
+}
+
+// A proxy of the shared graph action A; aNoKey drops the key text (the submenus' item commands).
+template <class A>
+QAction* PicProxy(platform::ActionDispatcher& d, QMenu& menu, int tag = 0, bool aNoKey = false) {
+  A* a = PicFindAction<A>(d);
+  if (a == nullptr) return nullptr;
+  QAction* p = d.addProxy(menu, *a, tag);
+  if (aNoKey) p->setText(a->caption());
+  return p;
+}
+
+// The submenu of one kind of graph items.
+void PicFill_ItemMenu(platform::ActionDispatcher& d, QMenu& menu, int tag, bool annots) {
+  if (annots) {
+    PicProxy<TWActionNewAnnot>(d, menu, tag);
+  } else {
+    PicProxy<TWActionNewMarker>(d, menu, tag);
+  }
+  menu.addSeparator();
+  if (QAction* edit = PicProxy<TWActionEditMarker>(d, menu, tag); edit != nullptr && annots) {
+    edit->setText(QStringLiteral("&Edit annotation..."));
+    edit->setToolTip(QStringLiteral("Edit annotation"));
+    edit->setStatusTip(QStringLiteral("Edit annotation"));
+  }
+  menu.addSeparator();
+  PicProxy<TWActionCopy>(d, menu, tag, true);
+  PicProxy<TWActionCut>(d, menu, tag, true);
+  PicProxy<TWActionDuplicate>(d, menu, tag, true);
+  PicProxy<TWActionDelete>(d, menu, tag, true);
+  PicProxy<TWActionSelectAll>(d, menu, tag, true);
+  PicProxy<TWActionShowHide>(d, menu, tag, true);
+}
+
 }  // namespace xg_picture_form
 
 using xg_picture_form::Convert_MarginUnitExact;
@@ -290,7 +331,55 @@ TActions_Picture::TActions_Picture(TForm_Picture& aForm) : QObject(&aForm) {
   PopupMenu_Main->addActions({Action_CopyPic, Action_SavePic, Action_PrintPic});
   PopupMenu_Main->addSeparator();
   PopupMenu_Main->addActions({Action_SwapControls, Action_Help, Action_FormClose});
+
+  using namespace xg_picture_form;
+  FDispatcher = std::make_unique<platform::ActionDispatcher>(&aForm);
+  Add_GraphActions(*FDispatcher);
+  platform::ActionDispatcher& d = *FDispatcher;
+  const auto tail = [&](QMenu& m) {
+    m.addSeparator();
+    m.addActions({Action_CopyPic, Action_SavePic, Action_PrintPic});
+    m.addSeparator();
+    m.addActions({Action_Help, Action_FormClose});
+  };
+  PopupMenu_Curves = new QMenu(&aForm);
+  QMenu& c = *PopupMenu_Curves;
+  PicProxy<TWActionCut>(d, c);
+  PicProxy<TWActionCopy>(d, c);
+  PicProxy<TWActionDuplicate>(d, c);
+  PicProxy<TWActionPaste>(d, c);
+  PicProxy<TWActionDelete>(d, c);
+  PicProxy<TWActionSelectAll>(d, c);
+  PicProxy<TWActionDeselect>(d, c);
+  c.addSeparator();
+  PicProxy<TWActionColors>(d, c);
+  PicProxy<TWActionShowHide>(d, c);
+  PicProxy<TWActionScale>(d, c);
+  PicProxy<TWActionLegends>(d, c);
+  PicProxy<TWActionLayout>(d, c);
+  PicProxy<TWActionStyle>(d, c);
+  PicProxy<TWActionSwapAxis>(d, c);
+  c.addSeparator();
+  PicProxy<TWActionProperties>(d, c);
+  tail(c);
+  PopupMenu_Graph = new QMenu(&aForm);
+  QMenu& g = *PopupMenu_Graph;
+  PicProxy<TWActionRange>(d, g);
+  PicProxy<TWActionLayout>(d, g);
+  PicProxy<TWActionStyle>(d, g);
+  g.addSeparator();
+  PicProxy<TWActionProcWin>(d, g);
+  PicProxy<TWActionLegends>(d, g);
+  PicProxy<TWActionCopy>(d, g);
+  PicProxy<TWActionPaste>(d, g, kTagPasteHere);
+  PicProxy<TWActionProperties>(d, g);
+  g.addSeparator();
+  PicFill_ItemMenu(d, *g.addMenu(QStringLiteral("Marker")), kTagMarkers, false);
+  PicFill_ItemMenu(d, *g.addMenu(QStringLiteral("Annotations")), kTagAnnots, true);
+  tail(g);
 }
+
+TActions_Picture::~TActions_Picture() = default;
 
 // ---------------------------------------------------------------------------------------------------------------
 // The form
@@ -418,6 +507,10 @@ TForm_Picture::TForm_Picture(QWidget* aOwner) : TForm_HelpBase(aOwner, Qt::Windo
           [this](const QPoint& p) { FActions->PopupMenu_Main->popup(mapToGlobal(p)); });
   Group_Styles->setVisible(GlobalStyleManager() != nullptr);
 
+  FListBox_Legends->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(FListBox_Legends, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
+    FActions->Dispatcher().popup(*FActions->PopupMenu_Curves, FListBox_Legends->mapToGlobal(p));
+  });
   auto curves = std::make_unique<TWGraph_Curves>();
   FGraph_Curves = curves.release();
   FGraph_Contour = new TWGraph_Contour();
@@ -476,6 +569,10 @@ void TForm_Picture::Setup_Graph(TWGraph_Base& aGraph) {
     Layout_LegendStrip();
   };
   aGraph.FOnGraphCaptionSet = [this](TObject*, const std::string& s) { Graph_CaptionSet(s); };
+  aGraph.setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(&aGraph, &QWidget::customContextMenuRequested, this, [this, g = &aGraph](const QPoint& p) {
+    FActions->Dispatcher().popup(*FActions->PopupMenu_Graph, g->mapToGlobal(p));
+  });
   aGraph.FOnGraphCaptionGet = [this](TObject*, std::string& s) { s = FHeaderStr; };
 }
 

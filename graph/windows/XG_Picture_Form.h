@@ -88,10 +88,21 @@ class TDrawLegendsControl : public QWidget {
   QListWidget* FLegendList;
 };
 
-// The window's actions and popup menus.
+namespace platform {
+class ActionDispatcher;
+}
+
+// The window's actions and popup menus: its own seven actions and the twenty shared graph actions (through the
+// window's action dispatcher), bound to the main popup (the form), the curve popup (the legend list) and the graph
+// popup (the three graphs), whose "Marker" and "Annotations" submenus act on markers only (tag 100) or
+// annotations only (tag 101) and show no key text.
 class TActions_Picture : public QObject {
  public:
   explicit TActions_Picture(TForm_Picture& aForm);
+  ~TActions_Picture() override;
+  platform::ActionDispatcher& Dispatcher() { return *FDispatcher; }
+  QMenu* PopupMenu_Curves = nullptr;
+  QMenu* PopupMenu_Graph = nullptr;
   QAction* Action_CopyPic = nullptr;
   QAction* Action_SavePic = nullptr;
   QAction* Action_PrintPic = nullptr;
@@ -100,6 +111,9 @@ class TActions_Picture : public QObject {
   QAction* Action_FormClose = nullptr;
   QAction* Action_Help = nullptr;
   QMenu* PopupMenu_Main = nullptr;
+
+ private:
+  std::unique_ptr<platform::ActionDispatcher> FDispatcher;
 };
 
 class TForm_Picture : public TForm_HelpBase, public StyleHolder {

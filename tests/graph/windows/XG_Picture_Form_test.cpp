@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QImageReader>
 #include <QLabel>
+#include <QMenu>
 #include <QMimeData>
 #include <QProcess>
 #include <QRadioButton>
@@ -583,6 +584,56 @@ TEST(PictureFormBlock, Version2GoldenAndBoundedRead) {
   cut->WriteBytes(bytes.data(), static_cast<int32_t>(bytes.size() - 9));
   cut->Reset();
   EXPECT_ANY_THROW(Read_PictureFormBlock(*cut));
+}
+
+}  // namespace picture_form_test
+
+namespace picture_form_test {
+
+TEST_F(PictureFormTest, PopupsTagsAndShortcuts) {
+  auto w = NewWindow();
+  TActions_Picture& a = w->Actions();
+  EXPECT_EQ(a.Action_CopyPic->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+C")));
+  EXPECT_EQ(a.Action_SavePic->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+S")));
+  EXPECT_EQ(a.Action_PrintPic->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+P")));
+  // Without a style manager the styles group and action are hidden.
+  EXPECT_FALSE(w->Group_Styles->isVisible());
+  EXPECT_FALSE(a.Action_Styles_Picture->isVisible());
+  const struct {
+    const char* menu;
+    int tag;
+  } subs[] = {{"Marker", 100}, {"Annotations", 101}};
+  for (const auto& sub : subs) {
+    SCOPED_TRACE(sub.menu);
+    QMenu* m = nullptr;
+    for (QAction* item : a.PopupMenu_Graph->actions()) {
+      if (item->menu() != nullptr && item->text() == QString::fromUtf8(sub.menu)) m = item->menu();
+    }
+    ASSERT_NE(m, nullptr);
+    int items = 0;
+    for (QAction* item : m->actions()) {
+      if (item->isSeparator()) continue;
+      ++items;
+      EXPECT_EQ(item->property("Tag").toInt(), sub.tag) << item->text().toStdString();
+      if (item->text().startsWith(QStringLiteral("&Copy")) || item->text().startsWith(QStringLiteral("Cu")))
+        EXPECT_FALSE(item->text().contains(QLatin1Char('\t'))) << item->text().toStdString();
+    }
+    EXPECT_EQ(items, 8);
+  }
+  // The keys run the picture commands.
+  SourceGraph src;
+  w->Assign_Graph(&src);
+  w->Style().FPic.CopyFormat = TCopyPicFormatTypes::cpf_PNG;
+  w->activateWindow();
+  a.Action_CopyPic->trigger();
+  EXPECT_TRUE(QApplication::clipboard()->mimeData()->hasFormat("image/png"));
+  // Swap controls moves the panel to the right side and back.
+  QTest::qWait(10);
+  const int left = w->Panel_Controls->x();
+  a.Action_SwapControls->trigger();
+  QApplication::processEvents();
+  EXPECT_TRUE(w->ControlsRightSide());
+  EXPECT_GT(w->Panel_Controls->x(), left);
 }
 
 }  // namespace picture_form_test
