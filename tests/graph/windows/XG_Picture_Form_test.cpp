@@ -637,3 +637,82 @@ TEST_F(PictureFormTest, PopupsTagsAndShortcuts) {
 }
 
 }  // namespace picture_form_test
+
+namespace picture_form_test {
+
+// A graph of a kind the window has no graph of its own for (the balloon graph's place): the window makes its
+// graph from the source.
+class OtherKindGraph : public TWGraph_Marker {
+ public:
+  OtherKindGraph() {
+    SetGraphType(TGraphTypes::gt_Ballon);
+    resize(300, 300);
+  }
+  std::unique_ptr<TWGraph_Base> Create_TrialGraph() const override { return std::make_unique<OtherKindGraph>(); }
+};
+
+class ModifiedProbe : public QWidget {
+ public:
+  bool event(QEvent* e) override {
+    if (platform::PrivateMessageEvent* m = platform::AsPrivateMessage(e)) {
+      if (m->Msg() == platform::kMsgProjectModified) params.push_back(m->WParam());
+      m->SetResult(1);
+      return true;
+    }
+    return QWidget::event(e);
+  }
+  std::vector<std::intptr_t> params;
+};
+
+TEST_F(PictureFormTest, OtherKindsTransparencyAndTheStyleManager) {
+  auto w = NewWindow();
+  {
+    OtherKindGraph other;
+    w->Assign_Graph(&other);
+  }
+  ASSERT_NE(w->Graph_Other(), nullptr);
+  EXPECT_EQ(w->ActiveGraph(), w->Graph_Other());
+  EXPECT_TRUE(w->ActiveGraph()->IsBallon());
+  EXPECT_TRUE(w->ActiveGraph()->isVisible());
+  EXPECT_FALSE(w->Graph_Curves()->isVisible());
+  EXPECT_FALSE(w->ListBox_Legends()->isVisible());
+  // A transparent graph background stays transparent in PNG and in 32-bit BMP.
+  SourceGraph src;
+  w->Assign_Graph(&src);
+  ASSERT_EQ(w->ActiveGraph()->StyleLayout().FGrid.BkGroundHSLs[TGraphBkGroundTypes::gbk_BkGround].PaintType,
+            TBkGroundPaintTypes::bp_Transparent);
+  w->Style().FPic.Bmp_PixelFormat = BitmapPixelFormat::Bits32;
+  Save_PictureBitmap(TSavePicFormatTypes::spf_PNG, w->Style(), *w->ActiveGraph(), Path("t.png"));
+  Save_PictureBitmap(TSavePicFormatTypes::spf_BMP, w->Style(), *w->ActiveGraph(), Path("t.bmp"));
+  const QImage png(QString::fromStdString(Path("t.png")));
+  ASSERT_FALSE(png.isNull());
+  EXPECT_EQ(qAlpha(png.pixel(1, 1)), 0);
+  const std::vector<uint8_t> bmp = FileBytes(Path("t.bmp"));
+  const uint32_t width = LE(bmp, 18, 4);
+  const uint32_t height = LE(bmp, 22, 4);
+  // The top-left pixel is the last stored row's first pixel.
+  EXPECT_EQ(bmp.at(LE(bmp, 10, 4) + (height - 1) * width * 4 + 3), 0);
+  // With a style manager: the styles group shows, a stored style name loads that picture style.
+  TStyleManager manager;
+  auto big = Create_GraphStyle(TGraphStyleTypes::gst_Picture, "Big", nullptr);
+  static_cast<TGraphStyle_Picture&>(*big).FPic.GraphWidth = 50;
+  manager.AddStyle(std::move(big));
+  ScopedGlobalStyleManager global(&manager);
+  ModifiedProbe mainForm;
+  platform::Set_MainWindow(&mainForm);
+  mainForm.show();
+  auto managed = NewWindow();
+  EXPECT_TRUE(managed->Group_Styles->isVisible());
+  managed->Load_PictureStyle("Big");
+  EXPECT_EQ(managed->Style().FStylename, "Big");
+  EXPECT_DOUBLE_EQ(managed->Style().FPic.GraphWidth, 50.0);
+  EXPECT_EQ(managed->Label_Stylename->text().toStdString(), "Big");
+  mainForm.params.clear();
+  managed->StyleManager_Update_Styles();
+  ASSERT_FALSE(mainForm.params.empty());
+  EXPECT_EQ(mainForm.params.back(), 0);
+  managed.reset();
+  platform::Set_MainWindow(nullptr);
+}
+
+}  // namespace picture_form_test
