@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QProcess>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
@@ -36,6 +37,9 @@
 #include "MTNEdit.h"
 #include "MessageBoxes.h"
 #include "OutsidePrograms.h"
+#include "Form_PicturePrint.h"
+#include "PdfPrintDevice.h"
+#include "PrintTestSupport.h"
 #include "PrivateMessages.h"
 #include "ScopedUserSettings.h"
 #include "TestTempFolder.h"
@@ -446,18 +450,29 @@ TEST(BmpWriter, TransparencyAndBlackWhite) {
 }
 
 TEST_F(PictureFormTest, PrintHandsTheMetafileToThePrintDialog) {
+  printtest::ScopedPrintDevice printer(std::make_unique<platform::PdfPrintDevice>(Path("p.pdf"), 150));
   auto w = NewWindow();
-  SourceGraph src;
-  w->Assign_Graph(&src);
+  {
+    SourceGraph src;
+    w->Assign_Graph(&src);
+  }
   bool seen = false;
   QTimer::singleShot(0, [&] {
-    QWidget* modal = QApplication::activeModalWidget();
-    ASSERT_NE(modal, nullptr);
-    seen = modal->windowTitle() == QStringLiteral("Printing Picture");
-    modal->close();
+    auto* form = dynamic_cast<TForm_PicturePrint*>(QApplication::activeModalWidget());
+    ASSERT_NE(form, nullptr);
+    seen = form->windowTitle() == QStringLiteral("Printing Picture");
+    form->Button_Print->click();
   });
   EXPECT_TRUE(w->Execute_PrintPicture());
   EXPECT_TRUE(seen);
+  const QImage page = printtest::RenderPdfPage(Path("p.pdf"), 50);
+  ASSERT_FALSE(page.isNull()) << outside::Missing(outside::kPdftoppm);
+  // The graph's curves and grid: more than a handful of inked pixels.
+  int ink = 0;
+  for (int y = 0; y < page.height(); ++y)
+    for (int x = 0; x < page.width(); ++x) ink += qGray(page.pixel(x, y)) < 200 ? 1 : 0;
+  EXPECT_GT(ink, 500);
+  page.save(QString::fromStdString(Shot("printed")));
 }
 
 TEST_F(PictureFormTest, SettingsSurviveTheWindowAndTheBlockReadsBack) {
