@@ -24,6 +24,7 @@
 #include <QToolButton>
 
 #include <cstdio>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -45,6 +46,7 @@
 #include "TestTempFolder.h"
 #include "W_IniFiles.h"
 #include "W_Procs_Geometry.h"
+#include "XG_Annotation_Draw.h"
 #include "XG_GraphWindowServices.h"
 #include "XG_Graph_Contour.h"
 #include "XG_Graph_Server.h"
@@ -97,6 +99,7 @@ class SourceGraph : public TWGraph_Curves {
       c.SetLegendStr("Curve " + std::to_string(k + 1));
     }
     SizeAll();
+    for (const char* text : {"Note A", "Note B"}) Append_Annot(std::make_unique<TGraphAnnot>(this, text))->ResizeAnnot();
   }
   std::string caption;
 };
@@ -194,6 +197,7 @@ TEST_F(PictureFormTest, CopyOfACurveGraphOutlivesItsSourceAndShowsTheSizes) {
     EXPECT_NEAR(w->NEd_GraphHeight->GetZahl(), 158.75, 1e-9);
   }
   EXPECT_EQ(w->ActiveGraph(), w->Graph_Curves());
+  EXPECT_EQ(w->Graph_Curves()->AnnotList().size(), 2u);
   EXPECT_TRUE(w->Graph_Curves()->isVisible());
   EXPECT_FALSE(w->Graph_Contour()->isVisible());
   EXPECT_TRUE(w->ListBox_Legends()->isVisible());
@@ -388,9 +392,16 @@ TEST_F(PictureFormTest, SaveRulesFormatsAndIndependentReaders) {
   ASSERT_FALSE(answers.Requests().empty());
   EXPECT_EQ(answers.Requests().back().text.rfind("Unable to save file \r\n", 0), 0u) << answers.Requests().back().text;
   EXPECT_EQ(FileBytes(Path("x.png")), old);
-  int entries = 0;
-  for (const auto& e : std::filesystem::directory_iterator(temp.Path())) entries += e.is_regular_file() ? 1 : 0;
-  EXPECT_EQ(entries, 8);
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(temp.Path())) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  const std::vector<std::string> expected = {"Dunmar", "e.emf", "e.svg", "m.svg", "m.wmf", "p.jpg",
+                                             "x.png", "y.",    "z.jpg"};
+  std::vector<std::string> saved;
+  for (const std::string& n : names) {
+    if (n.rfind("m-", 0) != 0) saved.push_back(n);  // wmf2svg writes the embedded images beside the SVG
+  }
+  EXPECT_EQ(saved, expected);
 }
 
 TEST_F(PictureFormTest, BmpPixelFormatsOneTable) {
