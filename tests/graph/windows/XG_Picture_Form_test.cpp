@@ -244,10 +244,20 @@ TEST_F(PictureFormTest, CheckStatesFollowTheGraphKind) {
   ClickBox(w->Check_OnlyLegends);
   EXPECT_FALSE(w->Check_CurveNames->isEnabled());
   EXPECT_TRUE(w->Style().FPic.DoItems.Contains(TGraphDoExtPaintTypes::dxp_OnlyLegends));
-  TWGraph_Contour contour;
-  FillContour(contour);
-  w->Assign_Graph(&contour);
+  {
+    TWGraph_Contour contour;
+    FillContour(contour);
+    w->Assign_Graph(&contour);
+  }
+  // The contour source is gone: copy, save and print work from the window's own copy.
   EXPECT_EQ(w->ActiveGraph(), w->Graph_Contour());
+  for (TCopyPicFormatTypes f : {TCopyPicFormatTypes::cpf_WMF, TCopyPicFormatTypes::cpf_PNG}) {
+    w->Style().FPic.CopyFormat = f;
+    w->Execute_CopyPicture();
+    EXPECT_TRUE(QApplication::clipboard()->mimeData()->hasFormat("image/png"));
+  }
+  Save_PictureMetafile(TSavePicFormatTypes::spf_EMF, w->Style(), *w->ActiveGraph(), Path("c.emf"));
+  EXPECT_GT(std::filesystem::file_size(Path("c.emf")), 100u);
   EXPECT_FALSE(w->Graph_Curves()->isVisible());
   EXPECT_FALSE(w->ListBox_Legends()->isVisible());
   EXPECT_FALSE(w->Check_OnlyLegends->isEnabled());

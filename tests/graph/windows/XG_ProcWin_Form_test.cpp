@@ -219,9 +219,16 @@ TEST_F(ProcWinFormTest, ReplacePageOnCurvesAndTheCancelledQuestion) {
     EXPECT_EQ(CurveBytes(g), before);
     EXPECT_TRUE(f.isVisible());
   });
-  // Closing keeps what was applied.
+  // Closing keeps what was applied; so does OK.
   EXPECT_TRUE(g.ProcWin().Active());
   EXPECT_DOUBLE_EQ(g.ProcWin().ParamRec().v1main, 250.0);
+  RunProcWin(g, [&](TForm_ProcWin& f) {
+    EXPECT_TRUE(f.Check_Lower->isChecked());
+    EXPECT_DOUBLE_EQ(f.NEd_x11->GetZahl(), 250.0);
+    TypeAndEnter(f.NEd_x11, "260");
+    QTest::mouseClick(f.Button_OK, Qt::LeftButton);
+  });
+  EXPECT_DOUBLE_EQ(g.ProcWin().ParamRec().v1main, 260.0);
 }
 
 TEST(ProcWinContour, ReplacementCoversAllDataAndSwitchesTheWindowOff) {
