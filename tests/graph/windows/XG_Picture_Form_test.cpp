@@ -234,6 +234,7 @@ TEST_F(PictureFormTest, CopyOfACurveGraphOutlivesItsSourceAndShowsTheSizes) {
   EXPECT_EQ(w->DrawLegends()->y(), w->Graph_Curves()->y() + w->Graph_Curves()->height());
   EXPECT_GT(w->DrawLegends()->height(), 0);
   w->grab().save(QString::fromStdString(Shot("curves")));
+  w->ScrollContents->grab().save(QString::fromStdString(Shot("curves_strip")));
 }
 
 TEST_F(PictureFormTest, CheckStatesFollowTheGraphKind) {
