@@ -27,8 +27,8 @@
 #include "BmpWriter.h"
 #include "ClipFormats.h"
 #include "FileDialogs.h"
-#include "GraphActions.h"
 #include "Form_PicturePrint.h"
+#include "GraphActions.h"
 #include "MTNEdit.h"
 #include "PrivateMessages.h"
 #include "SaveFileAtomic.h"
@@ -57,9 +57,9 @@ inline constexpr char kPictureIniSectionGraphs[] = "Graphs";
 inline constexpr char kPictureIniKeySaveFormat[] = "CopyPicSavePicFormat";
 inline constexpr const char* kPictureSaveExt[] = {"wmf", "emf", "png", "jpg", "bmp"};
 inline constexpr const char* kPixelFormatNames[] = {"Device", "1 bit",  "4 bit",  "8 bit", "15 bit",
-                                                   "16 bit", "24 bit", "32 bit", "b/w"};
+                                                    "16 bit", "24 bit", "32 bit", "b/w"};
 inline constexpr const char* kCopyFormatNames[] = {"WMF - Vector, Windows Metafile", "PNG - Bitmap compressed",
-                                                  "JPG - Bitmap compressed", "BMP - Bitmap"};
+                                                   "JPG - Bitmap compressed", "BMP - Bitmap"};
 
 QPointer<TForm_Picture>& Instance() {
   static QPointer<TForm_Picture> instance;
@@ -159,8 +159,8 @@ void Require_RasterSize(TWGraph_Base& aGraph, const TGraphStyle_Picture& aStyle)
 
 void Write_Bytes(const std::string& aFileName, const QByteArray& aBytes) {
   platform::SaveFileAtomic(aFileName, [&](std::FILE* f) {
-    if (!aBytes.isEmpty() && std::fwrite(aBytes.constData(), 1, static_cast<size_t>(aBytes.size()), f) !=
-                                 static_cast<size_t>(aBytes.size()))
+    if (!aBytes.isEmpty() &&
+        std::fwrite(aBytes.constData(), 1, static_cast<size_t>(aBytes.size()), f) != static_cast<size_t>(aBytes.size()))
       throw std::runtime_error("write failed");
   });
 }
@@ -260,8 +260,8 @@ void TDrawLegendsControl::Assign_DrawProperties(const TRect& aDrawRect, int32_t 
   FNumColumns = std::max(1, aNumColumns);
 }
 
-bool TDrawLegendsControl::Measure(TWGraph_Curves& aGraph, int32_t aWidth, TRect& aRect, int32_t& aLegendHeight,
-                                  int32_t& aNumColumns) {
+bool TDrawLegendsControl::Measure(
+    TWGraph_Curves& aGraph, int32_t aWidth, TRect& aRect, int32_t& aLegendHeight, int32_t& aNumColumns) {
   if (aGraph.DrawLegendsMeasure(aRect, aLegendHeight, aNumColumns)) return true;
   std::vector<TCurveDataBase*> curves;
   aGraph.Get_AllCurves(curves);
@@ -314,8 +314,8 @@ TActions_Picture::TActions_Picture(TForm_Picture& aForm) : QObject(&aForm) {
   };
   Action_CopyPic = make("&Copy pic", "Copy picture to clipboard", QKeySequence(QStringLiteral("Ctrl+Shift+C")),
                         [&aForm] { aForm.Execute_CopyPicture(); });
-  Action_SavePic = make("&Save...", "", QKeySequence(QStringLiteral("Ctrl+Shift+S")),
-                        [&aForm] { aForm.Execute_SavePicture(); });
+  Action_SavePic =
+      make("&Save...", "", QKeySequence(QStringLiteral("Ctrl+Shift+S")), [&aForm] { aForm.Execute_SavePicture(); });
   Action_PrintPic = make("&Print...", "Print picture", QKeySequence(QStringLiteral("Ctrl+Shift+P")),
                          [&aForm] { aForm.Execute_PrintPicture(); });
   Action_SwapControls =
@@ -588,8 +588,8 @@ void TForm_Picture::Graph_CaptionSet(const std::string& aText) {
 }
 
 void TForm_Picture::Clear_Graphs() {
-  for (TWGraph_Base* g : {static_cast<TWGraph_Base*>(FGraph_Curves), static_cast<TWGraph_Base*>(FGraph_Contour),
-                          FGraph_Other.get()}) {
+  for (TWGraph_Base* g :
+       {static_cast<TWGraph_Base*>(FGraph_Curves), static_cast<TWGraph_Base*>(FGraph_Contour), FGraph_Other.get()}) {
     if (g == nullptr) continue;
     g->Clear_Data();
     g->Clear();
@@ -673,8 +673,8 @@ void TForm_Picture::Setup_GraphSizing() {
   TDirSet dirs;
   dirs.Include(dtRight);
   dirs.Include(dtBottom);
-  for (TWGraph_Base* g : {static_cast<TWGraph_Base*>(FGraph_Curves), static_cast<TWGraph_Base*>(FGraph_Contour),
-                          FGraph_Other.get()}) {
+  for (TWGraph_Base* g :
+       {static_cast<TWGraph_Base*>(FGraph_Curves), static_cast<TWGraph_Base*>(FGraph_Contour), FGraph_Other.get()}) {
     if (g == nullptr) continue;
     g->Setup_Sizing(dirs, FStyle->FPic.SizingMode,
                     [this](TObject* s, TGraphSizingDirTypes t, bool changed, const TWHRec& size) {
@@ -730,7 +730,9 @@ void TForm_Picture::Show_SizeNumbers(int32_t aCalcDir, const TWHRec& aSize) {
   FIsInternal = wasInternal;
 }
 
-void TForm_Picture::Graph_OuterSizing(TObject* /*Sender*/, TGraphSizingDirTypes SizingType, bool /*ItemsChanged*/,
+void TForm_Picture::Graph_OuterSizing(TObject* /*Sender*/,
+                                      TGraphSizingDirTypes SizingType,
+                                      bool /*ItemsChanged*/,
                                       const TWHRec& NewSize) {
   const QScreen* screen = QGuiApplication::primaryScreen();
   const QSize screenSize = screen != nullptr ? screen->size() : QSize(1280, 1024);
@@ -741,8 +743,8 @@ void TForm_Picture::Graph_OuterSizing(TObject* /*Sender*/, TGraphSizingDirTypes 
   if (FStyle->FPic.SizingMode == TGraphSizingModeTypes::gsm_GraphArea) {
     // The dragged side leads: direction 2 (width) or 1 (height).
     TWHRec env{};
-    FActiveGraph->SizeLayout_CalcOnly(horiz ? TGraphSizingDirTypes::gsd_Vert : TGraphSizingDirTypes::gsd_Horiz,
-                                      size, env);
+    FActiveGraph->SizeLayout_CalcOnly(horiz ? TGraphSizingDirTypes::gsd_Vert : TGraphSizingDirTypes::gsd_Horiz, size,
+                                      env);
     FActiveGraph->resize(env.W + 1, env.H + 1);
   } else if (horiz) {
     FActiveGraph->resize(size.W + 1, FActiveGraph->height());
@@ -770,8 +772,8 @@ void TForm_Picture::Layout_LegendStrip() {
     FDrawLegends->hide();
   } else {
     FDrawLegends->Assign_DrawProperties(r, lh, cols);
-    FDrawLegends->setGeometry(FGraph_Curves->x(), FGraph_Curves->y() + FGraph_Curves->height(),
-                              FGraph_Curves->width(), r.Bottom - r.Top);
+    FDrawLegends->setGeometry(FGraph_Curves->x(), FGraph_Curves->y() + FGraph_Curves->height(), FGraph_Curves->width(),
+                              r.Bottom - r.Top);
     FDrawLegends->show();
     FDrawLegends->update();
   }
@@ -863,8 +865,7 @@ void TForm_Picture::NEd_GraphSize_OnReturnPressed(TObject* Sender) {
   if (!PictureRasterSizeOk(MarginUnitToPixels(DefaultMarginUnit, FStyle->FPic.GraphWidth),
                            MarginUnitToPixels(DefaultMarginUnit, FStyle->FPic.GraphHeight))) {
     FStyle->FPic = before;
-    Show_ErrorMsg(xg_picture_form::FormatSize(kPictureTooLarge,
-                                              MarginUnitToPixels(DefaultMarginUnit, isWidth ? v : 1),
+    Show_ErrorMsg(xg_picture_form::FormatSize(kPictureTooLarge, MarginUnitToPixels(DefaultMarginUnit, isWidth ? v : 1),
                                               MarginUnitToPixels(DefaultMarginUnit, isWidth ? 1 : v)));
     Style_ToControls();
     return;
@@ -962,14 +963,13 @@ bool TForm_Picture::Execute_SavePicture() {
   request.filter = kPictureSaveFilter;
   request.filterIndex = static_cast<int>(FSavePicFormatType) + 1;
   request.initialDir = FRecentFolder;
-  request.options = platform::ofOverwritePrompt | platform::ofHideReadOnly | platform::ofPathMustExist |
-                    platform::ofEnableSizing;
+  request.options =
+      platform::ofOverwritePrompt | platform::ofHideReadOnly | platform::ofPathMustExist | platform::ofEnableSizing;
   const platform::FileDialogAnswer answer = platform::Show_FileDialog(request, this);
   if (!answer.accepted) return true;
   FSavePicFormatType = static_cast<TSavePicFormatTypes>(ClampSavePicFormat(answer.filterIndex - 1));
-  const std::string fileName = platform::Complete_SaveFileName(
-      answer.fileName, kPictureSaveFilter, answer.filterIndex,
-      kPictureSaveExt[static_cast<int>(FSavePicFormatType)]);
+  const std::string fileName = platform::Complete_SaveFileName(answer.fileName, kPictureSaveFilter, answer.filterIndex,
+                                                               kPictureSaveExt[static_cast<int>(FSavePicFormatType)]);
   const std::size_t slash = fileName.find_last_of('/');
   if (slash != std::string::npos) FRecentFolder = fileName.substr(0, slash + 1);
   if (FSavePicFormatType != TSavePicFormatTypes::spf_WMF && FSavePicFormatType != TSavePicFormatTypes::spf_EMF &&
@@ -1004,9 +1004,8 @@ bool TForm_Picture::Execute_SwapControls() {
 }
 
 bool TForm_Picture::Execute_Styles() {
-  Execute_AssignPictureStyle(this, FActiveGraph, *FStyle, [this](QObject*, const TGraphStyle_Picture& aStyle) {
-    Apply_PictureStyle(aStyle);
-  });
+  Execute_AssignPictureStyle(this, FActiveGraph, *FStyle,
+                             [this](QObject*, const TGraphStyle_Picture& aStyle) { Apply_PictureStyle(aStyle); });
   return true;
 }
 
@@ -1034,7 +1033,9 @@ void TForm_Picture::StyleManager_Update_Styles() {
   Send_MainFormModified(0);
 }
 
-void Write_PictureFormBlock(TWStreamer& S, TSavePicFormatTypes aSaveFormat, const std::string& aRecentFolder,
+void Write_PictureFormBlock(TWStreamer& S,
+                            TSavePicFormatTypes aSaveFormat,
+                            const std::string& aRecentFolder,
                             const TGraphStyle_Picture& aStyle) {
   S.WriteBegin(kPictureFormStreamVersion);
   S.WriteType(aSaveFormat);
@@ -1063,7 +1064,8 @@ TPictureFormBlock Read_PictureFormBlock(TWStreamer& S) {
   }
   S.ReadEnd();
   TGraphCopyPicRec& pic = block.Style->FPic;
-  pic.Bmp_PixelFormat = static_cast<BitmapPixelFormat>(ClampPicturePixelFormat(static_cast<int32_t>(pic.Bmp_PixelFormat)));
+  pic.Bmp_PixelFormat =
+      static_cast<BitmapPixelFormat>(ClampPicturePixelFormat(static_cast<int32_t>(pic.Bmp_PixelFormat)));
   return block;
 }
 
@@ -1119,7 +1121,9 @@ void Copy_PictureToClipboard(const TGraphStyle_Picture& aStyle, TWGraph_Base& aG
   writer.Commit();
 }
 
-void Save_PictureMetafile(TSavePicFormatTypes aFormat, const TGraphStyle_Picture& aStyle, TWGraph_Base& aGraph,
+void Save_PictureMetafile(TSavePicFormatTypes aFormat,
+                          const TGraphStyle_Picture& aStyle,
+                          TWGraph_Base& aGraph,
                           const std::string& aFileName) {
   using namespace xg_picture_form;
   platform::Metafile mf;
@@ -1132,7 +1136,9 @@ void Save_PictureMetafile(TSavePicFormatTypes aFormat, const TGraphStyle_Picture
   }
 }
 
-void Save_PictureBitmap(TSavePicFormatTypes aFormat, const TGraphStyle_Picture& aStyle, TWGraph_Base& aGraph,
+void Save_PictureBitmap(TSavePicFormatTypes aFormat,
+                        const TGraphStyle_Picture& aStyle,
+                        TWGraph_Base& aGraph,
                         const std::string& aFileName) {
   using namespace xg_picture_form;
   Require_RasterSize(aGraph, aStyle);

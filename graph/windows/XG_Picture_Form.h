@@ -74,8 +74,8 @@ class TDrawLegendsControl : public QWidget {
   int32_t LegendHeight() const { return FLegendHeight; }
   int32_t NumColumns() const { return FNumColumns; }
   // The rows the strip needs for its graph at a width (the graph's own measure when it has one).
-  static bool Measure(TWGraph_Curves& aGraph, int32_t aWidth, TRect& aRect, int32_t& aLegendHeight,
-                      int32_t& aNumColumns);
+  static bool Measure(
+      TWGraph_Curves& aGraph, int32_t aWidth, TRect& aRect, int32_t& aLegendHeight, int32_t& aNumColumns);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -239,7 +239,9 @@ struct TPictureFormBlock {
   std::string RecentFolder;
   std::unique_ptr<TGraphStyle_Picture> Style;
 };
-void Write_PictureFormBlock(TWStreamer& S, TSavePicFormatTypes aSaveFormat, const std::string& aRecentFolder,
+void Write_PictureFormBlock(TWStreamer& S,
+                            TSavePicFormatTypes aSaveFormat,
+                            const std::string& aRecentFolder,
                             const TGraphStyle_Picture& aStyle);
 // Reads a block of any version up to 2 into a new block (texts bounded by kPictureFormMaxText, the pixel format
 // clamped to 0..8); raises on a broken stream and changes nothing then.
@@ -249,10 +251,14 @@ TPictureFormBlock Read_PictureFormBlock(TWStreamer& S);
 // as PNG, JPEG (quality 50) or BMP, put to the clipboard in one commit.  Raises for a raster side that is too large.
 void Copy_PictureToClipboard(const TGraphStyle_Picture& aStyle, TWGraph_Base& aGraph);
 // WMF or EMF of aGraph saved atomically.
-void Save_PictureMetafile(TSavePicFormatTypes aFormat, const TGraphStyle_Picture& aStyle, TWGraph_Base& aGraph,
+void Save_PictureMetafile(TSavePicFormatTypes aFormat,
+                          const TGraphStyle_Picture& aStyle,
+                          TWGraph_Base& aGraph,
                           const std::string& aFileName);
 // PNG, JPEG or BMP of aGraph saved atomically (raises for a raster side that is too large).
-void Save_PictureBitmap(TSavePicFormatTypes aFormat, const TGraphStyle_Picture& aStyle, TWGraph_Base& aGraph,
+void Save_PictureBitmap(TSavePicFormatTypes aFormat,
+                        const TGraphStyle_Picture& aStyle,
+                        TWGraph_Base& aGraph,
                         const std::string& aFileName);
 
 // The program's picture window, created with the main window as owner on first use.

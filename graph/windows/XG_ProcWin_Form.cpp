@@ -232,8 +232,8 @@ bool TForm_ProcWin::Validate_Bounds() {
   e.Upper = Check_Upper->isChecked();
   e.x10Enabled = NEd_x10->isEnabled();
   e.x20Enabled = NEd_x20->isEnabled();
-  const std::pair<TMTNEdit*, double*> entries[] = {{NEd_x11, &e.x11}, {NEd_x10, &e.x10}, {NEd_x21, &e.x21},
-                                                    {NEd_x20, &e.x20}};
+  const std::pair<TMTNEdit*, double*> entries[] = {
+      {NEd_x11, &e.x11}, {NEd_x10, &e.x10}, {NEd_x21, &e.x21}, {NEd_x20, &e.x20}};
   for (const auto& [edit, value] : entries) {
     if (edit->isEnabled() && !edit->GetNumber(*value, false)) return false;
   }

@@ -35,9 +35,9 @@ std::vector<uint32_t> BmpPalette(int bitCount) {
   if (bitCount == 1) {
     p = {0xFF000000u, 0xFFFFFFFFu};
   } else if (bitCount == 4) {
-    static constexpr std::array<uint32_t, 16> kVga = {
-        0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080, 0xC0C0C0,
-        0x808080, 0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
+    static constexpr std::array<uint32_t, 16> kVga = {0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080,
+                                                      0x008080, 0xC0C0C0, 0x808080, 0xFF0000, 0x00FF00, 0xFFFF00,
+                                                      0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
     for (uint32_t c : kVga) p.push_back(0xFF000000u | c);
   } else if (bitCount == 8) {
     for (int r = 0; r < 6; ++r)

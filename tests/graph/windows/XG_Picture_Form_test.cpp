@@ -23,8 +23,8 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -35,10 +35,10 @@
 #include "BmpWriter.h"
 #include "DejaVuTestApp.h"
 #include "FileDialogs.h"
+#include "Form_PicturePrint.h"
 #include "MTNEdit.h"
 #include "MessageBoxes.h"
 #include "OutsidePrograms.h"
-#include "Form_PicturePrint.h"
 #include "PdfPrintDevice.h"
 #include "PrintTestSupport.h"
 #include "PrivateMessages.h"
@@ -99,7 +99,8 @@ class SourceGraph : public TWGraph_Curves {
       c.SetLegendStr("Curve " + std::to_string(k + 1));
     }
     SizeAll();
-    for (const char* text : {"Note A", "Note B"}) Append_Annot(std::make_unique<TGraphAnnot>(this, text))->ResizeAnnot();
+    for (const char* text : {"Note A", "Note B"})
+      Append_Annot(std::make_unique<TGraphAnnot>(this, text))->ResizeAnnot();
   }
   std::string caption;
 };
@@ -381,14 +382,15 @@ TEST_F(PictureFormTest, SaveRulesFormatsAndIndependentReaders) {
   EXPECT_EQ(j[dqt + 4] & 0x0F, 0);  // table 0
   EXPECT_EQ(j[dqt + 5], 16);
   const ToolResult wmf = RunProgram(outside::kWmf2svg, {QStringLiteral("-o"), QString::fromStdString(Path("m.svg")),
-                                                  QString::fromStdString(Path("m.wmf"))});
+                                                        QString::fromStdString(Path("m.wmf"))});
   ASSERT_TRUE(wmf.started) << outside::Missing(outside::kWmf2svg);
   EXPECT_EQ(wmf.exitCode, 0) << wmf.out;
   QFile svg(QString::fromStdString(Path("m.svg")));
   ASSERT_TRUE(svg.open(QIODevice::ReadOnly));
   EXPECT_TRUE(svg.readAll().contains("Response"));
-  const ToolResult emf = RunProgram(outside::kEmf2svgConv, {QStringLiteral("-i"), QString::fromStdString(Path("e.emf")),
-                                                      QStringLiteral("-o"), QString::fromStdString(Path("e.svg"))});
+  const ToolResult emf =
+      RunProgram(outside::kEmf2svgConv, {QStringLiteral("-i"), QString::fromStdString(Path("e.emf")),
+                                         QStringLiteral("-o"), QString::fromStdString(Path("e.svg"))});
   ASSERT_TRUE(emf.started) << outside::Missing(outside::kEmf2svgConv);
   EXPECT_EQ(emf.exitCode, 0) << emf.out;
   QFile esvg(QString::fromStdString(Path("e.svg")));
@@ -406,8 +408,8 @@ TEST_F(PictureFormTest, SaveRulesFormatsAndIndependentReaders) {
   std::vector<std::string> names;
   for (const auto& e : std::filesystem::directory_iterator(temp.Path())) names.push_back(e.path().filename().string());
   std::sort(names.begin(), names.end());
-  const std::vector<std::string> expected = {"Dunmar", "e.emf", "e.svg", "m.svg", "m.wmf", "p.jpg",
-                                             "x.png", "y.",    "z.jpg"};
+  const std::vector<std::string> expected = {"Dunmar", "e.emf", "e.svg", "m.svg", "m.wmf",
+                                             "p.jpg",  "x.png", "y.",    "z.jpg"};
   std::vector<std::string> saved;
   for (const std::string& n : names) {
     if (n.rfind("m-", 0) != 0) saved.push_back(n);  // wmf2svg writes the embedded images beside the SVG
@@ -424,8 +426,15 @@ TEST_F(PictureFormTest, BmpPixelFormatsOneTable) {
     int index;
     uint32_t bits;
     uint32_t palette;
-  } table[] = {{0, static_cast<uint32_t>(device), 0}, {1, 1, 2}, {2, 4, 16}, {3, 8, 256}, {4, 16, 0},
-               {5, 16, 0},  {6, 24, 0},  {7, 32, 0},  {8, 1, 2}};
+  } table[] = {{0, static_cast<uint32_t>(device), 0},
+               {1, 1, 2},
+               {2, 4, 16},
+               {3, 8, 256},
+               {4, 16, 0},
+               {5, 16, 0},
+               {6, 24, 0},
+               {7, 32, 0},
+               {8, 1, 2}};
   for (const auto& row : table) {
     SCOPED_TRACE(row.index);
     w->List_PixelFormat->setCurrentRow(row.index);
@@ -605,11 +614,11 @@ TEST(PictureFormBlock, Version2GoldenAndBoundedRead) {
   const std::vector<uint8_t> bytes(st->Memory(), st->Memory() + st->Size());
   // Frame (begin 0x66, version), BMP 4, 4 reserved, "/p/", the style's block, an empty string, "Default", end.
   EXPECT_EQ(Hex(bytes),
-      "66000000cb000000000000000400000000000000030000002f702f660000005200000000000000080706050403020101"
-      "000000000000000700000044656661756c74000000000000000000000000000000006600000065000000b80000000000"
-      "000066000000b4000000000000000000000000000000000059400000000000005940650000009c000000000000000a00"
-      "000000000000000000000001650000000000000000000000000000000000000000000000660000006500000000000000"
-      "0700000044656661756c7466000000");
+            "66000000cb000000000000000400000000000000030000002f702f660000005200000000000000080706050403020101"
+            "000000000000000700000044656661756c74000000000000000000000000000000006600000065000000b80000000000"
+            "000066000000b4000000000000000000000000000000000059400000000000005940650000009c000000000000000a00"
+            "000000000000000000000001650000000000000000000000000000000000000000000000660000006500000000000000"
+            "0700000044656661756c7466000000");
   st->Reset();
   const TPictureFormBlock back = Read_PictureFormBlock(*st);
   EXPECT_EQ(back.SaveFormat, TSavePicFormatTypes::spf_BMP);
