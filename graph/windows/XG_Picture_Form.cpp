@@ -892,6 +892,12 @@ bool TForm_Picture::Accepts_GraphDrop(const QMimeData* aData) const {
   return g != nullptr && g != FActiveGraph;
 }
 
+bool TForm_Picture::Drop_Graph(const QMimeData* aData) {
+  if (!Accepts_GraphDrop(aData)) return false;
+  Assign_Graph(Get_GraphOfDragPayload(aData));
+  return true;
+}
+
 bool TForm_Picture::event(QEvent* e) {
   if (platform::PrivateMessageEvent* m = platform::AsPrivateMessage(e)) {
     if (m->Msg() == platform::kMsgRangeLayoutStyle && m->LParam() == 2) {
@@ -914,12 +920,11 @@ bool TForm_Picture::event(QEvent* e) {
     }
     case QEvent::Drop: {
       auto* d = static_cast<QDropEvent*>(e);
-      if (!Accepts_GraphDrop(d->mimeData())) {
+      if (Drop_Graph(d->mimeData())) {
+        d->acceptProposedAction();
+      } else {
         d->ignore();
-        return true;
       }
-      d->acceptProposedAction();
-      Assign_Graph(Get_GraphOfDragPayload(d->mimeData()));
       return true;
     }
     default:

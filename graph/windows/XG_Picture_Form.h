@@ -145,6 +145,8 @@ class TForm_Picture : public TForm_HelpBase, public StyleHolder {
   void NEd_GraphSize_OnSpinValue(TObject* Sender, double Value);
   // A drop of a graph drag object: accepted for a graph other than the active one.
   bool Accepts_GraphDrop(const QMimeData* aData) const;
+  // A drop: loads the dropped graph when it is accepted; the result tells whether it was.
+  bool Drop_Graph(const QMimeData* aData);
 
   // ---- commands (each True: handled)
   bool Execute_CopyPicture();

@@ -273,6 +273,11 @@ TEST_F(PictureFormTest, CheckStatesFollowTheGraphKind) {
   TGraphDragObj other(&src);
   EXPECT_FALSE(w->Accepts_GraphDrop(own.mimeData()));
   EXPECT_TRUE(w->Accepts_GraphDrop(other.mimeData()));
+  EXPECT_FALSE(w->Drop_Graph(own.mimeData()));
+  EXPECT_EQ(w->ActiveGraph(), w->Graph_Contour());
+  EXPECT_TRUE(w->Drop_Graph(other.mimeData()));
+  EXPECT_EQ(w->ActiveGraph(), w->Graph_Curves());
+  EXPECT_EQ(w->ListBox_Legends()->count(), 3);
 }
 
 TEST_F(PictureFormTest, SizeEditsSpinsAndDrags) {
