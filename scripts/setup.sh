@@ -27,7 +27,7 @@ packages=(
   # display, OpenGL and fonts for GUI tests
   xvfb xauth libgl1-mesa-dri libglx-mesa0 libegl1 fonts-dejavu-core fonts-liberation locales-all
   # independent checkers (libwmf's converters stop with a font error without the URW fonts it only recommends)
-  poppler-utils python3 python3-numpy python3-scipy python3-mpmath zip unzip libwmf-bin emf2svg fonts-urw-base35
+  poppler-utils python3 python3-numpy python3-scipy python3-mpmath zip unzip libwmf-bin emf2svg fonts-urw-base35 pngcheck jpeginfo
   unrtf pandoc binutils libc-bin python3-contourpy python3-pandas
   # the process-level test of the designer: X11 keyboard and screenshots
   xdotool imagemagick

@@ -22,6 +22,8 @@
 #include "XG_Curves_Scaling_Form.h"
 #include "XG_StyleAssignLayout_Form.h"
 #include "XG_Ballon_Property_Form.h"
+#include "XG_Picture_Form.h"
+#include "XG_ProcWin_Form.h"
 #include "XG_StyleAssign_Forms.h"
 #include "XG_StyleManager_Form.h"
 #include "XG_TestGraph_Form.h"
@@ -145,6 +147,8 @@ void Program_Startup() {
   Install_StyleAssignLayoutDialog();
   Install_TestGraphForm();
   Install_BallonGraphForms();
+  Install_ProcWinForm();
+  Install_PictureWindowService();
   Set_CursorHourGlass();
   QPointer<TForm_Splash> splash;
   // Frees the splash and restores the cursor on every way out, also when a step raises.

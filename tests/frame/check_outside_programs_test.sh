@@ -28,8 +28,8 @@ fi
 echo 'inline constexpr Program kBad{"bad", Need::kRequired};' >>"$fixture/tests/support/OutsidePrograms.h"
 cat >"$fixture/tests/t/bad_test.cpp" <<'CPP'
   process.start("wmctrl", {"-l"});
-  RunTool(QStringLiteral("pngcheck"), {file});
-  FILE* p = popen("convert a.png b.jpg | jpeginfo -c", "r");
+  RunTool(QStringLiteral("optipng"), {file});
+  FILE* p = popen("convert a.png b.jpg | exiftool -j", "r");
   std::system("command -v gimp >/dev/null && cd /tmp");
   posix_spawnp(&pid, "xeyes", &actions, nullptr, argv, envp);
   const char* label = "pandoc -f rtf";
@@ -40,9 +40,9 @@ expected='FAIL: OutsidePrograms.h: an entry line not in the form of the header'"
 FAIL: bench/b/bad.py imports foo, which OutsidePrograms.h lacks: add it with its Debian package (python3-...)
 FAIL: bench/b/bad.py imports baz, which OutsidePrograms.h lacks: add it with its Debian package (python3-...)
 FAIL: tests/t/bad_test.cpp starts wmctrl, which OutsidePrograms.h lacks: add it with its Debian package
-FAIL: tests/t/bad_test.cpp starts pngcheck, which OutsidePrograms.h lacks: add it with its Debian package
+FAIL: tests/t/bad_test.cpp starts optipng, which OutsidePrograms.h lacks: add it with its Debian package
 FAIL: tests/t/bad_test.cpp starts convert, which OutsidePrograms.h lacks: add it with its Debian package
-FAIL: tests/t/bad_test.cpp starts jpeginfo, which OutsidePrograms.h lacks: add it with its Debian package
+FAIL: tests/t/bad_test.cpp starts exiftool, which OutsidePrograms.h lacks: add it with its Debian package
 FAIL: tests/t/bad_test.cpp starts gimp, which OutsidePrograms.h lacks: add it with its Debian package
 FAIL: tests/t/bad_test.cpp starts xeyes, which OutsidePrograms.h lacks: add it with its Debian package
 FAIL: tests/t/bad_test.cpp spells "pandoc": take the name from OutsidePrograms.h (outside::k...)'

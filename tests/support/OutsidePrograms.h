@@ -48,6 +48,8 @@ inline constexpr Program kContourpy{"contourpy", "python3-contourpy", Need::kReq
 inline constexpr Program kPandas{"pandas", "python3-pandas", Need::kRequired, Kind::kPythonModule};
 inline constexpr Program kXdotool{"xdotool", "xdotool", Need::kRequired, Kind::kProgram};
 inline constexpr Program kImport{"import", "imagemagick", Need::kRequired, Kind::kProgram};
+inline constexpr Program kPngcheck{"pngcheck", "pngcheck", Need::kRequired, Kind::kProgram};
+inline constexpr Program kJpeginfo{"jpeginfo", "jpeginfo", Need::kRequired, Kind::kProgram};
 // clang-format on
 
 // The failure text of a test that could not start aProgram: "unrtf is missing (Debian package unrtf)".
