@@ -22,6 +22,9 @@
 #include <string>
 #include <vector>
 
+#include <QPointer>
+
+#include "GraphQueries.h"
 #include "XG_CurveDataListGraph.h"
 #include "XG_Curves_Drawing.h"
 #include "XG_Graph_AxisZ.h"
@@ -31,7 +34,9 @@
 inline constexpr int32_t kCurvesGraphStreamVersion = 3;
 inline constexpr int32_t kCurvesGraphPropertiesVersion = 1;
 
-class TWGraph_Curves : public TWGraph_Marker, public ValueAxisSizing {
+class TWGListbox;
+
+class TWGraph_Curves : public TWGraph_Marker, public ValueAxisSizing, public CurveGraphQuery {
  public:
   // The marker graph with the curve grid kinds on its four grid lists, its value-axis pair and draw list, then
   // Initialize.
@@ -190,6 +195,42 @@ class TWGraph_Curves : public TWGraph_Marker, public ValueAxisSizing {
   bool Execute_CurveColorsOf(TCurveDataGraph& CD, const QPoint& aScreenPos);
 
   // ---------------------------------------------------------------------------------------------------------------
+  // Curve legends and the legend list box
+
+  // The linked list box (nullptr: none); it is forgotten when it is destroyed, and it forgets a destroyed graph.
+  TWGListbox* LegendListbox() const { return FLegendListbox.data(); }
+  void SetLegendListbox(TWGListbox* Value);
+  // A box is linked (and with CheckOnItems has items).
+  bool HasLegends(bool CheckOnItems) const override;
+  // The box's NumLegends, 0 without a box.
+  int32_t NumLegends(bool IgnoreHidden) const;
+  void RedrawLegends() override;
+  // Rebuilds the box's items from both lists (left, then right, sorted), keeping selection and top item.
+  void UpdateLegendListbox();
+  // The legends of every visible curve of the box, each ended by CR LF; empty without a box with items.
+  std::string LegendsToText() const;
+  // The legend text of a curve as the graph shows it.
+  std::string Get_CurveLegendText(const TCurveDataGraph& CD) const;
+  // One legend (sample and, WithText, the text) into Rect; IsExternal draws for copies and printouts.
+  void DrawLegend(TCurveDataGraph& CD,
+                  platform::Canvas& aCanvas,
+                  const TRect& Rect,
+                  bool WithText,
+                  bool IsSelected,
+                  bool IsExternal);
+  // Measures one legend: Right = the text's right edge, Bottom = 3/2 of the measured bottom.
+  void DrawLegendMeasure(TCurveDataGraph& CD, platform::Canvas& aCanvas, TRect& Rect);
+
+  // CurveGraphQuery.
+  bool Has_CurveOnID(int64_t aCurveID) const override;
+  void DrawLegend(int64_t aCurveID,
+                  platform::Canvas& Canvas,
+                  const TRect& Rect,
+                  bool WithText,
+                  bool IsSelected,
+                  bool IsExternal) override;
+
+  // ---------------------------------------------------------------------------------------------------------------
   // Axes (each setter marks the graph modified)
 
   TWAxisZLR& zAxis() const { return *FZAxis; }
@@ -264,6 +305,7 @@ class TWGraph_Curves : public TWGraph_Marker, public ValueAxisSizing {
   std::string AxisLegendText(TGraphAxisTypes aKind, bool NoUnits, bool UnitFirst) const;
   AxisLegendParts AxisLegendTextParts(TGraphAxisTypes aKind) const;
 
+  QPointer<TWGListbox> FLegendListbox;
   std::unique_ptr<TWAxisZLR> FZAxis;
   std::unique_ptr<TDrawCurveList> FDrawCurveList;
   bool FShowFormulaNames = false;

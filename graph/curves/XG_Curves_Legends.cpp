@@ -1,0 +1,257 @@
+// The legend list box of a curves graph.
+
+#include "XG_Curves_Legends.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <climits>
+#include <memory>
+
+#include "QtCanvas.h"
+#include "SystemPalette.h"
+#include "W_Utils.h"
+#include "XG_CurveDataGraph.h"
+#include "XG_Curves_Clip_Base.h"
+#include "XG_Graph_Curves.h"
+#include "XG_Style_Records.h"
+
+// ---------------------------------------------------------------------------------------------------------------
+// Model
+
+int TWGListboxModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(FIDs.size());
+}
+
+QVariant TWGListboxModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || index.row() >= rowCount()) return {};
+  if (role == Qt::UserRole) return QVariant::fromValue<qint64>(FIDs[static_cast<std::size_t>(index.row())]);
+  if (role == Qt::DisplayRole) return QStringLiteral(" ");
+  return {};
+}
+
+Qt::ItemFlags TWGListboxModel::flags(const QModelIndex& index) const {
+  return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled : Qt::NoItemFlags;
+}
+
+void TWGListboxModel::Set_IDs(std::vector<int64_t> aIDs) {
+  beginResetModel();
+  FIDs = std::move(aIDs);
+  endResetModel();
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Delegate
+
+TWGListboxDelegate::TWGListboxDelegate(TWGListbox* aBox) : QStyledItemDelegate(aBox), FBox(aBox) {}
+
+void TWGListboxDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+  TWGraph_Curves* g = FBox->Graph();
+  QColor back = FBox->palette().color(QPalette::Base);
+  if (g != nullptr) {
+    const TBkGroundColorRec c = g->Get_BkGroundColor(TGraphBkGroundTypes::gbk_LegendList);
+    if (c.PaintType != TBkGroundPaintTypes::bp_Transparent) back = platform::ColorToQColor(c.C);
+  }
+  painter->fillRect(option.rect, back);
+  if (g == nullptr) return;
+  TCurveDataGraph* cd = FBox->Get_Curve(index.row());
+  if (cd == nullptr) return;
+  platform::QtCanvas canvas(*painter);
+  platform::FontSpec font;
+  const QFont& f = FBox->font();
+  font.face = f.family().toStdString();
+  font.size = f.pointSize() > 0 ? f.pointSize() : DefaultGraphFontSize;
+  font.bold = f.bold();
+  canvas.setFont(font);
+  canvas.setBrush({platform::QColorToColor(back), platform::BrushStyle::Solid});
+  const QRect r = option.rect;
+  g->DrawLegend(*cd, canvas, TRect{r.left(), r.top(), r.right() + 1, r.bottom() + 1}, true,
+                option.state.testFlag(QStyle::State_Selected), false);
+}
+
+QSize TWGListboxDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& /*index*/) const {
+  return {option.rect.width(), kLegendItemHeight};
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Box
+
+TWGListbox::TWGListbox(QWidget* aParent) : QListView(aParent), FModel(new TWGListboxModel(this)) {
+  setModel(FModel);
+  setItemDelegate(new TWGListboxDelegate(this));
+  setFrameShape(QFrame::NoFrame);
+  setSelectionMode(QAbstractItemView::ExtendedSelection);
+  setUniformItemSizes(true);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  QFont f(QString::fromStdString(DefaultGraphFontName));
+  f.setPointSize(DefaultGraphFontSize);
+  setFont(f);
+}
+
+TWGListbox::~TWGListbox() = default;
+
+void TWGListbox::SetGraph(TWGraph_Base* Value) {
+  auto* g = dynamic_cast<TWGraph_Curves*>(Value);
+  if (Value == FGraph.data() || g == nullptr) return;
+  FGraph = g;
+  QFont f = font();
+  f.setPointSize(DefaultGraphFontSize);
+  setFont(f);
+}
+
+int32_t TWGListbox::Count() const { return static_cast<int32_t>(FModel->IDs().size()); }
+
+TCurveDataGraph* TWGListbox::Get_Curve(int32_t Index) const {
+  if (Index < 0 || Index >= Count() || FGraph.isNull()) return nullptr;
+  GlobalLockGuard lock;
+  return dynamic_cast<TCurveDataGraph*>(FGraph->Get_CurveOnID(FModel->IDs()[static_cast<std::size_t>(Index)]));
+}
+
+int32_t TWGListbox::ItemIndex() const {
+  const QModelIndex i = currentIndex();
+  return i.isValid() ? i.row() : -1;
+}
+
+void TWGListbox::SetItemIndex(int32_t Value) {
+  if (Value < 0 || Value >= Count()) {
+    selectionModel()->setCurrentIndex({}, QItemSelectionModel::NoUpdate);
+    return;
+  }
+  selectionModel()->setCurrentIndex(FModel->index(Value), QItemSelectionModel::NoUpdate);
+}
+
+int32_t TWGListbox::TopIndex() const {
+  const QModelIndex i = indexAt(QPoint(1, 1));
+  return i.isValid() ? i.row() : (Count() > 0 ? 0 : -1);
+}
+
+void TWGListbox::SetTopIndex(int32_t Value) {
+  if (Value >= 0 && Value < Count()) scrollTo(FModel->index(Value), QAbstractItemView::PositionAtTop);
+}
+
+bool TWGListbox::Selected(int32_t Index) const {
+  return Index >= 0 && Index < Count() && selectionModel()->isSelected(FModel->index(Index));
+}
+
+void TWGListbox::SetSelected(int32_t Index, bool Value) {
+  if (Index < 0 || Index >= Count()) return;
+  selectionModel()->select(FModel->index(Index), Value ? QItemSelectionModel::Select : QItemSelectionModel::Deselect);
+}
+
+TCurveDataGraph* TWGListbox::GetSelCurve() const { return Get_Curve(ItemIndex()); }
+
+TCurveDataGraph* TWGListbox::GetSelOrFirstCurve() {
+  if (ItemIndex() == -1 && Count() > 0) SetItemIndex(0);
+  return GetSelCurve();
+}
+
+bool TWGListbox::Get_CurveSelected(const TCurveDataGraph* CD) const {
+  if (CD == nullptr) return false;
+  GlobalLockGuard lock;
+  const auto& ids = FModel->IDs();
+  for (std::size_t i = 0; i < ids.size(); ++i)
+    if (ids[i] == CD->ID()) return Selected(static_cast<int32_t>(i));
+  return false;
+}
+
+void TWGListbox::Set_CurveSelected(const TCurveDataGraph* CD, bool Value) {
+  if (CD == nullptr) return;
+  GlobalLockGuard lock;
+  const auto& ids = FModel->IDs();
+  for (std::size_t i = 0; i < ids.size(); ++i)
+    if (ids[i] == CD->ID()) SetSelected(static_cast<int32_t>(i), Value);
+}
+
+int32_t TWGListbox::NumLegends(bool IgnoreHidden) const {
+  if (!IgnoreHidden) return Count();
+  int32_t n = 0;
+  for (int32_t i = 0; i < Count(); ++i) {
+    const TCurveDataGraph* cd = Get_Curve(i);
+    if (cd != nullptr && !cd->HideCurve()) ++n;
+  }
+  return n;
+}
+
+void TWGListbox::UnSelectAll() { selectionModel()->clearSelection(); }
+
+void TWGListbox::Set_Curves(const std::vector<TCurveDataGraph*>& aCurves) {
+  std::vector<int64_t> ids;
+  ids.reserve(aCurves.size());
+  for (const TCurveDataGraph* cd : aCurves) ids.push_back(cd != nullptr ? cd->ID() : 0);
+  FModel->Set_IDs(std::move(ids));
+}
+
+void TWGListbox::SortOnCDSortingIndex(bool Do_Lock) {
+  if (Count() == 0) return;
+  std::unique_ptr<GlobalLockGuard> lock;
+  if (Do_Lock) lock = std::make_unique<GlobalLockGuard>();
+  std::vector<TCurveDataGraph*> curves;
+  for (int32_t i = 0; i < Count(); ++i)
+    if (TCurveDataGraph* cd = Get_Curve(i)) curves.push_back(cd);
+  std::stable_sort(curves.begin(), curves.end(),
+                   [](const TCurveDataGraph* a, const TCurveDataGraph* b) { return a->SortingIndex < b->SortingIndex; });
+  // Copies (negative index) go directly behind the curve whose index is their negation and take that index.
+  std::vector<TCurveDataGraph*> copies;
+  std::vector<TCurveDataGraph*> order;
+  for (TCurveDataGraph* cd : curves) (cd->SortingIndex < 0 ? copies : order).push_back(cd);
+  std::ptrdiff_t front = 0;
+  for (TCurveDataGraph* copy : copies) {
+    const int32_t partner = copy->SortingIndex == INT32_MIN ? INT32_MAX : -copy->SortingIndex;
+    auto it = std::find_if(order.begin(), order.end(),
+                           [partner](const TCurveDataGraph* c) { return c->SortingIndex == partner; });
+    if (it == order.end()) {
+      // Without a partner the copy keeps its place at the front.
+      order.insert(order.begin() + front++, copy);
+      continue;
+    }
+    // Behind the partner and behind the copies placed behind it before.
+    auto at = it + 1;
+    while (at != order.end() && (*at)->SortingIndex == partner) ++at;
+    copy->SortingIndex = partner;
+    order.insert(at, copy);
+  }
+  int32_t k = 1;
+  for (TCurveDataGraph* cd : order) cd->SortingIndex = k++;
+  Set_Curves(order);
+}
+
+void TWGListbox::GetSelCurves(std::vector<TCurveDataGraph*>& List) const {
+  for (int32_t i = 0; i < Count(); ++i)
+    if (Selected(i)) List.push_back(Get_Curve(i));
+}
+
+void TWGListbox::GetSelCurvesToClipList(TClipCurvesBase& aClipList) const {
+  std::vector<TCurveDataGraph*> sel;
+  GetSelCurves(sel);
+  for (TCurveDataGraph* cd : sel) aClipList.Add_ExternalCurve(cd);
+}
+
+void TWGListbox::GetSelOrFirstCurves(std::vector<TCurveDataGraph*>& List) const {
+  const std::size_t before = List.size();
+  GetSelCurves(List);
+  if (List.size() == before && Count() > 0) List.push_back(Get_Curve(0));
+}
+
+void TWGListbox::Get_AllCurves(std::vector<TCurveDataGraph*>& List) const {
+  for (int32_t i = 0; i < Count(); ++i) List.push_back(Get_Curve(i));
+}
+
+void TWGListbox::Get_AllCurves(std::vector<TCurveDataGraph*>& List, TCurveSourceTypes aCurveSourceType) const {
+  for (int32_t i = 0; i < Count(); ++i) {
+    TCurveDataGraph* cd = Get_Curve(i);
+    if (cd != nullptr && cd->CurveSourceType() == aCurveSourceType) List.push_back(cd);
+  }
+}
+
+void TWGListbox::GetAllVisibleCurves(std::vector<TCurveDataGraph*>& List) const {
+  for (int32_t i = 0; i < Count(); ++i) {
+    TCurveDataGraph* cd = Get_Curve(i);
+    if (cd != nullptr && !cd->HideCurve()) List.push_back(cd);
+  }
+}
+
+void TWGListbox::GetAllOrSelCurves(std::vector<TCurveDataGraph*>& List) const {
+  const std::size_t before = List.size();
+  GetSelCurves(List);
+  if (List.size() == before) Get_AllCurves(List);
+}

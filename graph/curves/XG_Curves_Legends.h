@@ -1,0 +1,98 @@
+#pragma once
+
+// TWGListbox: the legend list box of a curves graph.  One item per curve, in the order of the curves' sorting
+// index; an item stores the curve's identity and resolves it through the graph, so an item whose curve was
+// destroyed stays empty until the next rebuild.  The items are painted by the graph's DrawLegend: a selected
+// legend differs by its font (bold flipped, white on a dark background), never by a highlight fill.
+// GUI thread; item curves are resolved under the global lock.
+
+#include <QAbstractListModel>
+#include <QListView>
+#include <QPointer>
+#include <QStyledItemDelegate>
+
+#include <cstdint>
+#include <vector>
+
+#include "XG_Utils.h"
+
+class TCurveDataGraph;
+class TClipCurvesBase;
+class TWGraph_Base;
+class TWGraph_Curves;
+
+inline constexpr int32_t kLegendItemHeight = 20;
+
+// The items: curve identities.
+class TWGListboxModel : public QAbstractListModel {
+ public:
+  using QAbstractListModel::QAbstractListModel;
+  int rowCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  Qt::ItemFlags flags(const QModelIndex& index) const override;
+  void Set_IDs(std::vector<int64_t> aIDs);
+  const std::vector<int64_t>& IDs() const { return FIDs; }
+
+ private:
+  std::vector<int64_t> FIDs;
+};
+
+class TWGListbox : public QListView {
+ public:
+  explicit TWGListbox(QWidget* aParent = nullptr);
+  ~TWGListbox() override;
+
+  TWGraph_Curves* Graph() const { return FGraph.data(); }
+  // Ignored for the current graph and for a graph that is not a curves graph; the font size returns to the
+  // library's default.
+  void SetGraph(TWGraph_Base* Value);
+
+  int32_t Count() const;
+  // The curve of an item (nullptr outside the items or after the curve died).
+  TCurveDataGraph* Get_Curve(int32_t Index) const;
+  int32_t ItemIndex() const;
+  void SetItemIndex(int32_t Value);
+  int32_t TopIndex() const;
+  void SetTopIndex(int32_t Value);
+  bool Selected(int32_t Index) const;
+  void SetSelected(int32_t Index, bool Value);
+  TCurveDataGraph* GetSelCurve() const;
+  TCurveDataGraph* GetSelOrFirstCurve();
+  bool Get_CurveSelected(const TCurveDataGraph* CD) const;
+  void Set_CurveSelected(const TCurveDataGraph* CD, bool Value);
+  // Item count, or the items whose curve exists and is not hidden.
+  int32_t NumLegends(bool IgnoreHidden) const;
+  void UnSelectAll();
+  // The items' curves sorted by sorting index, copies (negative index) behind their partners, renumbered 1..n.
+  void SortOnCDSortingIndex(bool Do_Lock);
+  // Replaces the items by these curves (in this order).
+  void Set_Curves(const std::vector<TCurveDataGraph*>& aCurves);
+
+  // List getters (items without a curve add nullptr unless said otherwise).
+  void GetSelCurves(std::vector<TCurveDataGraph*>& List) const;
+  void GetSelCurvesToClipList(TClipCurvesBase& aClipList) const;
+  void GetSelOrFirstCurves(std::vector<TCurveDataGraph*>& List) const;
+  void Get_AllCurves(std::vector<TCurveDataGraph*>& List) const;
+  // Only curves of that source type (items without a curve skipped).
+  void Get_AllCurves(std::vector<TCurveDataGraph*>& List, TCurveSourceTypes aCurveSourceType) const;
+  void GetAllVisibleCurves(std::vector<TCurveDataGraph*>& List) const;
+  void GetAllOrSelCurves(std::vector<TCurveDataGraph*>& List) const;
+
+  TWGListboxModel& Model() const { return *FModel; }
+
+ private:
+  TWGListboxModel* FModel;
+  QPointer<TWGraph_Curves> FGraph;
+};
+
+// Paints an item through the graph's DrawLegend on the box's background (gbk_LegendList colour unless that is
+// transparent).
+class TWGListboxDelegate : public QStyledItemDelegate {
+ public:
+  explicit TWGListboxDelegate(TWGListbox* aBox);
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+ private:
+  TWGListbox* FBox;
+};
