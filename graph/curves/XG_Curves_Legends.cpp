@@ -2,12 +2,16 @@
 
 #include "XG_Curves_Legends.h"
 
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 
 #include <algorithm>
+#include <cstdlib>
 #include <climits>
 #include <memory>
 
+#include "PrivateMessages.h"
 #include "QtCanvas.h"
 #include "SystemPalette.h"
 #include "W_Utils.h"
@@ -254,4 +258,87 @@ void TWGListbox::GetAllOrSelCurves(std::vector<TCurveDataGraph*>& List) const {
   const std::size_t before = List.size();
   GetSelCurves(List);
   if (List.size() == before) Get_AllCurves(List);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Mouse and keys
+
+void TWGListbox::mousePressEvent(QMouseEvent* event) {
+  FNoMouseUpAction = false;
+  const QModelIndex at = indexAt(event->position().toPoint());
+  if (event->button() == Qt::RightButton && FHasPopupMenu && at.isValid() && !FGraph.isNull()) {
+    FNoMouseUpAction = true;
+    if (!Selected(at.row())) {
+      UnSelectAll();
+      SetSelected(at.row(), true);
+      SetItemIndex(at.row());
+      FGraph->GraphLegendListSelChanged();
+    }
+    return;
+  }
+  QListView::mousePressEvent(event);
+}
+
+void TWGListbox::mouseDoubleClickEvent(QMouseEvent* event) {
+  QListView::mouseDoubleClickEvent(event);
+  if (FGraph.isNull() || event->button() != Qt::LeftButton) return;
+  FNoMouseUpAction = true;
+  TCurveDataGraph* cd = GetSelCurve();
+  if (cd == nullptr) return;
+  TWGraph_Curves* g = FGraph.data();
+  if (cd->HideCurve()) {
+    g->Execute_CurvesShowHide();
+  } else if (event->position().x() < 4 * std::abs(QFontMetrics(font()).height())) {
+    platform::Post_PrivateMessage(g, platform::kMsgCurveColorDialog);
+  } else {
+    g->Execute_CurvesDuplicate();
+  }
+}
+
+void TWGListbox::mouseReleaseEvent(QMouseEvent* event) {
+  QListView::mouseReleaseEvent(event);
+  if (FGraph.isNull() || FNoMouseUpAction) {
+    FNoMouseUpAction = false;
+    return;
+  }
+  if (!indexAt(event->position().toPoint()).isValid()) {
+    platform::Post_PrivateMessage(FGraph.data(), platform::kMsgUnselectCurves);
+  } else {
+    FGraph->GraphLegendListSelChanged();
+  }
+}
+
+void TWGListbox::keyPressEvent(QKeyEvent* event) {
+  const int key = event->key();
+  if (key == Qt::Key_Escape || key == Qt::Key_Delete || key == Qt::Key_Return || key == Qt::Key_Enter) {
+    event->accept();
+    if (FGraph.isNull()) return;
+    if (key == Qt::Key_Escape) {
+      FGraph->Execute_CurvesUnSelectAll();
+    } else if (key == Qt::Key_Delete) {
+      FGraph->Execute_CurvesDelete();
+    } else {
+      FGraph->Execute_EditLegends(TGraphLegendItemTypes::glt_Curve);
+    }
+    return;
+  }
+  QListView::keyPressEvent(event);
+}
+
+void TWGListbox::keyReleaseEvent(QKeyEvent* event) {
+  switch (event->key()) {
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_End:
+    case Qt::Key_Home:
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+      if (!FGraph.isNull() && !event->isAutoRepeat()) FGraph->GraphLegendListSelChanged();
+      event->accept();
+      return;
+    default:
+      QListView::keyReleaseEvent(event);
+  }
 }

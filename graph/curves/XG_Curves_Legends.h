@@ -79,8 +79,24 @@ class TWGListbox : public QListView {
   void GetAllOrSelCurves(std::vector<TCurveDataGraph*>& List) const;
 
   TWGListboxModel& Model() const { return *FModel; }
+  // A popup menu is assigned (a right click on an item then selects it first).
+  void SetHasPopupMenu(bool Value) { FHasPopupMenu = Value; }
+
+ protected:
+  // Double click: a hidden curve is shown, the sample area posts the colour dialog, elsewhere the curve is
+  // duplicated.  A right click on an unselected item selects only it.
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  // Below the items the selection is cleared (posted); on an item the graph hears of the selection.
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  // Enter opens the legends, Escape unselects, Delete deletes (after the list's own handling).
+  void keyPressEvent(QKeyEvent* event) override;
+  // The navigation keys tell the graph of the new selection when they go up.
+  void keyReleaseEvent(QKeyEvent* event) override;
 
  private:
+  bool FNoMouseUpAction = false;
+  bool FHasPopupMenu = false;
   TWGListboxModel* FModel;
   QPointer<TWGraph_Curves> FGraph;
 };

@@ -237,7 +237,6 @@ void TWGraph_Curves::NotifyCurveDestroyed(TCurveDataGraph& curve) {
   if (FDrawCurveList) FDrawCurveList->Clear();
 }
 
-int32_t TWGraph_Curves::NumSelectedCurves() const { return HasValues() ? 0 : -1; }
 
 TBodeTypes TWGraph_Curves::CurveToBodeType(TObject* CD) const {
   auto* curve = dynamic_cast<TCurveDataGraph*>(CD);
@@ -271,6 +270,7 @@ bool TWGraph_Curves::ValidData(bool AllValid) const { return FZAxis->ValidData(A
 void TWGraph_Curves::Reset_SourceType() {
   zLCurveDataList().Reset_SourceType();
   zRCurveDataList().Reset_SourceType();
+  UpdateLegendListbox();
   Set_Modified();
 }
 
@@ -475,6 +475,7 @@ void TWGraph_Curves::UpdateGraph(TGraphAxisSet AutoRangeSet) {
     AutoRange_Side(axis, kind, Get_AutoMaximizingType(RE.AxisType, RE.BodeType));
   }
   SizeAllAndUpdate();
+  UpdateLegendListbox();
   TWGraph_Marker::UpdateGraph(AutoRangeSet);
 }
 
@@ -585,7 +586,7 @@ void TWGraph_Curves::StreamReader(TWStreamer& S, bool WithID) {
 void TWGraph_Curves::AfterLoad() {
   TWGraph_Marker::AfterLoad();
   FZAxis->AfterLoad();
-  RedrawLegends();
+  UpdateLegendListbox();
 }
 
 void TWGraph_Curves::StreamWriter_GraphProperties(TWStreamer& S) {

@@ -18,6 +18,7 @@
 // Curve lists, mapping and the graph-properties stream go under the general library's global lock.  GUI thread.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,6 +36,49 @@ inline constexpr int32_t kCurvesGraphStreamVersion = 3;
 inline constexpr int32_t kCurvesGraphPropertiesVersion = 1;
 
 class TWGListbox;
+class TWGraph_Curves;
+
+// A dialog a curves-graph command opens: the launcher places its window, shows it modally and, on OK, lets it
+// apply its values.
+class CurvesGraphDialog {
+ public:
+  virtual ~CurvesGraphDialog() = default;
+  // The dialog's window (for placement); owned by the dialog object.
+  virtual QWidget* Form() = 0;
+  // The modal result (1 OK).
+  virtual int32_t ShowModal() = 0;
+  // Takes the dialog's values after OK (dialogs that apply live do nothing).
+  virtual void Apply() {}
+};
+
+// The dialogs of the curves graph's commands.  Each member may be empty (not installed); the command then does
+// nothing.  The graph owns placement, DrawNonBold, events and the modified mark around them.
+struct CurvesGraphDialogs {
+  std::function<std::unique_ptr<CurvesGraphDialog>(TWGraph_Curves& aGraph, TGraphAxisTypes aAxis)> Create_RangeForm;
+  std::function<std::unique_ptr<CurvesGraphDialog>(TWGraph_Curves& aGraph, TGraphAxisTypes aAxis)> Create_LayoutForm;
+  std::function<std::unique_ptr<CurvesGraphDialog>(TWGraph_Curves& aGraph)> Create_ScalingForm;
+  std::function<std::unique_ptr<CurvesGraphDialog>(TWGraph_Curves& aGraph, TGraphLegendItemTypes aLegendType)>
+      Create_LegendsForm;
+  // The parameter editor, its parameters loaded.
+  std::function<std::unique_ptr<CurvesGraphDialog>(TWGraph_Curves& aGraph)> Create_ParamForm;
+  std::function<std::unique_ptr<CurvesGraphDialog>(TWGraph_Curves& aGraph)> Create_CurvePropertyForm;
+  std::function<std::unique_ptr<CurvesGraphDialog>(TWGraph_Curves& aGraph)> Create_GraphPropertyForm;
+};
+
+// Replaces the installed dialogs (members left empty stay unavailable).
+void Install_CurvesGraphDialogs(CurvesGraphDialogs aDialogs);
+const CurvesGraphDialogs& Get_CurvesGraphDialogs();
+// Installs dialogs for the guard's lifetime and restores the previous set afterwards (tests).
+class ScopedCurvesGraphDialogs {
+ public:
+  explicit ScopedCurvesGraphDialogs(CurvesGraphDialogs aDialogs);
+  ~ScopedCurvesGraphDialogs();
+  ScopedCurvesGraphDialogs(const ScopedCurvesGraphDialogs&) = delete;
+  ScopedCurvesGraphDialogs& operator=(const ScopedCurvesGraphDialogs&) = delete;
+
+ private:
+  CurvesGraphDialogs previous_;
+};
 
 class TWGraph_Curves : public TWGraph_Marker, public ValueAxisSizing, public CurveGraphQuery {
  public:
@@ -115,9 +159,49 @@ class TWGraph_Curves : public TWGraph_Marker, public ValueAxisSizing, public Cur
   void Remove_Curve(TCurveDataGraph& curve) override;
   void Notify_AfterShowHideCurves() override;
 
+  // CurveGraphLink selection: the linked box's (nothing without one).
+  void Set_CurveSelected(TCurveDataGraph& curve, bool value) override;
+  bool Get_CurveSelected(const TCurveDataGraph& curve) const override;
+
   // GraphActionTarget.
   GraphActionTargetKind ActionTargetKind() const override { return GraphActionTargetKind::CurvesGraph; }
+  // -1 without a box or without items, else the box's selection count.
   int32_t NumSelectedCurves() const override;
+  bool CanCurvesSwapAxis() const override;
+  void Execute_CurvesSwapAxis() override;
+  void Execute_CurvesDelete() override;
+  void Execute_CurvesCopy() override;
+  void Execute_CurvesCut() override;
+  void Execute_CurvesDuplicate() override;
+  void Execute_CurvesSelectAll() override;
+  void Execute_CurvesUnSelectAll() override;
+  void Execute_CurvesShowHide() override;
+  void Execute_CurveColors() override;
+  void Execute_CurveProperty() override;
+  void Execute_CurvesScaling() override;
+
+  // ---------------------------------------------------------------------------------------------------------------
+  // Commands and selection (XG_Graph_Curves_Commands.cpp)
+
+  bool HasSelectedCurves(bool SingleCountsAsSelected) const override;
+  TCurveDataGraph* GetSelectedCurve() const;
+  // The curve of box item Index (nullptr without a box or outside the items).
+  TCurveDataGraph* Get_Curve(int32_t Index) const;
+  // Deletes the curve from its side's list; UpdateGraph unless SuppressUpdate; modified.
+  void Delete_Curve(TCurveDataGraph* CD, bool SuppressUpdate);
+  void Delete_Curve(int64_t anID, bool SuppressUpdate);
+  // Pastes the clipboard's curves (asking where needed); other clipboard content goes to the base.
+  void Execute_Paste(bool aWantsHere, const TPoint& aPopupPoint) override;
+  // Moves CD, or each curve of CDs, to the other side (curves that cannot be deleted stay); an empty side takes
+  // the other's axis settings and legend format first unless SkipProperties.
+  void CurveSwapAxis(const std::vector<TCurveDataGraph*>* CDs, TCurveDataGraph* CD, bool SkipProperties);
+  void Execute_Range(TGraphAxisTypes GraphAxisType) override;
+  void Execute_Layout(TGraphAxisTypes GraphAxisType) override;
+  void Execute_GraphProperty(int32_t aX, int32_t aY) override;
+  void Execute_Parameter();
+  void Execute_EditLegends(TGraphLegendItemTypes aLegendType);
+  // After the box's selection changed: the draw list's order, a data repaint, OnSelChangedCurves.
+  void GraphLegendListSelChanged();
 
   // ValueAxisSizing.
   void SizeAxis_OrdiRight_Cartesian(const TGraphRangeRec& RE,
@@ -198,7 +282,7 @@ class TWGraph_Curves : public TWGraph_Marker, public ValueAxisSizing, public Cur
   // Curve legends and the legend list box
 
   // The linked list box (nullptr: none); it is forgotten when it is destroyed, and it forgets a destroyed graph.
-  TWGListbox* LegendListbox() const { return FLegendListbox.data(); }
+  TWGListbox* LegendListbox() const;
   void SetLegendListbox(TWGListbox* Value);
   // A box is linked (and with CheckOnItems has items).
   bool HasLegends(bool CheckOnItems) const override;
@@ -290,7 +374,14 @@ class TWGraph_Curves : public TWGraph_Marker, public ValueAxisSizing, public Cur
   TCurveColorChangedEvent FOnCurveColorChanged;
   TNotifyEvent FOnCurveLegendChanged;
 
+ protected:
+  bool event(QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
  private:
+  void CopyCutCurves(bool aIsCutOperation);
+  // Places a dialog at the list box's current item (MoveSubCtrlToItemIndex), else next to the graph.
+  void Place_AtListItem(QWidget* aForm, int32_t aPosition);
   TCurveDataGraph* AddCurve(
       TOrdiLocTypes aSide, int32_t NumPoints, bool IsVector, const std::string& LegendStr, bool AsFirst);
   void AddCurveDataList(TOrdiLocTypes aSide, const TCurveDataListGraph& aCDs);

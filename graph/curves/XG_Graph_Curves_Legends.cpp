@@ -16,6 +16,8 @@
 #include "XG_Graph_Curves.h"
 #include "XG_Utils_Draw.h"
 
+TWGListbox* TWGraph_Curves::LegendListbox() const { return FLegendListbox.data(); }
+
 void TWGraph_Curves::SetLegendListbox(TWGListbox* Value) {
   if (FLegendListbox == Value) return;
   FLegendListbox = Value;
