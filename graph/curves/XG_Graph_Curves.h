@@ -153,6 +153,23 @@ class TWGraph_Curves : public TWGraph_Marker, public ValueAxisSizing, public Cur
   std::unique_ptr<TWGraph_Base> Create_TrialGraph() const override;
   // The handle or segment of a manipulable curve under the mouse.
   bool Find_ManuCurve(const TPoint& aMousePos, TCurveDataGraph*& aCurve) override;
+  // Marker-graph hooks (XG_Graph_Curves_Hooks.cpp).
+  // "M:  " with x1 (one marker) or the difference of x2 and x1 (two), the lists' marker strings, the legends.
+  void Set_MarkerReadout(TGraphMarkerLine* aMarker1, TGraphMarkerLine* aMarker2) override;
+  // The curve's point under the handle moves to the pixel's values; False when they could not be computed.
+  bool Apply_ManuPoint(const TPoint& aMousePos, TCurveDataGraph* aCurve) override;
+  // "P:  x= %s,  z= %s" of the pixel's values (cleared without values).
+  void Show_ManuReadout(const TPoint& aMousePos, TCurveDataGraph* aCurve) override;
+  // An invalid range does nothing; a side without curves only marks the graph modified.
+  void Apply_ZoomRange(const TMinMaxRec& aRange, bool aOnlyThisGraph, TGraphAxisTypes aAxisType) override;
+  // Both lists cropped to the processing window (only the selected curves when the window says so and curves
+  // are selected).
+  void Cut_CurvesToProcWin() override;
+  // The selected curve's value at the selected marker's abscissa.
+  bool Get_SelMarker_Value(TBodeTypes aBodeType, bool aKeepContPhase, T2Vector& aAbsc, Complex& aValue) override;
+  // The abscissa and the value of the curve's side at pixel P, with that side's Bode type; False (all 0) without a
+  // curve or on an error.
+  bool Get_PixelValues(const TPoint& P, const TCurveDataGraph* CD, double& Value, double& X, TBodeTypes& BodeType) const;
 
   // CurveGraphLink: the curves-graph part (nothing is selected until the legend list box selects curves).
   bool IsCurvesGraph() const override { return true; }

@@ -29,12 +29,14 @@
 #include "XG_CurveDataGraph.h"
 #include "XG_Curves_Clip_Copy.h"
 #include "XG_Curves_Legends.h"
+#include "XG_Marker_Items.h"
+#include "XG_Marker_Utils.h"
 
 namespace curves_graph_test {
 namespace {
 
 // Graph and box side by side in one window; curves "L1".."Ln" on the left and "R1".."Rm" on the right.
-struct GraphWithBox {
+struct GraphWithBox : private WithTestApp {
   QWidget window;
   TestCurvesGraph* graph = nullptr;
   TWGListbox* box = nullptr;
@@ -476,6 +478,74 @@ TEST(LegendListbox, PictureOfGraphAndBoxWithASelection) {
   // The widths of the drawn legends were measured; the long one does not fit.
   EXPECT_GT(g.curves[0]->LegendWidth, g.box->viewport()->width());
   EXPECT_GT(g.curves[1]->LegendWidth, 0);
+}
+
+}  // namespace
+}  // namespace curves_graph_test
+
+namespace curves_graph_test {
+namespace {
+
+TEST(CurvesGraphHooks, MarkerReadoutsZoomAndPointEditing) {
+  GraphWithBox g(1);
+  g.graph->resize(640, 400);
+  g.graph->UpdateGraph({TGraphAxisTypes::gar_xAxis, TGraphAxisTypes::gar_zLAxis});
+  const TDeciUnitsRec ux = g.graph->Get_DeciUnits(TGraphAxisTypes::gar_xAxis, btReal);
+  TGraphMarkerLine* m1 = g.graph->Add_Marker(TMarkerTypes::mt_Line, T2Vector{2, 0}, TPoint{}, 2);
+  g.graph->Set_MarkerReadout(m1, nullptr);
+  EXPECT_EQ(g.graph->MarkerLegend().MarkerStr, "M:  " + Format_MarkerX(ux, 2.0));
+  EXPECT_FALSE(g.curves[0]->MarkerStr().empty());
+  TGraphMarkerLine* m2 = g.graph->Add_Marker(TMarkerTypes::mt_Line, T2Vector{4, 0}, TPoint{}, 2);
+  g.graph->Set_MarkerReadout(m1, m2);
+  EXPECT_EQ(g.graph->MarkerLegend().MarkerStr, "M:  " + Format_MarkerDeltaX(ux, 4.0, 2.0));
+  EXPECT_NE(g.graph->MarkerLegend().MarkerStr.find("rx="), std::string::npos);
+  g.graph->Set_MarkerReadout(nullptr, nullptr);
+  EXPECT_EQ(g.graph->MarkerLegend().MarkerStr, "");
+
+  // The selected curve's value at the selected marker.
+  g.Select({0});
+  T2Vector absc;
+  Complex v;
+  EXPECT_TRUE(g.graph->Get_SelMarker_Value(btReal, false, absc, v));
+  EXPECT_DOUBLE_EQ(v.x, 4.0);  // the marker added last (x = 4) is the selected one; the curve is z = x
+  EXPECT_DOUBLE_EQ(absc.x, 4.0);
+
+  // A zoom on the right axis of a graph without right curves only marks it modified.
+  const TMinMaxRec right = g.graph->zRRange();
+  g.graph->Clear_Modified();
+  g.graph->Apply_ZoomRange({-1, 1}, true, TGraphAxisTypes::gar_zRAxis);
+  EXPECT_EQ(g.graph->zRRange(), right);
+  EXPECT_TRUE(g.graph->Has_Modified());
+  std::vector<TGraphRangeTypes> ranges;
+  g.graph->FOnRangeSet = [&](TObject*, TGraphRangeTypes r) { ranges.push_back(r); };
+  g.graph->Apply_ZoomRange({2, 3}, true, TGraphAxisTypes::gar_zLAxis);
+  EXPECT_EQ(ranges, std::vector<TGraphRangeTypes>{TGraphRangeTypes::grt_zLAxisRange});
+  g.graph->Apply_ZoomRange({3, 3}, true, TGraphAxisTypes::gar_xAxis);  // invalid: nothing
+  EXPECT_EQ(ranges.size(), 1u);
+  g.graph->UpdateGraph({TGraphAxisTypes::gar_zLAxis});
+
+  // Editing a point: it takes the pixel's values; the readout shows them.
+  TCurveDataGraph& c = *g.curves[0];
+  c.CurveManu.Index = 2;
+  c.CurveManu.Comp = 0;
+  const TRect gr = g.graph->GraphRects().Graph;
+  const TPoint p{(gr.Left + gr.Right) / 2, (gr.Top + gr.Bottom) / 2};
+  double value = 0;
+  double x = 0;
+  TBodeTypes bode = btPhase;
+  ASSERT_TRUE(g.graph->Get_PixelValues(p, &c, value, x, bode));
+  EXPECT_EQ(bode, btReal);
+  g.graph->Clear_Modified();
+  EXPECT_TRUE(g.graph->Apply_ManuPoint(p, &c));
+  EXPECT_NEAR(c.Get_Value(2, false).x, value, 1e-9);
+  EXPECT_TRUE(g.graph->Has_Modified());
+  g.graph->Show_ManuReadout(p, &c);
+  EXPECT_EQ(g.graph->MarkerLegend().ManuStr.rfind("P:  x= ", 0), 0u);
+  EXPECT_NE(g.graph->MarkerLegend().ManuStr.find(",  z= "), std::string::npos);
+  EXPECT_FALSE(g.graph->Get_PixelValues(p, nullptr, value, x, bode));
+  EXPECT_EQ(value, 0.0);
+  g.graph->Show_ManuReadout(p, nullptr);
+  EXPECT_EQ(g.graph->MarkerLegend().ManuStr, "");
 }
 
 }  // namespace
