@@ -2,7 +2,10 @@
 
 #include "XG_Curves_Legends.h"
 
+#include <QApplication>
+#include <QDrag>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -11,12 +14,14 @@
 #include <climits>
 #include <memory>
 
+#include "ClipFormats.h"
+#include "CursorSet.h"
 #include "PrivateMessages.h"
 #include "QtCanvas.h"
 #include "SystemPalette.h"
 #include "W_Utils.h"
 #include "XG_CurveDataGraph.h"
-#include "XG_Curves_Clip_Base.h"
+#include "XG_Curves_Clip_Paste.h"
 #include "XG_Graph_Curves.h"
 #include "XG_Style_Records.h"
 
@@ -265,6 +270,8 @@ void TWGListbox::GetAllOrSelCurves(std::vector<TCurveDataGraph*>& List) const {
 
 void TWGListbox::mousePressEvent(QMouseEvent* event) {
   FNoMouseUpAction = false;
+  FPressed = event->button() == Qt::LeftButton;
+  FPressPos = event->position().toPoint();
   const QModelIndex at = indexAt(event->position().toPoint());
   if (event->button() == Qt::RightButton && FHasPopupMenu && at.isValid() && !FGraph.isNull()) {
     FNoMouseUpAction = true;
@@ -296,6 +303,7 @@ void TWGListbox::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void TWGListbox::mouseReleaseEvent(QMouseEvent* event) {
+  FPressed = false;
   QListView::mouseReleaseEvent(event);
   if (FGraph.isNull() || FNoMouseUpAction) {
     FNoMouseUpAction = false;
@@ -341,4 +349,67 @@ void TWGListbox::keyReleaseEvent(QKeyEvent* event) {
     default:
       QListView::keyReleaseEvent(event);
   }
+}
+
+void TWGListbox::mouseMoveEvent(QMouseEvent* event) {
+  if (!FPressed || !event->buttons().testFlag(Qt::LeftButton) || FGraph.isNull() ||
+      (event->position().toPoint() - FPressPos).manhattanLength() < QApplication::startDragDistance()) {
+    QListView::mouseMoveEvent(event);
+    return;
+  }
+  FPressed = false;
+  FNoMouseUpAction = true;
+  if (NumLegends(false) == 0 || selectionModel()->selectedIndexes().isEmpty()) return;
+  TCurveDragObj dragObj(*this);
+  auto* drag = new QDrag(this);
+  drag->setMimeData(dragObj.Create_MimeData());
+  drag->exec(Qt::CopyAction);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Drag object
+
+namespace {
+TCurveDragObj* gCurrentCurveDrag = nullptr;
+}  // namespace
+
+TCurveDragObj::TCurveDragObj(TWGListbox& aBox) : FBox(&aBox), FClipCurves(std::make_unique<TClipCurvesPaste>()) {
+  aBox.GetSelCurvesToClipList(*FClipCurves);
+  gCurrentCurveDrag = this;
+}
+
+TCurveDragObj::~TCurveDragObj() {
+  if (gCurrentCurveDrag == this) gCurrentCurveDrag = nullptr;
+}
+
+TWGraph_Curves* TCurveDragObj::SourceGraph() const { return FBox.isNull() ? nullptr : FBox->Graph(); }
+
+void TCurveDragObj::MakeCopy(TWGraph_Curves& aGraphTarget) {
+  TWGraph_Curves* source = SourceGraph();
+  if (source == nullptr) throw Exception("The dragged curves have gone");
+  // MakeCopy reads the listed references: fresh ones from the box (curves may have gone since the start).
+  FClipCurves->Clear();
+  FBox->GetSelCurvesToClipList(*FClipCurves);
+  FClipCurves->MakeCopy(*source, aGraphTarget);
+}
+
+QMimeData* TCurveDragObj::Create_MimeData() {
+  auto* data = new QMimeData;
+  if (TWGraph_Curves* source = SourceGraph()) {
+    TClipCurvesPaste stream;
+    FBox->GetSelCurvesToClipList(stream);
+    stream.WriteCurves(*source);
+    const TWStreamer& S = stream.Streamer();
+    data->setData(QString::fromLatin1(platform::kMimeCurves),
+                  QByteArray(reinterpret_cast<const char*>(S.Memory()), static_cast<qsizetype>(S.Size())));
+  }
+  return data;
+}
+
+int32_t TCurveDragObj::GetDragCursor(bool Accepted) { return Accepted ? platform::crGraphDragCurves : platform::crNo; }
+
+TCurveDragObj* TCurveDragObj::Current() { return gCurrentCurveDrag; }
+
+bool TCurveDragObj::Is_CurveDragObj(const QMimeData* aData) {
+  return gCurrentCurveDrag != nullptr && aData != nullptr && aData->hasFormat(QString::fromLatin1(platform::kMimeCurves));
 }

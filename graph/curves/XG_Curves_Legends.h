@@ -12,6 +12,7 @@
 #include <QStyledItemDelegate>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "XG_Utils.h"
@@ -35,6 +36,37 @@ class TWGListboxModel : public QAbstractListModel {
 
  private:
   std::vector<int64_t> FIDs;
+};
+
+class TClipCurvesPaste;
+class TWGListbox;
+class QMimeData;
+
+// The drag of curves from a legend list box: the box's selected curves, copied for the target graph when they are
+// dropped.  One drag runs at a time; Current() is the running one (a drop is accepted only while a drag of this
+// process runs).
+class TCurveDragObj {
+ public:
+  explicit TCurveDragObj(TWGListbox& aBox);
+  ~TCurveDragObj();
+  TCurveDragObj(const TCurveDragObj&) = delete;
+  TCurveDragObj& operator=(const TCurveDragObj&) = delete;
+
+  TClipCurvesPaste& ClipCurves() const { return *FClipCurves; }
+  TWGraph_Curves* SourceGraph() const;
+  // The curves copied from the source graph for aGraphTarget (owned by the clip list).
+  void MakeCopy(TWGraph_Curves& aGraphTarget);
+  // The payload: the curves' stream under the curve MIME type.
+  QMimeData* Create_MimeData();
+  // The curve-drag cursor (1005) when accepted, else the forbidden one.
+  static int32_t GetDragCursor(bool Accepted);
+  static TCurveDragObj* Current();
+  // The mime data comes from a curve drag of this process.
+  static bool Is_CurveDragObj(const QMimeData* aData);
+
+ private:
+  QPointer<TWGListbox> FBox;
+  std::unique_ptr<TClipCurvesPaste> FClipCurves;
 };
 
 class TWGListbox : public QListView {
@@ -93,8 +125,12 @@ class TWGListbox : public QListView {
   void keyPressEvent(QKeyEvent* event) override;
   // The navigation keys tell the graph of the new selection when they go up.
   void keyReleaseEvent(QKeyEvent* event) override;
+  // A move with the left button beyond the drag distance starts a curve drag of the selected curves.
+  void mouseMoveEvent(QMouseEvent* event) override;
 
  private:
+  QPoint FPressPos;
+  bool FPressed = false;
   bool FNoMouseUpAction = false;
   bool FHasPopupMenu = false;
   TWGListboxModel* FModel;

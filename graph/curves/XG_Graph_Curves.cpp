@@ -21,6 +21,8 @@ TWGraph_Curves::TWGraph_Curves(QWidget* aParent) : TWGraph_Marker(aParent) {
   DrawGridList_Phase().SetGridLineType(TGraphGridLineTypes::ggl_GraphGridPhase);
   FZAxis = std::make_unique<TWAxisZLR>(&xAxis(), this);
   FDrawCurveList = std::make_unique<TDrawCurveList>(this);
+  // Curves dragged from a legend list box drop here.
+  setAcceptDrops(true);
   Initialize();
 }
 

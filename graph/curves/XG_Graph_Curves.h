@@ -215,10 +215,13 @@ class TWGraph_Curves : public TWGraph_Marker, public ValueAxisSizing, public Cur
   void Execute_Range(TGraphAxisTypes GraphAxisType) override;
   void Execute_Layout(TGraphAxisTypes GraphAxisType) override;
   void Execute_GraphProperty(int32_t aX, int32_t aY) override;
-  void Execute_Parameter();
-  void Execute_EditLegends(TGraphLegendItemTypes aLegendType);
+  void Execute_Parameter() override;
+  void Execute_EditLegends(TGraphLegendItemTypes aLegendType) override;
   // After the box's selection changed: the draw list's order, a data repaint, OnSelChangedCurves.
   void GraphLegendListSelChanged();
+  // The drop of a curve drag: the drag's curves copied for this graph and inserted at the side under the screen
+  // point (asking where needed).  Errors, the user's cancel included, are swallowed.  True when curves came in.
+  bool Do_CurveDrop(class TCurveDragObj& aDragObj, const TPoint& aScreenPoint);
 
   // ValueAxisSizing.
   void SizeAxis_OrdiRight_Cartesian(const TGraphRangeRec& RE,
@@ -394,6 +397,10 @@ class TWGraph_Curves : public TWGraph_Marker, public ValueAxisSizing, public Cur
  protected:
   bool event(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  // A curve drag of this process is accepted (the curve-drag cursor), anything else is refused.
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   void CopyCutCurves(bool aIsCutOperation);

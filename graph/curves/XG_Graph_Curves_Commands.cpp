@@ -466,3 +466,51 @@ void TWGraph_Curves::keyPressEvent(QKeyEvent* event) {
     event->accept();
   }
 }
+
+// ---------------------------------------------------------------------------------------------------------------
+// Drop of dragged curves
+
+void TWGraph_Curves::dragEnterEvent(QDragEnterEvent* event) {
+  if (TCurveDragObj::Is_CurveDragObj(event->mimeData())) {
+    event->acceptProposedAction();
+  } else {
+    event->ignore();
+  }
+}
+
+void TWGraph_Curves::dragMoveEvent(QDragMoveEvent* event) {
+  const bool accepted = TCurveDragObj::Is_CurveDragObj(event->mimeData());
+  Set_Cursor(TCurveDragObj::GetDragCursor(accepted));
+  if (accepted) {
+    event->acceptProposedAction();
+  } else {
+    event->ignore();
+  }
+}
+
+void TWGraph_Curves::dropEvent(QDropEvent* event) {
+  TCurveDragObj* drag = TCurveDragObj::Current();
+  if (drag == nullptr || !TCurveDragObj::Is_CurveDragObj(event->mimeData())) {
+    event->ignore();
+    return;
+  }
+  event->acceptProposedAction();
+  const QPoint p = mapToGlobal(event->position().toPoint());
+  Do_CurveDrop(*drag, TPoint{p.x(), p.y()});
+}
+
+bool TWGraph_Curves::Do_CurveDrop(TCurveDragObj& aDragObj, const TPoint& aScreenPoint) {
+  try {
+    aDragObj.MakeCopy(*this);
+    const TGraphAxisTypes side = ScreenPointToGraphAxisType(aScreenPoint);
+    if (!Paste_ClipCurves(this, true, &aDragObj.ClipCurves(), side)) return false;
+    UpdateGraph(TGraphAxisSet{});
+    if (FOnAfterPasteCurves) FOnAfterPasteCurves(this);
+    if (FOnSelChangedCurves) FOnSelChangedCurves(this);
+    Set_Modified();
+    return true;
+  } catch (...) {
+    aDragObj.ClipCurves().Clear();
+    return false;
+  }
+}

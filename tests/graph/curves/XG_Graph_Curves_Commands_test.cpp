@@ -28,6 +28,7 @@
 #include "XG_CurveColor_Forms.h"
 #include "XG_CurveDataGraph.h"
 #include "XG_Curves_Clip_Copy.h"
+#include "XG_Curves_Clip_Paste_Form.h"
 #include "XG_Curves_Legends.h"
 #include "XG_Marker_Items.h"
 #include "XG_Marker_Utils.h"
@@ -546,6 +547,62 @@ TEST(CurvesGraphHooks, MarkerReadoutsZoomAndPointEditing) {
   EXPECT_EQ(value, 0.0);
   g.graph->Show_ManuReadout(p, nullptr);
   EXPECT_EQ(g.graph->MarkerLegend().ManuStr, "");
+}
+
+}  // namespace
+}  // namespace curves_graph_test
+
+namespace curves_graph_test {
+namespace {
+
+TEST(CurveDrag, ADropOnTheRightAreaInsertsCopiesOnTheProposedSide) {
+  GraphWithBox source(1);
+  GraphWithBox target(1);
+  target.window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&target.window));
+  source.Select({0});
+  std::unique_ptr<QMimeData> payload;
+  {
+    TCurveDragObj drag(*source.box);
+    EXPECT_EQ(drag.ClipCurves().Get_NumCurves(), 1);
+    payload.reset(drag.Create_MimeData());
+    EXPECT_EQ(payload->data(platform::kMimeCurves).mid(4, 29), QByteArray(kClipCurvesSignature));
+    EXPECT_EQ(TCurveDragObj::GetDragCursor(true), 1005);
+    // Entering the graph: accepted while the drag of this process runs.
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, payload.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target.graph, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    // The drop at the right ordinate: the one-sided data asks, proposing the right side; OK inserts a copy.
+    const TRect gr = target.graph->GraphRects().Graph;
+    const QPoint at(gr.Right + 8, (gr.Top + gr.Bottom) / 2);
+    int proposed = -1;
+    QTimer::singleShot(0, [&] {
+      auto* form = dynamic_cast<TForm_PasteCurves*>(QApplication::activeModalWidget());
+      if (form == nullptr) return;
+      proposed = form->Get_OrdiLoc();
+      form->Button_OK->click();
+    });
+    const QPoint global = target.graph->mapToGlobal(at);
+    const TGraphAxisTypes area = target.graph->ScreenPointToGraphAxisType(TPoint{global.x(), global.y()});
+    QDropEvent drop(QPointF(at), Qt::CopyAction, payload.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target.graph, &drop);
+    if (area == TGraphAxisTypes::gar_zRAxis) {
+      EXPECT_EQ(proposed, 1);
+      EXPECT_EQ(target.graph->zRCurveDataList().Get_NumCurves(), 1);
+    } else {
+      ADD_FAILURE() << "the drop point is not on the right ordinate";
+    }
+    EXPECT_EQ(source.NumCurves(), 1);
+    EXPECT_TRUE(target.graph->zRCurveDataList().Get_NumCurves() == 0 ||
+                target.graph->zRCurveDataList().Get_Curve(0)->IsCopy());
+  }
+  // Without a drag of this process the same payload is refused.
+  QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, payload.get(), Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(target.graph, &enter);
+  EXPECT_FALSE(enter.isAccepted());
+  QDropEvent drop(QPointF(10, 10), Qt::CopyAction, payload.get(), Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(target.graph, &drop);
+  EXPECT_EQ(target.NumCurves(), 2);
 }
 
 }  // namespace
