@@ -324,6 +324,14 @@ class TWGraph_Curves : public TWGraph_Marker, public ValueAxisSizing, public Cur
                   bool IsExternal);
   // Measures one legend: Right = the text's right edge, Bottom = 3/2 of the measured bottom.
   void DrawLegendMeasure(TCurveDataGraph& CD, platform::Canvas& aCanvas, TRect& Rect);
+  // The legend block below the graph for copies and printouts: rows of at most LegendsDrawLimit + 1 legends (one
+  // spare row for the overflow mark), in two columns when they fit twice into the graph rect.  False without
+  // legends.
+  bool DrawLegendsMeasure(TRect& R, int32_t& LegendHeight, int32_t& NumColumns) override;
+  // Draws the block; a full block ends with "..." in its last row.
+  void DrawLegends(platform::Canvas& aCanvas, const TRect& R, int32_t aNumColumns, int32_t aLegendHeight);
+  // Inherited, then the list box styled like the graph's curve legends.
+  void SizeLayout() override;
 
   // CurveGraphQuery.
   bool Has_CurveOnID(int64_t aCurveID) const override;
@@ -403,6 +411,9 @@ class TWGraph_Curves : public TWGraph_Marker, public ValueAxisSizing, public Cur
   void dropEvent(QDropEvent* event) override;
 
  private:
+  // The legend block of an external paint (dxp_DrawLegends with a linked box) below the outer rect.
+  void Paint_LegendBlock(platform::Canvas& aCanvas, TGraphDoExtPaintSet DoItems);
+  void Paint_LegendBlockText(platform::Canvas& aCanvas, const TRect& aBlock, int32_t aColumns, int32_t aLegendHeight);
   void CopyCutCurves(bool aIsCutOperation);
   // Places a dialog at the list box's current item (MoveSubCtrlToItemIndex), else next to the graph.
   void Place_AtListItem(QWidget* aForm, int32_t aPosition);

@@ -7,7 +7,11 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include <QImage>
+
 #include "ColorCodec.h"
+#include "QtCanvas.h"
+#include "XG_Style_Records.h"
 #include "SystemPalette.h"
 #include "W_Procs_Draw.h"
 #include "W_Procs_Geometry.h"
@@ -148,4 +152,127 @@ void TWGraph_Curves::DrawLegend(int64_t aCurveID,
                                 bool IsExternal) {
   auto* cd = dynamic_cast<TCurveDataGraph*>(Get_CurveOnID(aCurveID));
   if (cd != nullptr) DrawLegend(*cd, Canvas, Rect, WithText, IsSelected, IsExternal);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// The legend block of copies and printouts
+
+namespace {
+
+// The box's font as a canvas font.
+platform::FontSpec LegendBoxFont(const TWGListbox& aBox) {
+  platform::FontSpec font;
+  const QFont& f = aBox.font();
+  font.face = f.family().toStdString();
+  font.size = f.pointSize() > 0 ? f.pointSize() : DefaultGraphFontSize;
+  font.bold = f.bold();
+  font.italic = f.italic();
+  font.color = platform::QColorToColor(aBox.palette().color(QPalette::Text));
+  return font;
+}
+
+}  // namespace
+
+bool TWGraph_Curves::DrawLegendsMeasure(TRect& R, int32_t& LegendHeight, int32_t& NumColumns) {
+  if (!HasLegends(true)) return false;
+  std::vector<TCurveDataGraph*> visible;
+  FLegendListbox->GetAllVisibleCurves(visible);
+  if (visible.empty()) return true;
+  QImage scratch(1, 1, QImage::Format_ARGB32_Premultiplied);
+  platform::QtCanvas canvas(scratch);
+  canvas.setFont(LegendBoxFont(*FLegendListbox));
+  const TRect& env = GraphRects().Env;
+  const TRect& graph = GraphRects().Graph;
+  const int32_t fontHeight = std::abs(canvas.textExtent("Wg").cy);
+  TRect m{0, 0, env.Right - env.Left, fontHeight};
+  int32_t height = 0;
+  int32_t maxW = 0;
+  bool first = true;
+  for (TCurveDataGraph* cd : visible) {
+    TRect r = m;
+    DrawLegendMeasure(*cd, canvas, r);
+    if (first) {
+      height = r.Bottom - r.Top;
+      first = false;
+    }
+    maxW = std::max(maxW, r.Right);
+    m.Top += height;
+    m.Bottom += height;
+  }
+  const int32_t graphWidth = graph.Right - graph.Left;
+  const bool twoColumns = 2 * maxW + 2 * height < graphWidth;
+  const bool inGraph = twoColumns || maxW < graphWidth;
+  int32_t n = std::min<int32_t>(static_cast<int32_t>(visible.size()), CurveDefaults.LegendsDrawLimit + 1);
+  if (twoColumns && n % 2 == 1) ++n;
+  NumColumns = twoColumns ? 2 : 1;
+  const int32_t rows = std::max(1, n / NumColumns);
+  LegendHeight = height;
+  R.Top = 0;
+  R.Bottom = height * rows + height;
+  if (inGraph) {
+    R.Left = graph.Left;
+    R.Right = graph.Right;
+  } else {
+    R.Left = env.Left + Spacer();
+    R.Right = env.Right - Spacer();
+  }
+  return true;
+}
+
+void TWGraph_Curves::DrawLegends(platform::Canvas& aCanvas, const TRect& R, int32_t aNumColumns, int32_t aLegendHeight) {
+  if (!FLegendListbox || aLegendHeight <= 0) return;
+  std::vector<TCurveDataGraph*> visible;
+  FLegendListbox->GetAllVisibleCurves(visible);
+  const int32_t limit = R.Bottom - aLegendHeight;
+  TRect row{R.Left, R.Top, R.Right, R.Top + aLegendHeight};
+  int32_t column = 1;
+  for (TCurveDataGraph* cd : visible) {
+    if (row.Top + aLegendHeight > limit) {
+      if (column >= aNumColumns) {
+        TextOut_Aligned(aCanvas, "...", TRect{R.Left, R.Bottom - aLegendHeight, R.Right, R.Bottom},
+                        platform::TA_LEFT | platform::TA_TOP);
+        return;
+      }
+      ++column;
+      row.Left = (row.Left + row.Right) / 2;
+      row.Top = R.Top;
+      row.Bottom = R.Top + aLegendHeight;
+    }
+    DrawLegend(*cd, aCanvas, row, true, false, true);
+    row.Top += aLegendHeight;
+    row.Bottom += aLegendHeight;
+  }
+}
+
+void TWGraph_Curves::SizeLayout() {
+  TWGraph_Marker::SizeLayout();
+  TWGListbox* box = FLegendListbox.data();
+  if (box == nullptr) return;
+  const TBkGroundColorRec back = Get_BkGroundColor(TGraphBkGroundTypes::gbk_LegendList);
+  const TStyleGraphFontSubRec style = Get_FontStyle(TGraphLegendTypes::glg_CurveLegends);
+  TColor color = style.Color;
+  if (style.ColorAuto || color == back.C) color = Get_ContrastColor(back.C);
+  QPalette pal = box->palette();
+  pal.setColor(QPalette::Base, platform::ColorToQColor(back.C));
+  pal.setColor(QPalette::Text, platform::ColorToQColor(color));
+  box->setPalette(pal);
+  QFont f(QString::fromStdString(Get_FontName()));
+  const int32_t size = Get_FontSize(TGraphLegendTypes::glg_CurveLegends);
+  f.setPointSize(size > 0 ? size : DefaultGraphFontSize);
+  f.setBold(style.StyleSet.Contains(gfsBold));
+  f.setItalic(style.StyleSet.Contains(gfsItalic));
+  f.setUnderline(style.StyleSet.Contains(gfsUnderline));
+  f.setStrikeOut(style.StyleSet.Contains(gfsStrikeOut));
+  box->setFont(f);
+}
+
+void TWGraph_Curves::Paint_LegendBlockText(platform::Canvas& aCanvas,
+                                           const TRect& aBlock,
+                                           int32_t aColumns,
+                                           int32_t aLegendHeight) {
+  aCanvas.setFont(LegendBoxFont(*FLegendListbox));
+  const TBkGroundColorRec back = Get_BkGroundColor(TGraphBkGroundTypes::gbk_LegendList);
+  aCanvas.setBrushColor(back.C);
+  aCanvas.setBrushStyle(platform::BrushStyle::Solid);
+  DrawLegends(aCanvas, aBlock, aColumns, aLegendHeight);
 }

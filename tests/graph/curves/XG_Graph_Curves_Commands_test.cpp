@@ -30,6 +30,9 @@
 #include "XG_Curves_Clip_Copy.h"
 #include "XG_Curves_Clip_Paste_Form.h"
 #include "XG_Curves_Legends.h"
+#include "RecordingCanvas.h"
+#include "SystemPalette.h"
+#include "W_Procs_Geometry.h"
 #include "XG_Marker_Items.h"
 #include "XG_Marker_Utils.h"
 
@@ -603,6 +606,69 @@ TEST(CurveDrag, ADropOnTheRightAreaInsertsCopiesOnTheProposedSide) {
   QDropEvent drop(QPointF(10, 10), Qt::CopyAction, payload.get(), Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(target.graph, &drop);
   EXPECT_EQ(target.NumCurves(), 2);
+}
+
+}  // namespace
+}  // namespace curves_graph_test
+
+namespace curves_graph_test {
+namespace {
+
+std::vector<std::string> TextsOf(const platform::Metafile& mf) {
+  std::vector<std::string> out;
+  for (const auto& cmd : mf.commands())
+    if (const auto* t = std::get_if<platform::mfc::ExtTextOut>(&cmd)) out.push_back(t->text);
+  return out;
+}
+
+TEST(LegendBlock, LimitColumnsAndThePicture) {
+  GraphWithBox g(40);
+  g.graph->resize(640, 400);
+  g.graph->UpdateGraph(TGraphAxisSet{});
+  CurveDefaults.LegendsDrawLimit = 32;
+  TRect r;
+  int32_t height = 0;
+  int32_t columns = 0;
+  ASSERT_TRUE(g.graph->DrawLegendsMeasure(r, height, columns));
+  EXPECT_EQ(columns, 2);  // short legends fit twice into the graph rect
+  EXPECT_GT(height, 0);
+  for (int32_t cols : {1, 2}) {
+    SCOPED_TRACE(cols);
+    const int32_t rows = cols == 1 ? 33 : 17;
+    const TRect block{0, 0, 600, height * rows + height};
+    platform::RecordingCanvas rc(640, block.Bottom + 10);
+    g.graph->DrawLegends(rc, block, cols, height);
+    const std::vector<std::string> texts = TextsOf(rc.metafile());
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts.back(), "...");
+    EXPECT_EQ(static_cast<int32_t>(texts.size()) - 1, cols == 1 ? 33 : 34);
+  }
+  // The picture is taller by the block; the selection is not shown in it.
+  g.Select({0});
+  QImage plain;
+  QImage withLegends;
+  g.graph->Picture_Bitmap32(plain, TGraphDoExtPaintSet{}, TGraphCtrlExtPaintSet{});
+  g.graph->Picture_Bitmap32(withLegends, TGraphDoExtPaintSet{TGraphDoExtPaintTypes::dxp_DrawLegends},
+                            TGraphCtrlExtPaintSet{});
+  EXPECT_EQ(withLegends.height() - plain.height(), r.Bottom - r.Top);
+  SavePng(withLegends, "curves_picture_with_legend_block");
+  // LegendsToText: one line per visible legend.
+  g.curves[5]->SetHideCurve(true);
+  const std::string text = g.graph->LegendsToText();
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 39);
+  EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
+}
+
+TEST(LegendBlock, SizeLayoutStylesTheBox) {
+  GraphWithBox g(1);
+  TStyleGraphFontSubRec f = g.graph->Get_FontStyle(TGraphLegendTypes::glg_CurveLegends);
+  g.graph->SizeLayout();
+  const TBkGroundColorRec back = g.graph->Get_BkGroundColor(TGraphBkGroundTypes::gbk_LegendList);
+  EXPECT_EQ(g.box->palette().color(QPalette::Base), platform::ColorToQColor(back.C));
+  // ColorAuto (or a colour equal to the background) gives the contrast colour.
+  EXPECT_EQ(g.box->palette().color(QPalette::Text),
+            platform::ColorToQColor(f.ColorAuto || f.Color == back.C ? Get_ContrastColor(back.C) : f.Color));
+  EXPECT_EQ(g.box->font().family().toStdString(), g.graph->Get_FontName());
 }
 
 }  // namespace
