@@ -8,6 +8,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
 
 #include <algorithm>
 #include <cstdlib>
@@ -181,7 +182,10 @@ int32_t TWGListbox::NumLegends(bool IgnoreHidden) const {
   return n;
 }
 
-void TWGListbox::UnSelectAll() { selectionModel()->clearSelection(); }
+void TWGListbox::UnSelectAll() {
+  Hide_ItemHint();
+  selectionModel()->clearSelection();
+}
 
 void TWGListbox::Set_Curves(const std::vector<TCurveDataGraph*>& aCurves) {
   std::vector<int64_t> ids;
@@ -352,6 +356,10 @@ void TWGListbox::keyReleaseEvent(QKeyEvent* event) {
 }
 
 void TWGListbox::mouseMoveEvent(QMouseEvent* event) {
+  if (FShowItemHints) {
+    const QPoint p = event->position().toPoint();
+    Show_ItemHint(p.x(), p.y(), event->modifiers());
+  }
   if (!FPressed || !event->buttons().testFlag(Qt::LeftButton) || FGraph.isNull() ||
       (event->position().toPoint() - FPressPos).manhattanLength() < QApplication::startDragDistance()) {
     QListView::mouseMoveEvent(event);
@@ -412,4 +420,69 @@ TCurveDragObj* TCurveDragObj::Current() { return gCurrentCurveDrag; }
 
 bool TCurveDragObj::Is_CurveDragObj(const QMimeData* aData) {
   return gCurrentCurveDrag != nullptr && aData != nullptr && aData->hasFormat(QString::fromLatin1(platform::kMimeCurves));
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Item hints
+
+void TWGListbox::Show_ItemHint(int32_t X, int32_t Y, Qt::KeyboardModifiers aModifiers) {
+  if (!FShowItemHints || !hasFocus()) return;
+  const QModelIndex at = indexAt(QPoint(X, Y));
+  if (!at.isValid()) return;
+  if (FHintWnd != nullptr && FHintWnd->isVisible() && FHintItem == at.row()) return;
+  const TCurveDataGraph* cd = Get_Curve(at.row());
+  if (cd == nullptr) return;
+  const bool withProps = aModifiers.testFlag(Qt::ControlModifier) && aModifiers.testFlag(Qt::ShiftModifier);
+  if (!withProps && viewport()->width() >= cd->LegendWidth + 2) {
+    Hide_ItemHint();
+    return;
+  }
+  if (FHintWnd == nullptr) {
+    FHintWnd = new QLabel(this, Qt::ToolTip);
+    FHintWnd->setAutoFillBackground(true);
+    FHintWnd->setPalette(QToolTip::palette());
+    FHintWnd->setMargin(2);
+  }
+  std::string text = cd->LegendStr();
+  if (withProps) {
+    try {
+      TStringVector lines;
+      cd->Get_DataProperties(lines, true, true);
+      text += "\n";
+      for (const std::string& line : lines) text += "\n" + line;
+    } catch (...) {
+      // Without data properties the hint shows the legend only.
+    }
+  }
+  FHintItem = at.row();
+  FHintWnd->setFont(font());
+  FHintWnd->setText(QString::fromStdString(text));
+  FHintWnd->adjustSize();
+  const QRect item = visualRect(at);
+  const QPoint right = viewport()->mapToGlobal(QPoint(item.right() + 1, item.top()));
+  const QPoint pos(right.x() - 20, right.y() + (item.height() - FHintWnd->height()) / 2 - 2);
+  if (!FHintWnd->isVisible() || FHintWnd->pos() != pos) {
+    FHintWnd->move(pos);
+    FHintWnd->show();
+  }
+}
+
+void TWGListbox::Hide_ItemHint() {
+  if (FHintWnd != nullptr) FHintWnd->hide();
+  FHintItem = -1;
+}
+
+void TWGListbox::leaveEvent(QEvent* event) {
+  Hide_ItemHint();
+  QListView::leaveEvent(event);
+}
+
+void TWGListbox::focusOutEvent(QFocusEvent* event) {
+  Hide_ItemHint();
+  QListView::focusOutEvent(event);
+}
+
+void TWGListbox::hideEvent(QHideEvent* event) {
+  Hide_ItemHint();
+  QListView::hideEvent(event);
 }

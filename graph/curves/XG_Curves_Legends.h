@@ -7,6 +7,7 @@
 // GUI thread; item curves are resolved under the global lock.
 
 #include <QAbstractListModel>
+#include <QLabel>
 #include <QListView>
 #include <QPointer>
 #include <QStyledItemDelegate>
@@ -111,6 +112,15 @@ class TWGListbox : public QListView {
   void GetAllOrSelCurves(std::vector<TCurveDataGraph*>& List) const;
 
   TWGListboxModel& Model() const { return *FModel; }
+  // Item hints: the full legend of an item that does not fit, shown while the box has the focus (Ctrl+Shift adds
+  // the curve's data properties); placed 20 pixels left of the item's right edge.
+  bool ShowItemHints() const { return FShowItemHints; }
+  void SetShowItemHints(bool Value) { FShowItemHints = Value; }
+  void Show_ItemHint(int32_t X, int32_t Y, Qt::KeyboardModifiers aModifiers);
+  void Hide_ItemHint();
+  // The hint window (nullptr until first shown) and the item it shows (-1 none).
+  QLabel* HintWnd() const { return FHintWnd; }
+  int32_t HintItem() const { return FHintItem; }
   // A popup menu is assigned (a right click on an item then selects it first).
   void SetHasPopupMenu(bool Value) { FHasPopupMenu = Value; }
 
@@ -131,7 +141,13 @@ class TWGListbox : public QListView {
  private:
   QPoint FPressPos;
   bool FPressed = false;
+  void leaveEvent(QEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
   bool FNoMouseUpAction = false;
+  bool FShowItemHints = true;
+  QLabel* FHintWnd = nullptr;
+  int32_t FHintItem = -1;
   bool FHasPopupMenu = false;
   TWGListboxModel* FModel;
   QPointer<TWGraph_Curves> FGraph;

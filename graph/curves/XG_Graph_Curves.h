@@ -207,6 +207,9 @@ class TWGraph_Curves : public TWGraph_Marker, public ValueAxisSizing, public Cur
   // Deletes the curve from its side's list; UpdateGraph unless SuppressUpdate; modified.
   void Delete_Curve(TCurveDataGraph* CD, bool SuppressUpdate);
   void Delete_Curve(int64_t anID, bool SuppressUpdate);
+  // The list operation of that name on both sides, then UpdateGraph; modified.
+  void Delete_NonCopiedCurves();
+  void Delete_FlaggedCurves();
   // Pastes the clipboard's curves (asking where needed); other clipboard content goes to the base.
   void Execute_Paste(bool aWantsHere, const TPoint& aPopupPoint) override;
   // Moves CD, or each curve of CDs, to the other side (curves that cannot be deleted stay); an empty side takes

@@ -134,6 +134,28 @@ void TWGraph_Curves::Delete_Curve(int64_t anID, bool SuppressUpdate) {
   Delete_Curve(dynamic_cast<TCurveDataGraph*>(Get_CurveOnID(anID)), SuppressUpdate);
 }
 
+void TWGraph_Curves::Delete_NonCopiedCurves() {
+  FDrawCurveList->Clear();
+  {
+    const GlobalLockGuard lock;
+    zLCurveDataList().Delete_NonCopiedCurves();
+    zRCurveDataList().Delete_NonCopiedCurves();
+  }
+  UpdateGraph(TGraphAxisSet{});
+  Set_Modified();
+}
+
+void TWGraph_Curves::Delete_FlaggedCurves() {
+  FDrawCurveList->Clear();
+  {
+    const GlobalLockGuard lock;
+    zLCurveDataList().Delete_FlaggedCurves();
+    zRCurveDataList().Delete_FlaggedCurves();
+  }
+  UpdateGraph(TGraphAxisSet{});
+  Set_Modified();
+}
+
 void TWGraph_Curves::Execute_CurvesDelete() {
   TWGListbox* box = FLegendListbox.data();
   if (!BoxHasItems(box)) return;

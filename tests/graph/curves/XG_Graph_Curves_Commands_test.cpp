@@ -673,3 +673,44 @@ TEST(LegendBlock, SizeLayoutStylesTheBox) {
 
 }  // namespace
 }  // namespace curves_graph_test
+
+namespace curves_graph_test {
+namespace {
+
+TEST(LegendListbox, HintsOnlyForLegendsThatDoNotFit) {
+  GraphWithBox g(2);
+  g.curves[0]->SetLegendStr("A rather long legend that does not fit the box at all");
+  g.window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&g.window));
+  g.window.activateWindow();
+  g.box->setFocus();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return g.box->hasFocus(); }));
+  g.box->viewport()->repaint();  // measures the legends
+  const QRect r0 = g.box->visualRect(g.box->Model().index(0));
+  const QRect r1 = g.box->visualRect(g.box->Model().index(1));
+  // The short legend fits: no hint.
+  g.box->Show_ItemHint(r1.center().x(), r1.center().y(), Qt::NoModifier);
+  EXPECT_TRUE(g.box->HintWnd() == nullptr || !g.box->HintWnd()->isVisible());
+  // The long one: its full text, 20 pixels left of the item's right edge.
+  g.box->Show_ItemHint(r0.center().x(), r0.center().y(), Qt::NoModifier);
+  ASSERT_NE(g.box->HintWnd(), nullptr);
+  EXPECT_TRUE(g.box->HintWnd()->isVisible());
+  EXPECT_EQ(g.box->HintItem(), 0);
+  EXPECT_EQ(g.box->HintWnd()->text().toStdString(), g.curves[0]->LegendStr());
+  EXPECT_TRUE(g.box->HintWnd()->windowFlags().testFlag(Qt::ToolTip));
+  EXPECT_EQ(g.box->HintWnd()->pos().x(), g.box->viewport()->mapToGlobal(QPoint(r0.right() + 1, 0)).x() - 20);
+  SavePng(g.box->HintWnd()->grab().toImage(), "legend_item_hint");
+  // Ctrl+Shift: also for a legend that fits, with the data properties after an empty line.
+  g.box->Show_ItemHint(r1.center().x(), r1.center().y(), Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(g.box->HintItem(), 1);
+  EXPECT_TRUE(g.box->HintWnd()->text().startsWith("L2\n\n"));
+  g.box->UnSelectAll();
+  EXPECT_FALSE(g.box->HintWnd()->isVisible());
+  // Without the focus nothing is shown.
+  g.box->clearFocus();
+  g.box->Show_ItemHint(r0.center().x(), r0.center().y(), Qt::NoModifier);
+  EXPECT_FALSE(g.box->HintWnd()->isVisible());
+}
+
+}  // namespace
+}  // namespace curves_graph_test
