@@ -26,6 +26,7 @@
 #include "XG_Curves_Clip_Base.h"
 
 class QMimeData;
+class TWGraph_Base;
 
 // The data export as the curve clipboard uses it: created for a (temporary) curves graph, it reads its settings,
 // may have its format type changed, takes the curves and puts them on a clipboard sink.

@@ -10,6 +10,7 @@
 
 #include "QtCanvas.h"
 #include "SystemPalette.h"
+#include "W_Procs_Geometry.h"
 #include "W_Procs_Window.h"
 #include "XG_CurveColor_Forms.h"
 #include "XG_Graph_Curves.h"
