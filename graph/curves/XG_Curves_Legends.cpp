@@ -100,6 +100,8 @@ TWGListbox::TWGListbox(QWidget* aParent) : QListView(aParent), FModel(new TWGLis
 
 TWGListbox::~TWGListbox() = default;
 
+TWGraph_Base* TWGListbox::ActionGraph() const { return FGraph.data(); }
+
 void TWGListbox::SetGraph(TWGraph_Base* Value) {
   auto* g = dynamic_cast<TWGraph_Curves*>(Value);
   if (Value == FGraph.data() || g == nullptr) return;

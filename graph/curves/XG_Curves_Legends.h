@@ -16,6 +16,7 @@
 #include <memory>
 #include <vector>
 
+#include "XG_GraphActionTarget.h"
 #include "XG_Utils.h"
 
 class TCurveDataGraph;
@@ -70,10 +71,14 @@ class TCurveDragObj {
   std::unique_ptr<TClipCurvesPaste> FClipCurves;
 };
 
-class TWGListbox : public QListView {
+class TWGListbox : public QListView, public GraphActionTarget {
  public:
   explicit TWGListbox(QWidget* aParent = nullptr);
   ~TWGListbox() override;
+
+  // GraphActionTarget: the curve commands of the actions reach the graph through the list.
+  GraphActionTargetKind ActionTargetKind() const override { return GraphActionTargetKind::CurveLegendList; }
+  TWGraph_Base* ActionGraph() const override;
 
   TWGraph_Curves* Graph() const { return FGraph.data(); }
   // Ignored for the current graph and for a graph that is not a curves graph; the font size returns to the

@@ -116,6 +116,9 @@ TEST(CurvesGraphCommands, SelectionQueries) {
   EXPECT_TRUE(three.curves[2]->Selected());
   three.graph->Set_CurveSelected(*three.curves[1], true);
   EXPECT_TRUE(three.graph->Get_CurveSelected(*three.curves[1]));
+  // The actions reach the graph through the box.
+  EXPECT_EQ(three.box->ActionTargetKind(), GraphActionTargetKind::CurveLegendList);
+  EXPECT_EQ(three.box->ActionGraph(), three.graph);
 }
 
 TEST(CurvesGraphCommands, DeleteAsksAndSkipsCurvesThatCannotBeDeleted) {
