@@ -23,6 +23,7 @@
 #include "CurvesGraphTestSupport.h"
 #include "MessageBoxes.h"
 #include "PrivateMessages.h"
+#include "ProcWinTestSupport.h"
 #include "W_ConfirmForm.h"
 #include "W_Utils.h"
 #include "XG_CurveColor_Forms.h"
@@ -713,6 +714,30 @@ TEST(LegendListbox, HintsOnlyForLegendsThatDoNotFit) {
   g.box->clearFocus();
   g.box->Show_ItemHint(r0.center().x(), r0.center().y(), Qt::NoModifier);
   EXPECT_FALSE(g.box->HintWnd()->isVisible());
+}
+
+}  // namespace
+}  // namespace curves_graph_test
+
+namespace curves_graph_test {
+namespace {
+
+TEST(CurvesGraphHooks, TheProcessingWindowCutsOnlySelectedCurvesWhenItSaysSo) {
+  for (bool onlySelected : {false, true}) {
+    SCOPED_TRACE(onlySelected);
+    GraphWithBox g(0);
+    for (int k = 0; k < 2; ++k) g.curves.push_back(&AddLeft(*g.graph, Xs(11, 0, 10), std::vector<double>(11, 1.0)));
+    g.graph->UpdateGraph({TGraphAxisTypes::gar_xAxis, TGraphAxisTypes::gar_zLAxis});
+    TGraphProcWin& w = *g.graph->FProcWin;
+    w.GenerallyEnabled = true;
+    w.SetParamRec(Make_ProcWinRec(pwst_Both, pwt_Heav, 3, 3, pwt_Heav, 7, 7));
+    w.SetOnlyOnSelectedCurves(onlySelected);
+    ASSERT_TRUE(g.graph->ProcWinActive());
+    g.Select({0});
+    g.graph->Cut_CurvesToProcWin();
+    EXPECT_LT(g.curves[0]->NumPoints(), 11);
+    EXPECT_EQ(g.curves[1]->NumPoints() < 11, !onlySelected);
+  }
 }
 
 }  // namespace
