@@ -742,3 +742,39 @@ TEST(CurvesGraphHooks, TheProcessingWindowCutsOnlySelectedCurvesWhenItSaysSo) {
 
 }  // namespace
 }  // namespace curves_graph_test
+
+namespace curves_graph_test {
+namespace {
+
+TEST(CurvesGraphHooks, DraggingAHandleMovesThePointToTheReleaseValue) {
+  GraphWithBox g(1);
+  g.graph->StyleLayout().FCurves.Outline = TCurveOutlineTypes::go_LineManu;
+  g.window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&g.window));
+  g.graph->UpdateGraph({TGraphAxisTypes::gar_xAxis, TGraphAxisTypes::gar_zLAxis});
+  ASSERT_GT(g.graph->DrawCurveList().Count(), 0);
+  const TDrawCurve& item = g.graph->DrawCurveList().Item(0);
+  ASSERT_GE(item.CountManu(), 3);
+  const TPoint handle = item.CurveManu()[2].P;
+  const QPoint from(handle.X, handle.Y);
+  const QPoint to(handle.X, handle.Y - 40);
+  g.graph->Clear_Modified();
+  QTest::mousePress(g.graph, Qt::LeftButton, {}, from);
+  QMouseEvent move(QEvent::MouseMove, QPointF(to), g.graph->mapToGlobal(QPointF(to)), Qt::NoButton, Qt::LeftButton,
+                   Qt::NoModifier);
+  QApplication::sendEvent(g.graph, &move);
+  // The readout follows the drag.
+  EXPECT_EQ(g.graph->MarkerLegend().ManuStr.rfind("P:  x= ", 0), 0u) << g.graph->MarkerLegend().ManuStr;
+  QTest::mouseRelease(g.graph, Qt::LeftButton, {}, to);
+  TCurveDataGraph& c = *g.curves[0];
+  double value = 0;
+  double x = 0;
+  TBodeTypes bode = btReal;
+  ASSERT_TRUE(g.graph->Get_PixelValues(TPoint{to.x(), to.y()}, &c, value, x, bode));
+  const int32_t index = c.CurveManu.Index;
+  EXPECT_NEAR(c.Get_Value(index, false).x, value, 1e-9);
+  EXPECT_TRUE(g.graph->Has_Modified());
+}
+
+}  // namespace
+}  // namespace curves_graph_test
