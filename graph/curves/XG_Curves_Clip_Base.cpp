@@ -258,3 +258,58 @@ void TClipCurvesBase::MakeCopy(TWGraph_Curves& aSourceGraph, TWGraph_Curves& aTa
     throw;
   }
 }
+
+void TClipCurvesBase::ClipCurvesToGraph(TWGraph_Curves& aTargetGraph, TOrdiLocTypes OrdiLoc) {
+  if (!aTargetGraph.HasValuesLeft(false) && !aTargetGraph.HasValuesRight(false)) ReadGraphProperties(aTargetGraph);
+  const bool emptyL = !aTargetGraph.HasValuesLeft(false);
+  const bool emptyR = !aTargetGraph.HasValuesRight(false);
+  const TClipCurveGraphPropsRec props = FGraphProps;
+  switch (OrdiLoc) {
+    case TOrdiLocTypes::olt_Left:
+      if (emptyL && props.HasValuesL) Apply_ClipGraphPropsToSide(aTargetGraph, 0, 0, props);
+      if (emptyL && props.HasValuesR) Apply_ClipGraphPropsToSide(aTargetGraph, 0, 1, props);
+      break;
+    case TOrdiLocTypes::olt_Right:
+      if (emptyR && props.HasValuesR) Apply_ClipGraphPropsToSide(aTargetGraph, 1, 1, props);
+      if (emptyR && props.HasValuesL) Apply_ClipGraphPropsToSide(aTargetGraph, 1, 0, props);
+      break;
+    default:
+      if (emptyL) Apply_ClipGraphPropsToSide(aTargetGraph, 0, 0, props);
+      if (emptyR) Apply_ClipGraphPropsToSide(aTargetGraph, 1, 1, props);
+      break;
+  }
+  for (int32_t k = 0; k < Get_NumCurves(); ++k) {
+    TCurveDataGraph* cd = FCDs[static_cast<std::size_t>(k)];
+    if (cd == nullptr || !FOwnsCDs) continue;
+    TOrdiLocTypes side = OrdiLoc;
+    if (OrdiLoc != TOrdiLocTypes::olt_Left && OrdiLoc != TOrdiLocTypes::olt_Right) {
+      side = cd->OrdiLocation();
+      if (side != TOrdiLocTypes::olt_Left && side != TOrdiLocTypes::olt_Right) continue;
+    }
+    cd->SetOrdiLocation(side);
+    TCurveDataListGraph& list =
+        side == TOrdiLocTypes::olt_Left ? aTargetGraph.zLCurveDataList() : aTargetGraph.zRCurveDataList();
+    std::unique_ptr<TCurveDataGraph> owned = Take_CD(k);
+    // A curve the list refuses stays with the caller's pointer; it goes with this list.
+    try {
+      list.Add_Curve(std::move(owned));
+    } catch (...) {
+      if (owned) {
+        FCDs[static_cast<std::size_t>(k)] = owned.get();
+        FOwned[static_cast<std::size_t>(k)] = std::move(owned);
+      }
+      throw;
+    }
+  }
+  // The handed-on entries leave the list.
+  std::vector<TCurveDataGraph*> kept;
+  std::vector<std::unique_ptr<TCurveDataGraph>> keptOwned;
+  for (std::size_t k = 0; k < FCDs.size(); ++k) {
+    if (FCDs[k] == nullptr) continue;
+    kept.push_back(FCDs[k]);
+    if (k < FOwned.size()) keptOwned.push_back(std::move(FOwned[k]));
+  }
+  FCDs = std::move(kept);
+  FOwned = std::move(keptOwned);
+  if (FCDs.empty()) FOwnsCDs = false;
+}

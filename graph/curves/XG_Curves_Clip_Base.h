@@ -86,6 +86,11 @@ class TClipCurvesBase {
   // The drag path: WriteCurves from the source, ReadCurves for the target, so the list owns fresh copies.  Any
   // exception runs Clear and propagates.
   void MakeCopy(TWGraph_Curves& aSourceGraph, TWGraph_Curves& aTargetGraph);
+  // Inserts the owned curves into aTargetGraph: a graph without values first takes the copied graph properties;
+  // olt_Left (olt_Right) puts every curve on that side, an empty target ordinate taking the left then the right
+  // (the right then the left) description; olt_Both keeps each curve's side (others stay here and go with the
+  // list), empty ordinates taking their own side's description.  The handed-on entries leave the list.
+  void ClipCurvesToGraph(TWGraph_Curves& aTargetGraph, TOrdiLocTypes OrdiLoc);
 
   TWStreamer& Streamer() const { return *FCurvesStreamer; }
   uint32_t SourceApplication() const { return FSourceApplication; }

@@ -21,6 +21,8 @@ TWGraph_Curves::TWGraph_Curves(QWidget* aParent) : TWGraph_Marker(aParent) {
   DrawGridList_Phase().SetGridLineType(TGraphGridLineTypes::ggl_GraphGridPhase);
   FZAxis = std::make_unique<TWAxisZLR>(&xAxis(), this);
   FDrawCurveList = std::make_unique<TDrawCurveList>(this);
+  // Curves dragged from a legend list box drop here.
+  setAcceptDrops(true);
   Initialize();
 }
 
@@ -237,7 +239,6 @@ void TWGraph_Curves::NotifyCurveDestroyed(TCurveDataGraph& curve) {
   if (FDrawCurveList) FDrawCurveList->Clear();
 }
 
-int32_t TWGraph_Curves::NumSelectedCurves() const { return HasValues() ? 0 : -1; }
 
 TBodeTypes TWGraph_Curves::CurveToBodeType(TObject* CD) const {
   auto* curve = dynamic_cast<TCurveDataGraph*>(CD);
@@ -271,6 +272,7 @@ bool TWGraph_Curves::ValidData(bool AllValid) const { return FZAxis->ValidData(A
 void TWGraph_Curves::Reset_SourceType() {
   zLCurveDataList().Reset_SourceType();
   zRCurveDataList().Reset_SourceType();
+  UpdateLegendListbox();
   Set_Modified();
 }
 
@@ -475,6 +477,7 @@ void TWGraph_Curves::UpdateGraph(TGraphAxisSet AutoRangeSet) {
     AutoRange_Side(axis, kind, Get_AutoMaximizingType(RE.AxisType, RE.BodeType));
   }
   SizeAllAndUpdate();
+  UpdateLegendListbox();
   TWGraph_Marker::UpdateGraph(AutoRangeSet);
 }
 
@@ -585,7 +588,7 @@ void TWGraph_Curves::StreamReader(TWStreamer& S, bool WithID) {
 void TWGraph_Curves::AfterLoad() {
   TWGraph_Marker::AfterLoad();
   FZAxis->AfterLoad();
-  RedrawLegends();
+  UpdateLegendListbox();
 }
 
 void TWGraph_Curves::StreamWriter_GraphProperties(TWStreamer& S) {

@@ -18,10 +18,14 @@
 // Curve lists, mapping and the graph-properties stream go under the general library's global lock.  GUI thread.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <QPointer>
+
+#include "GraphQueries.h"
 #include "XG_CurveDataListGraph.h"
 #include "XG_Curves_Drawing.h"
 #include "XG_Graph_AxisZ.h"
@@ -31,7 +35,52 @@
 inline constexpr int32_t kCurvesGraphStreamVersion = 3;
 inline constexpr int32_t kCurvesGraphPropertiesVersion = 1;
 
-class TWGraph_Curves : public TWGraph_Marker, public ValueAxisSizing {
+class TWGListbox;
+class TWGraph_Curves;
+
+// A dialog a curves-graph command opens: the launcher places its window, shows it modally and, on OK, lets it
+// apply its values.
+class CurvesGraphDialog {
+ public:
+  virtual ~CurvesGraphDialog() = default;
+  // The dialog's window (for placement); owned by the dialog object.
+  virtual QWidget* Form() = 0;
+  // The modal result (1 OK).
+  virtual int32_t ShowModal() = 0;
+  // Takes the dialog's values after OK (dialogs that apply live do nothing).
+  virtual void Apply() {}
+};
+
+// The dialogs of the curves graph's commands.  Each member may be empty (not installed); the command then does
+// nothing.  The graph owns placement, DrawNonBold, events and the modified mark around them.
+struct CurvesGraphDialogs {
+  std::function<std::unique_ptr<CurvesGraphDialog>(TWGraph_Curves& aGraph, TGraphAxisTypes aAxis)> Create_RangeForm;
+  std::function<std::unique_ptr<CurvesGraphDialog>(TWGraph_Curves& aGraph, TGraphAxisTypes aAxis)> Create_LayoutForm;
+  std::function<std::unique_ptr<CurvesGraphDialog>(TWGraph_Curves& aGraph)> Create_ScalingForm;
+  std::function<std::unique_ptr<CurvesGraphDialog>(TWGraph_Curves& aGraph, TGraphLegendItemTypes aLegendType)>
+      Create_LegendsForm;
+  // The parameter editor, its parameters loaded.
+  std::function<std::unique_ptr<CurvesGraphDialog>(TWGraph_Curves& aGraph)> Create_ParamForm;
+  std::function<std::unique_ptr<CurvesGraphDialog>(TWGraph_Curves& aGraph)> Create_CurvePropertyForm;
+  std::function<std::unique_ptr<CurvesGraphDialog>(TWGraph_Curves& aGraph)> Create_GraphPropertyForm;
+};
+
+// Replaces the installed dialogs (members left empty stay unavailable).
+void Install_CurvesGraphDialogs(CurvesGraphDialogs aDialogs);
+const CurvesGraphDialogs& Get_CurvesGraphDialogs();
+// Installs dialogs for the guard's lifetime and restores the previous set afterwards (tests).
+class ScopedCurvesGraphDialogs {
+ public:
+  explicit ScopedCurvesGraphDialogs(CurvesGraphDialogs aDialogs);
+  ~ScopedCurvesGraphDialogs();
+  ScopedCurvesGraphDialogs(const ScopedCurvesGraphDialogs&) = delete;
+  ScopedCurvesGraphDialogs& operator=(const ScopedCurvesGraphDialogs&) = delete;
+
+ private:
+  CurvesGraphDialogs previous_;
+};
+
+class TWGraph_Curves : public TWGraph_Marker, public ValueAxisSizing, public CurveGraphQuery {
  public:
   // The marker graph with the curve grid kinds on its four grid lists, its value-axis pair and draw list, then
   // Initialize.
@@ -104,15 +153,78 @@ class TWGraph_Curves : public TWGraph_Marker, public ValueAxisSizing {
   std::unique_ptr<TWGraph_Base> Create_TrialGraph() const override;
   // The handle or segment of a manipulable curve under the mouse.
   bool Find_ManuCurve(const TPoint& aMousePos, TCurveDataGraph*& aCurve) override;
+  // Marker-graph hooks (XG_Graph_Curves_Hooks.cpp).
+  // "M:  " with x1 (one marker) or the difference of x2 and x1 (two), the lists' marker strings, the legends.
+  void Set_MarkerReadout(TGraphMarkerLine* aMarker1, TGraphMarkerLine* aMarker2) override;
+  // The curve's point under the handle moves to the pixel's values; False when they could not be computed.
+  bool Apply_ManuPoint(const TPoint& aMousePos, TCurveDataGraph* aCurve) override;
+  // "P:  x= %s,  z= %s" of the pixel's values (cleared without values).
+  void Show_ManuReadout(const TPoint& aMousePos, TCurveDataGraph* aCurve) override;
+  // An invalid range does nothing; a side without curves only marks the graph modified.
+  void Apply_ZoomRange(const TMinMaxRec& aRange, bool aOnlyThisGraph, TGraphAxisTypes aAxisType) override;
+  // Both lists cropped to the processing window (only the selected curves when the window says so and curves
+  // are selected).
+  void Cut_CurvesToProcWin() override;
+  // The selected curve's value at the selected marker's abscissa.
+  bool Get_SelMarker_Value(TBodeTypes aBodeType, bool aKeepContPhase, T2Vector& aAbsc, Complex& aValue) override;
+  // The abscissa and the value of the curve's side at pixel P, with that side's Bode type; False (all 0) without a
+  // curve or on an error.
+  bool Get_PixelValues(const TPoint& P, const TCurveDataGraph* CD, double& Value, double& X, TBodeTypes& BodeType) const;
 
   // CurveGraphLink: the curves-graph part (nothing is selected until the legend list box selects curves).
   bool IsCurvesGraph() const override { return true; }
   void Remove_Curve(TCurveDataGraph& curve) override;
   void Notify_AfterShowHideCurves() override;
 
+  // CurveGraphLink selection: the linked box's (nothing without one).
+  void Set_CurveSelected(TCurveDataGraph& curve, bool value) override;
+  bool Get_CurveSelected(const TCurveDataGraph& curve) const override;
+
   // GraphActionTarget.
   GraphActionTargetKind ActionTargetKind() const override { return GraphActionTargetKind::CurvesGraph; }
+  // -1 without a box or without items, else the box's selection count.
   int32_t NumSelectedCurves() const override;
+  bool CanCurvesSwapAxis() const override;
+  void Execute_CurvesSwapAxis() override;
+  void Execute_CurvesDelete() override;
+  void Execute_CurvesCopy() override;
+  void Execute_CurvesCut() override;
+  void Execute_CurvesDuplicate() override;
+  void Execute_CurvesSelectAll() override;
+  void Execute_CurvesUnSelectAll() override;
+  void Execute_CurvesShowHide() override;
+  void Execute_CurveColors() override;
+  void Execute_CurveProperty() override;
+  void Execute_CurvesScaling() override;
+
+  // ---------------------------------------------------------------------------------------------------------------
+  // Commands and selection (XG_Graph_Curves_Commands.cpp)
+
+  bool HasSelectedCurves(bool SingleCountsAsSelected) const override;
+  TCurveDataGraph* GetSelectedCurve() const;
+  // The curve of box item Index (nullptr without a box or outside the items).
+  TCurveDataGraph* Get_Curve(int32_t Index) const;
+  // Deletes the curve from its side's list; UpdateGraph unless SuppressUpdate; modified.
+  void Delete_Curve(TCurveDataGraph* CD, bool SuppressUpdate);
+  void Delete_Curve(int64_t anID, bool SuppressUpdate);
+  // The list operation of that name on both sides, then UpdateGraph; modified.
+  void Delete_NonCopiedCurves();
+  void Delete_FlaggedCurves();
+  // Pastes the clipboard's curves (asking where needed); other clipboard content goes to the base.
+  void Execute_Paste(bool aWantsHere, const TPoint& aPopupPoint) override;
+  // Moves CD, or each curve of CDs, to the other side (curves that cannot be deleted stay); an empty side takes
+  // the other's axis settings and legend format first unless SkipProperties.
+  void CurveSwapAxis(const std::vector<TCurveDataGraph*>* CDs, TCurveDataGraph* CD, bool SkipProperties);
+  void Execute_Range(TGraphAxisTypes GraphAxisType) override;
+  void Execute_Layout(TGraphAxisTypes GraphAxisType) override;
+  void Execute_GraphProperty(int32_t aX, int32_t aY) override;
+  void Execute_Parameter() override;
+  void Execute_EditLegends(TGraphLegendItemTypes aLegendType) override;
+  // After the box's selection changed: the draw list's order, a data repaint, OnSelChangedCurves.
+  void GraphLegendListSelChanged();
+  // The drop of a curve drag: the drag's curves copied for this graph and inserted at the side under the screen
+  // point (asking where needed).  Errors, the user's cancel included, are swallowed.  True when curves came in.
+  bool Do_CurveDrop(class TCurveDragObj& aDragObj, const TPoint& aScreenPoint);
 
   // ValueAxisSizing.
   void SizeAxis_OrdiRight_Cartesian(const TGraphRangeRec& RE,
@@ -190,6 +302,50 @@ class TWGraph_Curves : public TWGraph_Marker, public ValueAxisSizing {
   bool Execute_CurveColorsOf(TCurveDataGraph& CD, const QPoint& aScreenPos);
 
   // ---------------------------------------------------------------------------------------------------------------
+  // Curve legends and the legend list box
+
+  // The linked list box (nullptr: none); it is forgotten when it is destroyed, and it forgets a destroyed graph.
+  TWGListbox* LegendListbox() const;
+  void SetLegendListbox(TWGListbox* Value);
+  // A box is linked (and with CheckOnItems has items).
+  bool HasLegends(bool CheckOnItems) const override;
+  // The box's NumLegends, 0 without a box.
+  int32_t NumLegends(bool IgnoreHidden) const;
+  void RedrawLegends() override;
+  // Rebuilds the box's items from both lists (left, then right, sorted), keeping selection and top item.
+  void UpdateLegendListbox();
+  // The legends of every visible curve of the box, each ended by CR LF; empty without a box with items.
+  std::string LegendsToText() const;
+  // The legend text of a curve as the graph shows it.
+  std::string Get_CurveLegendText(const TCurveDataGraph& CD) const;
+  // One legend (sample and, WithText, the text) into Rect; IsExternal draws for copies and printouts.
+  void DrawLegend(TCurveDataGraph& CD,
+                  platform::Canvas& aCanvas,
+                  const TRect& Rect,
+                  bool WithText,
+                  bool IsSelected,
+                  bool IsExternal);
+  // Measures one legend: Right = the text's right edge, Bottom = 3/2 of the measured bottom.
+  void DrawLegendMeasure(TCurveDataGraph& CD, platform::Canvas& aCanvas, TRect& Rect);
+  // The legend block below the graph for copies and printouts: rows of at most LegendsDrawLimit + 1 legends (one
+  // spare row for the overflow mark), in two columns when they fit twice into the graph rect.  False without
+  // legends.
+  bool DrawLegendsMeasure(TRect& R, int32_t& LegendHeight, int32_t& NumColumns) override;
+  // Draws the block; a full block ends with "..." in its last row.
+  void DrawLegends(platform::Canvas& aCanvas, const TRect& R, int32_t aNumColumns, int32_t aLegendHeight);
+  // Inherited, then the list box styled like the graph's curve legends.
+  void SizeLayout() override;
+
+  // CurveGraphQuery.
+  bool Has_CurveOnID(int64_t aCurveID) const override;
+  void DrawLegend(int64_t aCurveID,
+                  platform::Canvas& Canvas,
+                  const TRect& Rect,
+                  bool WithText,
+                  bool IsSelected,
+                  bool IsExternal) override;
+
+  // ---------------------------------------------------------------------------------------------------------------
   // Axes (each setter marks the graph modified)
 
   TWAxisZLR& zAxis() const { return *FZAxis; }
@@ -249,7 +405,21 @@ class TWGraph_Curves : public TWGraph_Marker, public ValueAxisSizing {
   TCurveColorChangedEvent FOnCurveColorChanged;
   TNotifyEvent FOnCurveLegendChanged;
 
+ protected:
+  bool event(QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  // A curve drag of this process is accepted (the curve-drag cursor), anything else is refused.
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+
  private:
+  // The legend block of an external paint (dxp_DrawLegends with a linked box) below the outer rect.
+  void Paint_LegendBlock(platform::Canvas& aCanvas, TGraphDoExtPaintSet DoItems);
+  void Paint_LegendBlockText(platform::Canvas& aCanvas, const TRect& aBlock, int32_t aColumns, int32_t aLegendHeight);
+  void CopyCutCurves(bool aIsCutOperation);
+  // Places a dialog at the list box's current item (MoveSubCtrlToItemIndex), else next to the graph.
+  void Place_AtListItem(QWidget* aForm, int32_t aPosition);
   TCurveDataGraph* AddCurve(
       TOrdiLocTypes aSide, int32_t NumPoints, bool IsVector, const std::string& LegendStr, bool AsFirst);
   void AddCurveDataList(TOrdiLocTypes aSide, const TCurveDataListGraph& aCDs);
@@ -264,6 +434,7 @@ class TWGraph_Curves : public TWGraph_Marker, public ValueAxisSizing {
   std::string AxisLegendText(TGraphAxisTypes aKind, bool NoUnits, bool UnitFirst) const;
   AxisLegendParts AxisLegendTextParts(TGraphAxisTypes aKind) const;
 
+  QPointer<TWGListbox> FLegendListbox;
   std::unique_ptr<TWAxisZLR> FZAxis;
   std::unique_ptr<TDrawCurveList> FDrawCurveList;
   bool FShowFormulaNames = false;

@@ -432,6 +432,7 @@ void TWGraph_Curves::ExternalPaint(platform::Canvas& aCanvas,
     FDrawCurveList->Paint(aCanvas, true, false, true);
     Setup_UserIconDraw(aCanvas, true);
     Draw_AnnotsExternal(aCanvas);
+    Paint_LegendBlock(aCanvas, DoItems);
   } catch (...) {
     FShowFormulaNames = formulaNames;
     FShowOnlyLegends = onlyLegends;
@@ -439,4 +440,26 @@ void TWGraph_Curves::ExternalPaint(platform::Canvas& aCanvas,
   }
   FShowFormulaNames = formulaNames;
   FShowOnlyLegends = onlyLegends;
+}
+
+void TWGraph_Curves::Paint_LegendBlock(platform::Canvas& aCanvas, TGraphDoExtPaintSet DoItems) {
+  TRect block;
+  int32_t legendHeight = 0;
+  int32_t columns = 0;
+  if (!DoItems.Contains(TGraphDoExtPaintTypes::dxp_DrawLegends) || !LegendListbox() ||
+      !DrawLegendsMeasure(block, legendHeight, columns) || legendHeight <= 0) {
+    return;
+  }
+  // The block lies below the graph's outer rect.
+  const TRect& env = GraphRects().Env;
+  const int32_t shift = env.Bottom - env.Top + 1 + env.Top;
+  block.Top += shift;
+  block.Bottom += shift;
+  const TBkGroundColorRec back = Get_BkGroundColor(TGraphBkGroundTypes::gbk_LegendList);
+  if (back.PaintType != TBkGroundPaintTypes::bp_Transparent) {
+    aCanvas.setBrushColor(back.C);
+    aCanvas.setBrushStyle(platform::BrushStyle::Solid);
+    aCanvas.fillRect(platform::GdiRect{env.Left, block.Top, env.Right + 1, block.Bottom});
+  }
+  Paint_LegendBlockText(aCanvas, block, columns, legendHeight);
 }

@@ -312,7 +312,7 @@ TEST(CurvesGraphModel, CurveLinkRemovalAndShowHideNotice) {
   EXPECT_TRUE(g.IsCurvesGraph());
   EXPECT_TRUE(g.IsMarkerGraph());
   EXPECT_EQ(g.ActionTargetKind(), GraphActionTargetKind::CurvesGraph);
-  EXPECT_EQ(g.NumSelectedCurves(), 0);
+  EXPECT_EQ(g.NumSelectedCurves(), -1);  // no legend list box: nothing listed
   a.SetHideCurve(true);
   EXPECT_EQ(notices, 1);
   g.Remove_Curve(a);
