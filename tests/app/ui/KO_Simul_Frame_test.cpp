@@ -11,6 +11,10 @@
 #include "MTNEdit.h"
 #include "Metafile.h"
 #include "W_Stream.h"
+#include "XG_Graph_Contour.h"
+#include "XG_Graph_Curves.h"
+
+#include <QListWidget>
 
 namespace {
 
@@ -348,6 +352,141 @@ TEST_F(SimulFrameTest, LabelAndBandChangesReachTheModelAndMarkTheProjectModified
   EXPECT_EQ(simul->VenueItem_GetValues(0).Pos20.x, 12);
   EXPECT_GE(modified(), 1);
   platform::Set_MainWindow(nullptr);
+}
+
+TEST_F(SimulFrameTest, ADesignFillsBothGraphsFromTheEngine) {
+  Add();
+  QTest::mouseClick(frame->Button_Optimizer, Qt::LeftButton);
+  ASSERT_TRUE(simul->IsOptimized());
+  TWGraph_Contour& contour = frame->Graphs().ContourGraph();
+  TWGraph_Curves& curves = frame->Graphs().CurveGraph();
+  // The field: 40 rows of 40 points over the graph's ranges, the engine's values at the visible points.
+  TCurveDataListGraph& field = contour.CurveList();
+  ASSERT_EQ(field.Get_NumCurves(), 40);
+  const TMinMaxRec xr = contour.GetxRange(), yr = frame->Graphs().ContourYRange();
+  EXPECT_EQ(xr.min, 0.0);
+  EXPECT_GE(xr.max, 10.0);
+  EXPECT_GT(yr.max, yr.min);
+  constexpr std::size_t n = 1600;
+  TZahlVector x0(n), y0(n), x(n), y(n);
+  TBooleanVector ok(n);
+  const int32_t m = simul->Create_FieldPoints(xr, yr, 40, 40, x0, y0, x, y, ok);
+  ASSERT_GT(m, 0);
+  x.resize(static_cast<std::size_t>(m));
+  y.resize(static_cast<std::size_t>(m));
+  TZahlVector p(x.size());
+  ASSERT_TRUE(simul->Calc_Field_SPL(x, y, -1, -1, p));
+  std::size_t j = 0;
+  for (int32_t k = 0; k < 40; ++k) {
+    const TCurveDataGraph& cd = *field.Get_Curve(k);
+    ASSERT_EQ(cd.NumPoints(), 40);
+    EXPECT_EQ(cd.yAxisOrgValue(), y0[static_cast<std::size_t>(k * 40)]);
+    for (int32_t i = 0; i < 40; ++i) {
+      const std::size_t idx = static_cast<std::size_t>(k * 40 + i);
+      EXPECT_EQ(cd.Get_Value_Org(i).x, ok[idx] ? p[j++] : 0.0) << k << " " << i;
+    }
+  }
+  EXPECT_TRUE(contour.Grid(contour.GridIndex()).IsValid());
+  EXPECT_TRUE(contour.LevelLegend().HasLevels());
+  EXPECT_EQ(contour.GetzRange().min, 50.0);
+  EXPECT_EQ(contour.GetzRange().max, 110.0);
+  // "SPL vs Venue": the 10 m item has 50 samples, linked to the item.
+  ASSERT_EQ(curves.zLCurveDataList().Get_NumCurves(), 1);
+  const TCurveDataGraph& venue = *curves.zLCurveDataList().Get_Curve(0);
+  EXPECT_EQ(venue.NumPoints(), 50);
+  EXPECT_EQ(venue.TmpI1, 1000);
+  EXPECT_EQ(simul->VenueItem_Get_CDID(0), venue.ID());
+  EXPECT_EQ(curves.Get_LegendStr(TGraphAxisTypes::gar_zLAxis), "SPL vs Venue");
+  EXPECT_EQ(curves.Get_LegendStr(TGraphAxisTypes::gar_xAxis), "(Meter)");
+  ASSERT_EQ(frame->Graphs().LegendList().count(), 1);
+
+  // A short item gets 5 samples; an item behind the column gets no curve, the others keep their links.
+  Add();
+  Add();
+  Grid().item(1, TFrame_Simul::kColX1)->setText(QStringLiteral("2"));
+  Grid().item(1, TFrame_Simul::kColY1)->setText(QStringLiteral("0"));
+  Grid().item(1, TFrame_Simul::kColX2)->setText(QStringLiteral("2.03"));
+  Grid().item(1, TFrame_Simul::kColY2)->setText(QStringLiteral("0"));
+  Grid().item(2, TFrame_Simul::kColX1)->setText(QStringLiteral("-5"));
+  Grid().item(2, TFrame_Simul::kColY1)->setText(QStringLiteral("0.5"));
+  Grid().item(2, TFrame_Simul::kColX2)->setText(QStringLiteral("-8"));
+  Grid().item(2, TFrame_Simul::kColY2)->setText(QStringLiteral("0.5"));
+  QTest::mouseClick(frame->Button_Optimizer, Qt::LeftButton);
+  ASSERT_TRUE(simul->IsOptimized());
+  ASSERT_TRUE(simul->VenueItem_GetValues(2).IsInShadow);
+  ASSERT_EQ(curves.zLCurveDataList().Get_NumCurves(), 2);
+  EXPECT_EQ(curves.zLCurveDataList().Get_Curve(1)->NumPoints(), 5);
+  EXPECT_EQ(curves.zLCurveDataList().Get_Curve(1)->TmpI1, 1001);
+  // The x range starts at the leftmost item.
+  EXPECT_EQ(contour.GetxRange().min, -8.0);
+
+  // Selecting row 2 selects its curve, draws its legend bold, and a click in the list moves the grid.
+  Grid().setCurrentCell(1, 4);
+  kotest::Deliver();
+  QListWidget& legend = frame->Graphs().LegendList();
+  EXPECT_EQ(legend.currentRow(), 1);
+  EXPECT_TRUE(legend.item(1)->font().bold());
+  EXPECT_FALSE(legend.item(0)->font().bold());
+  QTest::mouseClick(legend.viewport(), Qt::LeftButton, {}, legend.visualItemRect(legend.item(0)).center());
+  EXPECT_EQ(Grid().currentRow(), 0);
+  EXPECT_TRUE(legend.item(0)->font().bold());
+  Save("simul_page_designed_graphs.png");
+
+  // Through the page block: the stored field comes back and the curves find their items again.
+  auto s = TWStreamer::Create_Memory();
+  simul->StreamWriter(*s);
+  frame->StreamWriter(*s);
+  s->Seek(0);
+  frame->BeforeLoad();
+  simul->BeforeLoad();
+  simul->StreamReader(*s);
+  frame->StreamReader(*s);
+  simul->AfterLoad();
+  frame->AfterLoad();
+  EXPECT_EQ(frame->Graphs().ContourGraph().CurveList().Get_NumCurves(), 40);
+  ASSERT_EQ(curves.zLCurveDataList().Get_NumCurves(), 2);
+  EXPECT_EQ(curves.zLCurveDataList().Get_Curve(0)->TmpI1, 1000);
+  EXPECT_EQ(curves.zLCurveDataList().Get_Curve(1)->TmpI1, 1001);
+  EXPECT_EQ(curves.zLCurveDataList().Get_Curve(1)->ID(), simul->VenueItem_Get_CDID(1));
+
+  // Two pictures 555 wide; the contour one carries the sketch (the column in black).
+  platform::Metafile pc, pg;
+  frame->GraphToPicture(pc, pg);
+  EXPECT_EQ(pc.width(), 555);
+  EXPECT_EQ(pg.width(), 555);
+  const QImage img = pc.toImage();
+  int black = 0;
+  for (int yy = 0; yy < img.height(); ++yy)
+    for (int xx = 0; xx < img.width(); ++xx) black += img.pixelColor(xx, yy) == QColor(0, 0, 0);
+  EXPECT_GT(black, 20);
+  img.save(ScreenshotFolder() + "/simul_contour_picture.png");
+}
+
+TEST_F(SimulFrameTest, RangeDialogGoesToTheGraphFocusedLast) {
+  struct Recorder : QObject {
+    std::vector<std::pair<QObject*, std::intptr_t>> got;
+    bool eventFilter(QObject* o, QEvent* e) override {
+      if (auto* m = platform::AsPrivateMessage(e); m != nullptr && m->Msg() == platform::kMsgRangeLayoutStyle) {
+        got.emplace_back(o, m->WParam());
+        return true;
+      }
+      return false;
+    }
+  } rec;
+  TWGraph_Contour& contour = frame->Graphs().ContourGraph();
+  TWGraph_Curves& curves = frame->Graphs().CurveGraph();
+  contour.installEventFilter(&rec);
+  curves.installEventFilter(&rec);
+  frame->Execute_RangeDialog();
+  kotest::Deliver();
+  curves.setFocus();
+  frame->Execute_RangeDialog();
+  kotest::Deliver();
+  contour.setFocus();
+  frame->Execute_RangeDialog();
+  kotest::Deliver();
+  using P = std::pair<QObject*, std::intptr_t>;
+  EXPECT_EQ(rec.got, (std::vector<P>{P{&contour, 4}, P{&curves, 2}, P{&contour, 4}}));
 }
 
 TEST_F(SimulFrameTest, EmptyPagePicture) {
