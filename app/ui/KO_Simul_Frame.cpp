@@ -13,10 +13,14 @@
 #include <QVBoxLayout>
 
 #include <charconv>
+#include <chrono>
+#include <thread>
 #include <cmath>
 
 #include "Actions.h"
+#include "EscapeLatch.h"
 #include "KO_ColumnPictures.h"
+#include "KO_Dll.h"
 #include "KO_Draw.h"
 #include "KO_Simul.h"
 #include "KO_SpeakerRecord.h"
@@ -604,13 +608,55 @@ void TFrame_Simul::Flush_PendingEdits() {
   }
 }
 
+namespace {
+
+std::function<void()>& OptimizerWorkerHook() {
+  static std::function<void()> hook;
+  return hook;
+}
+
+}  // namespace
+
+void Set_OptimizerWorkerHookForTests(std::function<void()> aHook) { OptimizerWorkerHook() = std::move(aHook); }
+
 void TFrame_Simul::Execute_Optimizer() {
   if (FSimul == nullptr) return;
   Flush_PendingEdits();
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  FSimul->Optimizer();
+  TKOSimul::OptimizerJob job;
+  if (!FSimul->Optimizer_Prepare(job)) {
+    Update_Drawings(false);
+    return;
+  }
+  // The engine call runs on a worker; the window goes on painting (input other than Escape is dropped).  Escape
+  // gives control back at once and the late result is dropped; a run started meanwhile supersedes this one.
+  const uint64_t run = ++FOptimizerRun;
+  auto outcome = std::make_shared<TKOSimul::OptimizerOutcome>();
+  bool gaveUp = false;
+  (void)platform::EscapeLatch::IsEscapePressed();  // an Escape from before the run does not count
+  {
+    const TKolvar_BackgroundCall call([job = std::move(job), outcome, hook = OptimizerWorkerHook()] {
+      if (hook) hook();
+      *outcome = TKOSimul::Optimizer_Call(job);
+    });
+    const platform::BusyScope busy;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    while (!call.Finished() && run == FOptimizerRun) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+      if (platform::EscapeLatch::IsEscapePressed()) {
+        gaveUp = true;
+        break;
+      }
+      if (!call.Finished()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    QApplication::restoreOverrideCursor();
+  }
+  if (run != FOptimizerRun) return;
+  if (gaveUp) {
+    Reset_Optimizing();
+    return;
+  }
+  FSimul->Optimizer_Result(*outcome);
   Update_Drawings(false);
-  QApplication::restoreOverrideCursor();
 }
 
 void TFrame_Simul::Execute_UpdateGraphs() {

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "../../platform/gui/GuiTestApp.h"
+#include "EscapeLatch.h"
 #include "KOMainTestSupport.h"
 #include "KO_Simul_Frame.h"
 #include "MTNEdit.h"
@@ -14,7 +15,12 @@
 #include "XG_Graph_Contour.h"
 #include "XG_Graph_Curves.h"
 
+#include <QElapsedTimer>
 #include <QListWidget>
+#include <QTimer>
+
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -460,6 +466,51 @@ TEST_F(SimulFrameTest, ADesignFillsBothGraphsFromTheEngine) {
     for (int xx = 0; xx < img.width(); ++xx) black += img.pixelColor(xx, yy) == QColor(0, 0, 0);
   EXPECT_GT(black, 20);
   img.save(ScreenshotFolder() + "/simul_contour_picture.png");
+}
+
+TEST_F(SimulFrameTest, EscapeDuringADesignGivesControlBackAtOnceAndTheWindowKeepsPainting) {
+  simul->SpeakerItem_SetValues(TKOSpeakerItemRec{spt_Vantu64, T2Vector{0.0, 3.0}, 0.0});
+  frame->AfterLoad();
+  for (int i = 0; i < 30; ++i) frame->Grid_Venue_Execute_Add();
+  ASSERT_EQ(simul->VenueItem_Count(), 30);
+  // The engine call is held open on its worker, so that Escape surely comes during it.
+  Set_OptimizerWorkerHookForTests([] { std::this_thread::sleep_for(std::chrono::milliseconds(600)); });
+  platform::EscapeLatch::Install();
+  QElapsedTimer sinceEscape;
+  QTimer::singleShot(50, frame.get(), [&] {
+    sinceEscape.start();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(frame.get(), &press);
+    QCoreApplication::sendEvent(frame.get(), &release);
+  });
+  // A 10 ms GUI timer keeps running meanwhile.
+  QElapsedTimer gap;
+  qint64 longest = 0;
+  QTimer tick;
+  tick.setInterval(10);
+  QObject::connect(&tick, &QTimer::timeout, [&] {
+    if (gap.isValid()) longest = std::max(longest, gap.restart());
+    else gap.start();
+  });
+  tick.start();
+  frame->Execute_Optimizer();
+  const qint64 answered = sinceEscape.elapsed();
+  tick.stop();
+  Set_OptimizerWorkerHookForTests({});
+  ASSERT_TRUE(sinceEscape.isValid());
+  EXPECT_LT(answered, 200);
+  EXPECT_LT(longest, 100);
+  EXPECT_FALSE(simul->IsOptimized());
+  EXPECT_EQ(frame->Graphs().ContourGraph().CurveList().Get_NumCurves(), 0);
+  TCurveDataListGraph& venue = frame->Graphs().CurveGraph().zLCurveDataList();
+  for (int32_t k = 0; k < venue.Get_NumCurves(); ++k) EXPECT_EQ(venue.Get_Curve(k)->NumPoints(), 0);
+  // The late result is dropped; the next design waits for the engine and then holds.
+  frame->Execute_Optimizer();
+  EXPECT_TRUE(simul->IsOptimized());
+  EXPECT_EQ(frame->Graphs().ContourGraph().CurveList().Get_NumCurves(), 40);
+  QTest::qWait(700);
+  EXPECT_TRUE(simul->IsOptimized());
 }
 
 TEST_F(SimulFrameTest, RangeDialogGoesToTheGraphFocusedLast) {
