@@ -30,6 +30,14 @@ constexpr int32_t kSimulCurveTagBase = 1000;
 
 const TDataPropRec kSimulDataProps{dom_Other, dbl_Sound_Pressure, 1.0};
 
+// Style spacings (millimetres, inches or pixels) that a layout can turn into pixel counts.
+bool Simul_SpacingIsSane(const TStyleSpacingRec& R) {
+  constexpr double kMax = 10000.0;
+  for (double v : {R.Spacer, R.NumLegLeft, R.NumLegRight, R.ContourLevelLegendWidth, R.Top, R.Bottom})
+    if (!std::isfinite(v) || std::fabs(v) > kMax) return false;
+  return R.BallonGridSpacing >= -kMax && R.BallonGridSpacing <= kMax;
+}
+
 // While alive, the graph's own changes do not mark the project modified.  The graph also skips rendering then
 // (as while a stream is read), so the page renders afterwards, outside such a scope.
 class SimulQuietGraph {
@@ -77,7 +85,7 @@ class TSimulGraphs_Real : public TSimulGraphs {
       TKOSimul* simul = FSimul();
       if (simul == nullptr) return;
       const TMinMaxRec x = FContour->GetxRange();
-      const TMinMaxRec y = FContour->yAxis().Get_Range();
+      const TMinMaxRec y = FContour->GetyRange();
       if (!MinMaxRec_IsValidForAxis(x, dat_lin) || !MinMaxRec_IsValidForAxis(y, dat_lin)) return;
       FDraw.Draw(*simul, aCanvas, aGraphRect, y, x, aBmp);
     };
@@ -113,12 +121,12 @@ class TSimulGraphs_Real : public TSimulGraphs {
     SimulQuietGraph q(*FContour);
     FContour->Clear_Data();
     FContour->SetxRange(aRange);
-    // y starts at the floor; the y axis keeps the x axis's scale (its height follows the plot's shape).
+    // y starts at the floor and keeps the x axis's scale: its top follows the plot's shape.
     const double a = ContourAspect() > 0 ? ContourAspect() : 2.0;
     FContour->SetyRange({0.0, (aRange.max - aRange.min) / a});
   }
   TMinMaxRec ContourXRange() const override { return FContour->GetxRange(); }
-  TMinMaxRec ContourYRange() const override { return FContour->yAxis().Get_Range(); }
+  TMinMaxRec ContourYRange() const override { return FContour->GetyRange(); }
   double ContourAspect() const override {
     const TRect& r = FContour->GraphRect();
     if (r.Right <= r.Left || r.Bottom <= r.Top) return 0.0;
@@ -207,8 +215,19 @@ class TSimulGraphs_Real : public TSimulGraphs {
 
   void StreamReader(TWStreamer& S) override {
     SimulQuietGraph q1(*FContour), q2(*FCurve);
-    FContour->StreamReader(S, true);
-    FCurve->StreamReader(S, true);
+    try {
+      FContour->StreamReader(S, true);
+      FCurve->StreamReader(S, true);
+      // Spacings beyond any screen are damage (the layout would turn them into pixel counts).
+      for (TWGraph_Base* g : {static_cast<TWGraph_Base*>(FContour), static_cast<TWGraph_Base*>(FCurve)})
+        if (!Simul_SpacingIsSane(g->StyleLayout().FSpacing)) throw EBrokenStream();
+    } catch (...) {
+      // A damaged block leaves nothing of itself in the graphs' styles: the page starts from fresh ones.
+      FContour->StyleLayout().Init_Base();
+      FCurve->StyleLayout().Init_Base();
+      InitGraphs();
+      throw;
+    }
     FContour->AfterLoad();
     FCurve->AfterLoad();
   }

@@ -16,6 +16,7 @@
 #include "XG_Graph_Curves.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QListWidget>
 #include <QTimer>
 
@@ -305,6 +306,10 @@ TEST_F(SimulFrameTest, PageBlockRoundTripsAndATruncatedOneFails) {
   auto s = TWStreamer::Create_Memory();
   frame->StreamWriter(*s);
   const std::vector<uint8_t> bytes(s->Memory(), s->Memory() + s->Size());
+  {
+    QFile seed(ScreenshotFolder() + "/simul_page_empty.blk");  // a fuzzing seed candidate
+    if (seed.open(QIODevice::WriteOnly)) seed.write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  }
   s->Seek(0);
   frame->StreamReader(*s);
   EXPECT_EQ(s->Position(), s->Size());
@@ -317,6 +322,17 @@ TEST_F(SimulFrameTest, PageBlockRoundTripsAndATruncatedOneFails) {
   cut->SetSize(cut->Size() - 3);
   cut->Seek(0);
   EXPECT_THROW(frame->StreamReader(*cut), Exception);
+
+  // A spacing no screen can hold is damage too; the graphs keep nothing of such a block.
+  TGraphStyle_Layout& style = frame->Graphs().ContourGraph().StyleLayout();
+  style.FSpacing.NumLegLeft = 1e300;
+  auto wide = TWStreamer::Create_Memory();
+  frame->StreamWriter(*wide);
+  wide->Seek(0);
+  EXPECT_THROW(frame->StreamReader(*wide), EBrokenStream);
+  EXPECT_EQ(style.FSpacing.NumLegLeft, 40.0);
+  frame->NewProject(false);
+  EXPECT_EQ(frame->Graphs().ContourGraph().CurveList().Get_NumCurves(), 0);
 }
 
 TEST_F(SimulFrameTest, SelectingARowTellsTheMainWindowAndPaintsTheRow) {
@@ -441,7 +457,14 @@ TEST_F(SimulFrameTest, ADesignFillsBothGraphsFromTheEngine) {
   // Through the page block: the stored field comes back and the curves find their items again.
   auto s = TWStreamer::Create_Memory();
   simul->StreamWriter(*s);
+  const int64_t pageStart = s->Position();
   frame->StreamWriter(*s);
+  {
+    // The designed page's block, kept as a fuzzing seed candidate.
+    QFile seed(ScreenshotFolder() + "/simul_page_designed.blk");
+    if (seed.open(QIODevice::WriteOnly))
+      seed.write(reinterpret_cast<const char*>(s->Memory()) + pageStart, s->Size() - pageStart);
+  }
   s->Seek(0);
   frame->BeforeLoad();
   simul->BeforeLoad();
