@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "KO_Dll.h"
+#include "PlatformHooks.h"
 #include "W_Math2.h"
 
 TKOSimul::TKOSimul() : FSpeakerItem(std::make_unique<TKOSpeakerItem>()) {
@@ -307,5 +308,5 @@ void TKOSimul::Optimizer_Result(const OptimizerOutcome& aOutcome) {
     FIsOptimized = true;
     return;
   }
-  ShowError(Format_KolvarLibError(aOutcome.Error));
+  platform::Hook_ShowErrorMessage(Format_KolvarLibError(aOutcome.Error).c_str());
 }
