@@ -91,12 +91,13 @@ void BM_SimulPage_TiltEditDesignAndPaint(benchmark::State& state) {
   double tilt = 0.0;
   for (auto _ : state) {
     tilt = tilt == 0.0 ? -2.0 : 0.0;
+    const double e0 = KolvarDll()->TotalCallSeconds();
+    const auto t0 = Clock::now();
+    // The edit as the page applies it: the column's record stored, the design reset and the graphs emptied.
     TKOSpeakerItemRec r = s.simul->SpeakerItem_GetValues();
     r.Angle = tilt;
     s.simul->SpeakerItem_SetValues(r);
     s.frame->Reset_Optimizing();
-    const double e0 = KolvarDll()->TotalCallSeconds();
-    const auto t0 = Clock::now();
     s.frame->Execute_Optimizer();
     const auto t1 = Clock::now();
     s.PaintBoth();
@@ -112,7 +113,7 @@ void BM_SimulPage_TiltEditDesignAndPaint(benchmark::State& state) {
   const int32_t renders = s.frame->Graphs().ContourGraph().RenderCount() - renders0;
   const double n = static_cast<double>(state.iterations());
   state.counters["engine_ms"] = 1e3 * engine / n;
-  state.counters["design_field_curves_ms"] = 1e3 * drawings / n;
+  state.counters["edit_design_field_curves_ms"] = 1e3 * drawings / n;
   state.counters["paint_ms"] = 1e3 * paint / n;
   state.counters["contour_renders"] = renders / n;
 }
