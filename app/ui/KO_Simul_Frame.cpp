@@ -31,6 +31,7 @@
 #include "W_Procs_Window.h"
 #include "W_Stream.h"
 #include "W_Strings.h"
+#include "XG_Graph_Curves.h"
 
 namespace {
 TSimulPageFactory& PageFactory() {
@@ -500,6 +501,7 @@ void TFrame_Simul::Setup_Units() {
   const QString unit = ToQ(Get_UnitName());
   Label_Speaker_HeightUnit->setText(unit);
   Label_VenueItems_Units->setText(unit);
+  FGraphs->CurveGraph().Set_LegendStr(TGraphAxisTypes::gar_xAxis, "(" + Get_UnitName() + ")");
 }
 
 void TFrame_Simul::Set_SpeakerPic() {

@@ -536,6 +536,44 @@ TEST_F(SimulFrameTest, EscapeDuringADesignGivesControlBackAtOnceAndTheWindowKeep
   EXPECT_TRUE(simul->IsOptimized());
 }
 
+TEST_F(SimulFrameTest, GraphPresetsRangesAndUnitsWithoutADesign) {
+  TWGraph_Contour& contour = frame->Graphs().ContourGraph();
+  TWGraph_Curves& curves = frame->Graphs().CurveGraph();
+  // No items: x 0..10; z 50..110 dB in steps of 3; the legend list empty.
+  EXPECT_EQ(contour.GetxRange().min, 0.0);
+  EXPECT_EQ(contour.GetxRange().max, 10.0);
+  EXPECT_EQ(contour.GetzRange().min, 50.0);
+  EXPECT_EQ(contour.GetzRange().max, 110.0);
+  EXPECT_EQ(contour.GetzStep().Lin, 3.0);
+  EXPECT_TRUE(contour.GetShowContourLevelLegend());
+  EXPECT_EQ(contour.StyleLayout().FFont.Name, "Tahoma");
+  EXPECT_EQ(contour.StyleLayout().FSpacing.ContourLevelLegendWidth, 45.0);
+  EXPECT_EQ(curves.StyleLayout().FCurves.LineWidth, 3);
+  EXPECT_EQ(curves.Get_LegendStr(TGraphAxisTypes::gar_zLAxis), "SPL vs Venue");
+  EXPECT_EQ(frame->Graphs().LegendList().count(), 0);
+  // The unit reaches the curve graph's x legend.
+  Set_CurrentUnitType(kou_Feet);
+  frame->Setup_Units();
+  EXPECT_EQ(curves.Get_LegendStr(TGraphAxisTypes::gar_xAxis), "(Feet)");
+  Add();
+  EXPECT_EQ(curves.Get_LegendStr(TGraphAxisTypes::gar_xAxis), "(Feet)");
+  Set_CurrentUnitType(kou_Meter);
+  frame->Setup_Units();
+  // A band change redraws a stored design without a new one.
+  QTest::mouseClick(frame->Button_Optimizer, Qt::LeftButton);
+  ASSERT_TRUE(simul->IsOptimized());
+  const double before = KolvarDll()->TotalCallSeconds();
+  const int32_t renders = contour.RenderCount();
+  frame->Combo_Frequ->setFocus();
+  QTest::keyClick(frame->Combo_Frequ, Qt::Key_Down);
+  kotest::Deliver();
+  EXPECT_EQ(simul->FrequType(), ft_Highband);
+  EXPECT_TRUE(simul->IsOptimized());
+  EXPECT_GT(contour.RenderCount(), renders);
+  EXPECT_EQ(contour.CurveList().Get_NumCurves(), 40);
+  EXPECT_GT(KolvarDll()->TotalCallSeconds(), before);
+}
+
 TEST_F(SimulFrameTest, RangeDialogGoesToTheGraphFocusedLast) {
   struct Recorder : QObject {
     std::vector<std::pair<QObject*, std::intptr_t>> got;
