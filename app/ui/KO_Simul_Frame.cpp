@@ -535,6 +535,11 @@ void TFrame_Simul::NEd_Speaker_OnChangeEx(TObject* Sender, bool B) {
 }
 
 void TFrame_Simul::Timer_Edit_Timer() {
+  // While long work runs (a design on its worker) the edit waits: applied now it would reset the model under it.
+  if (platform::BusyScope::Active()) {
+    Timer_Edit->start();
+    return;
+  }
   Timer_Edit->stop();
   if (!FIsInternal) Apply_SpeakerEdit();
   FChangeSender = nullptr;
@@ -692,6 +697,8 @@ void TFrame_Simul::Update_Drawings(bool DoReset) {
 
 void TFrame_Simul::Reset_Optimizing() {
   if (FSimul == nullptr) return;
+  // A design still running is for inputs that no longer hold: its result is dropped.
+  ++FOptimizerRun;
   FSimul->Reset_Optimizing();
   FGraphs->Clear();
   Set_ContourXRange();

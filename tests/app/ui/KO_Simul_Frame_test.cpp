@@ -574,6 +574,29 @@ TEST_F(SimulFrameTest, GraphPresetsRangesAndUnitsWithoutADesign) {
   EXPECT_GT(KolvarDll()->TotalCallSeconds(), before);
 }
 
+TEST_F(SimulFrameTest, AnEditWaitsWhileBusyAndAResetDropsARunningDesign) {
+  Add();
+  frame->NEd_Speaker_Height->setFocus();
+  frame->NEd_Speaker_Height->selectAll();
+  QTest::keyClicks(frame->NEd_Speaker_Height, "3");
+  {
+    const platform::BusyScope busy;
+    frame->Timer_Edit_Timer();
+    EXPECT_TRUE(frame->Timer_Edit->isActive());
+    EXPECT_EQ(simul->SpeakerItem_GetValues().Pos.y, 1.0);
+  }
+  frame->Timer_Edit_Timer();
+  EXPECT_EQ(simul->SpeakerItem_GetValues().Pos.y, 3.0);
+
+  // A reset while the engine works (here: from a timer during the held call) drops that design's result.
+  Set_OptimizerWorkerHookForTests([] { std::this_thread::sleep_for(std::chrono::milliseconds(300)); });
+  QTimer::singleShot(50, frame.get(), [&] { frame->Reset_Optimizing(); });
+  frame->Execute_Optimizer();
+  Set_OptimizerWorkerHookForTests({});
+  EXPECT_FALSE(simul->IsOptimized());
+  EXPECT_EQ(frame->Graphs().ContourGraph().CurveList().Get_NumCurves(), 0);
+}
+
 TEST_F(SimulFrameTest, RangeDialogGoesToTheGraphFocusedLast) {
   struct Recorder : QObject {
     std::vector<std::pair<QObject*, std::intptr_t>> got;
