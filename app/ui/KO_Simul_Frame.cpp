@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
+#include <QPointer>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
@@ -640,6 +641,7 @@ void TFrame_Simul::Execute_Optimizer() {
   auto outcome = std::make_shared<TKOSimul::OptimizerOutcome>();
   bool gaveUp = false;
   (void)platform::EscapeLatch::IsEscapePressed();  // an Escape from before the run does not count
+  const QPointer<TFrame_Simul> self(this);  // the page may go while events are processed
   {
     const TKolvar_BackgroundCall call([job = std::move(job), outcome, hook = OptimizerWorkerHook()] {
       if (hook) hook();
@@ -647,8 +649,9 @@ void TFrame_Simul::Execute_Optimizer() {
     });
     const platform::BusyScope busy;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    while (!call.Finished() && run == FOptimizerRun) {
+    while (!call.Finished() && self != nullptr && run == FOptimizerRun) {
       QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+      if (self == nullptr) break;
       if (platform::EscapeLatch::IsEscapePressed()) {
         gaveUp = true;
         break;
@@ -657,7 +660,7 @@ void TFrame_Simul::Execute_Optimizer() {
     }
     QApplication::restoreOverrideCursor();
   }
-  if (run != FOptimizerRun) return;
+  if (self == nullptr || run != FOptimizerRun) return;
   if (gaveUp) {
     Reset_Optimizing();
     return;
