@@ -227,9 +227,17 @@ std::mutex& AbandonedCallsLock() {
   static std::mutex m;
   return m;
 }
+struct AbandonedCallList {
+  std::vector<std::shared_ptr<TKolvar_BackgroundCall::State>> calls;
+  // A process that ends without freeing the engine lets its workers go (a joinable thread would end it).
+  ~AbandonedCallList() {
+    for (auto& c : calls)
+      if (c->thread.joinable()) c->thread.detach();
+  }
+};
 std::vector<std::shared_ptr<TKolvar_BackgroundCall::State>>& AbandonedCalls() {
-  static std::vector<std::shared_ptr<TKolvar_BackgroundCall::State>> calls;
-  return calls;
+  static AbandonedCallList list;
+  return list.calls;
 }
 
 void Join_AbandonedCalls(bool aOnlyFinished) {
@@ -254,8 +262,8 @@ void Join_AbandonedCalls(bool aOnlyFinished) {
 
 TKolvar_BackgroundCall::TKolvar_BackgroundCall(std::function<void()> aWork) : FState(std::make_shared<State>()) {
   Join_AbandonedCalls(true);
-  State* state = FState.get();
-  FState->thread = std::thread([state, work = std::move(aWork)] {
+  // The worker holds its state too, so that one let go at the end of the process never writes into freed memory.
+  FState->thread = std::thread([state = FState, work = std::move(aWork)] {
     try {
       work();
     } catch (...) {

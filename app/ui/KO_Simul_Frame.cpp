@@ -638,6 +638,7 @@ void TFrame_Simul::Execute_Optimizer() {
   // The engine call runs on a worker; the window goes on painting (input other than Escape is dropped).  Escape
   // gives control back at once and the late result is dropped; a run started meanwhile supersedes this one.
   const uint64_t run = ++FOptimizerRun;
+  const bool wasOptimized = FSimul->IsOptimized();
   auto outcome = std::make_shared<TKOSimul::OptimizerOutcome>();
   bool gaveUp = false;
   (void)platform::EscapeLatch::IsEscapePressed();  // an Escape from before the run does not count
@@ -662,7 +663,11 @@ void TFrame_Simul::Execute_Optimizer() {
   }
   if (self == nullptr || run != FOptimizerRun) return;
   if (gaveUp) {
-    Reset_Optimizing();
+    if (wasOptimized) {
+      Reset_Optimizing();  // the graphs show the earlier design: they go back to the empty venue curves
+    } else {
+      FSimul->Reset_Optimizing();  // the graphs are empty already
+    }
     return;
   }
   FSimul->Optimizer_Result(*outcome);

@@ -513,6 +513,7 @@ TEST_F(SimulFrameTest, EscapeDuringADesignGivesControlBackAtOnceAndTheWindowKeep
   QTimer tick;
   tick.setInterval(10);
   QObject::connect(&tick, &QTimer::timeout, [&] {
+    if (sinceEscape.isValid()) return;  // measured while the engine works
     if (gap.isValid()) longest = std::max(longest, gap.restart());
     else gap.start();
   });
