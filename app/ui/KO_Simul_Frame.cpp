@@ -15,8 +15,8 @@
 
 #include <charconv>
 #include <chrono>
-#include <thread>
 #include <cmath>
+#include <thread>
 
 #include "Actions.h"
 #include "EscapeLatch.h"
@@ -642,7 +642,7 @@ void TFrame_Simul::Execute_Optimizer() {
   auto outcome = std::make_shared<TKOSimul::OptimizerOutcome>();
   bool gaveUp = false;
   (void)platform::EscapeLatch::IsEscapePressed();  // an Escape from before the run does not count
-  const QPointer<TFrame_Simul> self(this);  // the page may go while events are processed
+  const QPointer<TFrame_Simul> self(this);         // the page may go while events are processed
   {
     const TKolvar_BackgroundCall call([job = std::move(job), outcome, hook = OptimizerWorkerHook()] {
       if (hook) hook();

@@ -42,7 +42,9 @@ bool Simul_SpacingIsSane(const TStyleSpacingRec& R) {
 // (as while a stream is read), so the page renders afterwards, outside such a scope.
 class SimulQuietGraph {
  public:
-  explicit SimulQuietGraph(TWGraph_Base& aGraph) : FGraph(aGraph), FWas(aGraph.IsLoading()) { FGraph.Set_Loading(true); }
+  explicit SimulQuietGraph(TWGraph_Base& aGraph) : FGraph(aGraph), FWas(aGraph.IsLoading()) {
+    FGraph.Set_Loading(true);
+  }
   ~SimulQuietGraph() { FGraph.Set_Loading(FWas); }
   SimulQuietGraph(const SimulQuietGraph&) = delete;
   SimulQuietGraph& operator=(const SimulQuietGraph&) = delete;
@@ -254,8 +256,8 @@ class TSimulGraphs_Real : public TSimulGraphs {
     const std::size_t total = static_cast<std::size_t>(kSimulFieldN) * kSimulFieldN;
     TZahlVector x0(total), y0(total), x(total), y(total);
     TBooleanVector ok(total);
-    const int32_t m = aSimul.Create_FieldPoints(FContour->GetxRange(), ContourYRange(), kSimulFieldN,
-                                                kSimulFieldN, x0, y0, x, y, ok);
+    const int32_t m =
+        aSimul.Create_FieldPoints(FContour->GetxRange(), ContourYRange(), kSimulFieldN, kSimulFieldN, x0, y0, x, y, ok);
     if (m <= 0) return;
     x.resize(static_cast<std::size_t>(m));
     y.resize(static_cast<std::size_t>(m));
@@ -417,14 +419,14 @@ void Setup_CurveGraph(TWGraph_Curves& Graph) {
 
 void Graph_ToMetafile(TWGraph_Base& Graph, platform::Metafile& Picture) {
   const int32_t w = kSimulPictureWidth;
-  const double shape = Graph.width() > 0 && Graph.height() > 0 ? static_cast<double>(Graph.height()) / Graph.width()
-                                                               : 0.5;
+  const double shape =
+      Graph.width() > 0 && Graph.height() > 0 ? static_cast<double>(Graph.height()) / Graph.width() : 0.5;
   const int32_t h = std::max(1, static_cast<int32_t>(std::lround(w * shape)));
   Graph.SetOuterRect({0, 0, w - 1, h - 1});
   Graph.SetScreenSize({w, h});
   Graph.SizeAll();
-  Graph.Picture_Metafile(Picture, {},
-                         TGraphCtrlExtPaintSet{TGraphCtrlExtPaintTypes::cxp_Printer, TGraphCtrlExtPaintTypes::cxp_Metafile});
+  Graph.Picture_Metafile(
+      Picture, {}, TGraphCtrlExtPaintSet{TGraphCtrlExtPaintTypes::cxp_Printer, TGraphCtrlExtPaintTypes::cxp_Metafile});
   Graph.Set_ScreenSizeToCRT();
   Graph.SizeAllAndUpdate();
 }

@@ -6,11 +6,11 @@
 namespace {
 
 TDatExportAxisView DataExport_AxisView(TWGraph_Base& aGraph,
-                                  TGraphAxisTypes aAxis,
-                                  TUnitTypes aUnits,
-                                  const TMinMaxRec& aRange,
-                                  TAxisTypes aAxisType,
-                                  TBodeTypes aBodeType) {
+                                       TGraphAxisTypes aAxis,
+                                       TUnitTypes aUnits,
+                                       const TMinMaxRec& aRange,
+                                       TAxisTypes aAxisType,
+                                       TBodeTypes aBodeType) {
   TDatExportAxisView v;
   v.Units = aUnits;
   v.Legend = aGraph.Get_LegendStr(aAxis);
@@ -37,7 +37,8 @@ TDatExportView GraphToExportView(TWGraph_Base& aGraph) {
   v.yAxis = DataExport_AxisView(aGraph, TGraphAxisTypes::gar_yAxis, g.yUnits, g.yRange, g.yAxisType, btReal);
   const TGraphAxisTypes left = aGraph.IsCurveGraph() ? TGraphAxisTypes::gar_zLAxis : TGraphAxisTypes::gar_zAxis;
   v.zAxis[0] = DataExport_AxisView(aGraph, left, g.zUnits, g.zRange, g.zAxisType, g.zBodeType);
-  v.zAxis[1] = DataExport_AxisView(aGraph, TGraphAxisTypes::gar_zRAxis, g.zRUnits, g.zRRange, g.zRAxisType, g.zRBodeType);
+  v.zAxis[1] =
+      DataExport_AxisView(aGraph, TGraphAxisTypes::gar_zRAxis, g.zRUnits, g.zRRange, g.zRAxisType, g.zRBodeType);
   if (auto* contour = dynamic_cast<TWGraph_Contour*>(&aGraph)) v.ParamAsYAxis = contour->GetyParameter();
   return v;
 }

@@ -514,8 +514,10 @@ TEST_F(SimulFrameTest, EscapeDuringADesignGivesControlBackAtOnceAndTheWindowKeep
   tick.setInterval(10);
   QObject::connect(&tick, &QTimer::timeout, [&] {
     if (sinceEscape.isValid()) return;  // measured while the engine works
-    if (gap.isValid()) longest = std::max(longest, gap.restart());
-    else gap.start();
+    if (gap.isValid())
+      longest = std::max(longest, gap.restart());
+    else
+      gap.start();
   });
   tick.start();
   frame->Execute_Optimizer();
