@@ -1,5 +1,9 @@
 #include "KO_Dll.h"
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 #include <chrono>
 #include <limits>
 #include <utility>
@@ -211,7 +215,78 @@ void Create_KolvarDll(const std::string& aProgramFolder) {
   }
 }
 
+struct TKolvar_BackgroundCall::State {
+  std::atomic<bool> done{false};
+  std::thread thread;
+};
+
+namespace {
+
+// Workers whose starters gave up while they ran; joined before the engine goes, finished ones on the next start.
+std::mutex& AbandonedCallsLock() {
+  static std::mutex m;
+  return m;
+}
+struct AbandonedCallList {
+  std::vector<std::shared_ptr<TKolvar_BackgroundCall::State>> calls;
+  // A process that ends without freeing the engine lets its workers go (a joinable thread would end it).
+  ~AbandonedCallList() {
+    for (auto& c : calls)
+      if (c->thread.joinable()) c->thread.detach();
+  }
+};
+std::vector<std::shared_ptr<TKolvar_BackgroundCall::State>>& AbandonedCalls() {
+  static AbandonedCallList list;
+  return list.calls;
+}
+
+void Join_AbandonedCalls(bool aOnlyFinished) {
+  std::vector<std::shared_ptr<TKolvar_BackgroundCall::State>> joining;
+  {
+    const std::lock_guard<std::mutex> lock(AbandonedCallsLock());
+    auto& calls = AbandonedCalls();
+    for (auto it = calls.begin(); it != calls.end();) {
+      if (!aOnlyFinished || (*it)->done.load()) {
+        joining.push_back(std::move(*it));
+        it = calls.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+  for (auto& c : joining)
+    if (c->thread.joinable()) c->thread.join();
+}
+
+}  // namespace
+
+TKolvar_BackgroundCall::TKolvar_BackgroundCall(std::function<void()> aWork) : FState(std::make_shared<State>()) {
+  Join_AbandonedCalls(true);
+  // The worker holds its state too, so that one let go at the end of the process never writes into freed memory.
+  FState->thread = std::thread([state = FState, work = std::move(aWork)] {
+    try {
+      work();
+    } catch (...) {
+      // The work reports its own outcome; nothing may leave the thread.
+    }
+    state->done.store(true);
+  });
+}
+
+TKolvar_BackgroundCall::~TKolvar_BackgroundCall() {
+  if (!FState->thread.joinable()) return;
+  if (FState->done.load()) {
+    FState->thread.join();
+    return;
+  }
+  const std::lock_guard<std::mutex> lock(AbandonedCallsLock());
+  AbandonedCalls().push_back(std::move(FState));
+}
+
+bool TKolvar_BackgroundCall::Finished() const { return FState->done.load(); }
+
 void Free_KolvarDll() {
+  Join_AbandonedCalls(false);
   try {
     std::unique_ptr<TKolvar_Dll>& instance = GlobalKolvarDll();
     std::unique_ptr<TKolvar_Dll> closing = std::move(instance);

@@ -125,5 +125,25 @@ TKolvar_Dll* KolvarDll();
 // Binds the engine in aProgramFolder (default: the program's own folder) and initialises it, unless it is bound
 // already.  A failure frees the binding and shows "KODll error creating: " + the reason; KolvarDll() stays null.
 void Create_KolvarDll(const std::string& aProgramFolder = Get_ExeFolder());
-// Closes the engine (MatLabClose) and frees the binding; swallows every exception.
+// Waits for the engine work still running on worker threads (TKolvar_BackgroundCall), then closes the engine
+// (MatLabClose) and frees the binding; swallows every exception.
 void Free_KolvarDll();
+
+// One piece of engine work on a worker thread of its own (the binding's lock serialises it with every other
+// engine call).  The work must own everything it touches: it may outlive its starter.  Finished() may be asked
+// from the starting thread at any time.  The destructor joins a finished worker; one still running is handed to
+// the binding, which waits for it before the engine is freed (so a caller can give up at once, and a later call
+// simply waits for the lock).
+class TKolvar_BackgroundCall {
+ public:
+  explicit TKolvar_BackgroundCall(std::function<void()> aWork);
+  ~TKolvar_BackgroundCall();
+  TKolvar_BackgroundCall(const TKolvar_BackgroundCall&) = delete;
+  TKolvar_BackgroundCall& operator=(const TKolvar_BackgroundCall&) = delete;
+  bool Finished() const;
+
+  struct State;
+
+ private:
+  std::shared_ptr<State> FState;
+};

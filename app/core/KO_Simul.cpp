@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "KO_Dll.h"
+#include "PlatformHooks.h"
 #include "W_Math2.h"
 
 TKOSimul::TKOSimul() : FSpeakerItem(std::make_unique<TKOSpeakerItem>()) {
@@ -257,24 +258,55 @@ bool TKOSimul::Get_DllVenueItems(TKODll_VenueItemVector& aItems) {
 }
 
 void TKOSimul::Optimizer() {
+  OptimizerJob job;
+  if (!Optimizer_Prepare(job)) return;
+  Optimizer_Result(Optimizer_Call(job));
+}
+
+bool TKOSimul::Optimizer_Prepare(OptimizerJob& aJob) {
   TKolvar_Dll* dll = KolvarDll();
-  if (dll == nullptr || !Can_Optimize()) return;
-  Run_KolvarStep(*dll, [&] {
-    const double implicitDontCare = FOptimizerCtrl.Implicit_DontCare ? 1.0 : 0.0;
+  if (dll == nullptr || !Can_Optimize()) return false;
+  bool haveItems = false;
+  const bool ran = Run_KolvarStep(*dll, [&] {
+    aJob.ImplicitDontCare = FOptimizerCtrl.Implicit_DontCare ? 1.0 : 0.0;
     // Filling holes applies only without implicit don't-care.
-    const double fillHoles = FOptimizerCtrl.FillHoles && !FOptimizerCtrl.Implicit_DontCare ? 1.0 : 0.0;
-    const double height = Get_DllHeight();
-    const double alpha = FSpeakerItem->Values().Angle;
+    aJob.FillHoles = FOptimizerCtrl.FillHoles && !FOptimizerCtrl.Implicit_DontCare ? 1.0 : 0.0;
+    aJob.MasterBeta = FOptimizerCtrl.MasterBeta;
+    aJob.Height = Get_DllHeight();
+    aJob.Alpha = FSpeakerItem->Values().Angle;
     const double L = VenueItem_Count() > 0 ? GetMaxExtension() : 2.0;
     const T2Vector ta = Vec_DisplayToMeter(FSpeakerItem->Get_TimeAlignPoint(L));
+    aJob.Xta = ta.x;
+    aJob.Yta = ta.y;
     Update_VenueCorrections();
-    TKODll_VenueItemVector items;
-    if (!Get_DllVenueItems(items)) return;
-    const int32_t n = static_cast<int32_t>(items.size());
-    DllVenueItems_DisplayToMeter(n, items);
-    if (!dll->Optimizer(height, alpha, n, items, ta.x, ta.y, implicitDontCare, FOptimizerCtrl.MasterBeta, fillHoles)) {
-      throw EKODll("Optimizer");
-    }
-    FIsOptimized = true;
+    haveItems = Get_DllVenueItems(aJob.Items);
+    if (haveItems) DllVenueItems_DisplayToMeter(static_cast<int32_t>(aJob.Items.size()), aJob.Items);
   });
+  return ran && haveItems;
+}
+
+TKOSimul::OptimizerOutcome TKOSimul::Optimizer_Call(const OptimizerJob& aJob) {
+  OptimizerOutcome out;
+  TKolvar_Dll* dll = KolvarDll();
+  if (dll == nullptr) {
+    out.Error = "Optimizer";
+    return out;
+  }
+  try {
+    out.OK = dll->Optimizer(aJob.Height, aJob.Alpha, static_cast<int32_t>(aJob.Items.size()), aJob.Items, aJob.Xta,
+                            aJob.Yta, aJob.ImplicitDontCare, aJob.MasterBeta, aJob.FillHoles);
+    if (!out.OK) out.Error = dll->Get_Error();
+  } catch (const Exception& e) {
+    out.OK = false;
+    out.Error = e.Message();
+  }
+  return out;
+}
+
+void TKOSimul::Optimizer_Result(const OptimizerOutcome& aOutcome) {
+  if (aOutcome.OK) {
+    FIsOptimized = true;
+    return;
+  }
+  platform::Hook_ShowErrorMessage(Format_KolvarLibError(aOutcome.Error).c_str());
 }

@@ -199,7 +199,24 @@ class TKOSimul : public TObject {
   // ---- Engine
   bool Can_Optimize() const { return FKolvarDllOK && VenueItem_Count() > 0; }
   // Runs the optimiser on the selected items; failures are shown as "KolvarLib: %s" and leave the state.
+  // Optimizer_Prepare, Optimizer_Call and Optimizer_Result in a row.
   void Optimizer();
+  // The optimiser in three steps, so that the engine call can run on a worker while the GUI thread goes on.
+  // Prepare (GUI thread): the engine's inputs in metres into aJob; false, with the state left and nothing to
+  // call, without an engine, without items or when no item is selected.  Call (any thread): the engine call on
+  // the job alone, serialised by the binding; the outcome carries the library's error text on failure.  Result
+  // (GUI thread): a successful outcome makes the model optimised, a failed one shows "KolvarLib: %s".
+  struct OptimizerJob {
+    double Height = 0, Alpha = 0, Xta = 0, Yta = 0, ImplicitDontCare = 0, MasterBeta = 0, FillHoles = 0;
+    TKODll_VenueItemVector Items;
+  };
+  struct OptimizerOutcome {
+    bool OK = false;
+    std::string Error;
+  };
+  bool Optimizer_Prepare(OptimizerJob& aJob);
+  static OptimizerOutcome Optimizer_Call(const OptimizerJob& aJob);
+  void Optimizer_Result(const OptimizerOutcome& aOutcome);
   void Reset_Optimizing();
   // The engine set-up (check, model, frequency list); FKolvarDllOK tells the outcome.
   void Setup_Dll();

@@ -16,6 +16,7 @@
 #include "PSPreview.h"
 #include "PSToolbar.h"
 #include "PrintDevice.h"
+#include "TextCodec.h"
 #include "W_Procs_Window.h"
 #include "W_Strings.h"
 #include "W_Utils.h"

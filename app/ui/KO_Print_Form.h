@@ -22,6 +22,7 @@
 
 #include "Canvas.h"
 #include "Metafile.h"
+#include "W_Utils.h"
 
 class TCustomPrintJob;
 class TMultiPrintJob;

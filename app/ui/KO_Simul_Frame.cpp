@@ -9,14 +9,19 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
+#include <QPointer>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 #include <charconv>
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 #include "Actions.h"
+#include "EscapeLatch.h"
 #include "KO_ColumnPictures.h"
+#include "KO_Dll.h"
 #include "KO_Draw.h"
 #include "KO_Simul.h"
 #include "KO_SpeakerRecord.h"
@@ -27,6 +32,7 @@
 #include "W_Procs_Window.h"
 #include "W_Stream.h"
 #include "W_Strings.h"
+#include "XG_Graph_Curves.h"
 
 namespace {
 TSimulPageFactory& PageFactory() {
@@ -496,6 +502,7 @@ void TFrame_Simul::Setup_Units() {
   const QString unit = ToQ(Get_UnitName());
   Label_Speaker_HeightUnit->setText(unit);
   Label_VenueItems_Units->setText(unit);
+  FGraphs->CurveGraph().Set_LegendStr(TGraphAxisTypes::gar_xAxis, "(" + Get_UnitName() + ")");
 }
 
 void TFrame_Simul::Set_SpeakerPic() {
@@ -529,6 +536,11 @@ void TFrame_Simul::NEd_Speaker_OnChangeEx(TObject* Sender, bool B) {
 }
 
 void TFrame_Simul::Timer_Edit_Timer() {
+  // While long work runs (a design on its worker) the edit waits: applied now it would reset the model under it.
+  if (platform::BusyScope::Active()) {
+    Timer_Edit->start();
+    return;
+  }
   Timer_Edit->stop();
   if (!FIsInternal) Apply_SpeakerEdit();
   FChangeSender = nullptr;
@@ -604,13 +616,62 @@ void TFrame_Simul::Flush_PendingEdits() {
   }
 }
 
+namespace {
+
+std::function<void()>& OptimizerWorkerHook() {
+  static std::function<void()> hook;
+  return hook;
+}
+
+}  // namespace
+
+void Set_OptimizerWorkerHookForTests(std::function<void()> aHook) { OptimizerWorkerHook() = std::move(aHook); }
+
 void TFrame_Simul::Execute_Optimizer() {
   if (FSimul == nullptr) return;
   Flush_PendingEdits();
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  FSimul->Optimizer();
+  TKOSimul::OptimizerJob job;
+  if (!FSimul->Optimizer_Prepare(job)) {
+    Update_Drawings(false);
+    return;
+  }
+  // The engine call runs on a worker; the window goes on painting (input other than Escape is dropped).  Escape
+  // gives control back at once and the late result is dropped; a run started meanwhile supersedes this one.
+  const uint64_t run = ++FOptimizerRun;
+  const bool wasOptimized = FSimul->IsOptimized();
+  auto outcome = std::make_shared<TKOSimul::OptimizerOutcome>();
+  bool gaveUp = false;
+  (void)platform::EscapeLatch::IsEscapePressed();  // an Escape from before the run does not count
+  const QPointer<TFrame_Simul> self(this);         // the page may go while events are processed
+  {
+    const TKolvar_BackgroundCall call([job = std::move(job), outcome, hook = OptimizerWorkerHook()] {
+      if (hook) hook();
+      *outcome = TKOSimul::Optimizer_Call(job);
+    });
+    const platform::BusyScope busy;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    while (!call.Finished() && self != nullptr && run == FOptimizerRun) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+      if (self == nullptr) break;
+      if (platform::EscapeLatch::IsEscapePressed()) {
+        gaveUp = true;
+        break;
+      }
+      if (!call.Finished()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    QApplication::restoreOverrideCursor();
+  }
+  if (self == nullptr || run != FOptimizerRun) return;
+  if (gaveUp) {
+    if (wasOptimized) {
+      Reset_Optimizing();  // the graphs show the earlier design: they go back to the empty venue curves
+    } else {
+      FSimul->Reset_Optimizing();  // the graphs are empty already
+    }
+    return;
+  }
+  FSimul->Optimizer_Result(*outcome);
   Update_Drawings(false);
-  QApplication::restoreOverrideCursor();
 }
 
 void TFrame_Simul::Execute_UpdateGraphs() {
@@ -644,6 +705,8 @@ void TFrame_Simul::Update_Drawings(bool DoReset) {
 
 void TFrame_Simul::Reset_Optimizing() {
   if (FSimul == nullptr) return;
+  // A design still running is for inputs that no longer hold: its result is dropped.
+  ++FOptimizerRun;
   FSimul->Reset_Optimizing();
   FGraphs->Clear();
   Set_ContourXRange();

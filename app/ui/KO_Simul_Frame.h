@@ -32,6 +32,9 @@ TKOFrequTypes Get_FrequCombo(const QComboBox& aCombo);
 // A grid number: '.' or ',' as the decimal separator, whatever the locale; EConvertError for anything else.
 double Grid_TextToFloat(const std::string& aText);
 
+// Tests: runs on the optimiser's worker thread before each engine call (to hold a design open); nullptr clears.
+void Set_OptimizerWorkerHookForTests(std::function<void()> aHook);
+
 class TFrame_Simul : public QWidget, public TKOSimulPage {
  public:
   explicit TFrame_Simul(QWidget* aParent);
@@ -135,6 +138,8 @@ class TFrame_Simul : public QWidget, public TKOSimulPage {
   TKOSimul* FSimul = nullptr;
   TSimulPageActions FActions;
   std::unique_ptr<TSimulGraphs> FGraphs;
+  // Number of the latest optimiser run (a newer one supersedes a waiting one).
+  uint64_t FOptimizerRun = 0;
   TObject* FChangeSender = nullptr;
   bool FChangeBySpin = false;
   bool FIsInternal = false;

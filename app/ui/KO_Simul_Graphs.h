@@ -2,13 +2,10 @@
 
 // The two graphs of the simulation page behind a small seam: the side-view sound-field (contour) graph with the
 // sketch drawn over it, and the "SPL vs Venue" curve graph with its legend list.  The page calls only these
-// methods, so the real graph widgets can take the place of TSimulGraphs_Placeholder without touching the page:
-// Create_SimulGraphs is the one place that chooses the implementation.
+// methods; Create_SimulGraphs makes the real graphs (TWGraph_Contour, TWGraph_Curves and the legend list).
 //
-// TSimulGraphs_Placeholder holds the panels where the graphs go (empty frames named "Panel_Contour_Graph",
-// "Panel_Graph", "Panel_GraphLegend"), keeps the contour x range and paints the side-view sketch on the contour
-// panel, so the page is usable and testable before the graphs exist.  It stores no curves and writes no graph
-// streams.
+// The graphs' own changes never mark the project modified (the page does that for the user's changes), so a
+// redraw after loading leaves a project unmodified.
 
 #include <QWidget>
 
@@ -20,6 +17,12 @@
 
 class TKOSimul;
 class TWStreamer;
+class TWGraph_Base;
+class TWGraph_Contour;
+class TWGraph_Curves;
+class TGraphStyle_Layout;
+class QListWidget;
+enum class TGraphTypes : uint8_t;
 
 namespace platform {
 class Metafile;
@@ -61,7 +64,25 @@ class TSimulGraphs {
   virtual void GraphToPicture(platform::Metafile& aContourPic, platform::Metafile& aGraphPic) = 0;
   // Opens the range dialog of the graph that had the focus last.
   virtual void Execute_RangeDialog() = 0;
+  // The graphs themselves (tests, pictures).
+  virtual TWGraph_Contour& ContourGraph() = 0;
+  virtual TWGraph_Curves& CurveGraph() = 0;
+  virtual QListWidget& LegendList() = 0;
 };
+
+// Presets of the page's graph styles: grid outside, window sizing, centred horizontal legend, one decimal in the
+// axis numbers, a 60 dB fixed level, pixel spacing (40 left, 20 right, 45 for the level legend), curves of width
+// 3 and 8-point "Tahoma" without dynamic font sizing.
+void Setup_GraphStyle(TGraphStyle_Layout& Layout, TGraphTypes GraphType);
+// The side-view field graph: linear x and y of equal scale (y follows x), the level legend, z in dB from
+// 110 - FixeddB to 110 in steps of 3; then initialised.
+void Setup_ContourGraph(TWGraph_Contour& Graph);
+// The "SPL vs Venue" graph: legends only, linear x in steps of Get_GridStep, levels in steps of 3 dB; then
+// initialised.
+void Setup_CurveGraph(TWGraph_Curves& Graph);
+// The graph drawn for printer and metafile output into a picture 555 pixels wide, as high as the graph's own
+// shape gives; the graph's screen layout is restored afterwards.
+void Graph_ToMetafile(TWGraph_Base& Graph, platform::Metafile& Picture);
 
 // The graphs of a page over aSimul (set later by Set_Simul); the widgets are children of aParent.
 std::unique_ptr<TSimulGraphs> Create_SimulGraphs(QWidget* aParent, std::function<TKOSimul*()> aSimul);

@@ -24,6 +24,7 @@
 #include "XG_Ballon_Property_Form.h"
 #include "XG_Picture_Form.h"
 #include "XG_ProcWin_Form.h"
+#include "XG_Graph_DataExport.h"
 #include "XG_StyleAssign_Forms.h"
 #include "XG_StyleManager_Form.h"
 #include "XG_TestGraph_Form.h"
@@ -149,6 +150,8 @@ void Program_Startup() {
   Install_BallonGraphForms();
   Install_ProcWinForm();
   Install_PictureWindowService();
+  // Copied curves are rendered as export text and stream data through the data export.
+  Install_GraphDataExporter();
   Set_CursorHourGlass();
   QPointer<TForm_Splash> splash;
   // Frees the splash and restores the cursor on every way out, also when a step raises.

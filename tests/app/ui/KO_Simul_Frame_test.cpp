@@ -6,11 +6,22 @@
 #include <memory>
 
 #include "../../platform/gui/GuiTestApp.h"
+#include "EscapeLatch.h"
 #include "KOMainTestSupport.h"
 #include "KO_Simul_Frame.h"
 #include "MTNEdit.h"
 #include "Metafile.h"
 #include "W_Stream.h"
+#include "XG_Graph_Contour.h"
+#include "XG_Graph_Curves.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QListWidget>
+#include <QTimer>
+
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -295,6 +306,10 @@ TEST_F(SimulFrameTest, PageBlockRoundTripsAndATruncatedOneFails) {
   auto s = TWStreamer::Create_Memory();
   frame->StreamWriter(*s);
   const std::vector<uint8_t> bytes(s->Memory(), s->Memory() + s->Size());
+  {
+    QFile seed(ScreenshotFolder() + "/simul_page_empty.blk");  // a fuzzing seed candidate
+    if (seed.open(QIODevice::WriteOnly)) seed.write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  }
   s->Seek(0);
   frame->StreamReader(*s);
   EXPECT_EQ(s->Position(), s->Size());
@@ -307,6 +322,17 @@ TEST_F(SimulFrameTest, PageBlockRoundTripsAndATruncatedOneFails) {
   cut->SetSize(cut->Size() - 3);
   cut->Seek(0);
   EXPECT_THROW(frame->StreamReader(*cut), Exception);
+
+  // A spacing no screen can hold is damage too; the graphs keep nothing of such a block.
+  TGraphStyle_Layout& style = frame->Graphs().ContourGraph().StyleLayout();
+  style.FSpacing.NumLegLeft = 1e300;
+  auto wide = TWStreamer::Create_Memory();
+  frame->StreamWriter(*wide);
+  wide->Seek(0);
+  EXPECT_THROW(frame->StreamReader(*wide), EBrokenStream);
+  EXPECT_EQ(style.FSpacing.NumLegLeft, 40.0);
+  frame->NewProject(false);
+  EXPECT_EQ(frame->Graphs().ContourGraph().CurveList().Get_NumCurves(), 0);
 }
 
 TEST_F(SimulFrameTest, SelectingARowTellsTheMainWindowAndPaintsTheRow) {
@@ -348,6 +374,257 @@ TEST_F(SimulFrameTest, LabelAndBandChangesReachTheModelAndMarkTheProjectModified
   EXPECT_EQ(simul->VenueItem_GetValues(0).Pos20.x, 12);
   EXPECT_GE(modified(), 1);
   platform::Set_MainWindow(nullptr);
+}
+
+TEST_F(SimulFrameTest, ADesignFillsBothGraphsFromTheEngine) {
+  Add();
+  QTest::mouseClick(frame->Button_Optimizer, Qt::LeftButton);
+  ASSERT_TRUE(simul->IsOptimized());
+  TWGraph_Contour& contour = frame->Graphs().ContourGraph();
+  TWGraph_Curves& curves = frame->Graphs().CurveGraph();
+  // The field: 40 rows of 40 points over the graph's ranges, the engine's values at the visible points.
+  TCurveDataListGraph& field = contour.CurveList();
+  ASSERT_EQ(field.Get_NumCurves(), 40);
+  const TMinMaxRec xr = contour.GetxRange(), yr = frame->Graphs().ContourYRange();
+  EXPECT_EQ(xr.min, 0.0);
+  EXPECT_GE(xr.max, 10.0);
+  EXPECT_GT(yr.max, yr.min);
+  constexpr std::size_t n = 1600;
+  TZahlVector x0(n), y0(n), x(n), y(n);
+  TBooleanVector ok(n);
+  const int32_t m = simul->Create_FieldPoints(xr, yr, 40, 40, x0, y0, x, y, ok);
+  ASSERT_GT(m, 0);
+  x.resize(static_cast<std::size_t>(m));
+  y.resize(static_cast<std::size_t>(m));
+  TZahlVector p(x.size());
+  ASSERT_TRUE(simul->Calc_Field_SPL(x, y, -1, -1, p));
+  std::size_t j = 0;
+  for (int32_t k = 0; k < 40; ++k) {
+    const TCurveDataGraph& cd = *field.Get_Curve(k);
+    ASSERT_EQ(cd.NumPoints(), 40);
+    EXPECT_EQ(cd.yAxisOrgValue(), y0[static_cast<std::size_t>(k * 40)]);
+    for (int32_t i = 0; i < 40; ++i) {
+      const std::size_t idx = static_cast<std::size_t>(k * 40 + i);
+      EXPECT_EQ(cd.Get_Value_Org(i).x, ok[idx] ? p[j++] : 0.0) << k << " " << i;
+    }
+  }
+  EXPECT_TRUE(contour.Grid(contour.GridIndex()).IsValid());
+  EXPECT_TRUE(contour.LevelLegend().HasLevels());
+  EXPECT_EQ(contour.GetzRange().min, 50.0);
+  EXPECT_EQ(contour.GetzRange().max, 110.0);
+  // "SPL vs Venue": the 10 m item has 50 samples, linked to the item.
+  ASSERT_EQ(curves.zLCurveDataList().Get_NumCurves(), 1);
+  const TCurveDataGraph& venue = *curves.zLCurveDataList().Get_Curve(0);
+  EXPECT_EQ(venue.NumPoints(), 50);
+  EXPECT_EQ(venue.TmpI1, 1000);
+  EXPECT_EQ(simul->VenueItem_Get_CDID(0), venue.ID());
+  EXPECT_EQ(curves.Get_LegendStr(TGraphAxisTypes::gar_zLAxis), "SPL vs Venue");
+  EXPECT_EQ(curves.Get_LegendStr(TGraphAxisTypes::gar_xAxis), "(Meter)");
+  ASSERT_EQ(frame->Graphs().LegendList().count(), 1);
+
+  // A short item gets 5 samples; an item behind the column gets no curve, the others keep their links.
+  Add();
+  Add();
+  Grid().item(1, TFrame_Simul::kColX1)->setText(QStringLiteral("2"));
+  Grid().item(1, TFrame_Simul::kColY1)->setText(QStringLiteral("0"));
+  Grid().item(1, TFrame_Simul::kColX2)->setText(QStringLiteral("2.03"));
+  Grid().item(1, TFrame_Simul::kColY2)->setText(QStringLiteral("0"));
+  Grid().item(2, TFrame_Simul::kColX1)->setText(QStringLiteral("-5"));
+  Grid().item(2, TFrame_Simul::kColY1)->setText(QStringLiteral("0.5"));
+  Grid().item(2, TFrame_Simul::kColX2)->setText(QStringLiteral("-8"));
+  Grid().item(2, TFrame_Simul::kColY2)->setText(QStringLiteral("0.5"));
+  QTest::mouseClick(frame->Button_Optimizer, Qt::LeftButton);
+  ASSERT_TRUE(simul->IsOptimized());
+  ASSERT_TRUE(simul->VenueItem_GetValues(2).IsInShadow);
+  ASSERT_EQ(curves.zLCurveDataList().Get_NumCurves(), 2);
+  EXPECT_EQ(curves.zLCurveDataList().Get_Curve(1)->NumPoints(), 5);
+  EXPECT_EQ(curves.zLCurveDataList().Get_Curve(1)->TmpI1, 1001);
+  // The x range starts at the leftmost item.
+  EXPECT_EQ(contour.GetxRange().min, -8.0);
+
+  // Selecting row 2 selects its curve, draws its legend bold, and a click in the list moves the grid.
+  Grid().setCurrentCell(1, 4);
+  kotest::Deliver();
+  QListWidget& legend = frame->Graphs().LegendList();
+  EXPECT_EQ(legend.currentRow(), 1);
+  EXPECT_TRUE(legend.item(1)->font().bold());
+  EXPECT_FALSE(legend.item(0)->font().bold());
+  QTest::mouseClick(legend.viewport(), Qt::LeftButton, {}, legend.visualItemRect(legend.item(0)).center());
+  EXPECT_EQ(Grid().currentRow(), 0);
+  EXPECT_TRUE(legend.item(0)->font().bold());
+  Save("simul_page_designed_graphs.png");
+
+  // Through the page block: the stored field comes back and the curves find their items again.
+  auto s = TWStreamer::Create_Memory();
+  simul->StreamWriter(*s);
+  const int64_t pageStart = s->Position();
+  frame->StreamWriter(*s);
+  {
+    // The designed page's block, kept as a fuzzing seed candidate.
+    QFile seed(ScreenshotFolder() + "/simul_page_designed.blk");
+    if (seed.open(QIODevice::WriteOnly))
+      seed.write(reinterpret_cast<const char*>(s->Memory()) + pageStart, s->Size() - pageStart);
+  }
+  s->Seek(0);
+  frame->BeforeLoad();
+  simul->BeforeLoad();
+  simul->StreamReader(*s);
+  frame->StreamReader(*s);
+  simul->AfterLoad();
+  frame->AfterLoad();
+  EXPECT_EQ(frame->Graphs().ContourGraph().CurveList().Get_NumCurves(), 40);
+  ASSERT_EQ(curves.zLCurveDataList().Get_NumCurves(), 2);
+  EXPECT_EQ(curves.zLCurveDataList().Get_Curve(0)->TmpI1, 1000);
+  EXPECT_EQ(curves.zLCurveDataList().Get_Curve(1)->TmpI1, 1001);
+  EXPECT_EQ(curves.zLCurveDataList().Get_Curve(1)->ID(), simul->VenueItem_Get_CDID(1));
+
+  // Two pictures 555 wide; the contour one carries the sketch (the column in black).
+  platform::Metafile pc, pg;
+  frame->GraphToPicture(pc, pg);
+  EXPECT_EQ(pc.width(), 555);
+  EXPECT_EQ(pg.width(), 555);
+  const QImage img = pc.toImage();
+  int black = 0;
+  for (int yy = 0; yy < img.height(); ++yy)
+    for (int xx = 0; xx < img.width(); ++xx) black += img.pixelColor(xx, yy) == QColor(0, 0, 0);
+  EXPECT_GT(black, 20);
+  img.save(ScreenshotFolder() + "/simul_contour_picture.png");
+}
+
+TEST_F(SimulFrameTest, EscapeDuringADesignGivesControlBackAtOnceAndTheWindowKeepsPainting) {
+  simul->SpeakerItem_SetValues(TKOSpeakerItemRec{spt_Vantu64, T2Vector{0.0, 3.0}, 0.0});
+  frame->AfterLoad();
+  for (int i = 0; i < 30; ++i) frame->Grid_Venue_Execute_Add();
+  ASSERT_EQ(simul->VenueItem_Count(), 30);
+  // The engine call is held open on its worker, so that Escape surely comes during it.
+  Set_OptimizerWorkerHookForTests([] { std::this_thread::sleep_for(std::chrono::milliseconds(600)); });
+  platform::EscapeLatch::Install();
+  QElapsedTimer sinceEscape;
+  QTimer::singleShot(50, frame.get(), [&] {
+    sinceEscape.start();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(frame.get(), &press);
+    QCoreApplication::sendEvent(frame.get(), &release);
+  });
+  // A 10 ms GUI timer keeps running meanwhile.
+  QElapsedTimer gap;
+  qint64 longest = 0;
+  QTimer tick;
+  tick.setInterval(10);
+  QObject::connect(&tick, &QTimer::timeout, [&] {
+    if (sinceEscape.isValid()) return;  // measured while the engine works
+    if (gap.isValid())
+      longest = std::max(longest, gap.restart());
+    else
+      gap.start();
+  });
+  tick.start();
+  frame->Execute_Optimizer();
+  const qint64 answered = sinceEscape.elapsed();
+  tick.stop();
+  Set_OptimizerWorkerHookForTests({});
+  ASSERT_TRUE(sinceEscape.isValid());
+  EXPECT_LT(answered, 200);
+  EXPECT_LT(longest, 100);
+  EXPECT_FALSE(simul->IsOptimized());
+  EXPECT_EQ(frame->Graphs().ContourGraph().CurveList().Get_NumCurves(), 0);
+  TCurveDataListGraph& venue = frame->Graphs().CurveGraph().zLCurveDataList();
+  for (int32_t k = 0; k < venue.Get_NumCurves(); ++k) EXPECT_EQ(venue.Get_Curve(k)->NumPoints(), 0);
+  // The late result is dropped; the next design waits for the engine and then holds.
+  frame->Execute_Optimizer();
+  EXPECT_TRUE(simul->IsOptimized());
+  EXPECT_EQ(frame->Graphs().ContourGraph().CurveList().Get_NumCurves(), 40);
+  QTest::qWait(700);
+  EXPECT_TRUE(simul->IsOptimized());
+}
+
+TEST_F(SimulFrameTest, GraphPresetsRangesAndUnitsWithoutADesign) {
+  TWGraph_Contour& contour = frame->Graphs().ContourGraph();
+  TWGraph_Curves& curves = frame->Graphs().CurveGraph();
+  // No items: x 0..10; z 50..110 dB in steps of 3; the legend list empty.
+  EXPECT_EQ(contour.GetxRange().min, 0.0);
+  EXPECT_EQ(contour.GetxRange().max, 10.0);
+  EXPECT_EQ(contour.GetzRange().min, 50.0);
+  EXPECT_EQ(contour.GetzRange().max, 110.0);
+  EXPECT_EQ(contour.GetzStep().Lin, 3.0);
+  EXPECT_TRUE(contour.GetShowContourLevelLegend());
+  EXPECT_EQ(contour.StyleLayout().FFont.Name, "Tahoma");
+  EXPECT_EQ(contour.StyleLayout().FSpacing.ContourLevelLegendWidth, 45.0);
+  EXPECT_EQ(curves.StyleLayout().FCurves.LineWidth, 3);
+  EXPECT_EQ(curves.Get_LegendStr(TGraphAxisTypes::gar_zLAxis), "SPL vs Venue");
+  EXPECT_EQ(frame->Graphs().LegendList().count(), 0);
+  // The unit reaches the curve graph's x legend.
+  Set_CurrentUnitType(kou_Feet);
+  frame->Setup_Units();
+  EXPECT_EQ(curves.Get_LegendStr(TGraphAxisTypes::gar_xAxis), "(Feet)");
+  Add();
+  EXPECT_EQ(curves.Get_LegendStr(TGraphAxisTypes::gar_xAxis), "(Feet)");
+  Set_CurrentUnitType(kou_Meter);
+  frame->Setup_Units();
+  // A band change redraws a stored design without a new one.
+  QTest::mouseClick(frame->Button_Optimizer, Qt::LeftButton);
+  ASSERT_TRUE(simul->IsOptimized());
+  const double before = KolvarDll()->TotalCallSeconds();
+  const int32_t renders = contour.RenderCount();
+  frame->Combo_Frequ->setFocus();
+  QTest::keyClick(frame->Combo_Frequ, Qt::Key_Down);
+  kotest::Deliver();
+  EXPECT_EQ(simul->FrequType(), ft_Highband);
+  EXPECT_TRUE(simul->IsOptimized());
+  EXPECT_GT(contour.RenderCount(), renders);
+  EXPECT_EQ(contour.CurveList().Get_NumCurves(), 40);
+  EXPECT_GT(KolvarDll()->TotalCallSeconds(), before);
+}
+
+TEST_F(SimulFrameTest, AnEditWaitsWhileBusyAndAResetDropsARunningDesign) {
+  Add();
+  frame->NEd_Speaker_Height->setFocus();
+  frame->NEd_Speaker_Height->selectAll();
+  QTest::keyClicks(frame->NEd_Speaker_Height, "3");
+  {
+    const platform::BusyScope busy;
+    frame->Timer_Edit_Timer();
+    EXPECT_TRUE(frame->Timer_Edit->isActive());
+    EXPECT_EQ(simul->SpeakerItem_GetValues().Pos.y, 1.0);
+  }
+  frame->Timer_Edit_Timer();
+  EXPECT_EQ(simul->SpeakerItem_GetValues().Pos.y, 3.0);
+
+  // A reset while the engine works (here: from a timer during the held call) drops that design's result.
+  Set_OptimizerWorkerHookForTests([] { std::this_thread::sleep_for(std::chrono::milliseconds(300)); });
+  QTimer::singleShot(50, frame.get(), [&] { frame->Reset_Optimizing(); });
+  frame->Execute_Optimizer();
+  Set_OptimizerWorkerHookForTests({});
+  EXPECT_FALSE(simul->IsOptimized());
+  EXPECT_EQ(frame->Graphs().ContourGraph().CurveList().Get_NumCurves(), 0);
+}
+
+TEST_F(SimulFrameTest, RangeDialogGoesToTheGraphFocusedLast) {
+  struct Recorder : QObject {
+    std::vector<std::pair<QObject*, std::intptr_t>> got;
+    bool eventFilter(QObject* o, QEvent* e) override {
+      if (auto* m = platform::AsPrivateMessage(e); m != nullptr && m->Msg() == platform::kMsgRangeLayoutStyle) {
+        got.emplace_back(o, m->WParam());
+        return true;
+      }
+      return false;
+    }
+  } rec;
+  TWGraph_Contour& contour = frame->Graphs().ContourGraph();
+  TWGraph_Curves& curves = frame->Graphs().CurveGraph();
+  contour.installEventFilter(&rec);
+  curves.installEventFilter(&rec);
+  frame->Execute_RangeDialog();
+  kotest::Deliver();
+  curves.setFocus();
+  frame->Execute_RangeDialog();
+  kotest::Deliver();
+  contour.setFocus();
+  frame->Execute_RangeDialog();
+  kotest::Deliver();
+  using P = std::pair<QObject*, std::intptr_t>;
+  EXPECT_EQ(rec.got, (std::vector<P>{P{&contour, 4}, P{&curves, 2}, P{&contour, 4}}));
 }
 
 TEST_F(SimulFrameTest, EmptyPagePicture) {
