@@ -17,6 +17,7 @@
 #include "W_Procs_Thread.h"
 #include "W_Procs_Window.h"
 #include "W_Strings.h"
+#include "XG_Annot_Form.h"
 #include "XG_Marker_Forms.h"
 #include "XG_StyleAssign_Forms.h"
 #include "XG_StyleManager_Form.h"
@@ -133,6 +134,7 @@ void Program_Startup() {
   Install_StyleManagerService();
   Install_StyleAssignDialogs();
   Install_MarkerDialogs();
+  Install_AnnotDialogs();
   Set_CursorHourGlass();
   QPointer<TForm_Splash> splash;
   // Frees the splash and restores the cursor on every way out, also when a step raises.

@@ -1,0 +1,129 @@
+#pragma once
+
+// The annotation dialog TForm_Annot ("Annotation"): for one annotation its rich text (page "Text") and its format
+// (pages "Format" and "Box"), for several selected annotations their common format, each value that differs among
+// them shown as ambiguous and left alone on apply.  With a program-wide style manager an annotation style can be
+// chosen in the top panel.  "&Apply" applies and keeps the dialog open; "Close" ends it and drops what was not
+// applied.  For a single annotation every change on the Format and Box pages applies at once.
+//
+// The dialog's own controls are written under FIsInternal; the groups of several annotations carry a hidden extra
+// item "Ambiguous" that shows (selected) where the annotations differ.  GUI thread only.
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+
+#include <cstdint>
+#include <vector>
+
+#include "W_HelpForm.h"
+#include "W_Utils.h"
+
+class QGroupBox;
+class QTabWidget;
+class ColorEditButton;
+class FontNameCombo;
+class RadioGroup;
+class TAnnotParamClass;
+class TGraphAnnot;
+class TWGraph_Marker;
+
+namespace platform {
+class RtEditor;
+}
+
+inline constexpr int32_t kAnnotFormHelpContext = 1370;
+// The internal error of an empty annotation list.
+inline constexpr int32_t kAnnotFormEmptyListError = 287;
+
+// The page shown when the dialog last closed.
+int32_t& LastAnnotPage();
+
+class TForm_Annot : public TForm_HelpBase {
+ public:
+  enum TabIndex : int32_t { kTabText, kTabFormat, kTabBox };
+
+  TForm_Annot(QWidget* aOwner, TWGraph_Marker* aGraph);
+  ~TForm_Annot() override;
+
+  // The annotations to edit (not owned); EMTSystem 287 for an empty list.  Places the dialog at the bottom-right
+  // corner of the selection, fills the controls and shows the page last shown (for several at least "Format").
+  void Set_Param(const std::vector<TGraphAnnot*>& aAnnots);
+  // "&Apply".
+  void DialogButtons_ClickOk();
+  // Every control of the Format and Box pages.
+  void Checks_Click(QObject* aSender);
+  void Combo_Style_Change();
+  // Selects the size entry for aSize: an equal entry, else the one before the first larger entry (none below the
+  // first entry), "100" when every entry is smaller.
+  void Select_FontMag(int32_t aSize);
+  // Style conversion of the selection (or the typing style): 1 bold, 2 italic, 3 underline by the action's
+  // checked state, 4 colour aColor.  An equal existing text style is reused, else a non-standard copy is added.
+  void Convert_Selection(int32_t aUserData, TColor aColor = 0);
+
+  bool IsSingleAnnot() const { return FIsSingleAnnot; }
+
+  QComboBox* Combo_Style = nullptr;
+  QTabWidget* PageControl = nullptr;
+  QWidget* Tab_Text = nullptr;
+  platform::RtEditor* RichViewEdit = nullptr;
+  QAction* Action_RV_Bold = nullptr;
+  QAction* Action_RV_Italic = nullptr;
+  QAction* Action_RV_Underline = nullptr;
+  QAction* Action_RV_NormalFont = nullptr;
+  RadioGroup* Radio_VAlign = nullptr;
+  RadioGroup* Radio_HAlign = nullptr;
+  QComboBox* Combo_FontMag = nullptr;
+  QCheckBox* Check_IndivFont = nullptr;
+  FontNameCombo* Combo_Font = nullptr;
+  QGroupBox* Group_Sizing = nullptr;
+  QCheckBox* Check_SameWidth = nullptr;
+  QCheckBox* Check_SameHeight = nullptr;
+  RadioGroup* Radio_BkGroundColor = nullptr;
+  ColorEditButton* ColorEdit_BkGround = nullptr;
+  RadioGroup* Radio_FrameColor = nullptr;
+  ColorEditButton* ColorEdit_Frame = nullptr;
+  QSpinBox* Spinner_LineWidth = nullptr;
+  RadioGroup* Radio_FrameStyle = nullptr;
+  QLabel* Label_MultiAnnots = nullptr;
+  QPushButton* Button_Apply = nullptr;
+  QPushButton* Button_Close = nullptr;
+  QPushButton* Button_Help = nullptr;
+
+ protected:
+  void done(int r) override;
+  // The editor's keys of the style actions reach the actions also while another window is active.
+  bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
+
+ private:
+  void Setup_StyleCombo();
+  void Params_ToControls(const TAnnotParamClass& P);
+  void SingleAnnot_ToControls();
+  void MultiAnnots_ToControls();
+  void Controls_ToParams(TAnnotParamClass& P) const;
+  void Apply_SingleAnnot();
+  void Apply_MultiAnnots();
+  void Apply_SameSize();
+  void Apply_StyleChoice();
+  void Clear_Ambiguity();
+  void Update_EnabledStates();
+  void Update_StyleChecks();
+  void Update_Graph();
+  // The font size from the size text: empty -1, no number 100.
+  int32_t Size_FromText() const;
+
+  TWGraph_Marker* FGraph;
+  std::vector<TGraphAnnot*> FAnnots;
+  bool FIsSingleAnnot = false;
+  bool FFrameTypeChanded = false;
+  bool FIsInternal = false;
+  bool FStyleMixed = false;
+};
+
+// The graph's annotation edit command: the dialog on aAnnots, modal, freed afterwards.
+void Execute_AnnotForm(TWGraph_Marker& aGraph, const std::vector<TGraphAnnot*>& aAnnots);
+// Fills the annotation member of the marker graph's dialog registry.
+void Install_AnnotDialogs();

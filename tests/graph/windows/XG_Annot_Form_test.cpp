@@ -1,0 +1,267 @@
+// The annotation dialog opened through the marker graph's edit command on real annotations: the empty list, the
+// remembered page, live changes of one annotation, bold text that survives the graph stream, "Close" without
+// apply, the ambiguous values of two annotations, the size list, "Same width", styles and the editor keys
+// (screenshots/annot_form_*.png).
+
+#include "XG_Annot_Form.h"
+
+#include <gtest/gtest.h>
+
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+
+#include "../core/ui/StylePageTestHost.h"
+#include "RtEditor.h"
+#include "W_Stream.h"
+#include "XG_Annotation_Draw.h"
+#include "XG_Annotation_Utils.h"
+#include "XG_GraphStyles.h"
+#include "XG_Graph_Marker.h"
+#include "XG_StyleManager.h"
+#include "XG_StylePages.h"
+#include "XG_Style_Widgets.h"
+
+namespace annot_form_test {
+
+using style_page_test::WithModal;
+
+std::vector<uint8_t> ParamBytes(const TGraphAnnot& a) {
+  auto st = TWStreamer::Create_Memory();
+  a.AnnotParam().StreamWriter(*st);
+  return std::vector<uint8_t>(st->Memory(), st->Memory() + st->Size());
+}
+
+struct AnnotFormFixture : style_page_test::AppFirst, ::testing::Test {
+  AnnotFormFixture() : keep(MarkerGraphDialogs{}) {
+    Install_AnnotDialogs();
+    LastAnnotPage() = TForm_Annot::kTabText;
+    graph.resize(500, 360);
+    for (const char* text : {"first", "second", "third"}) {
+      annots.push_back(graph.Append_Annot(std::make_unique<TGraphAnnot>(&graph, text)));
+    }
+    graph.SizeAll();
+    for (TGraphAnnot* a : annots) a->ResizeAnnot();
+  }
+  // Opens the dialog through the graph command for aAnnot (nullptr: the selected ones) and answers it.
+  void Edit(TGraphAnnot* aAnnot, const std::function<void(TForm_Annot&)>& answer) {
+    const bool seen = WithModal([&] { graph.Execute_Annots_Edit(aAnnot); },
+                                [&](QWidget* w) {
+                                  auto* f = dynamic_cast<TForm_Annot*>(w);
+                                  ASSERT_NE(f, nullptr);
+                                  answer(*f);
+                                  if (f->isVisible()) f->Button_Close->click();
+                                });
+    EXPECT_TRUE(seen);
+  }
+  void SelectTwo() {
+    annots[0]->SetSelected(true);
+    annots[1]->SetSelected(true);
+  }
+  ScopedMarkerGraphDialogs keep;
+  TWGraph_Marker graph;
+  std::vector<TGraphAnnot*> annots;
+};
+
+TEST_F(AnnotFormFixture, EmptyListIsAnInternalErrorAndPagesReopen) {
+  TForm_Annot f(nullptr, &graph);
+  try {
+    f.Set_Param({});
+    FAIL() << "no error";
+  } catch (const EMTSystem& e) {
+    EXPECT_EQ(e.LineNumber(), kAnnotFormEmptyListError);
+  }
+  // One annotation: "Text" shows; the page shown at Close comes back.
+  Edit(annots[0], [](TForm_Annot& d) {
+    EXPECT_EQ(d.windowTitle(), "Annotation");
+    EXPECT_EQ(d.PageControl->currentIndex(), TForm_Annot::kTabText);
+    EXPECT_TRUE(d.Group_Sizing->isHidden());
+    d.PageControl->setCurrentIndex(TForm_Annot::kTabBox);
+  });
+  EXPECT_EQ(LastAnnotPage(), TForm_Annot::kTabBox);
+  Edit(annots[0], [](TForm_Annot& d) {
+    EXPECT_EQ(d.PageControl->currentIndex(), TForm_Annot::kTabBox);
+    d.PageControl->setCurrentIndex(TForm_Annot::kTabText);
+  });
+  // Several: "Text" hidden, at least the second page, the hint shown.
+  SelectTwo();
+  Edit(nullptr, [](TForm_Annot& d) {
+    EXPECT_FALSE(d.PageControl->isTabVisible(TForm_Annot::kTabText));
+    EXPECT_EQ(d.PageControl->currentIndex(), TForm_Annot::kTabFormat);
+    EXPECT_FALSE(d.Label_MultiAnnots->text().isEmpty());
+    EXPECT_FALSE(d.Group_Sizing->isHidden());
+  });
+}
+
+TEST_F(AnnotFormFixture, OneAnnotationAppliesFormatAtOnceAndBoldTextSurvivesTheStream) {
+  const std::vector<uint8_t> before = ParamBytes(*annots[0]);
+  // Typed text not applied is dropped on Close.
+  Edit(annots[0], [](TForm_Annot& d) {
+    d.RichViewEdit->setFocus();
+    QTest::keyClicks(d.RichViewEdit, " more");
+  });
+  EXPECT_EQ(ParamBytes(*annots[0]), before);
+  Edit(annots[0], [&](TForm_Annot& d) {
+    // A click on the Box page applies at once.
+    d.Radio_FrameColor->Button(2)->click();
+    EXPECT_EQ(annots[0]->AnnotParam().FFrameColorType, TGraphAnnotColorTypes::gab_Transparent);
+    EXPECT_FALSE(d.Spinner_LineWidth->isEnabled());
+    d.Radio_HAlign->Button(0)->click();
+    EXPECT_EQ(annots[0]->AnnotParam().FTextHAlign, gha_Left);
+    // Ctrl+B on the word, then Apply.
+    d.RichViewEdit->setFocus();
+    d.RichViewEdit->setSelectionBounds(0, 5);
+    QTest::keyClick(d.RichViewEdit, Qt::Key_B, Qt::ControlModifier);
+    EXPECT_TRUE(d.Action_RV_Bold->isChecked());
+    d.Button_Apply->click();
+    EXPECT_TRUE(d.isVisible());
+  });
+  ASSERT_FALSE(annots[0]->AnnotParam().FTextRVFStream.empty());
+  // Through the graph stream: a fresh graph reads the bold run back.
+  auto st = TWStreamer::Create_Memory();
+  graph.StreamWriter(*st);
+  st->Seek(0);
+  TWGraph_Marker copy;
+  copy.StreamReader(*st, false);
+  ASSERT_EQ(copy.AnnotList().size(), 3U);
+  platform::RtDocument doc;
+  copy.AnnotList()[0]->AnnotParam().RichView_GetRTF(doc);
+  bool boldFirst = false;
+  for (const platform::RtItemSpan& item : doc.items()) {
+    if (item.start == 0) boldFirst = doc.styles().textStyle(item.textStyle).bold;
+  }
+  EXPECT_TRUE(boldFirst);
+  EXPECT_EQ(doc.plainText().substr(0, 5), "first");
+}
+
+TEST_F(AnnotFormFixture, TwoAnnotationsShowAmbiguityAndKeepTheirOwnValues) {
+  annots[0]->AnnotParam().FFrameStyleType = rst_Rounded;
+  annots[1]->AnnotParam().FFrameStyleType = rst_Ellipse;
+  annots[0]->AnnotParam().FFrameWidth = 2;
+  annots[1]->AnnotParam().FFrameWidth = 3;
+  annots[1]->AnnotParam().FBkColor = clRed;
+  SelectTwo();
+  const std::vector<uint8_t> a0 = ParamBytes(*annots[0]);
+  const std::vector<uint8_t> a1 = ParamBytes(*annots[1]);
+  Edit(nullptr, [&](TForm_Annot& d) {
+    EXPECT_EQ(d.Radio_FrameStyle->ItemIndex(), 4);
+    EXPECT_EQ(d.Radio_FrameStyle->Button(4)->text(), "Ambiguous");
+    EXPECT_EQ(d.Spinner_LineWidth->value(), -1);
+    EXPECT_TRUE(d.ColorEdit_BkGround->IsAmbiguous());
+    // Changing a control of several annotations does nothing before Apply.
+    d.Radio_VAlign->Button(0)->click();
+    EXPECT_EQ(ParamBytes(*annots[0]), a0);
+    d.Radio_VAlign->Button(1)->click();
+    d.Button_Apply->click();
+  });
+  // Untouched ambiguous values stay each annotation's own.
+  EXPECT_EQ(annots[0]->AnnotParam().FFrameStyleType, rst_Rounded);
+  EXPECT_EQ(annots[1]->AnnotParam().FFrameStyleType, rst_Ellipse);
+  EXPECT_EQ(annots[0]->AnnotParam().FFrameWidth, 2);
+  EXPECT_EQ(annots[1]->AnnotParam().FFrameWidth, 3);
+  EXPECT_EQ(annots[1]->AnnotParam().FBkColor, clRed);
+  EXPECT_EQ(ParamBytes(*annots[1]), a1);
+  // A definite choice goes to both.
+  Edit(nullptr, [&](TForm_Annot& d) {
+    d.Radio_FrameStyle->Button(0)->click();
+    d.Button_Apply->click();
+    EXPECT_TRUE(d.Radio_FrameStyle->Button(4)->isHidden());
+  });
+  EXPECT_EQ(annots[0]->AnnotParam().FFrameStyleType, rst_Rectangle);
+  EXPECT_EQ(annots[1]->AnnotParam().FFrameStyleType, rst_Rectangle);
+}
+
+TEST_F(AnnotFormFixture, SizeListAndSameWidth) {
+  TForm_Annot f(nullptr, &graph);
+  f.Set_Param({annots[0]});
+  const std::vector<std::pair<int, QString>> table = {{100, "100"}, {80, "75"}, {110, "100"}, {5, ""}, {700, "100"}};
+  for (const auto& [size, shown] : table) {
+    f.Select_FontMag(size);
+    EXPECT_EQ(f.Combo_FontMag->currentText(), shown) << size;
+  }
+  // A size text that is no number stores 100.
+  f.Combo_FontMag->setEditText("big");
+  f.Button_Apply->click();
+  EXPECT_EQ(annots[0]->AnnotParam().FTextSize, 100);
+
+  const double widths[] = {0.2, 0.5, 0.3};
+  for (int i = 0; i < 3; ++i) {
+    annots[i]->SetRelSize({widths[i], 0.1 + 0.1 * i});
+    annots[i]->SetSelected(true);
+  }
+  Edit(nullptr, [](TForm_Annot& d) {
+    d.Check_SameWidth->setChecked(true);
+    d.Button_Apply->click();
+  });
+  for (TGraphAnnot* a : annots) {
+    EXPECT_NEAR(a->RelSize().W, 0.2, 1e-12);
+  }
+  EXPECT_NEAR(annots[2]->RelSize().H, 0.3, 1e-12);
+}
+
+TEST_F(AnnotFormFixture, StyleChoiceShowsAndAppliesAndMixedNamesSelectNothing) {
+  TStyleManager manager;
+  ScopedGlobalStyleManager global(&manager);
+  auto style = std::make_unique<TGraphStyle_Annot>("Callout");
+  style->Init_Base();
+  style->Annot().FFrameWidth = 4;
+  style->Annot().FTextHAlign = gha_Right;
+  manager.AddStyle(std::move(style));
+  Edit(annots[0], [&](TForm_Annot& d) {
+    ASSERT_EQ(d.Combo_Style->count(), 2);
+    EXPECT_EQ(d.Combo_Style->currentIndex(), 0);
+    d.Combo_Style->setCurrentIndex(1);
+    d.Combo_Style_Change();
+    EXPECT_EQ(d.Spinner_LineWidth->value(), 4);
+  });
+  EXPECT_EQ(annots[0]->AnnotParam().FStylename, "Callout");
+  EXPECT_EQ(annots[0]->AnnotParam().FFrameWidth, 4);
+  EXPECT_EQ(annots[0]->AnnotParam().FText, "first");
+  SelectTwo();
+  Edit(nullptr, [](TForm_Annot& d) {
+    EXPECT_EQ(d.Combo_Style->currentIndex(), -1);
+    // "--- no style ---" clears both names.
+    d.Combo_Style->setCurrentIndex(0);
+    d.Combo_Style_Change();
+    d.Button_Apply->click();
+  });
+  EXPECT_EQ(annots[0]->AnnotParam().FStylename, "");
+  EXPECT_EQ(annots[1]->AnnotParam().FStylename, "");
+}
+
+TEST_F(AnnotFormFixture, EditorKeysFollowTheStyleAndReuseIt) {
+  TForm_Annot f(nullptr, &graph);
+  f.Set_Param({annots[0]});
+  f.show();
+  platform::RtEditor& e = *f.RichViewEdit;
+  e.setFocus();
+  e.setSelectionBounds(0, 2);
+  QTest::keyClick(&e, Qt::Key_I, Qt::ControlModifier);
+  const size_t styles = e.rtDocument().styles().textStyles.size();
+  e.setSelectionBounds(2, 4);
+  QTest::keyClick(&e, Qt::Key_I, Qt::ControlModifier);
+  // The same conversion again reuses the italic style.
+  EXPECT_EQ(e.rtDocument().styles().textStyles.size(), styles);
+  e.setSelectionBounds(1, 1);
+  EXPECT_TRUE(f.Action_RV_Italic->isChecked());
+  e.setSelectionBounds(0, 5);
+  QTest::keyClick(&e, Qt::Key_N, Qt::ControlModifier);
+  e.setSelectionBounds(1, 1);
+  EXPECT_FALSE(f.Action_RV_Italic->isChecked());
+}
+
+TEST_F(AnnotFormFixture, RenderThePages) {
+  SelectTwo();
+  TForm_Annot one(nullptr, &graph);
+  one.Set_Param({annots[0]});
+  TForm_Annot two(nullptr, &graph);
+  two.Set_Param({annots[0], annots[1]});
+  for (int page = 0; page < 3; ++page) {
+    one.PageControl->setCurrentIndex(page);
+    EXPECT_TRUE(one.grab().save(ScreenshotFolder() + QString("/annot_form_%1.png").arg(page)));
+  }
+  two.PageControl->setCurrentIndex(TForm_Annot::kTabBox);
+  EXPECT_TRUE(two.grab().save(ScreenshotFolder() + "/annot_form_multi.png"));
+}
+
+}  // namespace annot_form_test
