@@ -121,6 +121,43 @@ TForm_Annot::TForm_Annot(QWidget* aOwner, TWGraph_Marker* aGraph) : TForm_HelpBa
   Action_RV_Underline = makeAction(QStringLiteral("&Underline"), QKeySequence(Qt::CTRL | Qt::Key_U), true);
   Action_RV_NormalFont = makeAction(QStringLiteral("Reset to normal font"), QKeySequence(Qt::CTRL | Qt::Key_N), false);
   Action_RV_NormalFont->setToolTip(QStringLiteral("Normal"));
+  Action_RV_InsertPic = makeAction(QStringLiteral("&Insert picture..."), QKeySequence(), false);
+  ColorEdit_Font = new ColorEditButton(bar);
+  ColorEdit_Font->setToolTip(QStringLiteral("Text color"));
+  ColorEdit_Font->SetDefault(QStringLiteral("Automatic"), clWindowText);
+  ColorEdit_Font->SetColor(clWindowText);
+  bar->addWidget(ColorEdit_Font);
+  // The editing actions of the popup menu; the editor's own keys do the same from the keyboard.
+  RichViewEdit->setContextMenuPolicy(Qt::ActionsContextMenu);
+  const auto makeEditAction = [this](const QString& aCaption, const QKeySequence& aKey) {
+    auto* a = new QAction(aCaption, this);
+    a->setShortcut(aKey);
+    a->setShortcutContext(Qt::WidgetShortcut);
+    RichViewEdit->addAction(a);
+    return a;
+  };
+  Action_Edit_Undo = makeEditAction(QStringLiteral("&Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z));
+  Action_Edit_Cut = makeEditAction(QStringLiteral("Cu&t"), QKeySequence(Qt::CTRL | Qt::Key_X));
+  Action_Edit_Copy = makeEditAction(QStringLiteral("&Copy"), QKeySequence(Qt::CTRL | Qt::Key_C));
+  Action_Edit_Paste = makeEditAction(QStringLiteral("&Paste"), QKeySequence(Qt::CTRL | Qt::Key_V));
+  Action_Edit_Delete = makeEditAction(QStringLiteral("&Delete"), QKeySequence(Qt::CTRL | Qt::Key_Delete));
+  Action_Edit_SelectAll = makeEditAction(QStringLiteral("Select &all"), QKeySequence(Qt::CTRL | Qt::Key_A));
+  connect(Action_Edit_Undo, &QAction::triggered, RichViewEdit, &QTextEdit::undo);
+  connect(Action_Edit_Cut, &QAction::triggered, RichViewEdit, &QTextEdit::cut);
+  connect(Action_Edit_Copy, &QAction::triggered, RichViewEdit, &QTextEdit::copy);
+  connect(Action_Edit_Paste, &QAction::triggered, RichViewEdit, &QTextEdit::paste);
+  connect(Action_Edit_SelectAll, &QAction::triggered, RichViewEdit, &QTextEdit::selectAll);
+  connect(Action_Edit_Delete, &QAction::triggered, this, [this] { RichViewEdit->textCursor().removeSelectedText(); });
+  connect(RichViewEdit, &QTextEdit::selectionChanged, this, [this] { ActionList_RichEditor_Update(); });
+  connect(RichViewEdit, &QTextEdit::undoAvailable, this, [this] { ActionList_RichEditor_Update(); });
+  connect(RichViewEdit, &QTextEdit::textChanged, this, [this] { ActionList_RichEditor_Update(); });
+  connect(Action_RV_InsertPic, &QAction::triggered, this,
+          [this] { RichViewEdit_InsertPictureFromFile("Graphs", *RichViewEdit); });
+  // A choice in the colour selector recolours the selection; the editor gets the focus back.
+  connect(ColorEdit_Font, &ColorEditButton::Changed, this, [this](TColor aColor) {
+    Convert_Selection(4, aColor);
+    RichViewEdit->setFocus();
+  });
   connect(Action_RV_Bold, &QAction::triggered, this, [this] { Convert_Selection(1); });
   connect(Action_RV_Italic, &QAction::triggered, this, [this] { Convert_Selection(2); });
   connect(Action_RV_Underline, &QAction::triggered, this, [this] { Convert_Selection(3); });
@@ -266,7 +303,7 @@ bool TForm_Annot::eventFilter(QObject* aWatched, QEvent* aEvent) {
   if (aWatched != RichViewEdit || !key) return TForm_HelpBase::eventFilter(aWatched, aEvent);
   auto* k = static_cast<QKeyEvent*>(aEvent);
   const QKeySequence pressed(k->modifiers() | k->key());
-  for (QAction* a : {Action_RV_Bold, Action_RV_Italic, Action_RV_Underline, Action_RV_NormalFont}) {
+  for (QAction* a : {Action_RV_Bold, Action_RV_Italic, Action_RV_Underline, Action_RV_NormalFont, Action_Edit_Delete}) {
     if (a->shortcut() != pressed) continue;
     // The override is taken so that the key arrives as a key press, which runs the action once.
     aEvent->accept();
@@ -301,6 +338,7 @@ void TForm_Annot::Set_Param(const std::vector<TGraphAnnot*>& aAnnots) {
   }
   PageControl->setCurrentIndex(std::clamp<int32_t>(page, 0, PageControl->count() - 1));
   Update_EnabledStates();
+  ActionList_RichEditor_Update();
 }
 
 void TForm_Annot::Setup_StyleCombo() {
@@ -422,6 +460,15 @@ void TForm_Annot::Update_StyleChecks() {
 
 // ---------------------------------------------------------------------------------------------------------------
 // Editor
+
+void TForm_Annot::ActionList_RichEditor_Update() {
+  const bool selection = RichViewEdit->textCursor().hasSelection();
+  Action_Edit_Undo->setEnabled(RichViewEdit->document()->isUndoAvailable());
+  Action_Edit_Cut->setEnabled(selection);
+  Action_Edit_Copy->setEnabled(selection);
+  Action_Edit_Delete->setEnabled(selection);
+  Action_Edit_Paste->setEnabled(RichViewEdit->canPaste());
+}
 
 void TForm_Annot::Convert_Selection(int32_t aUserData, TColor aColor) {
   platform::RtDocument& doc = RichViewEdit->rtDocument();

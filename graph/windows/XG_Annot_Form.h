@@ -74,6 +74,15 @@ class TForm_Annot : public TForm_HelpBase {
   QAction* Action_RV_Italic = nullptr;
   QAction* Action_RV_Underline = nullptr;
   QAction* Action_RV_NormalFont = nullptr;
+  QAction* Action_RV_InsertPic = nullptr;
+  QAction* Action_Edit_Undo = nullptr;
+  QAction* Action_Edit_Cut = nullptr;
+  QAction* Action_Edit_Copy = nullptr;
+  QAction* Action_Edit_Paste = nullptr;
+  QAction* Action_Edit_Delete = nullptr;
+  QAction* Action_Edit_SelectAll = nullptr;
+  // "Text color": the palette with the entry "Automatic" (the editor's own text colour).
+  ColorEditButton* ColorEdit_Font = nullptr;
   RadioGroup* Radio_VAlign = nullptr;
   RadioGroup* Radio_HAlign = nullptr;
   QComboBox* Combo_FontMag = nullptr;
@@ -111,6 +120,8 @@ class TForm_Annot : public TForm_HelpBase {
   void Clear_Ambiguity();
   void Update_EnabledStates();
   void Update_StyleChecks();
+  // Undo, cut, copy, delete and paste by the editor's state.
+  void ActionList_RichEditor_Update();
   void Update_Graph();
   // The font size from the size text: empty -1, no number 100.
   int32_t Size_FromText() const;

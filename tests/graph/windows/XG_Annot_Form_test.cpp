@@ -7,12 +7,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
 
 #include "../core/ui/StylePageTestHost.h"
+#include "FileDialogs.h"
 #include "RtEditor.h"
+#include "ScopedUserSettings.h"
+#include "TestTempFolder.h"
 #include "W_Stream.h"
 #include "XG_Annotation_Draw.h"
 #include "XG_Annotation_Utils.h"
@@ -59,6 +63,8 @@ struct AnnotFormFixture : style_page_test::AppFirst, ::testing::Test {
     annots[1]->SetSelected(true);
   }
   ScopedMarkerGraphDialogs keep;
+  vantu_test::TestTempFolder temp{"annot_form_"};
+  ScopedUserSettings settings{temp.Folder()};
   TWGraph_Marker graph;
   std::vector<TGraphAnnot*> annots;
 };
@@ -248,6 +254,54 @@ TEST_F(AnnotFormFixture, EditorKeysFollowTheStyleAndReuseIt) {
   QTest::keyClick(&e, Qt::Key_N, Qt::ControlModifier);
   e.setSelectionBounds(1, 1);
   EXPECT_FALSE(f.Action_RV_Italic->isChecked());
+}
+
+TEST_F(AnnotFormFixture, EditActionsNeedASelectionAndColoursAndPicturesGoIn) {
+  TForm_Annot f(nullptr, &graph);
+  f.Set_Param({annots[0]});
+  f.show();
+  platform::RtEditor& e = *f.RichViewEdit;
+  e.setFocus();
+  e.setSelectionBounds(5, 5);
+  EXPECT_FALSE(f.Action_Edit_Copy->isEnabled());
+  EXPECT_FALSE(f.Action_Edit_Cut->isEnabled());
+  EXPECT_FALSE(f.Action_Edit_Delete->isEnabled());
+  e.setSelectionBounds(0, 2);
+  EXPECT_TRUE(f.Action_Edit_Copy->isEnabled());
+  EXPECT_TRUE(f.Action_Edit_Delete->isEnabled());
+  // The colour selector recolours the selection; "Automatic" gives the editor's own colour back.
+  f.ColorEdit_Font->Choose(clRed);
+  const auto colourAt = [&](int32_t pos) {
+    for (const platform::RtItemSpan& item : e.rtDocument().items()) {
+      if (item.start <= pos && pos < item.end) return e.rtDocument().styles().textStyle(item.textStyle).color;
+    }
+    return TColor(-1);
+  };
+  EXPECT_EQ(colourAt(0), clRed);
+  EXPECT_NE(colourAt(3), clRed);
+  e.setSelectionBounds(0, 2);
+  f.ColorEdit_Font->Choose(f.ColorEdit_Font->DefaultColor());
+  EXPECT_EQ(colourAt(0), clWindowText);
+  // Ctrl+Del deletes the selection; undo brings it back.
+  e.setSelectionBounds(0, 2);
+  QTest::keyClick(&e, Qt::Key_Delete, Qt::ControlModifier);
+  EXPECT_EQ(e.rtDocument().plainText().substr(0, 3), "rst");
+  EXPECT_TRUE(f.Action_Edit_Undo->isEnabled());
+  f.Action_Edit_Undo->trigger();
+  EXPECT_EQ(e.rtDocument().plainText().substr(0, 5), "first");
+  // "Insert picture..." puts a PNG at the caret.
+  const QString png = QString::fromStdString(temp.Folder() + "pic.png");
+  QImage pic(8, 8, QImage::Format_RGB32);
+  pic.fill(Qt::blue);
+  ASSERT_TRUE(pic.save(png));
+  platform::ScriptedFileDialogResponder files({{true, png.toStdString(), 1}});
+  platform::ScopedFileDialogResponder useFiles(&files);
+  e.setSelectionBounds(5, 5);
+  f.Action_RV_InsertPic->trigger();
+  int pictures = 0;
+  for (const platform::RtItemSpan& item : e.rtDocument().items())
+    pictures += item.kind == platform::RtItemKind::Picture;
+  EXPECT_EQ(pictures, 1);
 }
 
 TEST_F(AnnotFormFixture, RenderThePages) {
