@@ -4,18 +4,25 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QListWidget>
+#include <QPainter>
 #include <QRadioButton>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
 
 #include <charconv>
 
+#include "GraphQueries.h"
+#include "QtCanvas.h"
 #include "RtEditor.h"
 #include "WI_RichView_Utils.h"
 #include "W_Procs_Window.h"
 #include "XG_Annotation_Draw.h"
+#include "XG_CurveDataGraph.h"
 #include "XG_GraphStyles.h"
+#include "XG_Graph_Curves.h"
 #include "XG_Graph_Marker.h"
 #include "XG_StyleManager.h"
 #include "XG_StylePages.h"
@@ -75,9 +82,121 @@ QStringList ColorTypes(const QString& aSame) {
   return {aSame, QStringLiteral("Individual color"), QStringLiteral("Transparent")};
 }
 
+constexpr int32_t kCurveRowHeight = 20;
+constexpr int32_t kCurveRole = Qt::UserRole;
+
+TCurveDataGraph* CurveOf(const QListWidgetItem* aItem) {
+  return static_cast<TCurveDataGraph*>(aItem->data(kCurveRole).value<void*>());
+}
+
+// Each row: its rectangle filled, then the curve's legend (by the graph when it draws curve legends, else the
+// legend text).
+class CurveLegendDelegate : public QStyledItemDelegate {
+ public:
+  CurveLegendDelegate(TWGraph_Curves* aGraph, QObject* aParent) : QStyledItemDelegate(aParent), graph_(aGraph) {}
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    const bool selected = option.state.testFlag(QStyle::State_Selected);
+    painter->fillRect(option.rect, option.palette.color(selected ? QPalette::Highlight : QPalette::Base));
+    auto* curve = static_cast<TCurveDataGraph*>(index.data(kCurveRole).value<void*>());
+    if (curve == nullptr) return;
+    if (auto* query = dynamic_cast<CurveGraphQuery*>(graph_); query != nullptr) {
+      platform::QtCanvas canvas(*painter);
+      const QRect r = option.rect;
+      query->DrawLegend(curve->ID(), canvas, TRect{r.left(), r.top(), r.right() + 1, r.bottom() + 1}, true, selected,
+                        false);
+      return;
+    }
+    painter->setPen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+    painter->drawText(option.rect.adjusted(4, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft,
+                      QString::fromStdString(curve->GetLegendStr()));
+  }
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    return {QStyledItemDelegate::sizeHint(option, index).width(), kCurveRowHeight};
+  }
+
+ private:
+  TWGraph_Curves* graph_;
+};
+
 }  // namespace xg_annot_dialog
 
 namespace xad = xg_annot_dialog;
+
+// ---------------------------------------------------------------------------------------------------------------
+// Curve legends chooser
+
+TForm_AnnotCurves::TForm_AnnotCurves(QWidget* aOwner, TWGraph_Curves* aGraph)
+    : TForm_HelpBase(aOwner, Qt::Tool), FGraph(aGraph) {
+  setWindowTitle(QStringLiteral("Curve legends"));
+  SetHelpContext(kAnnotCurvesHelpContext);
+  ListBox_Curves = new QListWidget(this);
+  ListBox_Curves->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  ListBox_Curves->setItemDelegate(new xad::CurveLegendDelegate(aGraph, ListBox_Curves));
+  CheckBox_HaveSymbols = new QCheckBox(QStringLiteral("Show &symbols"), this);
+  CheckBox_WithLegendText = new QCheckBox(QStringLiteral("With legend text"), this);
+  CheckBox_WithLegendText->setChecked(true);
+  Button_OK = new QPushButton(QStringLiteral("OK"), this);
+  Button_Cancel = new QPushButton(QStringLiteral("Cancel"), this);
+  Button_Help = new QPushButton(QStringLiteral("&Help"), this);
+  Button_OK->setDefault(true);
+  if (FGraph != nullptr && FGraph->HasLegends(false)) {
+    std::vector<TCurveDataBase*> curves;
+    FGraph->Get_AllCurves(curves);
+    for (TCurveDataBase* c : curves) {
+      auto* curve = dynamic_cast<TCurveDataGraph*>(c);
+      if (curve == nullptr) continue;
+      auto* item = new QListWidgetItem(QStringLiteral(" "), ListBox_Curves);
+      item->setData(xad::kCurveRole, QVariant::fromValue(static_cast<void*>(curve)));
+    }
+    if (ListBox_Curves->count() > 0) ListBox_Curves->setCurrentRow(0);
+  }
+  if (FGraph != nullptr) {
+    const xad::InternalScope internal(FIsInternal);
+    CheckBox_HaveSymbols->setChecked(FGraph->StyleLayout().FCurves.HaveSymbols);
+  }
+  Button_OK->setEnabled(ListBox_Curves->count() > 0);
+  auto* checks = new QHBoxLayout;
+  checks->addWidget(CheckBox_HaveSymbols);
+  checks->addWidget(CheckBox_WithLegendText);
+  checks->addStretch(1);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  buttons->addWidget(Button_OK);
+  buttons->addWidget(Button_Cancel);
+  buttons->addWidget(Button_Help);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(ListBox_Curves, 1);
+  layout->addLayout(checks);
+  layout->addLayout(buttons);
+  resize(340, 260);
+  connect(Button_OK, &QPushButton::clicked, this, &QDialog::accept);
+  connect(Button_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+  connect(Button_Help, &QPushButton::clicked, this, [this] { ShowHelp(); });
+  connect(CheckBox_HaveSymbols, &QCheckBox::toggled, this, [this] { CheckBox_HaveSymbols_Click(); });
+  connect(ListBox_Curves, &QListWidget::itemDoubleClicked, this, [this] { ListBox_CurvesDblClick(); });
+}
+
+void TForm_AnnotCurves::Get_Param(std::vector<TCurveDataGraph*>& aCurves, bool& aWithLegendText) const {
+  aCurves.clear();
+  for (int32_t i = 0; i < ListBox_Curves->count(); ++i) {
+    if (ListBox_Curves->item(i)->isSelected()) aCurves.push_back(xad::CurveOf(ListBox_Curves->item(i)));
+  }
+  aWithLegendText = CheckBox_WithLegendText->isChecked();
+}
+
+void TForm_AnnotCurves::CheckBox_HaveSymbols_Click() {
+  if (FIsInternal || FGraph == nullptr) return;
+  FGraph->StyleLayout().FCurves.HaveSymbols = CheckBox_HaveSymbols->isChecked();
+  FGraph->UpdateGraph({});
+  ListBox_Curves->viewport()->update();
+}
+
+void TForm_AnnotCurves::ListBox_CurvesDblClick() {
+  if (ListBox_Curves->count() > 0) accept();
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Annotation dialog
 
 int32_t& LastAnnotPage() {
   static int32_t page = TForm_Annot::kTabText;
@@ -122,6 +241,12 @@ TForm_Annot::TForm_Annot(QWidget* aOwner, TWGraph_Marker* aGraph) : TForm_HelpBa
   Action_RV_NormalFont = makeAction(QStringLiteral("Reset to normal font"), QKeySequence(Qt::CTRL | Qt::Key_N), false);
   Action_RV_NormalFont->setToolTip(QStringLiteral("Normal"));
   Action_RV_InsertPic = makeAction(QStringLiteral("&Insert picture..."), QKeySequence(), false);
+  Action_RV_InsertCurve =
+      makeAction(QStringLiteral("Insert curve legend..."), QKeySequence(Qt::CTRL | Qt::Key_L), false);
+  auto* curves = dynamic_cast<TWGraph_Curves*>(aGraph);
+  if (curves != nullptr) FAnnotCurves = new TForm_AnnotCurves(this, curves);
+  Action_RV_InsertCurve->setEnabled(curves != nullptr && curves->HasLegends(false));
+  connect(Action_RV_InsertCurve, &QAction::triggered, this, [this] { Insert_CurveLegends(); });
   ColorEdit_Font = new ColorEditButton(bar);
   ColorEdit_Font->setToolTip(QStringLiteral("Text color"));
   ColorEdit_Font->SetDefault(QStringLiteral("Automatic"), clWindowText);
@@ -303,7 +428,8 @@ bool TForm_Annot::eventFilter(QObject* aWatched, QEvent* aEvent) {
   if (aWatched != RichViewEdit || !key) return TForm_HelpBase::eventFilter(aWatched, aEvent);
   auto* k = static_cast<QKeyEvent*>(aEvent);
   const QKeySequence pressed(k->modifiers() | k->key());
-  for (QAction* a : {Action_RV_Bold, Action_RV_Italic, Action_RV_Underline, Action_RV_NormalFont, Action_Edit_Delete}) {
+  for (QAction* a : {Action_RV_Bold, Action_RV_Italic, Action_RV_Underline, Action_RV_NormalFont, Action_Edit_Delete,
+                     Action_RV_InsertCurve}) {
     if (a->shortcut() != pressed) continue;
     // The override is taken so that the key arrives as a key press, which runs the action once.
     aEvent->accept();
@@ -460,6 +586,20 @@ void TForm_Annot::Update_StyleChecks() {
 
 // ---------------------------------------------------------------------------------------------------------------
 // Editor
+
+void TForm_Annot::Insert_CurveLegends() {
+  if (FAnnotCurves == nullptr || !Action_RV_InsertCurve->isEnabled()) return;
+  // Next to the editor: 30 pixels below its top-left corner.
+  Place_FormNextToControl(RichViewEdit, FAnnotCurves, 0);
+  if (FAnnotCurves->exec() != QDialog::Accepted) return;
+  std::vector<TCurveDataGraph*> chosen;
+  bool withText = false;
+  FAnnotCurves->Get_Param(chosen, withText);
+  for (TCurveDataGraph* c : chosen) {
+    RichViewEdit_InsertCurveSymbol(*RichViewEdit, c->ID(), withText ? c->GetLegendStr() : std::string());
+  }
+  RichViewEdit->setFocus();
+}
 
 void TForm_Annot::ActionList_RichEditor_Update() {
   const bool selection = RichViewEdit->textCursor().hasSelection();

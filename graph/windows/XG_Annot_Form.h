@@ -27,7 +27,11 @@ class QTabWidget;
 class ColorEditButton;
 class FontNameCombo;
 class RadioGroup;
+class QListWidget;
 class TAnnotParamClass;
+class TCurveDataGraph;
+class TForm_AnnotCurves;
+class TWGraph_Curves;
 class TGraphAnnot;
 class TWGraph_Marker;
 
@@ -38,6 +42,31 @@ class RtEditor;
 inline constexpr int32_t kAnnotFormHelpContext = 1370;
 // The internal error of an empty annotation list.
 inline constexpr int32_t kAnnotFormEmptyListError = 287;
+
+inline constexpr int32_t kAnnotCurvesHelpContext = 1360;
+
+// "Curve legends": the curves of a curve graph drawn as their legends, several selectable; "Show &symbols" writes
+// the graph layout style's symbol flag at once (Cancel keeps it); OK only with entries, a double click confirms.
+class TForm_AnnotCurves : public TForm_HelpBase {
+ public:
+  TForm_AnnotCurves(QWidget* aOwner, TWGraph_Curves* aGraph);
+  // The selected curves in list order and the "With legend text" state.
+  void Get_Param(std::vector<TCurveDataGraph*>& aCurves, bool& aWithLegendText) const;
+  void CheckBox_HaveSymbols_Click();
+  void ListBox_CurvesDblClick();
+  TWGraph_Curves* Graph() const { return FGraph; }
+
+  QListWidget* ListBox_Curves = nullptr;
+  QCheckBox* CheckBox_HaveSymbols = nullptr;
+  QCheckBox* CheckBox_WithLegendText = nullptr;
+  QPushButton* Button_OK = nullptr;
+  QPushButton* Button_Cancel = nullptr;
+  QPushButton* Button_Help = nullptr;
+
+ private:
+  TWGraph_Curves* FGraph;
+  bool FIsInternal = false;
+};
 
 // The page shown when the dialog last closed.
 int32_t& LastAnnotPage();
@@ -65,6 +94,10 @@ class TForm_Annot : public TForm_HelpBase {
   void Convert_Selection(int32_t aUserData, TColor aColor = 0);
 
   bool IsSingleAnnot() const { return FIsSingleAnnot; }
+  // The chooser next to the editor; after OK one curve-symbol line per selected curve.
+  void Insert_CurveLegends();
+  // The chooser (created with the dialog on a curve graph, owned by it), else nullptr.
+  TForm_AnnotCurves* AnnotCurves() const { return FAnnotCurves; }
 
   QComboBox* Combo_Style = nullptr;
   QTabWidget* PageControl = nullptr;
@@ -75,6 +108,8 @@ class TForm_Annot : public TForm_HelpBase {
   QAction* Action_RV_Underline = nullptr;
   QAction* Action_RV_NormalFont = nullptr;
   QAction* Action_RV_InsertPic = nullptr;
+  // Enabled on a curve graph that shows legends.
+  QAction* Action_RV_InsertCurve = nullptr;
   QAction* Action_Edit_Undo = nullptr;
   QAction* Action_Edit_Cut = nullptr;
   QAction* Action_Edit_Copy = nullptr;
@@ -127,6 +162,7 @@ class TForm_Annot : public TForm_HelpBase {
   int32_t Size_FromText() const;
 
   TWGraph_Marker* FGraph;
+  TForm_AnnotCurves* FAnnotCurves = nullptr;
   std::vector<TGraphAnnot*> FAnnots;
   bool FIsSingleAnnot = false;
   bool FFrameTypeChanded = false;

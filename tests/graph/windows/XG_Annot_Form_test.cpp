@@ -8,11 +8,13 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QListWidget>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
 
 #include "../core/ui/StylePageTestHost.h"
+#include "../curves/CurvesGraphTestSupport.h"
 #include "FileDialogs.h"
 #include "RtEditor.h"
 #include "ScopedUserSettings.h"
@@ -21,6 +23,7 @@
 #include "XG_Annotation_Draw.h"
 #include "XG_Annotation_Utils.h"
 #include "XG_GraphStyles.h"
+#include "XG_Graph_Contour.h"
 #include "XG_Graph_Marker.h"
 #include "XG_StyleManager.h"
 #include "XG_StylePages.h"
@@ -302,6 +305,79 @@ TEST_F(AnnotFormFixture, EditActionsNeedASelectionAndColoursAndPicturesGoIn) {
   for (const platform::RtItemSpan& item : e.rtDocument().items())
     pictures += item.kind == platform::RtItemKind::Picture;
   EXPECT_EQ(pictures, 1);
+}
+
+// A curve graph that shows curve legends.
+class LegendCurvesGraph : public curves_graph_test::TestCurvesGraph {
+ public:
+  bool HasLegends(bool) const override { return true; }
+};
+
+TEST_F(AnnotFormFixture, CurveLegendsOnlyOnCurveGraphsWithLegends) {
+  TWGraph_Contour contour;
+  TGraphAnnot* onContour = contour.Append_Annot(std::make_unique<TGraphAnnot>(&contour, "c"));
+  TForm_Annot c(nullptr, &contour);
+  c.Set_Param({onContour});
+  EXPECT_FALSE(c.Action_RV_InsertCurve->isEnabled());
+  EXPECT_EQ(c.AnnotCurves(), nullptr);
+  // Without curves the chooser offers nothing to confirm.
+  LegendCurvesGraph empty;
+  TForm_AnnotCurves none(nullptr, &empty);
+  EXPECT_EQ(none.ListBox_Curves->count(), 0);
+  EXPECT_FALSE(none.Button_OK->isEnabled());
+}
+
+TEST_F(AnnotFormFixture, ChosenCurvesGoInAsSymbolLinesAndCancelInsertsNothing) {
+  LegendCurvesGraph g;
+  curves_graph_test::AddLeft(g, {1, 2, 3}, {1, 2, 1}).SetUserLegendStr("alpha");
+  curves_graph_test::AddLeft(g, {1, 2, 3}, {2, 1, 2}).SetUserLegendStr("beta");
+  TGraphAnnot* a = g.Append_Annot(std::make_unique<TGraphAnnot>(&g, "x"));
+  TForm_Annot f(nullptr, &g);
+  f.Set_Param({a});
+  f.show();
+  ASSERT_NE(f.AnnotCurves(), nullptr);
+  EXPECT_TRUE(f.Action_RV_InsertCurve->isEnabled());
+  TForm_AnnotCurves& chooser = *f.AnnotCurves();
+  ASSERT_EQ(chooser.ListBox_Curves->count(), 2);
+  EXPECT_TRUE(chooser.ListBox_Curves->item(0)->isSelected());
+  platform::RtEditor& e = *f.RichViewEdit;
+  const auto symbols = [&] {
+    int n = 0;
+    for (const platform::RtItemSpan& item : e.rtDocument().items()) n += item.symbol ? 1 : 0;
+    return n;
+  };
+  const std::string before = e.rtDocument().plainText();
+  // Cancel (after ticking "Show symbols", which writes the layout style at once and stays).
+  const bool symbolsBefore = g.StyleLayout().FCurves.HaveSymbols;
+  EXPECT_TRUE(WithModal([&] { QTest::keyClick(&e, Qt::Key_L, Qt::ControlModifier); },
+                        [&](QWidget* w) {
+                          ASSERT_EQ(w, &chooser);
+                          chooser.CheckBox_HaveSymbols->click();
+                          chooser.Button_Cancel->click();
+                        }));
+  EXPECT_EQ(e.rtDocument().plainText(), before);
+  EXPECT_EQ(symbols(), 0);
+  EXPECT_NE(g.StyleLayout().FCurves.HaveSymbols, symbolsBefore);
+  // A double click on the second curve confirms it alone, with its legend text.
+  EXPECT_TRUE(WithModal([&] { f.Insert_CurveLegends(); },
+                        [&](QWidget*) {
+                          chooser.ListBox_Curves->setCurrentRow(1);
+                          emit chooser.ListBox_Curves->itemDoubleClicked(chooser.ListBox_Curves->item(1));
+                          if (chooser.isVisible()) chooser.Button_Cancel->click();
+                        }));
+  EXPECT_EQ(symbols(), 1);
+  EXPECT_NE(e.rtDocument().plainText().find("beta"), std::string::npos);
+  EXPECT_EQ(e.rtDocument().plainText().find("alpha"), std::string::npos);
+  // Both, without legend text: one symbol each.
+  EXPECT_TRUE(WithModal([&] { f.Insert_CurveLegends(); },
+                        [&](QWidget*) {
+                          chooser.ListBox_Curves->selectAll();
+                          chooser.CheckBox_WithLegendText->setChecked(false);
+                          chooser.Button_OK->click();
+                        }));
+  EXPECT_EQ(symbols(), 3);
+  EXPECT_EQ(e.rtDocument().plainText().find("alpha"), std::string::npos);
+  EXPECT_TRUE(chooser.grab().save(ScreenshotFolder() + "/annot_form_curves.png"));
 }
 
 TEST_F(AnnotFormFixture, RenderThePages) {
