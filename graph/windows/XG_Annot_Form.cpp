@@ -123,6 +123,52 @@ class CurveLegendDelegate : public QStyledItemDelegate {
 namespace xad = xg_annot_dialog;
 
 // ---------------------------------------------------------------------------------------------------------------
+// Symbol picker
+
+SymbolPicker::SymbolPicker(QWidget* aParent) : QToolButton(aParent) {
+  setText(QStringLiteral("Symbol"));
+  setToolTip(QStringLiteral("Insert symbol"));
+  connect(this, &QToolButton::clicked, this, [this] { Open_Grid(); });
+}
+
+void SymbolPicker::SetChars(const std::u16string& aChars) { FChars = aChars; }
+void SymbolPicker::SetFontName(const std::string& aFamily) { FFamily = aFamily; }
+
+QWidget* SymbolPicker::Open_Grid() {
+  delete FPopup.data();
+  auto* popup = new QWidget(this, Qt::Popup);
+  popup->setAttribute(Qt::WA_DeleteOnClose);
+  auto* grid = new QGridLayout(popup);
+  grid->setSpacing(0);
+  grid->setContentsMargins(2, 2, 2, 2);
+  QFont font(QString::fromStdString(FFamily));
+  for (size_t i = 0; i < FChars.size(); ++i) {
+    const char16_t c = FChars[i];
+    auto* b = new QToolButton(popup);
+    b->setFont(font);
+    b->setText(QString(QChar(c)));
+    b->setFixedSize(22, 22);
+    b->setAutoRaise(true);
+    connect(b, &QToolButton::clicked, this, [this, popup, c] {
+      popup->close();
+      emit Selected(c);
+    });
+    grid->addWidget(b, static_cast<int>(i) / kColumns, static_cast<int>(i) % kColumns);
+  }
+  FPopup = popup;
+  popup->adjustSize();
+  popup->move(mapToGlobal(QPoint(0, height())));
+  popup->show();
+  return popup;
+}
+
+QToolButton* SymbolPicker::CharButton(int32_t i) const {
+  if (FPopup == nullptr || i < 0) return nullptr;
+  const QList<QToolButton*> buttons = FPopup->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly);
+  return i < buttons.size() ? buttons[i] : nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
 // Curve legends chooser
 
 TForm_AnnotCurves::TForm_AnnotCurves(QWidget* aOwner, TWGraph_Curves* aGraph)
@@ -247,6 +293,10 @@ TForm_Annot::TForm_Annot(QWidget* aOwner, TWGraph_Marker* aGraph) : TForm_HelpBa
   if (curves != nullptr) FAnnotCurves = new TForm_AnnotCurves(this, curves);
   Action_RV_InsertCurve->setEnabled(curves != nullptr && curves->HasLegends(false));
   connect(Action_RV_InsertCurve, &QAction::triggered, this, [this] { Insert_CurveLegends(); });
+  CharacterSelector = new SymbolPicker(bar);
+  CharacterSelector->SetChars(Get_SymbolSelectorChars());
+  bar->addWidget(CharacterSelector);
+  connect(CharacterSelector, &SymbolPicker::Selected, this, [this](char16_t c) { CharacterSelector_Select(c); });
   ColorEdit_Font = new ColorEditButton(bar);
   ColorEdit_Font->setToolTip(QStringLiteral("Text color"));
   ColorEdit_Font->SetDefault(QStringLiteral("Automatic"), clWindowText);
@@ -505,6 +555,8 @@ void TForm_Annot::Params_ToControls(const TAnnotParamClass& P) {
   Combo_Font->SetFontName(P.FTextFontName.empty() && FGraph != nullptr ? FGraph->Get_FontName() : P.FTextFontName);
   Radio_VAlign->SetItemIndex(static_cast<int32_t>(P.FTextVAlign));
   Radio_HAlign->SetItemIndex(static_cast<int32_t>(P.FTextHAlign));
+  CharacterSelector->SetChars(Get_SymbolSelectorChars());
+  CharacterSelector->SetFontName(Combo_Font->FontName());
   Check_IndivFont->setTristate(false);
   Check_IndivFont->setChecked(P.FTextIndivFont);
   Select_FontMag(P.FTextSize);
@@ -586,6 +638,29 @@ void TForm_Annot::Update_StyleChecks() {
 
 // ---------------------------------------------------------------------------------------------------------------
 // Editor
+
+void TForm_Annot::CharacterSelector_Select(char16_t aChar) {
+  platform::RtDocument& doc = RichViewEdit->rtDocument();
+  const int32_t previous = RichViewEdit->currentTextStyle();
+  platform::RtStyleSheet sheet = doc.styles();
+  platform::RtTextStyle t = sheet.textStyle(previous);
+  if (!CharacterSelector->FontName().empty()) t.face = CharacterSelector->FontName();
+  t.charset = platform::kRtCharsetDefault;
+  int32_t index = -1;
+  for (size_t i = 0; i < sheet.textStyles.size() && index < 0; ++i) {
+    if (sheet.textStyles[i].looksLike(t)) index = static_cast<int32_t>(i);
+  }
+  if (index < 0) {
+    t.name = "Symbol";
+    t.standard = false;
+    index = sheet.findOrAddTextStyle(t);
+    doc.setStyles(sheet);
+  }
+  RichViewEdit->setCurrentTextStyle(index);
+  RichViewEdit->insertStringTag(QString(QChar(aChar)).toStdString(), "");
+  RichViewEdit->setCurrentTextStyle(previous);
+  RichViewEdit->setFocus();
+}
 
 void TForm_Annot::Insert_CurveLegends() {
   if (FAnnotCurves == nullptr || !Action_RV_InsertCurve->isEnabled()) return;

@@ -13,8 +13,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QToolButton>
 
 #include <cstdint>
 #include <vector>
@@ -44,6 +46,33 @@ inline constexpr int32_t kAnnotFormHelpContext = 1370;
 inline constexpr int32_t kAnnotFormEmptyListError = 287;
 
 inline constexpr int32_t kAnnotCurvesHelpContext = 1360;
+
+// "Insert symbol": a button whose popup is a grid of the characters of one font family (Unicode code points, no
+// character sets); a click on a character closes the popup and reports it.
+class SymbolPicker : public QToolButton {
+  Q_OBJECT
+
+ public:
+  static constexpr int32_t kColumns = 16;
+
+  explicit SymbolPicker(QWidget* aParent = nullptr);
+  // The characters offered and the family they are shown in.
+  void SetChars(const std::u16string& aChars);
+  void SetFontName(const std::string& aFamily);
+  const std::string& FontName() const { return FFamily; }
+  // Opens the grid below the button (what a click does) and returns it.
+  QWidget* Open_Grid();
+  // The grid's button of character i while it is open, else nullptr.
+  QToolButton* CharButton(int32_t i) const;
+
+ signals:
+  void Selected(char16_t aChar);
+
+ private:
+  std::u16string FChars;
+  std::string FFamily;
+  QPointer<QWidget> FPopup;
+};
 
 // "Curve legends": the curves of a curve graph drawn as their legends, several selectable; "Show &symbols" writes
 // the graph layout style's symbol flag at once (Cancel keeps it); OK only with entries, a double click confirms.
@@ -94,6 +123,9 @@ class TForm_Annot : public TForm_HelpBase {
   void Convert_Selection(int32_t aUserData, TColor aColor = 0);
 
   bool IsSingleAnnot() const { return FIsSingleAnnot; }
+  // Inserts aChar at the caret in a copy of the current text style with the selector's font (an equal style
+  // reused, else a new non-standard style "Symbol"); the previous current style returns afterwards.
+  void CharacterSelector_Select(char16_t aChar);
   // The chooser next to the editor; after OK one curve-symbol line per selected curve.
   void Insert_CurveLegends();
   // The chooser (created with the dialog on a curve graph, owned by it), else nullptr.
@@ -116,6 +148,7 @@ class TForm_Annot : public TForm_HelpBase {
   QAction* Action_Edit_Paste = nullptr;
   QAction* Action_Edit_Delete = nullptr;
   QAction* Action_Edit_SelectAll = nullptr;
+  SymbolPicker* CharacterSelector = nullptr;
   // "Text color": the palette with the entry "Automatic" (the editor's own text colour).
   ColorEditButton* ColorEdit_Font = nullptr;
   RadioGroup* Radio_VAlign = nullptr;

@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolButton>
 
 #include "../core/ui/StylePageTestHost.h"
 #include "../curves/CurvesGraphTestSupport.h"
@@ -19,6 +20,7 @@
 #include "RtEditor.h"
 #include "ScopedUserSettings.h"
 #include "TestTempFolder.h"
+#include "WI_RichView_Utils.h"
 #include "W_Stream.h"
 #include "XG_Annotation_Draw.h"
 #include "XG_Annotation_Utils.h"
@@ -378,6 +380,39 @@ TEST_F(AnnotFormFixture, ChosenCurvesGoInAsSymbolLinesAndCancelInsertsNothing) {
   EXPECT_EQ(symbols(), 3);
   EXPECT_EQ(e.rtDocument().plainText().find("alpha"), std::string::npos);
   EXPECT_TRUE(chooser.grab().save(ScreenshotFolder() + "/annot_form_curves.png"));
+}
+
+TEST_F(AnnotFormFixture, SymbolsGoInInTheirOwnStyleAndThePreviousStyleReturns) {
+  TForm_Annot f(nullptr, &graph);
+  f.Set_Param({annots[0]});
+  f.show();
+  platform::RtEditor& e = *f.RichViewEdit;
+  f.CharacterSelector->SetFontName("DejaVu Serif");
+  const std::u16string chars = Get_SymbolSelectorChars();
+  const int32_t section = static_cast<int32_t>(chars.find(u'\u00A7'));
+  ASSERT_GE(section, 0);
+  const int32_t previous = e.currentTextStyle();
+  const size_t stylesBefore = e.rtDocument().styles().textStyles.size();
+  for (int round = 0; round < 2; ++round) {
+    e.setSelectionBounds(5 + round, 5 + round);
+    QWidget* grid = f.CharacterSelector->Open_Grid();
+    ASSERT_NE(grid, nullptr);
+    if (round == 0) EXPECT_TRUE(grid->grab().save(ScreenshotFolder() + "/annot_form_symbols.png"));
+    QToolButton* b = f.CharacterSelector->CharButton(section);
+    ASSERT_NE(b, nullptr);
+    b->click();
+    EXPECT_EQ(e.currentTextStyle(), previous);
+    // The second symbol reuses the style the first one added.
+    EXPECT_EQ(e.rtDocument().styles().textStyles.size(), stylesBefore + 1);
+  }
+  EXPECT_EQ(e.rtDocument().plainText().substr(0, 9), "first\u00A7\u00A7");
+  for (const platform::RtItemSpan& item : e.rtDocument().items()) {
+    if (item.start != 5) continue;
+    const platform::RtTextStyle& t = e.rtDocument().styles().textStyle(item.textStyle);
+    EXPECT_EQ(t.face, "DejaVu Serif");
+    EXPECT_EQ(t.name, "Symbol");
+    EXPECT_FALSE(t.standard);
+  }
 }
 
 TEST_F(AnnotFormFixture, RenderThePages) {
