@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QImage>
+#include <QPainter>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QTabWidget>
@@ -345,6 +346,12 @@ void TForm_CurveProperty::Draw_Legend() {
   if (auto* query = dynamic_cast<CurveGraphQuery*>(FGraph); query != nullptr && FCurve != nullptr) {
     platform::QtCanvas canvas(image);
     query->DrawLegend(FCurve->ID(), canvas, TRect{0, 0, size.width(), size.height()}, true, false, true);
+  } else if (FCurve != nullptr) {
+    // A graph that draws no curve legends: the legend text stands for it.
+    QPainter painter(&image);
+    painter.setPen(Qt::black);
+    painter.drawText(image.rect().adjusted(4, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft,
+                     QString::fromStdString(FCurve->GetLegendStr()));
   }
   Image_Legend->setPixmap(QPixmap::fromImage(image));
 }

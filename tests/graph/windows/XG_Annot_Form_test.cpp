@@ -7,9 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
 #include <QImage>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
@@ -171,6 +173,7 @@ TEST_F(AnnotFormFixture, TwoAnnotationsShowAmbiguityAndKeepTheirOwnValues) {
   EXPECT_EQ(annots[0]->AnnotParam().FFrameWidth, 2);
   EXPECT_EQ(annots[1]->AnnotParam().FFrameWidth, 3);
   EXPECT_EQ(annots[1]->AnnotParam().FBkColor, clRed);
+  EXPECT_EQ(ParamBytes(*annots[0]), a0);
   EXPECT_EQ(ParamBytes(*annots[1]), a1);
   // A definite choice goes to both.
   Edit(nullptr, [&](TForm_Annot& d) {
@@ -180,6 +183,20 @@ TEST_F(AnnotFormFixture, TwoAnnotationsShowAmbiguityAndKeepTheirOwnValues) {
   });
   EXPECT_EQ(annots[0]->AnnotParam().FFrameStyleType, rst_Rectangle);
   EXPECT_EQ(annots[1]->AnnotParam().FFrameStyleType, rst_Rectangle);
+}
+
+TEST_F(AnnotFormFixture, OpensAtTheBottomRightOfTheSelectionInsideTheScreen) {
+  graph.show();
+  annots[1]->SetSelected(true);
+  TForm_Annot f(nullptr, &graph);
+  f.Set_Param({annots[1]});
+  const TRect r = annots[1]->OuterRect();
+  const QPoint corner = graph.mapToGlobal(QPoint(r.Right, r.Bottom));
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  const QPoint expected(std::min(corner.x(), screen.right() - f.frameGeometry().width() + 1),
+                        std::min(corner.y(), screen.bottom() - f.frameGeometry().height() + 1));
+  EXPECT_EQ(f.pos(), expected);
+  EXPECT_TRUE(screen.contains(f.frameGeometry().topLeft()));
 }
 
 TEST_F(AnnotFormFixture, SizeListAndSameWidth) {
