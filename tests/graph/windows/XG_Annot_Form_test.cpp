@@ -432,6 +432,38 @@ TEST_F(AnnotFormFixture, SymbolsGoInInTheirOwnStyleAndThePreviousStyleReturns) {
   }
 }
 
+// The bands of rows inside the box (frame and handle margin left out) that hold dark text pixels.
+int TextLines(const QImage& aImage, const TRect& aBox) {
+  int bands = 0;
+  bool inBand = false;
+  for (int y = aBox.Top + 3; y <= aBox.Bottom - 3; ++y) {
+    bool dark = false;
+    for (int x = aBox.Left + 3; x <= aBox.Right - 3 && !dark; ++x) dark = qGray(aImage.pixel(x, y)) < 110;
+    if (dark && !inBand) ++bands;
+    inBand = dark;
+  }
+  return bands;
+}
+
+TEST_F(AnnotFormFixture, AWordStaysOnOneLine) {
+  TWGraph_Marker g;
+  g.resize(400, 300);
+  TGraphStyle_Layout& s = g.StyleLayout();
+  s.FFont.Size = 8;
+  s.FFont.SizeGraphDyn = false;
+  s.FGrid.SizingType = TGraphSizingTypes::gsz_Window;
+  g.SetxRange(TMinMaxRec{0.0, 1000.0});
+  g.SizeAll();
+  TGraphAnnot* a = g.Append_Annot(std::make_unique<TGraphAnnot>(&g, "Annotation"));
+  a->ResizeAnnot();
+  // A box narrower than the word: the word is cut at the box's edge, never broken onto a second line.
+  a->SetRelSize({0.12, 0.2});
+  g.Paint_All(false, false);
+  const QImage picture = g.Surface().Picture();
+  EXPECT_TRUE(picture.save(ScreenshotFolder() + "/annot_form_word.png"));
+  EXPECT_EQ(TextLines(picture, a->OuterRect()), 1);
+}
+
 TEST_F(AnnotFormFixture, RenderThePages) {
   SelectTwo();
   TForm_Annot one(nullptr, &graph);
