@@ -17,14 +17,16 @@
 #include "W_Procs_Thread.h"
 #include "W_Procs_Window.h"
 #include "W_Strings.h"
+#include "XG_Annot_Form.h"
+#include "XG_Ballon_Property_Form.h"
 #include "XG_Contour_Dialogs.h"
 #include "XG_CurveParam_Editor.h"
 #include "XG_Curves_Scaling_Form.h"
-#include "XG_StyleAssignLayout_Form.h"
-#include "XG_Ballon_Property_Form.h"
+#include "XG_Graph_DataExport.h"
+#include "XG_Marker_Forms.h"
 #include "XG_Picture_Form.h"
 #include "XG_ProcWin_Form.h"
-#include "XG_Graph_DataExport.h"
+#include "XG_StyleAssignLayout_Form.h"
 #include "XG_StyleAssign_Forms.h"
 #include "XG_StyleManager_Form.h"
 #include "XG_TestGraph_Form.h"
@@ -140,15 +142,18 @@ void Program_Startup() {
   // when a program-wide style manager exists.
   Install_StyleManagerService();
   Install_StyleAssignDialogs();
-  // Contour graphs open their legends, layout, range, data-properties, scaling and curve-parameter dialogs
-  // through their registry.
+  // The dialogs and windows that graphs open through their registries: contour graphs (legends, layout, range,
+  // data properties, scaling, curve parameters), balloon graphs, marker graphs (markers, processing window,
+  // annotations, the layout-style assignment), the style test graph and the picture window.
   Install_ContourDialogForms();
   Install_ContourScalingDialog();
   Install_ContourParamDialog();
+  Install_BallonGraphForms();
+  Install_MarkerDialogs();
+  Install_AnnotDialogs();
+  Install_ProcWinForm();
   Install_StyleAssignLayoutDialog();
   Install_TestGraphForm();
-  Install_BallonGraphForms();
-  Install_ProcWinForm();
   Install_PictureWindowService();
   // Copied curves are rendered as export text and stream data through the data export.
   Install_GraphDataExporter();

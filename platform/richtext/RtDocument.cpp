@@ -6,6 +6,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextImageFormat>
+#include <QTextOption>
 #include <QUrl>
 
 #include <algorithm>
@@ -96,6 +97,10 @@ void RtSymbolObject::drawObject(
 
 RtDocument::RtDocument() : doc_(std::make_unique<QTextDocument>()) {
   doc_->setDocumentMargin(0);
+  // Lines break between words only; a word longer than the line stays whole (the default would split it).
+  QTextOption option = doc_->defaultTextOption();
+  option.setWrapMode(QTextOption::WordWrap);
+  doc_->setDefaultTextOption(option);
   doc_->setUndoRedoEnabled(false);
   symbolObject_ = new RtSymbolObject(*this, doc_.get());
   doc_->documentLayout()->registerHandler(kRtSymbolObjectType, symbolObject_);
