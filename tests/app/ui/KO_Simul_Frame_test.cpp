@@ -17,9 +17,11 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPointer>
 #include <QListWidget>
 #include <QTimer>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -496,24 +498,36 @@ TEST_F(SimulFrameTest, EscapeDuringADesignGivesControlBackAtOnceAndTheWindowKeep
   frame->AfterLoad();
   for (int i = 0; i < 30; ++i) frame->Grid_Venue_Execute_Add();
   ASSERT_EQ(simul->VenueItem_Count(), 30);
-  // The engine call is held open on its worker, so that Escape surely comes during it.
-  Set_OptimizerWorkerHookForTests([] { std::this_thread::sleep_for(std::chrono::milliseconds(600)); });
-  platform::EscapeLatch::Install();
+  // The engine call is held open on its worker; once it runs, the worker asks the GUI thread to press Escape
+  // 150 ms later, so that Escape surely comes during the call however long the preparation took on a loaded
+  // machine.
   QElapsedTimer sinceEscape;
-  QTimer::singleShot(50, frame.get(), [&] {
-    sinceEscape.start();
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
-    QCoreApplication::sendEvent(frame.get(), &press);
-    QCoreApplication::sendEvent(frame.get(), &release);
+  std::atomic<bool> working{false};
+  QPointer<TFrame_Simul> target(frame.get());
+  Set_OptimizerWorkerHookForTests([&working, &sinceEscape, target] {
+    working = true;
+    QMetaObject::invokeMethod(
+        target.data(),
+        [&sinceEscape, target] {
+          QTimer::singleShot(150, target.data(), [&sinceEscape, target] {
+            sinceEscape.start();
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+            QCoreApplication::sendEvent(target.data(), &press);
+            QCoreApplication::sendEvent(target.data(), &release);
+          });
+        },
+        Qt::QueuedConnection);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
   });
+  platform::EscapeLatch::Install();
   // A 10 ms GUI timer keeps running meanwhile.
   QElapsedTimer gap;
   qint64 longest = 0;
   QTimer tick;
   tick.setInterval(10);
   QObject::connect(&tick, &QTimer::timeout, [&] {
-    if (sinceEscape.isValid()) return;  // measured while the engine works
+    if (!working || sinceEscape.isValid()) return;  // measured while the engine works
     if (gap.isValid())
       longest = std::max(longest, gap.restart());
     else
@@ -535,7 +549,7 @@ TEST_F(SimulFrameTest, EscapeDuringADesignGivesControlBackAtOnceAndTheWindowKeep
   frame->Execute_Optimizer();
   EXPECT_TRUE(simul->IsOptimized());
   EXPECT_EQ(frame->Graphs().ContourGraph().CurveList().Get_NumCurves(), 40);
-  QTest::qWait(700);
+  QTest::qWait(1600);
   EXPECT_TRUE(simul->IsOptimized());
 }
 
