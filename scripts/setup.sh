@@ -18,7 +18,7 @@ esac
 
 packages=(
   # build
-  cmake ninja-build g++ ccache pkg-config clang libclang-rt-dev
+  cmake ninja-build g++ ccache pkg-config clang libclang-rt-dev lld
   # libraries
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev qt6-svg-dev libgl-dev libglu1-mesa-dev
   libeigen3-dev libyajl-dev libzip-dev
