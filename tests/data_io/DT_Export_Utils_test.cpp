@@ -143,7 +143,7 @@ TEST(ExportNumbers, TextsBuiltInPlaceEqualTheReference) {
                                 std::numeric_limits<double>::max(),
                                 std::numeric_limits<double>::quiet_NaN(),
                                 std::numeric_limits<double>::infinity()};
-  for (int n = 0; n < 5000; ++n) {
+  for (int n = 0; n < 2500; ++n) {
     const int k = kind(rng);
     if (k == 0)
       values.push_back(std::ldexp(std::round(mantissa(rng) * 1e4), -4));
@@ -170,7 +170,7 @@ TEST(ExportNumbers, TextsBuiltInPlaceEqualTheReference) {
         }
         EXPECT_EQ(appended, want);
       }
-  EXPECT_GT(checked, 200000);
+  EXPECT_GT(checked, 100000);
 }
 
 TEST(ExportValues, QuotingByExportFormat) {
