@@ -66,6 +66,12 @@ void WriteStreamString(MemoryByteStream& S, const std::string& Text) {
 
 int32_t ValueSize(TPrecisionTypes P) { return P == pt_Single ? 4 : 8; }
 
+// Room for aLines point lines of aNumbers numbers of the format, with their separators and CR LF.
+std::size_t PointLinesSize(const ExportNumberFormat& aFormat, int64_t aLines, int64_t aNumbers) {
+  const int64_t number = std::max<int64_t>(aFormat.NumWidth, 14) + 1;
+  return static_cast<std::size_t>(std::max<int64_t>(0, aLines) * (aNumbers * number + 2));
+}
+
 }  // namespace
 
 std::string Get_ExportAuthorStr() { return AppCompanyName + ": " + AppTitle; }
@@ -344,18 +350,27 @@ void TDatCtrlExportBase::DataEnd_ToLine() {
         nullptr);
 }
 
-std::string TDatCtrlExportBase::ValueText(int32_t aIndex, int32_t aCurveIndex) const {
+void TDatCtrlExportBase::Append_ValueText(std::string& aOut, int32_t aIndex, int32_t aCurveIndex) const {
   const Complex z = Get_DataValue(aIndex, aCurveIndex);
   const ExportNumberFormat& f = FPref->NumFormat;
-  if (!Data.IsVector) return Format_ExportNumber(z.x, f);
-  return Format_ExportNumber(z.x, f) + std::string(Get_ExportColSep(f.ColSep)) + Format_ExportNumber(z.y, f);
+  Append_ExportNumber(aOut, z.x, f);
+  if (!Data.IsVector) return;
+  aOut += Get_ExportColSep(f.ColSep);
+  Append_ExportNumber(aOut, z.y, f);
 }
 
 void TDatCtrlExportBase::SepAbsc_ToLines(int32_t aFirst, int32_t aLast) {
   if (IsPlain()) return;
   AbscStart_ToLine();
-  for (int32_t i = aFirst; i <= aLast; ++i)
-    FExportList->Add_SepAbsc_Item(Format_ExportNumber(Get_AbscValue(i), FPref->NumFormat), FDataSetIndex, nullptr);
+  // The abscissa lines go into the list as one item of lines joined by CR LF.
+  const ExportNumberFormat& f = FPref->NumFormat;
+  std::string block;
+  block.reserve(PointLinesSize(f, int64_t{aLast} - aFirst + 1, 1));
+  for (int32_t i = aFirst; i <= aLast; ++i) {
+    if (i > aFirst) block += "\r\n";
+    Append_ExportNumber(block, Get_AbscValue(i), f);
+  }
+  if (aFirst <= aLast) FExportList->Add_SepAbsc_Item(std::move(block), FDataSetIndex, nullptr);
   AbscEnd_ToLine();
   FExportList->AddBlank(false);
 }
@@ -369,14 +384,27 @@ void TDatCtrlExportBase::Points_ToLines(const std::vector<Column>& aColumns, int
     const bool separate = FExportSettings.Absc_Separat && !IsPlain();
     if (separate) SepAbsc_ToLines(aFirst, aLast);
     if (!IsPlain()) DataStart_ToLine();
+    // The point lines go into the list as one item of lines joined by CR LF: the abscissa (unless it has a block
+    // of its own), then every column's value parts, all separated by the column separator.
+    const ExportNumberFormat& f = FPref->NumFormat;
+    int64_t numbers = separate ? 0 : 1;
+    for (const Column& c : aColumns) numbers += c.Ctrl->Data.IsVector ? 2 : 1;
+    std::string block;
+    block.reserve(PointLinesSize(f, int64_t{aLast} - aFirst + 1, numbers));
     for (int32_t i = aFirst; i <= aLast; ++i) {
-      std::string line = separate ? std::string() : Format_ExportNumber(Get_AbscValue(i), FPref->NumFormat);
-      for (const Column& c : aColumns) {
-        if (!line.empty()) line += sep;
-        line += c.Ctrl->ValueText(i, c.CurveIndex);
+      if (i > aFirst) block += "\r\n";
+      bool first = true;
+      if (!separate) {
+        Append_ExportNumber(block, Get_AbscValue(i), f);
+        first = false;
       }
-      FExportList->Add_Data_Item(line, FDataSetIndex, nullptr);
+      for (const Column& c : aColumns) {
+        if (!first) block += sep;
+        first = false;
+        c.Ctrl->Append_ValueText(block, i, c.CurveIndex);
+      }
     }
+    if (aFirst <= aLast) FExportList->Add_Data_Item(std::move(block), FDataSetIndex, nullptr);
     if (!IsPlain()) DataEnd_ToLine();
   }
   FExportList->AddBlank(false);

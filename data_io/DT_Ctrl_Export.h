@@ -93,8 +93,9 @@ class TDatCtrlExportBase : public TDatCtrlBase {
   void AbscEnd_ToLine();
   void DataStart_ToLine();
   void DataEnd_ToLine();
-  // The value parts of a point: one number for real data, two for complex data.
-  std::string ValueText(int32_t aIndex, int32_t aCurveIndex) const;
+  // Appends the value parts of a point: one number for real data, two (joined by the column separator) for
+  // complex data.
+  void Append_ValueText(std::string& aOut, int32_t aIndex, int32_t aCurveIndex) const;
   void SepAbsc_ToLines(int32_t aFirst, int32_t aLast);
   // The point lines of aColumns value columns (each a controller and a curve index); with aWithAbsc the abscissa
   // first.  Plain text never writes identifier lines.

@@ -33,16 +33,12 @@ void TDatExportList::Add_Set_Item(const std::string& S, int32_t aDataSetIndex) {
   AddItem(S, nullptr, aDataSetIndex, dsi_Settings);
 }
 
-void TDatExportList::Add_SepAbsc_Item(const std::string& S,
-                                      int32_t aDataSetIndex,
-                                      std::unique_ptr<MemoryByteStream> aStream) {
-  AddItem(S, std::move(aStream), aDataSetIndex, dsi_SepAbsc);
+void TDatExportList::Add_SepAbsc_Item(std::string S, int32_t aDataSetIndex, std::unique_ptr<MemoryByteStream> aStream) {
+  AddItem(std::move(S), std::move(aStream), aDataSetIndex, dsi_SepAbsc);
 }
 
-void TDatExportList::Add_Data_Item(const std::string& S,
-                                   int32_t aDataSetIndex,
-                                   std::unique_ptr<MemoryByteStream> aStream) {
-  AddItem(S, std::move(aStream), aDataSetIndex, dsi_Data);
+void TDatExportList::Add_Data_Item(std::string S, int32_t aDataSetIndex, std::unique_ptr<MemoryByteStream> aStream) {
+  AddItem(std::move(S), std::move(aStream), aDataSetIndex, dsi_Data);
 }
 
 int32_t TDatExportList::Get_NumDataSets() const {
@@ -132,7 +128,13 @@ void TDatExportList::SaveToStream(ByteStream& Stream) const {
 }
 
 std::string TDatExportList::Get_AsText() const {
+  std::size_t size = 0;
+  for (int32_t i = 0; i < Count(); ++i) {
+    const TDatLineObj& item = Item(i);
+    if (!item.IsStreamItem()) size += item.LineStr.size() + 2;
+  }
   std::string s;
+  s.reserve(size);
   for (int32_t i = 0; i < Count(); ++i) {
     const TDatLineObj& item = Item(i);
     if (!item.IsStreamItem()) s.append(item.LineStr).append("\r\n");

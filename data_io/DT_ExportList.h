@@ -20,7 +20,9 @@
 // memory stream (Write_StreamByteCount gives N) and hand it over with its item.
 //
 // Keyword text file (extension "txt"; also the clipboard text): every item without a stream as one line in list
-// order, each followed by CR LF.
+// order, each followed by CR LF.  A text data or abscissa item may hold a whole block of point lines joined by
+// CR LF (the controllers add a block's lines as one item, which saves a heap object and a string per line); the
+// text is the same as with one item per line.
 
 #include <cstdint>
 #include <memory>
@@ -56,10 +58,10 @@ class TDatExportList : public TObjList {
   void Add_Version_Item();
   void Add_Header_Item(const std::string& S);
   void Add_Set_Item(const std::string& S, int32_t aDataSetIndex);
-  // A separate-abscissa item: a binary block when aStream is set, else a text line.
-  void Add_SepAbsc_Item(const std::string& S, int32_t aDataSetIndex, std::unique_ptr<MemoryByteStream> aStream);
-  // A data item: a binary block when aStream is set, else a text line.
-  void Add_Data_Item(const std::string& S, int32_t aDataSetIndex, std::unique_ptr<MemoryByteStream> aStream);
+  // A separate-abscissa item: a binary block when aStream is set, else a text line (or lines joined by CR LF).
+  void Add_SepAbsc_Item(std::string S, int32_t aDataSetIndex, std::unique_ptr<MemoryByteStream> aStream);
+  // A data item: a binary block when aStream is set, else a text line (or lines joined by CR LF).
+  void Add_Data_Item(std::string S, int32_t aDataSetIndex, std::unique_ptr<MemoryByteStream> aStream);
 
   // The largest data-set index of all items, at least 0.
   int32_t Get_NumDataSets() const;

@@ -1,7 +1,9 @@
 #include "DT_Export_Utils.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <system_error>
 
@@ -15,66 +17,81 @@ TExportPrefRec MakeDefaultExportPref() {
   return rec;
 }
 
-// The decimal digits (without point) and the decimal exponent of Value rounded to precision significant digits:
-// Value = d.ddd x 10^exponent.  False when the text does not fit.
-bool RoundedDigits(double value, int precision, std::string& digits, int& exponent) {
+// |Value| rounded to precision significant digits as to_chars writes it, mantissa "d" or "d.ddd" (at most 41
+// characters) and decimal exponent: |Value| = d.ddd x 10^exponent.  False when the text does not fit.
+bool RoundedMantissa(double value, int precision, char (&mantissa)[48], std::size_t& length, int& exponent) {
   char buf[80];
   const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, precision - 1);
   if (res.ec != std::errc()) return false;
-  const std::string_view s(buf, static_cast<std::size_t>(res.ptr - buf));
-  const std::size_t e = s.find('e');
-  if (e == std::string_view::npos) return false;
-  digits.clear();
-  for (const char c : s.substr(0, e)) {
-    if (c != '.') digits.push_back(c);
-  }
+  const char* e = static_cast<const char*>(std::memchr(buf, 'e', static_cast<std::size_t>(res.ptr - buf)));
+  if (e == nullptr || e - buf > static_cast<std::ptrdiff_t>(sizeof mantissa)) return false;
+  length = static_cast<std::size_t>(e - buf);
+  std::memcpy(mantissa, buf, length);
+  // to_chars writes the exponent as a sign and at least two digits.
   exponent = 0;
-  std::from_chars(s.data() + e + (s[e + 1] == '+' ? 2 : 1), s.data() + s.size(), exponent);
+  for (const char* c = e + 2; c < res.ptr; ++c) exponent = exponent * 10 + (*c - '0');
+  if (e[1] == '-') exponent = -exponent;
   return true;
 }
 
-void AppendExponent(std::string& out, int exponent) {
-  out.push_back('E');
-  out.push_back(exponent < 0 ? '-' : '+');
-  const std::string digits = std::to_string(std::abs(exponent));
-  if (digits.size() < 3) out.append(3 - digits.size(), '0');
-  out += digits;
-}
-
-std::string ExpoText(bool negative, const std::string& digits, int exponent) {
-  std::string out;
-  if (negative) out.push_back('-');
-  out.push_back(digits[0]);
-  if (digits.size() > 1) {
-    out.push_back('.');
-    out.append(digits, 1, std::string::npos);
-  }
-  AppendExponent(out, exponent);
+// "E", the exponent's sign and at least three digits.
+char* PutExponent(char* out, int exponent) {
+  *out++ = 'E';
+  *out++ = exponent < 0 ? '-' : '+';
+  const int a = std::abs(exponent);
+  if (a >= 1000) *out++ = static_cast<char>('0' + a / 1000 % 10);
+  *out++ = static_cast<char>('0' + a / 100 % 10);
+  *out++ = static_cast<char>('0' + a / 10 % 10);
+  *out++ = static_cast<char>('0' + a % 10);
   return out;
 }
 
-std::string GeneralText(bool negative, std::string digits, int exponent, int precision) {
-  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
-  if (digits == "0") return "0";
-  if (exponent > precision - 1 || exponent < -5) return ExpoText(negative, digits, exponent);
-  std::string out;
-  if (negative) out.push_back('-');
-  if (exponent < 0) {
-    out += "0.";
-    out.append(static_cast<std::size_t>(-exponent - 1), '0');
-    out += digits;
+// The exponent form of the digits: the first, and the point and the others when there are others.
+char* PutExpo(char* out, bool negative, const char* digits, std::size_t numDigits, int exponent) {
+  if (negative) *out++ = '-';
+  *out++ = digits[0];
+  if (numDigits > 1) {
+    *out++ = '.';
+    std::memcpy(out, digits + 1, numDigits - 1);
+    out += numDigits - 1;
+  }
+  return PutExponent(out, exponent);
+}
+
+char* PutGeneral(char* out, bool negative, const char* mantissa, std::size_t length, int exponent, int precision) {
+  char digits[48];
+  std::size_t numDigits = 0;
+  for (std::size_t i = 0; i < length; ++i) {
+    if (mantissa[i] != '.') digits[numDigits++] = mantissa[i];
+  }
+  while (numDigits > 1 && digits[numDigits - 1] == '0') --numDigits;
+  if (numDigits == 1 && digits[0] == '0') {
+    *out++ = '0';
     return out;
   }
-  const std::size_t intDigits = static_cast<std::size_t>(exponent) + 1;
-  if (digits.size() <= intDigits) {
-    out += digits;
-    out.append(intDigits - digits.size(), '0');
-  } else {
-    out.append(digits, 0, intDigits);
-    out.push_back('.');
-    out.append(digits, intDigits, std::string::npos);
+  if (exponent > precision - 1 || exponent < -5) return PutExpo(out, negative, digits, numDigits, exponent);
+  if (negative) *out++ = '-';
+  if (exponent < 0) {
+    *out++ = '0';
+    *out++ = '.';
+    const std::size_t zeros = static_cast<std::size_t>(-exponent - 1);
+    std::memset(out, '0', zeros);
+    out += zeros;
+    std::memcpy(out, digits, numDigits);
+    return out + numDigits;
   }
-  return out;
+  const std::size_t intDigits = static_cast<std::size_t>(exponent) + 1;
+  if (numDigits <= intDigits) {
+    std::memcpy(out, digits, numDigits);
+    out += numDigits;
+    std::memset(out, '0', intDigits - numDigits);
+    return out + (intDigits - numDigits);
+  }
+  std::memcpy(out, digits, intDigits);
+  out += intDigits;
+  *out++ = '.';
+  std::memcpy(out, digits + intDigits, numDigits - intDigits);
+  return out + (numDigits - intDigits);
 }
 
 bool IsQuotingChar(char c) {
@@ -148,27 +165,43 @@ std::string_view Get_ExportColSep(TExportColSepTypes ColSep) {
 
 std::string_view Get_ExportColSep() { return Get_ExportColSep(ExportPref.NumFormat.ColSep); }
 
-std::string Format_ExportNumber(double Value, const ExportNumberFormat& Format) {
+void Append_ExportNumber(std::string& Out, double Value, const ExportNumberFormat& Format) {
   using namespace dt_export_utils;
   const int precision = Format.NumPrecision;
-  std::string text;
+  // Sign, 40 digits, point, "E", sign and four exponent digits fit; the text is built here and appended once.
+  char text[64];
+  char* end = text;
   if (std::isnan(Value)) {
-    text = "NAN";
+    end = std::copy_n("NAN", 3, text);
   } else if (std::isinf(Value)) {
-    text = Value < 0 ? "-INF" : "INF";
-  } else if (precision < 1 || precision > 40) {
-    return "xxx";
+    end = Value < 0 ? std::copy_n("-INF", 4, text) : std::copy_n("INF", 3, text);
   } else {
-    std::string digits;
+    char mantissa[48];
+    std::size_t length = 0;
     int exponent = 0;
-    if (!RoundedDigits(Value, precision, digits, exponent)) return "xxx";
+    if (precision < 1 || precision > 40 || !RoundedMantissa(Value, precision, mantissa, length, exponent)) {
+      Out += "xxx";  // never padded
+      return;
+    }
     const bool negative = std::signbit(Value);
-    text = Format.NumFormat == enf_General ? GeneralText(negative, digits, exponent, precision)
-                                           : ExpoText(negative, digits, exponent);
+    if (Format.NumFormat == enf_General) {
+      end = PutGeneral(text, negative, mantissa, length, exponent, precision);
+    } else {
+      // The exponent form is to_chars's mantissa as it stands.
+      if (negative) *end++ = '-';
+      std::memcpy(end, mantissa, length);
+      end = PutExponent(end + length, exponent);
+    }
   }
-  if (Format.NumWidth > 0 && text.size() < static_cast<std::size_t>(Format.NumWidth)) {
-    text.insert(0, static_cast<std::size_t>(Format.NumWidth) - text.size(), ' ');
-  }
+  const std::size_t n = static_cast<std::size_t>(end - text);
+  if (Format.NumWidth > 0 && n < static_cast<std::size_t>(Format.NumWidth))
+    Out.append(static_cast<std::size_t>(Format.NumWidth) - n, ' ');
+  Out.append(text, n);
+}
+
+std::string Format_ExportNumber(double Value, const ExportNumberFormat& Format) {
+  std::string text;
+  Append_ExportNumber(text, Value, Format);
   return text;
 }
 

@@ -89,6 +89,8 @@ std::string_view Get_ExportColSep(TExportColSepTypes ColSep);
 // least 0.00001 (0.00002 is "0.00002"), else in the exponent form without trailing zeros ("1.5E+020").  Not a
 // number and infinities are "NAN", "INF", "-INF"; a precision outside 1..40 gives "xxx".  No locale is consulted.
 std::string Format_ExportNumber(double Value, const ExportNumberFormat& Format);
+// Format_ExportNumber's text appended to Out, without a string of its own (the point lines of the text exports).
+void Append_ExportNumber(std::string& Out, double Value, const ExportNumberFormat& Format);
 // The same with ExportPref's format.
 std::string Format_ExportNumber(double Value);
 // The numbers formatted so and joined by the column separator, in argument order.

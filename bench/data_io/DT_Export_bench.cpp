@@ -4,6 +4,7 @@
 //   ExportStream                the stream data of the single data sets (SaveToStream of the list)
 //   LoopText_SingleDataSets     reference: a plain loop that reads the same stored values through the same
 //                               curve accessor and writes the point lines with std::to_chars in the same layout
+//                               into a string reserved for the whole text
 //   LoopText_Matrix             reference of the matrix layout
 //   LoopStream                  reference: the same values as raw doubles into one buffer
 // Targets: each text export within 2x of its loop, the stream export within 3x of its loop.
@@ -82,16 +83,23 @@ void ExportText(benchmark::State& state, bool matrix) {
     ex.Setup(g.ptrs);
     std::string text;
     if (!matrix) {
-      // Every curve's data set, as the clipboard copy writes them.
+      // Every curve's data set, as the clipboard copy writes them.  The sink keeps the size and the last character
+      // of the text it is handed, not a copy (the clipboard's own copy is not the export's work; the stream case
+      // does the same).
       struct NullSink final : platform::ClipboardSink {
-        std::string* out;
+        std::size_t size = 0;
+        char last = 0;
         bool Open() override { return true; }
         void Close() override {}
         void PutBytes(std::string_view, std::span<const uint8_t>) override {}
-        void PutText(std::string_view t) override { *out = t; }
+        void PutText(std::string_view t) override {
+          size = t.size();
+          last = t.empty() ? '\0' : t.back();
+        }
       } sink;
-      sink.out = &text;
       ex.CopyToClipboard(sink, true);
+      benchmark::DoNotOptimize(sink.size);
+      benchmark::DoNotOptimize(sink.last);
     } else {
       ex.SetupForViewer();  // the one group of the matrix
       text = ex.Get_AsText();
@@ -102,8 +110,13 @@ void ExportText(benchmark::State& state, bool matrix) {
 
 void LoopText(benchmark::State& state, bool matrix) {
   const Graph& g = TheGraph();
+  // The whole text is reserved up front (15 characters a number, a blank between numbers, CR LF a line), so the
+  // reference pays neither the string's growth nor its page faults more than once per run.
+  const std::size_t size = matrix ? std::size_t{kPoints} * (15 + std::size_t{kCurves} * 32 + 2)
+                                  : std::size_t{kCurves} * kPoints * (3 * 15 + 2 + 2);
   for (auto _ : state) {
     std::string text;
+    text.reserve(size);
     if (matrix) {
       for (int32_t i = 0; i < kPoints; ++i) {
         AppendNumber(text, g.curves[0]->Get_xAxisValue(i));

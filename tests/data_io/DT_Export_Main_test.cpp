@@ -837,4 +837,74 @@ TEST_F(ExportTest, StreamContourImportsAsItsCurves) {
   }
 }
 
+// The point lines, built here number by number from the values and compared with the export: every text format
+// with and without a separate abscissa, each column separator and both number forms, on a real and a complex
+// curve, a two-curve matrix and a contour.
+TEST_F(ExportTest, PointLinesAreTheNumberTextsJoinedBySeparators) {
+  std::vector<std::unique_ptr<TCurveDataGraph>> cds;
+  cds.push_back(MakeCurve({20, 31.5, 1e4, 2e4}, {{0.1 + 0.2, 0}, {-1e-9, 0}, {12345678.0, 0}, {0, 0}}, false, "R"));
+  cds.push_back(MakeCurve({20, 31.5, 1e4, 2e4}, {{1, -0.5}, {0.00002, 3e20}, {-2.5, 1.0 / 3}, {-0.0, 7}}, true, "C"));
+  cds.push_back(MakeCurve({20, 31.5, 1e4, 2e4}, {{2, 0.25}, {1e-300, -4}, {99999995.0, 0}, {1, 1}}, true, "D"));
+  TCurveDataListGraph contour(nullptr);
+  FillContour(contour, true);
+  TDatExportView contourView = view_;
+  contourView.GraphType = TGraphTypes::gt_Contour;
+  struct Source {
+    std::vector<const TCurveDataGraph*> curves;  // the value columns in order, the abscissa of the first
+    bool matrix;
+  };
+  std::vector<const TCurveDataGraph*> contourCurves;
+  for (int32_t k = 0; k < contour.Get_NumCurves(); ++k) contourCurves.push_back(contour.Get_Curve(k));
+  const Source sources[] = {
+      {{cds[0].get()}, false}, {{cds[1].get()}, false}, {{cds[1].get(), cds[2].get()}, true}, {contourCurves, false}};
+  for (const TExportFormatTypes format : {exf_TuroText, exf_MatLab, exf_PlainText})
+    for (const bool separate : {false, true})
+      for (const TExportColSepTypes colSep : {ecs_Blank, ecs_Tab, ecs_Comma})
+        for (const TExportNumFormatTypes numFormat : {enf_Expo, enf_General})
+          for (std::size_t s = 0; s < std::size(sources); ++s) {
+            const Source& src = sources[s];
+            const bool isContour = s + 1 == std::size(sources);
+            TExport_Main ex(isContour ? &contourView : &view_);
+            ex.Settings().FormatType = format;
+            ex.Settings().Absc_Separat = separate;
+            ex.Settings().TryMatrix = src.matrix;
+            ex.Pref().NumFormat = {colSep, numFormat, numFormat == enf_General ? 12 : 15, 7};
+            if (isContour)
+              ex.Setup_Contour(contour);
+            else
+              ex.Setup(src.curves);
+            ex.SetupForViewer();
+            const std::string text = ex.Get_AsText();
+            const ExportNumberFormat& f = ex.Pref().NumFormat;
+            const std::string sep(Get_ExportColSep(colSep));
+            const bool separateBlock = separate && format != exf_PlainText;
+            std::string abscLines, dataLines;
+            for (int32_t i = 0; i < src.curves[0]->NumPoints(); ++i) {
+              const std::string x = Format_ExportNumber(src.curves[0]->Get_xAxisValue(i), f);
+              abscLines += x + "\r\n";
+              std::string line = separateBlock ? "" : x;
+              for (const TCurveDataGraph* cd : src.curves) {
+                const Complex z = cd->Get_Value(i, false);
+                line += (line.empty() ? "" : sep) + Format_ExportNumber(z.x, f);
+                if (cd->IsVector()) line += sep + Format_ExportNumber(z.y, f);
+              }
+              dataLines += line + "\r\n";
+            }
+            const std::string where = std::to_string(format) + " separate " + std::to_string(separate) + " colSep " +
+                                      std::to_string(colSep) + " form " + std::to_string(numFormat) + " source " +
+                                      std::to_string(s);
+            if (format == exf_PlainText) {
+              EXPECT_EQ(text, dataLines + " \r\n") << where;
+              continue;
+            }
+            const bool matLab = format == exf_MatLab;
+            const std::string data =
+                (matLab ? "\r\nData=[\r\n" : "\r\nData\r\n") + dataLines + (matLab ? "];" : "Data_End");
+            EXPECT_NE(text.find(data + "\r\n"), std::string::npos) << where << "\n" << text;
+            const std::string absc =
+                (matLab ? "\r\nAbscissa=[\r\n" : "\r\nAbscissa\r\n") + abscLines + (matLab ? "];" : "Abscissa_End");
+            EXPECT_EQ(text.find(absc + "\r\n") != std::string::npos, separate) << where << "\n" << text;
+          }
+}
+
 }  // namespace

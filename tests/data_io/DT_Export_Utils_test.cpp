@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <charconv>
 #include <clocale>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <random>
 #include <string>
+#include <vector>
 
 namespace dt_export_utils_test {
 
@@ -60,6 +64,113 @@ TEST(ExportNumbers, NoLocaleIsConsulted) {
   if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) GTEST_SKIP() << "locale de_DE.UTF-8 is not installed";
   ExpectNumberTexts("de_DE.UTF-8");
   std::setlocale(LC_ALL, saved.c_str());
+}
+
+// The number text built as strings of digits, as the export first wrote it: the reference for the texts built in
+// place.
+std::string ReferenceNumber(double value, const ExportNumberFormat& format) {
+  const int precision = format.NumPrecision;
+  auto expo = [](bool negative, const std::string& digits, int exponent) {
+    std::string out = negative ? "-" : "";
+    out += digits[0];
+    if (digits.size() > 1) out += "." + digits.substr(1);
+    const std::string e = std::to_string(std::abs(exponent));
+    return out + "E" + (exponent < 0 ? "-" : "+") + std::string(e.size() < 3 ? 3 - e.size() : 0, '0') + e;
+  };
+  std::string text;
+  if (std::isnan(value)) {
+    text = "NAN";
+  } else if (std::isinf(value)) {
+    text = value < 0 ? "-INF" : "INF";
+  } else if (precision < 1 || precision > 40) {
+    return "xxx";
+  } else {
+    char buf[80];
+    const auto res =
+        std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, precision - 1);
+    const std::string sci(buf, res.ptr);
+    const std::size_t e = sci.find('e');
+    std::string digits;
+    for (const char c : sci.substr(0, e))
+      if (c != '.') digits += c;
+    const int exponent = std::stoi(sci.substr(e + 1));
+    const bool negative = std::signbit(value);
+    if (format.NumFormat != enf_General) {
+      text = expo(negative, digits, exponent);
+    } else {
+      while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+      if (digits == "0") {
+        text = "0";
+      } else if (exponent > precision - 1 || exponent < -5) {
+        text = expo(negative, digits, exponent);
+      } else {
+        text = negative ? "-" : "";
+        const std::size_t intDigits = static_cast<std::size_t>(std::max(exponent + 1, 0));
+        if (exponent < 0)
+          text += "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+        else if (digits.size() <= intDigits)
+          text += digits + std::string(intDigits - digits.size(), '0');
+        else
+          text += digits.substr(0, intDigits) + "." + digits.substr(intDigits);
+      }
+    }
+  }
+  if (format.NumWidth > 0 && text.size() < static_cast<std::size_t>(format.NumWidth))
+    text.insert(0, static_cast<std::size_t>(format.NumWidth) - text.size(), ' ');
+  return text;
+}
+
+// Random values of every magnitude (subnormals, exact binary ties, curve-like values, zeros of both signs, integers)
+// in both forms at the precisions and widths that matter; Append_ExportNumber appends the same text.
+TEST(ExportNumbers, TextsBuiltInPlaceEqualTheReference) {
+  std::mt19937_64 rng(11);
+  std::uniform_real_distribution<double> mantissa(-10.0, 10.0);
+  std::uniform_int_distribution<int> exponent(-320, 308);
+  std::uniform_int_distribution<int> kind(0, 9);
+  std::vector<double> values = {0.0,
+                                -0.0,
+                                1e-5,
+                                0.00001,
+                                9.9999995e-6,
+                                99999995.0,
+                                1e308,
+                                4.9e-324,
+                                -2.2e-308,
+                                0.5,
+                                25.0,
+                                1e21,
+                                123456789012.0,
+                                std::numeric_limits<double>::max(),
+                                std::numeric_limits<double>::quiet_NaN(),
+                                std::numeric_limits<double>::infinity()};
+  for (int n = 0; n < 2500; ++n) {
+    const int k = kind(rng);
+    if (k == 0)
+      values.push_back(std::ldexp(std::round(mantissa(rng) * 1e4), -4));
+    else if (k < 4)
+      values.push_back(mantissa(rng) * 1000.0);
+    else if (k == 4)
+      values.push_back(std::round(mantissa(rng) * 1e9));
+    else
+      values.push_back(mantissa(rng) * std::pow(10.0, exponent(rng)));
+  }
+  int checked = 0;
+  for (const TExportNumFormatTypes form : {enf_Expo, enf_General})
+    for (const int precision : {0, 1, 2, 7, 15, 17, 40, 41})
+      for (const int width : {0, 15, 60}) {
+        const ExportNumberFormat f{ecs_Blank, form, width, precision};
+        std::string appended = "x";
+        std::string want = "x";
+        for (const double v : values) {
+          const std::string ref = ReferenceNumber(v, f);
+          ASSERT_EQ(Format_ExportNumber(v, f), ref) << form << " " << precision << " " << width << " " << v;
+          want += ref;
+          Append_ExportNumber(appended, v, f);
+          ++checked;
+        }
+        EXPECT_EQ(appended, want);
+      }
+  EXPECT_GT(checked, 100000);
 }
 
 TEST(ExportValues, QuotingByExportFormat) {
