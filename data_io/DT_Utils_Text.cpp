@@ -2,6 +2,7 @@
 // identifiers at the ends of lines.
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -84,6 +85,21 @@ DatTextLines Split_TextLines(std::string_view Text) {
   DatTextLines lines;
   lines.reserve(static_cast<std::size_t>(std::count(Text.begin(), Text.end(), '\n')) + 1);
   std::size_t start = 0;
+  if (Text.find('\r') == std::string_view::npos) {
+    // Without a CR every line ends at the next LF, which memchr finds.
+    const char* const begin = Text.data();
+    const char* const end = begin + Text.size();
+    for (const char* p = begin; p != end;) {
+      const auto* lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+      if (lf == nullptr) {
+        lines.push_back({std::string(p, end), static_cast<int32_t>(lines.size())});
+        break;
+      }
+      lines.push_back({std::string(p, lf), static_cast<int32_t>(lines.size())});
+      p = lf + 1;
+    }
+    return lines;
+  }
   for (std::size_t i = 0; i < Text.size(); ++i) {
     const char c = Text[i];
     if (c != '\r' && c != '\n') continue;

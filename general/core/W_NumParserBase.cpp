@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -662,30 +663,102 @@ void TFormulaTerms::EvaluateBlock(int32_t aCount, const BlockInputs& aInputs) {
     if (nv >= capacity) throw NumParserError("Format error (%s)", FNameStr);
     return level(nv++);
   };
-  const auto signed_ = [](Complex* d, int32_t count, double sig, bool imag) {
-    for (int32_t i = 0; i < count; ++i) d[i] = Complex{d[i].x * sig + 0.0, d[i].y * sig + 0.0};
+  // One pass per push: the sign factor and the turn by j of each value in the order Evaluate applies them.
+  const auto signedLanes = [](Complex* d, const Complex* src, int32_t count, double sig, bool imag) {
     if (imag) {
-      for (int32_t i = 0; i < count; ++i) d[i] = Complex{0.0 - d[i].y, d[i].x};
+      for (int32_t i = 0; i < count; ++i) {
+        const Complex v = src[i];
+        d[i] = Complex{0.0 - (v.y * sig + 0.0), v.x * sig + 0.0};
+      }
+    } else {
+      for (int32_t i = 0; i < count; ++i) {
+        const Complex v = src[i];
+        d[i] = Complex{v.x * sig + 0.0, v.y * sig + 0.0};
+      }
     }
   };
+  const auto signed_ = [&](Complex* d, int32_t count, double sig, bool imag) { signedLanes(d, d, count, sig, imag); };
   const auto pushLanes = [&](const Complex* src, double sig, bool imag) {
     Complex* d = pushLevel();
-    for (int32_t i = 0; i < n; ++i) d[i] = Complex{src[i].x * sig + 0.0, src[i].y * sig + 0.0};
-    if (imag) {
-      for (int32_t i = 0; i < n; ++i) d[i] = Complex{0.0 - d[i].y, d[i].x};
-    }
+    signedLanes(d, src, n, sig, imag);
   };
   const auto pushConstant = [&](const Complex& v, double sig, bool imag) {
     Complex* d = pushLevel();
-    std::fill(d, d + n, v);
-    signed_(d, n, sig, imag);
+    Complex r{v.x * sig + 0.0, v.y * sig + 0.0};
+    if (imag) r = Complex{0.0 - r.y, r.x};
+    std::fill(d, d + n, r);
   };
-  const auto allFinite = [n](const Complex* d) {
-    bool ok = true;
-    for (int32_t i = 0; i < n; ++i) ok = ok && std::isfinite(d[i].x) && std::isfinite(d[i].y);
-    return ok;
+  // The result of an arithmetic step at every point: checked for a value that is not finite (the lanes are
+  // counted without a branch, so that the loop runs in vector registers), then without negative zeros.
+  const auto finish = [n](Complex* a, const auto& op) {
+    constexpr double kMax = std::numeric_limits<double>::max();
+    bool finite = true;
+    for (int32_t i = 0; i < n; ++i) {
+      const Complex r = op(i);
+      // Not finite: infinite or NaN (a NaN fails every comparison).
+      finite &= (std::fabs(r.x) <= kMax) & (std::fabs(r.y) <= kMax);
+      a[i] = Complex{r.x + 0.0, r.y + 0.0};
+    }
+    if (!finite) throw EMathError::Invalid();
   };
-  for (const EvalStep& step : steps_) {
+  // A push followed by an addition, subtraction or multiplication runs as one pass: the pushed value of each
+  // point is made as the push makes it and goes straight into the operation, instead of through a level of the
+  // stack.  The operations, their order and the errors are those of the two steps one after the other.
+  const auto fusedOp = [&](Kind op, const auto& pushed) {
+    Complex* a = level(nv - 1);
+    switch (op) {
+      case Kind::Add:
+        finish(a, [a, &pushed](int32_t i) {
+          const Complex b = pushed(i);
+          return Complex{a[i].x + b.x, a[i].y + b.y};
+        });
+        break;
+      case Kind::Sub:
+        finish(a, [a, &pushed](int32_t i) {
+          const Complex b = pushed(i);
+          return Complex{a[i].x - b.x, a[i].y - b.y};
+        });
+        break;
+      default:
+        finish(a, [a, &pushed](int32_t i) {
+          const Complex x = a[i];
+          const Complex y = pushed(i);
+          return Complex{x.x * y.x - x.y * y.y, x.x * y.y + x.y * y.x};
+        });
+        break;
+    }
+  };
+  const auto fusedPush = [&](const EvalStep& step, Kind op) {
+    // The lanes of a reference or a variable column, else the one value of the push.
+    const Complex* src = nullptr;
+    if (step.kind == Kind::Const && step.term->FTermType == ter_Const) {
+      src = step.term->FFormulaTerms_Ref->BlockValues();
+    } else if (step.kind == Kind::Var) {
+      for (const auto& [variable, values] : aInputs.variables) {
+        if (variable == step.term->FConstTerm_Variable) src = values;
+      }
+    }
+    if (nv >= capacity) throw NumParserError("Format error (%s)", FNameStr);
+    const double sig = step.sig;
+    if (src == nullptr) {
+      Complex r{step.value->x * sig + 0.0, step.value->y * sig + 0.0};
+      if (step.imag) r = Complex{0.0 - r.y, r.x};
+      fusedOp(op, [r](int32_t) { return r; });
+    } else if (step.imag) {
+      fusedOp(op, [src, sig](int32_t i) { return Complex{0.0 - (src[i].y * sig + 0.0), src[i].x * sig + 0.0}; });
+    } else {
+      fusedOp(op, [src, sig](int32_t i) { return Complex{src[i].x * sig + 0.0, src[i].y * sig + 0.0}; });
+    }
+  };
+  const auto isPush = [](Kind k) { return k == Kind::Number || k == Kind::Const || k == Kind::Var; };
+  const auto isFusedOp = [](Kind k) { return k == Kind::Add || k == Kind::Sub || k == Kind::Mul; };
+  for (size_t k = 0; k < steps_.size(); ++k) {
+    const EvalStep& step = steps_[k];
+    if (nv >= 1 && k + 1 < steps_.size() && isPush(step.kind) && isFusedOp(steps_[k + 1].kind)) {
+      fusedPush(step, steps_[k + 1].kind);
+      ++k;
+      continue;
+    }
     switch (step.kind) {
       case Kind::Number:
         pushConstant(*step.value, step.sig, step.imag);
@@ -756,20 +829,20 @@ void TFormulaTerms::EvaluateBlock(int32_t aCount, const BlockInputs& aInputs) {
     Complex* a = level(nv - 1);
     switch (step.kind) {
       case Kind::Add:
-        for (int32_t i = 0; i < n; ++i) a[i] = Complex{a[i].x + b[i].x, a[i].y + b[i].y};
+        finish(a, [a, b](int32_t i) { return Complex{a[i].x + b[i].x, a[i].y + b[i].y}; });
         break;
       case Kind::Sub:
-        for (int32_t i = 0; i < n; ++i) a[i] = Complex{a[i].x - b[i].x, a[i].y - b[i].y};
+        finish(a, [a, b](int32_t i) { return Complex{a[i].x - b[i].x, a[i].y - b[i].y}; });
         break;
       case Kind::Mul:
-        for (int32_t i = 0; i < n; ++i) {
+        finish(a, [a, b](int32_t i) {
           const Complex x = a[i];
           const Complex y = b[i];
-          a[i] = Complex{x.x * y.x - x.y * y.y, x.x * y.y + x.y * y.x};
-        }
+          return Complex{x.x * y.x - x.y * y.y, x.x * y.y + x.y * y.x};
+        });
         break;
       case Kind::Div:
-        for (int32_t i = 0; i < n; ++i) a[i] = Complex_Div(a[i], b[i]);
+        finish(a, [a, b](int32_t i) { return Complex_Div(a[i], b[i]); });
         break;
       default:
         for (int32_t i = 0; i < n; ++i) {
@@ -778,10 +851,9 @@ void TFormulaTerms::EvaluateBlock(int32_t aCount, const BlockInputs& aInputs) {
             throw NumParserError("Numerical overflow (%s)", step.owner->FNameStr);
           a[i] = Complex_PowerReal(a[i], b[i].x);
         }
+        finish(a, [a](int32_t i) { return a[i]; });
         break;
     }
-    if (!allFinite(a)) throw EMathError::Invalid();
-    for (int32_t i = 0; i < n; ++i) a[i] = Complex{a[i].x + 0.0, a[i].y + 0.0};
   }
   block_->values.assign(level(0), level(0) + n);
   FValue = block_->values[static_cast<size_t>(n - 1)];

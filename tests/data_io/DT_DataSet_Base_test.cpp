@@ -187,6 +187,40 @@ TEST(DataSetBase, ValuesOfARangeAreThoseOfEachPoint) {
   EXPECT_EQ(out[1], (Complex{4.0, 0.0}));
 }
 
+// Scalar values read by the range loop with the abscissa and value scalings on, RMS and level formats, with and
+// without a formula, over a range that starts inside the set and crosses the range loop's chunks: the same bits
+// as Get_Value.
+TEST(DataSetBase, ScaledScalarRangeIsEachPoint) {
+  constexpr int32_t kN = 9000;
+  std::vector<double> x(kN);
+  Columns columns(2, std::vector<double>(kN));
+  for (int32_t i = 0; i < kN; ++i) {
+    x[i] = 0.37 * i - 5.0;
+    columns[0][i] = std::sin(0.01 * i) * 3.0;
+    columns[1][i] = 0.001 * i - 1.7;
+  }
+  for (const TDatFormatTypes format : {dft_Peak, dft_Rms, dft_LeveldB}) {
+    for (const char* formula : {"", "z*x - 2"}) {
+      SCOPED_TRACE(std::string(formula) + ", format " + std::to_string(format));
+      auto set = MakeSet(x, columns);
+      SetFormat(set->Ctrl(), format);
+      set->Ctrl().Scaling_Pre.Formula = formula;
+      set->Ctrl().Scaling_Pre.XAxis = {true, -1.25, 1.5};
+      set->Ctrl().Scaling_Pre.Values.HasScale = true;
+      set->Ctrl().Scaling_Pre.Values.Ampl = 0.7;
+      set->Ctrl().Scaling_Pre.Values.DCOffset = 0.1;
+      constexpr int32_t kFirst = 123;
+      std::vector<Complex> got(kN - kFirst);
+      set->Get_Values(1, kFirst, kN - kFirst, got.data());
+      for (int32_t i = kFirst; i < kN; ++i) {
+        const Complex want = set->Get_Value(i, 1);
+        ASSERT_EQ(std::bit_cast<uint64_t>(got[i - kFirst].x), std::bit_cast<uint64_t>(want.x)) << i;
+        ASSERT_EQ(std::bit_cast<uint64_t>(got[i - kFirst].y), std::bit_cast<uint64_t>(want.y)) << i;
+      }
+    }
+  }
+}
+
 TEST(DataSetBase, StoresRefuseIndicesOutsideTheAllocation) {
   auto set = MakeSet({1.0, 2.0}, {{1.0, 2.0}});
   EXPECT_THROW(set->Set_Value(0, 2, 1.0), EMTSystem);

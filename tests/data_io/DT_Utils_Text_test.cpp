@@ -46,6 +46,27 @@ TEST(DatTextLines, SemicolonsCutStatementsOutsideQuotesAndBrackets) {
   EXPECT_EQ(two[2].Number, 2);
 }
 
+// Texts without a CR take the LF search: the same lines and numbers as the general cut.
+TEST(DatTextLines, TextsWithLineFeedsOnlySplitAlike) {
+  const struct {
+    const char* text;
+    std::vector<std::string> lines;
+  } cases[] = {{"a\nb\n\nc", {"a", "b", "", "c"}},
+               {"a\n", {"a"}},
+               {"\n", {""}},
+               {"\n\n", {"", ""}},
+               {"abc", {"abc"}},
+               {"1 2\n3 4\n", {"1 2", "3 4"}}};
+  for (const auto& c : cases) {
+    const DatTextLines lines = Split_TextLines(c.text);
+    EXPECT_EQ(Texts(lines), c.lines) << c.text;
+    for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(lines[i].Number, static_cast<int32_t>(i)) << c.text;
+  }
+  // A text with an embedded NUL keeps it inside its line.
+  EXPECT_EQ(Texts(Split_TextLines(std::string_view("a\0b\nc", 5))),
+            (std::vector<std::string>{std::string("a\0b", 3), "c"}));
+}
+
 TEST(DatTextLines, TextsSplitIntoNumberedLines) {
   const DatTextLines lines = Split_TextLines("a\r\nb\nc\rd");
   EXPECT_EQ(Texts(lines), (std::vector<std::string>{"a", "b", "c", "d"}));

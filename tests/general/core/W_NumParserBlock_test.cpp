@@ -156,6 +156,19 @@ TEST(W_NumParserBlock, SameValuesAndErrorsAsPointByPoint) {
   EXPECT_EQ(evaluated, 250000u);
 }
 
+// A value pushed straight into an addition, subtraction or multiplication (one pass for both steps): signed and
+// imaginary variables, numbers and references, and sums and products that overflow to an error.
+TEST(W_NumParserBlock, PushIntoOperatorSameAsPointByPoint) {
+  const char* formulas[] = {
+      "z*-x - -x*j + j2*z - 0.5",
+      "a = z*j; x - -a + a*-j*x - -(a)",
+      "1e308*x + 1e308*z - 1e308*x*z",
+      "x - 1e-320*z + -0*x",
+  };
+  uint32_t seed = 101;
+  for (const char* f : formulas) EXPECT_EQ(ExpectSame(f, 10000, seed++), 10000u) << f << " did not parse";
+}
+
 // The formula with its first two free-standing numbers (not part of a name or of "j2") replaced by the
 // variables x and z.
 std::string WithVariables(const std::string& text) {
