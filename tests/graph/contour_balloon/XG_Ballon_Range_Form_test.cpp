@@ -179,7 +179,21 @@ TEST_F(BallonRangeTest, TimedChangesRangeProblemsMaximizingAndUndo) {
   EXPECT_DOUBLE_EQ(g.GetzRange().min, -10.0);
   EXPECT_NEAR(g.GetzRange().max, -10.0 + (r0.max - r0.min), 1e-9);
   EXPECT_TRUE(f->StatusPane_Err->text().isEmpty());
-  EXPECT_TRUE(p.Label_GridErr->text().isEmpty() || p.Label_GridErr->text() == QStringLiteral("! Grid error !"));
+  // A manual step too small for the level legend's grid reads "! Grid error !"; a sound one clears it.
+  EXPECT_TRUE(p.Label_GridErr->text().isEmpty());
+  g.SetShowContourLevelLegend(true);
+  p.Combo_RoundingMode->setCurrentIndex(1);
+  emit p.Combo_RoundingMode->activated(1);
+  EXPECT_EQ(g.GetzStep().RoundingMode, TRoundingModeTypes::rmt_Manual);
+  ASSERT_TRUE(p.NEd_Step->isEnabled());
+  RangeType(p.NEd_Step, "0.001");
+  QTest::keyClick(p.NEd_Step, Qt::Key_Return);
+  EXPECT_DOUBLE_EQ(g.GetzStep().Lin, 0.001);
+  EXPECT_EQ(p.Label_GridErr->text(), QStringLiteral("! Grid error !"));
+  RangeType(p.NEd_Step, "10");
+  QTest::keyClick(p.NEd_Step, Qt::Key_Return);
+  EXPECT_TRUE(p.Label_GridErr->text().isEmpty());
+  g.SetShowContourLevelLegend(false);
   // "&Full" maximizes and tells grt_zAxisAuto; undo goes back to the range before it.
   p.Check_Shift->click();
   const TMinMaxRec beforeFull = g.GetzRange();
