@@ -9,6 +9,7 @@
 #include "W_Procs_Window.h"
 #include "W_Utils.h"
 #include "XG_Ballon_Legends_Form.h"
+#include "XG_Ballon_Range_Form.h"
 #include "XG_Graph_Ballon.h"
 #include "XG_StyleManager.h"
 #include "XG_Utils_Gui.h"
@@ -31,7 +32,11 @@ constexpr TBallonMeshViewTypes kBallonLayoutMeshTypes[3] = {
 
 }  // namespace
 
-TForm_BallonLayout::TForm_BallonLayout(TWGraph_Ballon& aGraph) : TForm_HelpBase(&aGraph), FGraph(aGraph) {
+TForm_BallonLayout::TForm_BallonLayout(TWGraph_Ballon& aGraph, QWidget* aOwner)
+    : TForm_HelpBase(aOwner != nullptr ? aOwner : &aGraph),
+      FGraph(aGraph),
+      FEmbedded(dynamic_cast<TForm_BallonRange*>(aOwner) != nullptr) {
+  if (FEmbedded) setWindowFlag(Qt::Tool);
   setWindowTitle(QStringLiteral("Balloon Layout"));
   SetHelpContext(1400);
   setMinimumSize(440, 380);
@@ -257,9 +262,7 @@ TForm_BallonLayout::TForm_BallonLayout(TWGraph_Ballon& aGraph) : TForm_HelpBase(
     if (FButton_Select->isEnabled()) Select_Color();
   });
   connect(FButton_ExportMesh, &QPushButton::clicked, this, [this] { FGraph.Execute_ExportMesh(); });
-  connect(FButton_Range, &QPushButton::clicked, this, [this] {
-    if (const auto& f = Get_BallonGraphDialogs().Execute_Range) f(FGraph, TGraphAxisTypes::gar_zAxis, 0);
-  });
+  connect(FButton_Range, &QPushButton::clicked, this, [this] { Execute_Range(); });
   connect(FButton_Legends, &QPushButton::clicked, this, [this] {
     TForm_BallonLegends form(FGraph);
     Place_FormNextToControl(this, &form, 0);
@@ -270,7 +273,7 @@ TForm_BallonLayout::TForm_BallonLayout(TWGraph_Ballon& aGraph) : TForm_HelpBase(
     }
   });
   connect(FButton_Styles, &QPushButton::clicked, this, [this] { Execute_Styles(); });
-  connect(close, &QPushButton::clicked, this, [this] { done(2); });
+  connect(close, &QPushButton::clicked, this, [this] { Close_Dialog(); });
   connect(help, &QPushButton::clicked, this, [this] { ShowHelp(); });
   Set_Param();
 }
@@ -378,10 +381,36 @@ void TForm_BallonLayout::Execute_Styles() {
   const int32_t r = f(FGraph);
   if (r == -1) {
     Set_Param();
-    done(2);
+    Close_Dialog();
   } else if (r == 1) {
     Set_Param();
   }
+}
+
+void TForm_BallonLayout::Execute_Range() {
+  // Embedded: the owning range dialog, never a second one.
+  if (FEmbedded) {
+    QWidget* range = parentWidget();
+    range->show();
+    range->raise();
+    range->activateWindow();
+    return;
+  }
+  Execute_BallonRangeForm(FGraph, this, 0);
+}
+
+void TForm_BallonLayout::Close_Dialog() {
+  if (FEmbedded) {
+    close();
+  } else {
+    done(2);
+  }
+}
+
+void TForm_BallonLayout::RangeDialog_Show() {
+  Set_Param();
+  show();
+  raise();
 }
 
 void Execute_BallonLayoutForm(TWGraph_Ballon& aGraph, int32_t aPlaceMode) {

@@ -4,7 +4,9 @@
 // style a balloon uses (legend layout, units, grid style, coordinate axis, z decimals, colour scale, contour type,
 // user icon), the mesh-view set and the visibility of markers and annotations.  Every change applies to the graph
 // at once; the dialog closes with "Close".  The last tab is remembered for the program run.  Runs modally from the
-// graph's Execute_Layout (through Install_BallonGraphForms).
+// graph's Execute_Layout (through Install_BallonGraphForms), or embedded: owned by a balloon range dialog, a tool
+// window shown without modal state by RangeDialog_Show (it then takes input while its range dialog is modal) and
+// hidden by "Close"; its "&Range..." brings the owning range dialog to the front.
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -30,11 +32,15 @@ class TWGraph_Ballon;
 
 class TForm_BallonLayout : public TForm_HelpBase {
  public:
-  explicit TForm_BallonLayout(TWGraph_Ballon& aGraph);
+  // Embedded when aOwner is a balloon range dialog; without an owner the graph owns it.
+  explicit TForm_BallonLayout(TWGraph_Ballon& aGraph, QWidget* aOwner = nullptr);
   ~TForm_BallonLayout() override;
 
   // Loads every control from the graph and its layout style.
   void Set_Param();
+  bool IsEmbedded() const { return FEmbedded; }
+  // Embedded: reloads and shows the dialog without modal state.
+  void RangeDialog_Show();
 
   QTabWidget* Tabs() const { return FTabs; }
   QComboBox* Combo_UnitBrackets() const { return FCombo_UnitBrackets; }
@@ -70,8 +76,11 @@ class TForm_BallonLayout : public TForm_HelpBase {
   void Layout_Changed();
   void Select_Color();
   void Execute_Styles();
+  void Execute_Range();
+  void Close_Dialog();
 
   TWGraph_Ballon& FGraph;
+  bool FEmbedded = false;
   bool FIsInternal = false;
   std::unique_ptr<TContourColor> FContourColorSelected;
   TContourColorList FContourColors_BuildIn;

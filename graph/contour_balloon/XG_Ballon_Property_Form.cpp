@@ -11,6 +11,7 @@
 #include "W_Utils.h"
 #include "XG_Ballon_Layout_Form.h"
 #include "XG_Ballon_Legends_Form.h"
+#include "XG_Ballon_Range_Form.h"
 #include "XG_Ballon_Scaling_Form.h"
 #include "XG_Graph_Ballon.h"
 
@@ -103,6 +104,9 @@ void Install_BallonGraphForms() {
   };
   dialogs.Execute_Layout = [](TWGraph_Ballon& aGraph, TGraphAxisTypes /*aAxis*/, int32_t aPlaceMode) {
     Execute_BallonLayoutForm(aGraph, aPlaceMode);
+  };
+  dialogs.Execute_Range = [](TWGraph_Ballon& aGraph, TGraphAxisTypes /*aAxis*/, int32_t aPlaceMode) {
+    Execute_BallonRangeForm(aGraph, &aGraph, aPlaceMode);
   };
   dialogs.Execute_Scaling = [](TWGraph_Ballon& aGraph, int32_t aPlaceMode) {
     Execute_BallonScalingForm(aGraph, aPlaceMode);

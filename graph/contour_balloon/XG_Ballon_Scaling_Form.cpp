@@ -12,6 +12,7 @@
 
 #include "W_Procs_Window.h"
 #include "W_Strings.h"
+#include "XG_Ballon_Range_Form.h"
 #include "XG_Graph_Ballon.h"
 #include "XG_RangeForm_Combos.h"
 
@@ -284,8 +285,8 @@ bool TForm_BallonScaling::Apply() {
 }
 
 void TForm_BallonScaling::Execute_RangeForm() {
-  // The range dialog belongs to the graph's dialog registry; it is placed 30 pixels below the graph's corner.
-  if (const auto& f = Get_BallonGraphDialogs().Execute_Range) f(FGraph, TGraphAxisTypes::gar_zAxis, 0);
+  // The range dialog, 30 pixels below this dialog's corner.
+  Execute_BallonRangeForm(FGraph, this, 0);
 }
 
 void Execute_BallonScalingForm(TWGraph_Ballon& aGraph, int32_t aPlaceMode) {

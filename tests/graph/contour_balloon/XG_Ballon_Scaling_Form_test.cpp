@@ -48,13 +48,14 @@ double AmplOf(const QLabel* label) {
 class BallonScalingTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    DejaVuTestApp();
     FillScalingList(list);
     g.Set_CurveDataListSource(&list);
     g.Setup_BallonDataPoints(list, false, false);
     g.Update_Values(100.0);
     g.SetzBodeType(btLevel);
   }
+  // The application exists before the graph widget below (the case may be the first of the run).
+  QApplication& app = DejaVuTestApp();
   TCurveDataListBallon list;
   TWGraph_Ballon g;
 };
