@@ -1,7 +1,6 @@
 #include "KO_Simul_Graphs.h"
 
 #include <QEvent>
-#include <QListWidget>
 #include <QPainter>
 
 #include <algorithm>
@@ -13,6 +12,7 @@
 #include "PrivateMessages.h"
 #include "SystemPalette.h"
 #include "W_Stream.h"
+#include "XG_Curves_Legends.h"
 #include "XG_Graph_Contour.h"
 #include "XG_Graph_Curves.h"
 
@@ -73,13 +73,13 @@ class TSimulGraphs_Real : public TSimulGraphs {
       : FSimul(std::move(aSimul)),
         FContour(new TWGraph_Contour(aParent)),
         FCurve(new TWGraph_Curves(aParent)),
-        FLegend(new QListWidget(aParent)),
+        FLegend(new TWGListbox(aParent)),
         FFocus(new SimulFocusWatch(aParent)) {
     FContour->setObjectName(QStringLiteral("Panel_Contour_Graph"));
     FCurve->setObjectName(QStringLiteral("Panel_Graph"));
     FLegend->setObjectName(QStringLiteral("Panel_GraphLegend"));
     FLegend->setSelectionMode(QAbstractItemView::SingleSelection);
-    FLegend->setUniformItemSizes(true);
+    FCurve->SetLegendListbox(FLegend);
     FContour->installEventFilter(FFocus);
     FCurve->installEventFilter(FFocus);
     FContour->FOnDrawSketchG32 = [this](TObject*, platform::Canvas& aCanvas, platform::Bitmap32* aBmp,
@@ -91,11 +91,12 @@ class TSimulGraphs_Real : public TSimulGraphs {
       if (!MinMaxRec_IsValidForAxis(x, dat_lin) || !MinMaxRec_IsValidForAxis(y, dat_lin)) return;
       FDraw.Draw(*simul, aCanvas, aGraphRect, y, x, aBmp);
     };
-    QObject::connect(FLegend, &QListWidget::currentRowChanged, FLegend, [this](int aRow) { Legend_RowChanged(aRow); });
+    // A click or a navigation key in the legend list tells the graph, which reports the new selection here.
+    FCurve->FOnSelChangedCurves = [this](TObject*) { Legend_RowChanged(FLegend->ItemIndex()); };
   }
 
   ~TSimulGraphs_Real() override {
-    FLegend->disconnect();
+    FCurve->FOnSelChangedCurves = {};
     FContour->FOnDrawSketchG32 = {};
   }
 
@@ -104,7 +105,7 @@ class TSimulGraphs_Real : public TSimulGraphs {
   QWidget* LegendWidget() override { return FLegend; }
   TWGraph_Contour& ContourGraph() override { return *FContour; }
   TWGraph_Curves& CurveGraph() override { return *FCurve; }
-  QListWidget& LegendList() override { return *FLegend; }
+  TWGListbox& LegendList() override { return *FLegend; }
 
   void InitGraphs() override {
     SimulQuietGraph q1(*FContour), q2(*FCurve);
@@ -167,6 +168,8 @@ class TSimulGraphs_Real : public TSimulGraphs {
   void Repaint() override {
     FContour->UpdateGraph(TGraphAxisSet{});
     FCurve->UpdateGraph(FCurve->HasValuesLeft(true) ? TGraphAxisSet{TGraphAxisTypes::gar_zLAxis} : TGraphAxisSet{});
+    // The graph rebuilt its legend list: the selected venue curve's item becomes current again.
+    Fill_LegendSelection();
   }
 
   void Select_VenueCurve(int32_t i) override {
@@ -180,9 +183,8 @@ class TSimulGraphs_Real : public TSimulGraphs {
       CD->SetSelected(sel);
       if (sel) row = k;
     }
-    FLegend->setCurrentRow(row);
+    Select_LegendRow(row);
     FIsInternal = false;
-    Refresh_LegendFonts();
     FCurve->UpdateCurves();
     FContour->Update_GridBitmap();
   }
@@ -291,39 +293,36 @@ class TSimulGraphs_Real : public TSimulGraphs {
     }
   }
 
-  // The legend list: one line per curve of the left list, in the curve's colour.
+  // The legend list: one item per curve, drawn by the graph (sample in the curve's colour, legend text).
   void Fill_Legend() {
+    FCurve->UpdateLegendListbox();
+    Fill_LegendSelection();
+  }
+
+  void Fill_LegendSelection() {
     FIsInternal = true;
-    FLegend->clear();
-    TCurveDataListGraph& list = FCurve->zLCurveDataList();
     int32_t row = -1;
-    for (int32_t k = 0; k < list.Get_NumCurves(); ++k) {
-      const TCurveDataGraph* CD = list.Get_Curve(k);
-      auto* item = new QListWidgetItem(QString::fromStdString(CD->LegendStr()), FLegend);
-      item->setData(Qt::UserRole, QVariant::fromValue<qlonglong>(CD->ID()));
-      item->setForeground(platform::ColorToQColor(FCurve->Get_CurveColor(CD->ColorIndex()).C));
-      if (CD->TmpI1 == kSimulCurveTagBase + FSelected) row = k;
+    for (int32_t k = 0; k < FLegend->Count(); ++k) {
+      const TCurveDataGraph* CD = FLegend->Get_Curve(k);
+      if (CD != nullptr && CD->TmpI1 == kSimulCurveTagBase + FSelected) row = k;
     }
-    FLegend->setCurrentRow(row);
+    Select_LegendRow(row);
     FIsInternal = false;
-    Refresh_LegendFonts();
   }
 
-  // The selected curve's legend is bold.
-  void Refresh_LegendFonts() {
-    for (int k = 0; k < FLegend->count(); ++k) {
-      QListWidgetItem* item = FLegend->item(k);
-      QFont f = FLegend->font();
-      f.setBold(k == FLegend->currentRow());
-      item->setFont(f);
-    }
+  // Only that item selected and current (-1: none); the graph draws the selected legend bold.
+  void Select_LegendRow(int32_t aRow) {
+    FLegend->UnSelectAll();
+    if (aRow >= 0) FLegend->SetSelected(aRow, true);
+    FLegend->SetItemIndex(aRow);
+    FLegend->viewport()->update();
   }
 
-  void Legend_RowChanged(int aRow) {
+  void Legend_RowChanged(int32_t aRow) {
     if (FIsInternal) return;
-    TCurveDataListGraph& list = FCurve->zLCurveDataList();
-    if (aRow < 0 || aRow >= list.Get_NumCurves()) return;
-    const int32_t i = list.Get_Curve(aRow)->TmpI1 - kSimulCurveTagBase;
+    const TCurveDataGraph* CD = FLegend->Get_Curve(aRow);
+    if (CD == nullptr) return;
+    const int32_t i = CD->TmpI1 - kSimulCurveTagBase;
     if (i < 0) return;
     Select_VenueCurve(i);
     if (FOnSelect) FOnSelect(i);
@@ -332,7 +331,7 @@ class TSimulGraphs_Real : public TSimulGraphs {
   std::function<TKOSimul*()> FSimul;
   TWGraph_Contour* FContour;
   TWGraph_Curves* FCurve;
-  QListWidget* FLegend;
+  TWGListbox* FLegend;
   SimulFocusWatch* FFocus;
   TKODraw FDraw;
   std::function<void(int32_t)> FOnSelect;

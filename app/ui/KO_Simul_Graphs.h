@@ -21,7 +21,7 @@ class TWGraph_Base;
 class TWGraph_Contour;
 class TWGraph_Curves;
 class TGraphStyle_Layout;
-class QListWidget;
+class TWGListbox;
 enum class TGraphTypes : uint8_t;
 
 namespace platform {
@@ -67,7 +67,7 @@ class TSimulGraphs {
   // The graphs themselves (tests, pictures).
   virtual TWGraph_Contour& ContourGraph() = 0;
   virtual TWGraph_Curves& CurveGraph() = 0;
-  virtual QListWidget& LegendList() = 0;
+  virtual TWGListbox& LegendList() = 0;
 };
 
 // Presets of the page's graph styles: grid outside, window sizing, centred horizontal legend, one decimal in the

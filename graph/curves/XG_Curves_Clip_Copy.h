@@ -44,9 +44,8 @@ using CurveClipExporterFactory = std::function<std::unique_ptr<CurveClipExporter
 // Replaces the installed exporter factory (an empty one removes it: no data-stream format, legend lines for
 // cctm_DataExport).
 void Install_CurveClipExporter(CurveClipExporterFactory aFactory);
+// The program's data export installs itself here at start-up (Install_GraphDataExporter).
 bool Has_CurveClipExporter();
-// The program's data export (TExport_Main over a view of the graph) as the installed exporter; start-up calls it.
-void Install_DataExportCurveClipExporter();
 
 // Format ids of RenderFormat beyond the platform's text id: the registered ids of the named formats.
 int32_t ClipFormat_Curves();

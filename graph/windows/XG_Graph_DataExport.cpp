@@ -1,5 +1,6 @@
 #include "XG_Graph_DataExport.h"
 
+#include "XG_Curves_Clip_Copy.h"
 #include "XG_Graph_Contour.h"
 #include "XG_Graph_Curves.h"
 
@@ -24,6 +25,24 @@ TGraphDataExporter& DataExport_ExporterSlot() {
   static TGraphDataExporter exporter;
   return exporter;
 }
+
+// The curve clipboard's exporter: the export over the clipboard's temporary graph, whose view is taken again
+// when the copied curves (with their axis description) are in it.
+class DataExport_ClipExporter final : public CurveClipExporter {
+ public:
+  explicit DataExport_ClipExporter(TWGraph_Curves& aGraph) : FExport(aGraph) {}
+  void ReadIniFile() override { FExport.ReadIniFile(); }
+  TExportFormatTypes FormatType() const override { return FExport.FormatType(); }
+  void SetFormatType(TExportFormatTypes aValue) override { FExport.SetFormatType(aValue); }
+  void Setup(const std::vector<const TCurveDataGraph*>& aCDs) override {
+    FExport.Refresh_View();
+    FExport.Driver().Setup(aCDs);
+  }
+  void CopyToClipboard(platform::ClipboardSink& aSink) override { FExport.CopyToClipboard(aSink, false); }
+
+ private:
+  TGraphDataExport FExport;
+};
 
 }  // namespace
 
@@ -71,7 +90,12 @@ void Render_GraphDataExport(TWGraph_Base& aGraph, bool aAsStream, platform::Clip
   ex.CopyToClipboard(aSink, aIsDelayed);
 }
 
-void Install_GraphDataExporter() { DataExport_ExporterSlot() = &Render_GraphDataExport; }
+void Install_GraphDataExporter() {
+  DataExport_ExporterSlot() = &Render_GraphDataExport;
+  Install_CurveClipExporter([](TWGraph_Curves& aGraph) -> std::unique_ptr<CurveClipExporter> {
+    return std::make_unique<DataExport_ClipExporter>(aGraph);
+  });
+}
 const TGraphDataExporter& Get_GraphDataExporter() { return DataExport_ExporterSlot(); }
 TGraphDataExporter Set_GraphDataExporter(TGraphDataExporter aExporter) {
   TGraphDataExporter previous = std::move(DataExport_ExporterSlot());

@@ -6,8 +6,9 @@
 // the curve list of a contour graph).  Render_GraphDataExport runs the copy of a graph's data onto a clipboard
 // sink, as text or as the binary data stream.
 //
-// The designer installs this export as the program's curve exporter at start-up (Install_GraphDataExporter); a
-// graph or its clipboard reaches it through Get_GraphDataExporter, which stays empty until then.  GUI thread.
+// The designer installs this export as the program's curve exporter at start-up (Install_GraphDataExporter): a
+// graph reaches it through Get_GraphDataExporter, which stays empty until then, and the curve clipboard through
+// its exporter factory (the copied curves rendered as export text and as the data stream).  GUI thread.
 
 #include <functional>
 #include <memory>
@@ -32,6 +33,8 @@ class TGraphDataExport {
   TGraphDataExport& operator=(const TGraphDataExport&) = delete;
 
   const TDatExportView& View() const { return FView; }
+  // The view taken again from the graph (after it received other curves or axes).
+  void Refresh_View() { FView = GraphToExportView(FGraph); }
   TExport_Main& Driver() { return *FDriver; }
   // The settings of the user settings file ("Export_Setting"); errors keep the defaults.
   void ReadIniFile() { FDriver->ReadIniFile(); }
@@ -55,7 +58,8 @@ void Render_GraphDataExport(TWGraph_Base& aGraph, bool aAsStream, platform::Clip
 
 using TGraphDataExporter =
     std::function<void(TWGraph_Base& aGraph, bool aAsStream, platform::ClipboardSink& aSink, bool aIsDelayed)>;
-// Installs Render_GraphDataExport as the program's exporter (start-up); Get_ is empty before.
+// Installs Render_GraphDataExport as the program's exporter and this export as the curve clipboard's exporter
+// (start-up); Get_ is empty before.
 void Install_GraphDataExporter();
 const TGraphDataExporter& Get_GraphDataExporter();
 // Replaces the exporter (nullptr: none) and returns the previous one (tests).

@@ -21,6 +21,7 @@
 #include "XG_Ballon_Mesh.h"
 #include "XG_CurveDataGraph.h"
 #include "XG_CurveDataListBallon.h"
+#include "XG_Curves_Legends.h"
 #include "XG_Graph_Ballon.h"
 #include "XG_Graph_Contour.h"
 #include "XG_Graph_Curves.h"
@@ -524,6 +525,12 @@ void TForm_TestGraph::contextMenuEvent(QContextMenuEvent* event) {
 // ---------------------------------------------------------------------------------------------------------------
 
 void Install_TestGraphForm() {
+  // The curve tabs show their graph's legend list box beside it.
+  Set_TestGraphLegendMaker([](QWidget* aParent, TWGraph_Curves& aGraph) -> QWidget* {
+    auto* box = new TWGListbox(aParent);
+    aGraph.SetLegendListbox(box);
+    return box;
+  });
   Set_TestGraphWindowMaker([](QWidget* aOwner, TGetSelStyleProc aOnGetSelStyle) -> TestGraphWindow* {
     return new TForm_TestGraph(aOwner, std::move(aOnGetSelStyle));
   });

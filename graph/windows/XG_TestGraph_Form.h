@@ -148,5 +148,6 @@ class TForm_TestGraph : public TForm_HelpBase, public TestGraphWindow {
   std::unique_ptr<platform::ActionDispatcher> FDispatcher;
 };
 
-// Installs the maker of TForm_TestGraph in the test-graph unit of the graph core.
+// Installs the maker of TForm_TestGraph in the test-graph unit of the graph core and the legend maker that puts a
+// TWGListbox linked to its graph beside each sample curve graph.
 void Install_TestGraphForm();

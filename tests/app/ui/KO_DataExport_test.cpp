@@ -2,10 +2,16 @@
 // curves graph and of a contour graph imports back through the program's own import.
 #include <gtest/gtest.h>
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+
 #include "../../data_io/RecordingClipboardSink.h"
 #include "ByteStream.h"
 #include "DT_Thread.h"
+#include "ClipFormats.h"
 #include "KOMainTestSupport.h"
+#include "XG_Curves_Clip_Copy.h"
 #include "XG_Graph_Contour.h"
 #include "XG_Graph_Curves.h"
 #include "XG_Graph_DataExport.h"
@@ -90,6 +96,52 @@ TEST_F(KODataExportTest, CurvesOfARealGraphCopyAsTextAndStreamAndImportBack) {
       }
     }
   }
+  Set_GraphDataExporter(before);
+}
+
+TEST_F(KODataExportTest, CopiedCurvesReachTheDataExportAfterStartup) {
+  const TGraphDataExporter before = Set_GraphDataExporter({});
+  Install_CurveClipExporter({});
+  Start();
+  ASSERT_TRUE(Has_CurveClipExporter());
+  TWGraph_Curves g;
+  g.resize(600, 300);
+  g.Set_LegendStrUnits(TGraphAxisTypes::gar_xAxis, "Position", ut_Distance);
+  std::vector<TCurveDataGraph*> cds;
+  for (int c = 0; c < 2; ++c) {
+    TCurveDataGraph* CD = g.AddLeftCurve(4, false, "Venue " + std::to_string(c + 1), false);
+    ASSERT_NE(CD, nullptr);
+    for (int k = 0; k < 4; ++k) CD->Point_Add(k * 2.5, 0.1 * (c + 1) + 0.01 * k, 0.0);
+    CD->Check_Curve();
+    cds.push_back(CD);
+  }
+  g.UpdateGraph(TGraphAxisSet{TGraphAxisTypes::gar_xAxis, TGraphAxisTypes::gar_zLAxis});
+  const TCopyCurveTextModusTypes modus = CurveDefaults.CopyCurveTextModus;
+  CurveDefaults.CopyCurveTextModus = TCopyCurveTextModusTypes::cctm_DataExport;
+  TClipCurvesCopy& clip = ClipCurvesCopy();
+  clip.Setup_CopyOperation(&g, false);
+  for (TCurveDataGraph* CD : cds) clip.Add_ExternalCurve(CD);
+  clip.WriteToClipboard();
+  clip.Reset_CopyOperation();
+  CurveDefaults.CopyCurveTextModus = modus;
+
+  // The clipboard's text is the export text and the data stream is offered; both import back to the curves.
+  RecordingClipboardSink::Put text{"", platform::Clipboard_ReadText()};
+  const QMimeData* d = QGuiApplication::clipboard()->mimeData();
+  ASSERT_NE(d, nullptr);
+  const QByteArray bytes = d->data(QString::fromLatin1(platform::kMimeTuroStream));
+  ASSERT_FALSE(bytes.isEmpty());
+  RecordingClipboardSink::Put stream{"TURO_Clipboard_Data_Stream", bytes.toStdString()};
+  for (const RecordingClipboardSink::Put* put : {&text, &stream}) {
+    const auto t = ImportClip(*put);
+    ASSERT_EQ(t->DataSets().size(), 2u) << put->format << "\n" << text.bytes;
+    for (int c = 0; c < 2; ++c) {
+      TDatDataSetBase& ds = *t->DataSets()[static_cast<std::size_t>(c)];
+      ASSERT_EQ(ds.Get_NumAbsc(), 4);
+      for (int k = 0; k < 4; ++k) EXPECT_NEAR(ds.Get_Value(k, 0).x, 0.1 * (c + 1) + 0.01 * k, 1e-7);
+    }
+  }
+  Install_CurveClipExporter({});
   Set_GraphDataExporter(before);
 }
 

@@ -12,13 +12,13 @@
 #include "MTNEdit.h"
 #include "Metafile.h"
 #include "W_Stream.h"
+#include "XG_Curves_Legends.h"
 #include "XG_Graph_Contour.h"
 #include "XG_Graph_Curves.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPointer>
-#include <QListWidget>
 #include <QTimer>
 
 #include <atomic>
@@ -422,7 +422,7 @@ TEST_F(SimulFrameTest, ADesignFillsBothGraphsFromTheEngine) {
   EXPECT_EQ(simul->VenueItem_Get_CDID(0), venue.ID());
   EXPECT_EQ(curves.Get_LegendStr(TGraphAxisTypes::gar_zLAxis), "SPL vs Venue");
   EXPECT_EQ(curves.Get_LegendStr(TGraphAxisTypes::gar_xAxis), "(Meter)");
-  ASSERT_EQ(frame->Graphs().LegendList().count(), 1);
+  ASSERT_EQ(frame->Graphs().LegendList().Count(), 1);
 
   // A short item gets 5 samples; an item behind the column gets no curve, the others keep their links.
   Add();
@@ -447,13 +447,23 @@ TEST_F(SimulFrameTest, ADesignFillsBothGraphsFromTheEngine) {
   // Selecting row 2 selects its curve, draws its legend bold, and a click in the list moves the grid.
   Grid().setCurrentCell(1, 4);
   kotest::Deliver();
-  QListWidget& legend = frame->Graphs().LegendList();
-  EXPECT_EQ(legend.currentRow(), 1);
-  EXPECT_TRUE(legend.item(1)->font().bold());
-  EXPECT_FALSE(legend.item(0)->font().bold());
-  QTest::mouseClick(legend.viewport(), Qt::LeftButton, {}, legend.visualItemRect(legend.item(0)).center());
+  // The legend list is the curve graph's own legend box: it draws the selected item's legend in bold.
+  TWGListbox& legend = frame->Graphs().LegendList();
+  EXPECT_EQ(legend.Graph(), &curves);
+  EXPECT_EQ(curves.LegendListbox(), &legend);
+  EXPECT_EQ(legend.ItemIndex(), 1);
+  EXPECT_TRUE(legend.Selected(1));
+  EXPECT_FALSE(legend.Selected(0));
+  EXPECT_EQ(legend.GetSelCurve(), curves.zLCurveDataList().Get_Curve(1));
+  QTest::mouseClick(legend.viewport(), Qt::LeftButton, {}, legend.visualRect(legend.Model().index(0)).center());
   EXPECT_EQ(Grid().currentRow(), 0);
-  EXPECT_TRUE(legend.item(0)->font().bold());
+  EXPECT_TRUE(legend.Selected(0));
+  EXPECT_FALSE(legend.Selected(1));
+  EXPECT_TRUE(curves.zLCurveDataList().Get_Curve(0)->Selected());
+  // The arrow key moves the selection and the grid with it.
+  QTest::keyClick(&legend, Qt::Key_Down);
+  EXPECT_EQ(Grid().currentRow(), 1);
+  EXPECT_TRUE(legend.Selected(1));
   Save("simul_page_designed_graphs.png");
 
   // Through the page block: the stored field comes back and the curves find their items again.
@@ -567,7 +577,7 @@ TEST_F(SimulFrameTest, GraphPresetsRangesAndUnitsWithoutADesign) {
   EXPECT_EQ(contour.StyleLayout().FSpacing.ContourLevelLegendWidth, 45.0);
   EXPECT_EQ(curves.StyleLayout().FCurves.LineWidth, 3);
   EXPECT_EQ(curves.Get_LegendStr(TGraphAxisTypes::gar_zLAxis), "SPL vs Venue");
-  EXPECT_EQ(frame->Graphs().LegendList().count(), 0);
+  EXPECT_EQ(frame->Graphs().LegendList().Count(), 0);
   // The unit reaches the curve graph's x legend.
   Set_CurrentUnitType(kou_Feet);
   frame->Setup_Units();

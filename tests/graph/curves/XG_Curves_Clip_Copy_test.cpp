@@ -178,24 +178,6 @@ TEST(ClipCurvesCopy, TheExporterGivesTextForTextAndTheForcedDataStream) {
   CurveDefaults.CopyCurveTextModus = TCopyCurveTextModusTypes::cctm_LegendText;
 }
 
-TEST(ClipCurvesCopy, TheProgramsDataExportWritesTheCopiedCurves) {
-  CopySource s;
-  Install_DataExportCurveClipExporter();
-  CurveDefaults.CopyCurveTextModus = TCopyCurveTextModusTypes::cctm_DataExport;
-  s.Copy(false, {s.left});
-  CurveDefaults.CopyCurveTextModus = TCopyCurveTextModusTypes::cctm_LegendText;
-  Install_CurveClipExporter({});
-  const std::string text = platform::Clipboard_ReadText();
-  EXPECT_NE(text.find("Data"), std::string::npos) << text;
-  EXPECT_FALSE(ClipMime(platform::kMimeTuroStream).isEmpty());
-  // Without an exporter the data-stream format is not offered and the text holds the legends.
-  CurveDefaults.CopyCurveTextModus = TCopyCurveTextModusTypes::cctm_DataExport;
-  s.Copy(false, {s.left});
-  CurveDefaults.CopyCurveTextModus = TCopyCurveTextModusTypes::cctm_LegendText;
-  EXPECT_TRUE(ClipMime(platform::kMimeTuroStream).isEmpty());
-  EXPECT_NE(platform::Clipboard_ReadText().find("Alpha left"), std::string::npos);
-}
-
 // Answers the next modal paste dialog: records its side and colour state, then clicks OK or Cancel.
 struct PasteDialogAnswer {
   bool asked = false;

@@ -18,6 +18,7 @@
 #include "XG_Ballon_Mesh.h"
 #include "XG_CurveDataGraph.h"
 #include "XG_CurveDataListBallon.h"
+#include "XG_Curves_Legends.h"
 #include "XG_Graph_Ballon.h"
 #include "XG_Graph_Contour.h"
 #include "XG_Graph_Curves.h"
@@ -386,6 +387,26 @@ TEST_F(TestGraphFixture, LegendListsComeFromTheInstalledMaker) {
   EXPECT_EQ(form->Legends_Cartesian()->geometry().right(), form->Tabs[0]->width() - 1);
   EXPECT_LE(form->Graph_Cartesian().geometry().right(), form->Legends_Cartesian()->geometry().left());
   EXPECT_EQ(form->Legends_Polar()->parentWidget(), form->Tabs[1]);
+}
+
+TEST_F(TestGraphFixture, InstalledFormGivesEachCurveTabItsLegendBox) {
+  auto form = ShownForm();
+  for (int tab : {0, 1}) {
+    TWGraph_Curves& g = tab == 0 ? form->Graph_Cartesian() : form->Graph_Polar();
+    auto* box = dynamic_cast<TWGListbox*>(tab == 0 ? form->Legends_Cartesian() : form->Legends_Polar());
+    ASSERT_NE(box, nullptr) << tab;
+    EXPECT_EQ(box->parentWidget(), form->Tabs[static_cast<size_t>(tab)]);
+    EXPECT_EQ(box->Graph(), &g);
+    EXPECT_EQ(g.LegendListbox(), box);
+    // One item per sample curve, each resolving to a curve of its graph.
+    EXPECT_EQ(box->Count(), g.zLCurveDataList().Get_NumCurves() + g.zRCurveDataList().Get_NumCurves());
+    EXPECT_GT(box->Count(), 0);
+    for (int32_t i = 0; i < box->Count(); ++i) EXPECT_NE(box->Get_Curve(i), nullptr) << tab << " " << i;
+    form->Show_GraphType(tab);
+    QApplication::processEvents();
+    EXPECT_EQ(box->width(), 160);
+    EXPECT_TRUE(form->grab().save(ScreenshotFolder() + QString("/TestGraph_Legends_%1.png").arg(tab)));
+  }
 }
 
 }  // namespace test_graph_form_test
