@@ -84,8 +84,7 @@ TEST_F(CurvesGraphFormsTest, EveryCommandOpensItsDialog) {
        [](QWidget* w) { return dynamic_cast<TForm_CurveLegends*>(w) != nullptr; }},
       {"scaling", [&] { g->Execute_CurvesScaling(); },
        [](QWidget* w) { return dynamic_cast<TForm_Scaling*>(w) != nullptr; }},
-      {"param", [&] { g->Execute_Parameter(); },
-       [](QWidget* w) { return dynamic_cast<TForm_Param*>(w) != nullptr; }},
+      {"param", [&] { g->Execute_Parameter(); }, [](QWidget* w) { return dynamic_cast<TForm_Param*>(w) != nullptr; }},
       {"graph_property", [&] { g->Execute_GraphProperty(-1, -1); },
        [](QWidget* w) { return dynamic_cast<TForm_GraphProperty*>(w) != nullptr; }},
       {"curve_property", [&] { g->Execute_CurveProperty(); },
@@ -110,29 +109,32 @@ TEST_F(CurvesGraphFormsTest, EveryCommandOpensItsDialog) {
 TEST_F(CurvesGraphFormsTest, LegendsDialogShowsTheListRowsAndOkResortsTheList) {
   const std::vector<TCurveDataGraph*> before = BoxOrder();
   g->Clear_Modified();
-  const bool seen = WithModal([&] { g->Execute_EditLegends(TGraphLegendItemTypes::glt_Curve); }, [&](QWidget* w) {
-    auto* f = dynamic_cast<TForm_CurveLegends*>(w);
-    ASSERT_NE(f, nullptr);
-    EXPECT_TRUE(f->HasLegendList());
-    ASSERT_EQ(f->Grid_Curves->rowCount(), 3);
-    for (int r = 0; r < 3; ++r) EXPECT_EQ(f->RowCurve(r), before[static_cast<size_t>(r)]) << r;
-    EXPECT_EQ(f->Grid_Curves->currentRow(), 1);
-    f->grab().save(QStringLiteral("screenshots/curves_forms_legends_list.png"));
-    f->Grid_Curves->selectRow(1);
-    f->Move_Down();
-    QTest::mouseClick(f->Button_OK, Qt::LeftButton);
-  });
+  const bool seen = WithModal([&] { g->Execute_EditLegends(TGraphLegendItemTypes::glt_Curve); },
+                              [&](QWidget* w) {
+                                auto* f = dynamic_cast<TForm_CurveLegends*>(w);
+                                ASSERT_NE(f, nullptr);
+                                EXPECT_TRUE(f->HasLegendList());
+                                ASSERT_EQ(f->Grid_Curves->rowCount(), 3);
+                                for (int r = 0; r < 3; ++r)
+                                  EXPECT_EQ(f->RowCurve(r), before[static_cast<size_t>(r)]) << r;
+                                EXPECT_EQ(f->Grid_Curves->currentRow(), 1);
+                                f->grab().save(QStringLiteral("screenshots/curves_forms_legends_list.png"));
+                                f->Grid_Curves->selectRow(1);
+                                f->Move_Down();
+                                QTest::mouseClick(f->Button_OK, Qt::LeftButton);
+                              });
   ASSERT_TRUE(seen);
   EXPECT_EQ(BoxOrder(), (std::vector<TCurveDataGraph*>{before[0], before[2], before[1]}));
   EXPECT_TRUE(g->Has_Modified());
   // Cancel writes nothing back: the order stays.
-  const bool seenAgain = WithModal([&] { g->Execute_EditLegends(TGraphLegendItemTypes::glt_Curve); }, [&](QWidget* w) {
-    auto* f = dynamic_cast<TForm_CurveLegends*>(w);
-    ASSERT_NE(f, nullptr);
-    f->Grid_Curves->selectRow(0);
-    f->Move_Down();
-    QTest::mouseClick(f->Button_Cancel, Qt::LeftButton);
-  });
+  const bool seenAgain = WithModal([&] { g->Execute_EditLegends(TGraphLegendItemTypes::glt_Curve); },
+                                   [&](QWidget* w) {
+                                     auto* f = dynamic_cast<TForm_CurveLegends*>(w);
+                                     ASSERT_NE(f, nullptr);
+                                     f->Grid_Curves->selectRow(0);
+                                     f->Move_Down();
+                                     QTest::mouseClick(f->Button_Cancel, Qt::LeftButton);
+                                   });
   ASSERT_TRUE(seenAgain);
   EXPECT_EQ(BoxOrder(), (std::vector<TCurveDataGraph*>{before[0], before[2], before[1]}));
 }
