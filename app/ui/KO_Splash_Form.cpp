@@ -21,6 +21,7 @@
 #include "XG_Ballon_Property_Form.h"
 #include "XG_Contour_Dialogs.h"
 #include "XG_CurveParam_Editor.h"
+#include "XG_CurvesGraph_Forms.h"
 #include "XG_Curves_Scaling_Form.h"
 #include "XG_Graph_DataExport.h"
 #include "XG_Marker_Forms.h"
@@ -143,11 +144,13 @@ void Program_Startup() {
   Install_StyleManagerService();
   Install_StyleAssignDialogs();
   // The dialogs and windows that graphs open through their registries: contour graphs (legends, layout, range,
-  // data properties, scaling, curve parameters), balloon graphs, marker graphs (markers, processing window,
+  // data properties, scaling, curve parameters), curves graphs (range, layout, legends, scaling, curve
+  // parameters, properties), balloon graphs, marker graphs (markers, processing window,
   // annotations, the layout-style assignment), the style test graph and the picture window.
   Install_ContourDialogForms();
   Install_ContourScalingDialog();
   Install_ContourParamDialog();
+  Install_CurvesGraphForms();
   Install_BallonGraphForms();
   Install_MarkerDialogs();
   Install_AnnotDialogs();

@@ -14,6 +14,7 @@
 #include "W_Stream.h"
 #include "RichViewEdit.h"
 #include "XG_GraphWindowServices.h"
+#include "XG_Graph_Curves.h"
 
 namespace {
 
@@ -84,6 +85,11 @@ TEST_F(KOMainTest, StartupShowsSplashWhileBindingThenTheNewProjectAndAsksForUnit
   // Graphs and editors reach the style manager and the style-assign dialog through the hooks start-up installs.
   EXPECT_TRUE(static_cast<bool>(Get_GraphWindowServices().Execute_StyleManager));
   EXPECT_TRUE(static_cast<bool>(Get_EditorDialogs().Execute_AssignEditorStyle));
+  // The curves graph's commands find their dialogs.
+  const CurvesGraphDialogs& curves = Get_CurvesGraphDialogs();
+  EXPECT_TRUE(curves.Create_RangeForm && curves.Create_LayoutForm && curves.Create_ScalingForm &&
+              curves.Create_LegendsForm && curves.Create_ParamForm && curves.Create_CurvePropertyForm &&
+              curves.Create_GraphPropertyForm);
 }
 
 TEST_F(KOMainTest, NotesPageIsRealisedBeforeTheSimulationPageComesToFront) {

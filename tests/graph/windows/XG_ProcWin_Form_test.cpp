@@ -231,6 +231,29 @@ TEST_F(ProcWinFormTest, ReplacePageOnCurvesAndTheCancelledQuestion) {
   EXPECT_DOUBLE_EQ(g.ProcWin().ParamRec().v1main, 260.0);
 }
 
+TEST_F(ProcWinFormTest, ReplaceCutsTheCurvesOfACurvesGraph) {
+  platform::ScriptedResponder ok({platform::mrOk});
+  platform::ScopedDialogResponder guard(&ok);
+  RunProcWin(g, [&](TForm_ProcWin& f) {
+    QTest::mouseClick(f.Check_Upper, Qt::LeftButton);
+    TypeAndEnter(f.NEd_x21, "300");
+    EXPECT_EQ(ErrorText(f), "");
+    f.PageControl->setCurrentIndex(1);
+    QTest::mouseClick(f.Button_Replace, Qt::LeftButton);
+    EXPECT_EQ(ok.Requests().size(), 1u);
+    EXPECT_EQ(f.result(), QDialog::Accepted);
+  });
+  EXPECT_FALSE(g.ProcWin().Active());
+  // Both curves (none selected: all of them) now end at the upper bound.
+  ASSERT_EQ(g.zLCurveDataList().Get_NumCurves(), 2);
+  for (int k = 0; k < 2; ++k) {
+    const TCurveDataGraph& cd = *g.zLCurveDataList().Get_Curve(k);
+    ASSERT_GT(cd.NumPoints(), 0) << k;
+    EXPECT_LT(cd.NumPoints(), 41) << k;
+    EXPECT_LE(cd.Get_xAxisValue_Org(cd.NumPoints() - 1), 300.0 + 1e-9) << k;
+  }
+}
+
 TEST(ProcWinContour, ReplacementCoversAllDataAndSwitchesTheWindowOff) {
   DejaVuTestApp();
   Install_ProcWinForm();
