@@ -353,12 +353,16 @@ void Draw_ContourBands(const TContourMapRec& aMap,
   constexpr uint64_t kFillEntry = uint64_t{1} << 63;
   std::vector<uint64_t> entries(static_cast<std::size_t>(total));
   {
+    // An entry holds its cell's row in the high half and its column in the low half.
     std::vector<int64_t> next(entriesAt.begin(), entriesAt.end() - 1);
-    for (std::size_t c = 0; c < cells; ++c) {
-      const CellLevels& cl = cellLevels[c];
-      if (cl.fill >= 0) entries[static_cast<std::size_t>(next[static_cast<std::size_t>(cl.fill)]++)] = c | kFillEntry;
-      for (int32_t k = cl.lo; k <= cl.hi; ++k)
-        entries[static_cast<std::size_t>(next[static_cast<std::size_t>(k)]++)] = c;
+    for (std::size_t j = 0, c = 0; j + 1 < rows; ++j) {
+      for (std::size_t i = 0; i < cellCols; ++i, ++c) {
+        const CellLevels& cl = cellLevels[c];
+        const uint64_t cell = (static_cast<uint64_t>(j) << 32) | i;
+        if (cl.fill >= 0) entries[static_cast<std::size_t>(next[static_cast<std::size_t>(cl.fill)]++)] = cell | kFillEntry;
+        for (int32_t k = cl.lo; k <= cl.hi; ++k)
+          entries[static_cast<std::size_t>(next[static_cast<std::size_t>(k)]++)] = cell;
+      }
     }
   }
   cellLevels = {};
@@ -391,9 +395,8 @@ void Draw_ContourBands(const TContourMapRec& aMap,
     const auto end = static_cast<std::size_t>(entriesAt[static_cast<std::size_t>(k) + 1]);
     for (auto e = static_cast<std::size_t>(entriesAt[static_cast<std::size_t>(k)]); e < end; ++e) {
       const uint64_t entry = entries[e];
-      const auto c = static_cast<std::size_t>(entry & ~kFillEntry);
-      const std::size_t j = c / cellCols;
-      const std::size_t i = c - j * cellCols;
+      const auto j = static_cast<std::size_t>((entry & ~kFillEntry) >> 32);
+      const auto i = static_cast<std::size_t>(entry & 0xFFFFFFFFu);
       if ((entry & kFillEntry) != 0) {
         if (inRun && j == runRow && i == runLast + 1) {
           runLast = i;
@@ -407,7 +410,7 @@ void Draw_ContourBands(const TContourMapRec& aMap,
       }
       flushRun();
       const int32_t n =
-          Trace_ContourCell(aMap, static_cast<int32_t>(i), static_cast<int32_t>(j), level, polygon, cell, rect);
+          Trace_ContourCellPixels(aMap, static_cast<int32_t>(i), static_cast<int32_t>(j), level, polygon, cell, rect);
       if (aFilled) {
         if (n > 0) {
           aSink.FillPolygon(std::span<const TPoint>(polygon.data(), static_cast<std::size_t>(n)), color);
