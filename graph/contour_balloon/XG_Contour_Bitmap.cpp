@@ -110,8 +110,8 @@ void TContourCanvasSink::FillPolygon(std::span<const TPoint> aPoints, TColor aCo
       for (std::size_t e = 0; e < ne; ++e) {
         const Edge& g = edges[e];
         if (y < g.y0 || y >= g.y1) continue;
-        // In the order of a.X + (yc - a.Y) * (b.X - a.X) / (b.Y - a.Y).
-        const double x = g.ax + (yc - g.ay) * g.dx / g.dy;
+        // a.X + (yc - a.Y) * (b.X - a.X) / (b.Y - a.Y) in that order; a vertical edge's term is a zero.
+        const double x = g.dx == 0.0 ? g.ax : g.ax + (yc - g.ay) * g.dx / g.dy;
         std::size_t k = m++;
         for (; k > 0 && xs[k - 1] > x; --k) xs[k] = xs[k - 1];
         xs[k] = x;
@@ -285,7 +285,7 @@ void TContourBitmap::DrawContour(const TGraphRangeRec& aRE,
   c.fillRect({0, 0, Width(), Height()});
   if (type != TContourTypes::con_None) {
     TContourCanvasSink sink(c, *FBmp, type, outline);
-    Draw_ContourBands(aMap, aContourLevels, ContourType_FillsBands(type), sink);
+    Draw_ContourBands(aMap, aContourLevels, ContourType_FillsBands(type), sink, FBandBuffers);
   }
   if (FContourError) Draw_ContourError("");
   FIsValid = true;
