@@ -11,7 +11,12 @@ int32_t RoundPixel(double p, int32_t aFallback) {
   if (!std::isfinite(p)) return aFallback;
   if (p > kMaxPixel) p = kMaxPixel;
   if (p < -kMaxPixel) p = -kMaxPixel;
-  return static_cast<int32_t>(std::nearbyint(p));
+  // nearbyint in the default rounding mode (halves to even) without the library call: adding and taking away
+  // 1.5 * 2^52 leaves the integer nearest to p, exactly so for |p| < 2^51 (IEEE arithmetic: the sum is rounded
+  // to an integer and the difference is exact; no fast-math build folds the two).
+  constexpr double kRound = 6755399441055744.0;
+  const double shifted = p + kRound;
+  return static_cast<int32_t>(shifted - kRound);
 }
 
 bool MapHoldsCell(const TContourMapRec& m, int32_t i, int32_t j) {
