@@ -98,8 +98,12 @@ void TContourCanvasSink::FillPolygon(std::span<const TPoint> aPoints, TColor aCo
       top = std::min(top, a.Y);
       bottom = std::max(bottom, a.Y);
       if (a.Y == b.Y) continue;
-      edges[ne++] = {std::min(a.Y, b.Y), std::max(a.Y, b.Y), static_cast<double>(a.X), static_cast<double>(a.Y),
-                     static_cast<double>(b.X) - a.X, static_cast<double>(b.Y) - a.Y};
+      edges[ne++] = {std::min(a.Y, b.Y),
+                     std::max(a.Y, b.Y),
+                     static_cast<double>(a.X),
+                     static_cast<double>(a.Y),
+                     static_cast<double>(b.X) - a.X,
+                     static_cast<double>(b.Y) - a.Y};
     }
     top = std::max(top, 0);
     bottom = std::min(bottom, height_);

@@ -323,7 +323,7 @@ void Draw_ContourBands(const TContourMapRec& aMap,
   using CellLevels = TContourBandBuffers::CellLevels;
   Check_HeapLimit(static_cast<int64_t>(cells * sizeof(CellLevels) + (static_cast<std::size_t>(nl) + 1) * 24));
   std::vector<CellLevels>& cellLevels = aBuffers.Cells;
-  cellLevels.resize(cells);  // every entry is written below
+  cellLevels.resize(cells);                                             // every entry is written below
   std::vector<int64_t> entriesAt(static_cast<std::size_t>(nl) + 1, 0);  // then the start of each level's entries
   std::vector<int64_t> tracedAt(static_cast<std::size_t>(nl), 0);
   for (std::size_t j = 0; j + 1 < rows; ++j) {
@@ -366,7 +366,8 @@ void Draw_ContourBands(const TContourMapRec& aMap,
       for (std::size_t i = 0; i < cellCols; ++i, ++c) {
         const CellLevels& cl = cellLevels[c];
         const uint64_t cell = (static_cast<uint64_t>(j) << 32) | i;
-        if (cl.fill >= 0) entries[static_cast<std::size_t>(next[static_cast<std::size_t>(cl.fill)]++)] = cell | kFillEntry;
+        if (cl.fill >= 0)
+          entries[static_cast<std::size_t>(next[static_cast<std::size_t>(cl.fill)]++)] = cell | kFillEntry;
         for (int32_t k = cl.lo; k <= cl.hi; ++k)
           entries[static_cast<std::size_t>(next[static_cast<std::size_t>(k)]++)] = cell;
       }

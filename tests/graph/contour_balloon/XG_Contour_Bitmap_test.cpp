@@ -166,7 +166,8 @@ TEST_F(ContourBitmapTest, FixedFieldsRenderToTheRecordedPictures) {
   const std::vector<Case> cases{
       {120, 80, 701, 451, TContourTypes::con_ColorsOnly, 1, opaque, 0xf64b9dc93b2d0165ull},
       {120, 80, 701, 451, TContourTypes::con_OutlinesOnly, 1, opaque, 0xa9dedf7b54e4d56eull},
-      {120, 80, 701, 451, TContourTypes::con_ColorsOutlines, 1, TContourOutlinePaintTypes::coup_Merge, 0x46f854fdeb38e6ull},
+      {120, 80, 701, 451, TContourTypes::con_ColorsOutlines, 1, TContourOutlinePaintTypes::coup_Merge,
+       0x46f854fdeb38e6ull},
       {120, 80, 701, 451, TContourTypes::con_ColorsOutlines, 2, opaque, 0xa2edc0babd52e64cull},
       {9, 7, 903, 517, TContourTypes::con_ColorsOnly, 1, opaque, 0x497881ec38f16a2aull},
       {9, 7, 903, 517, TContourTypes::con_ColorsOutlines, 1, opaque, 0xb83904f2523261c0ull},

@@ -342,7 +342,8 @@ TEST_F(ContourGraphTest, ZoomByDraggingOverTheAxesAndAboveTheLevelLegend) {
   drag(QPoint(gr.Left - 5, gr.Top + h / 4), QPoint(gr.Left - 5, gr.Top + 3 * h / 4), Qt::ControlModifier);
   EXPECT_GT(g->GetyRange().min, y0.min);
   EXPECT_LT(g->GetyRange().max, y0.max);
-  EXPECT_EQ(ranges, (std::vector<TGraphRangeTypes>{TGraphRangeTypes::grt_xAxisRange, TGraphRangeTypes::grt_yAxisRange}));
+  EXPECT_EQ(ranges,
+            (std::vector<TGraphRangeTypes>{TGraphRangeTypes::grt_xAxisRange, TGraphRangeTypes::grt_yAxisRange}));
   EXPECT_EQ(siblings, 1);
 }
 
