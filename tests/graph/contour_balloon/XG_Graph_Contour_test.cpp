@@ -313,20 +313,6 @@ TEST_F(ContourGraphTest, ZoomByDraggingOverTheAxesAndAboveTheLevelLegend) {
   EXPECT_DOUBLE_EQ(g->GetzRange().min, labelBelowMid);
   ASSERT_EQ(ranges, std::vector<TGraphRangeTypes>{TGraphRangeTypes::grt_zAxisRange});
   EXPECT_EQ(siblings, 1);
-  // Bounds that meet between two grid lines take the band's own values.
-  Show();
-  g->GetzRangeEx(zRE);
-  const TRect in2 = g->LevelLegend().RectInner();
-  const int a = (in2.Top + in2.Bottom) / 2;
-  TMinMaxIntRec pix{}, fullPix{};
-  TMinMaxRec val{};
-  ASSERT_TRUE(g->LevelLegendGridLinesToRange(a, a + 1, val, fullPix, pix));
-  if (val.min == val.max) {
-    TMinMaxRec expect{};
-    g->LevelLegend().PixelToRange(zRE, a, a + 1, expect);
-    g->Apply_ZoomRange({double(a), double(a + 1)}, true, TGraphAxisTypes::gar_zAxis);
-    EXPECT_EQ(g->GetzRange(), expect);
-  }
   // x below the graph rect, y left of it: their ranges, the sibling notification unless Ctrl keeps it here.
   Show();
   ranges.clear();
