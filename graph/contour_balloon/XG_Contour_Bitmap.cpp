@@ -64,37 +64,67 @@ void TContourCanvasSink::FillRect(const TRect& aRect, TColor aColor) {
   canvas_.fillRect({aRect.Left, aRect.Top, aRect.Right, aRect.Bottom});
 }
 
+namespace xg_contour_bitmap {
+
+// ceil(v) for |v| < 2^31, exactly (the raster fill's pixel positions are far inside that range).
+inline int32_t CeilToInt(double v) {
+  const auto t = static_cast<int32_t>(v);
+  return static_cast<double>(t) < v ? t + 1 : t;
+}
+
+}  // namespace xg_contour_bitmap
+
 void TContourCanvasSink::FillPolygon(std::span<const TPoint> aPoints, TColor aColor) {
   if (pixels_ != nullptr && aPoints.size() >= 3 && aPoints.size() <= 16) {
     // Even-odd scan conversion with the pixel-centre rule: pixel (x, y) is filled when its centre
     // (x + 0.5, y + 0.5) lies inside; edges count half-open in y, spans half-open in x (so neighbouring polygons
     // that share an edge never both paint a pixel, and a polygon covers its left and top edges only, as a
-    // rectangle does).
+    // rectangle does).  An edge from a to b crosses the centre line y + 0.5 for rows min(a.Y, b.Y) <= y <
+    // max(a.Y, b.Y) (integer ends); horizontal edges cross none.
+    using xg_contour_bitmap::CeilToInt;
     const uint32_t pixel = PixelOf(aColor);
     if ((pixel >> 24) == 0) return;
+    struct Edge {
+      int32_t y0, y1;  // the rows it crosses: y0 <= y < y1
+      double ax, ay, dx, dy;
+    };
+    std::array<Edge, 16> edges;
+    std::size_t ne = 0;
+    const std::size_t n = aPoints.size();
     int32_t top = aPoints[0].Y, bottom = aPoints[0].Y;
-    for (const TPoint& p : aPoints) {
-      top = std::min(top, p.Y);
-      bottom = std::max(bottom, p.Y);
+    for (std::size_t e = 0; e < n; ++e) {
+      const TPoint& a = aPoints[e];
+      const TPoint& b = aPoints[e + 1 == n ? 0 : e + 1];
+      top = std::min(top, a.Y);
+      bottom = std::max(bottom, a.Y);
+      if (a.Y == b.Y) continue;
+      edges[ne++] = {std::min(a.Y, b.Y),
+                     std::max(a.Y, b.Y),
+                     static_cast<double>(a.X),
+                     static_cast<double>(a.Y),
+                     static_cast<double>(b.X) - a.X,
+                     static_cast<double>(b.Y) - a.Y};
     }
     top = std::max(top, 0);
     bottom = std::min(bottom, height_);
-    std::array<double, 16> xs{};
-    const std::size_t n = aPoints.size();
+    std::array<double, 16> xs;
     for (int32_t y = top; y < bottom; ++y) {
       const double yc = y + 0.5;
       std::size_t m = 0;
-      for (std::size_t e = 0; e < n; ++e) {
-        const TPoint& a = aPoints[e];
-        const TPoint& b = aPoints[(e + 1) % n];
-        if ((a.Y <= yc) == (b.Y <= yc)) continue;
-        xs[m++] = a.X + (yc - a.Y) * (static_cast<double>(b.X) - a.X) / (static_cast<double>(b.Y) - a.Y);
+      for (std::size_t e = 0; e < ne; ++e) {
+        const Edge& g = edges[e];
+        if (y < g.y0 || y >= g.y1) continue;
+        // a.X + (yc - a.Y) * (b.X - a.X) / (b.Y - a.Y) in that order; a vertical edge's term is a zero.
+        const double x = g.dx == 0.0 ? g.ax : g.ax + (yc - g.ay) * g.dx / g.dy;
+        std::size_t k = m++;
+        for (; k > 0 && xs[k - 1] > x; --k) xs[k] = xs[k - 1];
+        xs[k] = x;
       }
-      std::sort(xs.begin(), xs.begin() + static_cast<std::ptrdiff_t>(m));
+      uint32_t* row = pixels_ + static_cast<std::ptrdiff_t>(y) * stride_;
       for (std::size_t k = 0; k + 1 < m; k += 2) {
-        const auto x1 = static_cast<int32_t>(std::ceil(xs[k] - 0.5));
-        const auto x2 = static_cast<int32_t>(std::ceil(xs[k + 1] - 0.5));
-        FillSpan(y, x1, x2, pixel);
+        const int32_t x1 = std::max(CeilToInt(xs[k] - 0.5), 0);
+        const int32_t x2 = std::min(CeilToInt(xs[k + 1] - 0.5), width_);
+        if (x1 < x2) std::fill(row + x1, row + x2, pixel);
       }
     }
     return;
@@ -259,7 +289,7 @@ void TContourBitmap::DrawContour(const TGraphRangeRec& aRE,
   c.fillRect({0, 0, Width(), Height()});
   if (type != TContourTypes::con_None) {
     TContourCanvasSink sink(c, *FBmp, type, outline);
-    Draw_ContourBands(aMap, aContourLevels, ContourType_FillsBands(type), sink);
+    Draw_ContourBands(aMap, aContourLevels, ContourType_FillsBands(type), sink, FBandBuffers);
   }
   if (FContourError) Draw_ContourError("");
   FIsValid = true;

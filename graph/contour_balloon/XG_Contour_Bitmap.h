@@ -156,6 +156,8 @@ class TContourBitmap {
   QImage FImage;
   std::unique_ptr<platform::QtCanvas> FCanvas;
   std::unique_ptr<platform::Bitmap32> FBmp;
+  // The band pass's working memory, kept from render to render.
+  TContourBandBuffers FBandBuffers;
 };
 
 class TContourGrid : public TContourBitmap {

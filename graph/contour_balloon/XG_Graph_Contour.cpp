@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 #include "PrivateMessages.h"
@@ -586,12 +587,19 @@ void TWGraph_Contour::Apply_ZoomRange(const TMinMaxRec& aRange, bool aOnlyThisGr
       const int32_t bottom = static_cast<int32_t>(std::lround(aRange.max));
       TMinMaxIntRec pix{};
       TMinMaxIntRec fullPix{};
-      TMinMaxRec val{};
+      // The legend snaps each end to the label beyond it and keeps our value where it finds none; those ends are
+      // marked here (+inf for the upper end, -inf for the lower: the snap orders them) and take the value at
+      // their row rounded outwards, as an end beyond the legend does.  (Seeded with zeros, a band reaching above
+      // the top label lost its lower bound to 0.)
+      constexpr double kInf = std::numeric_limits<double>::infinity();
+      TMinMaxRec val{kInf, -kInf};
       if (!LevelLegendGridLinesToRange(top, bottom, val, fullPix, pix)) return;
       TGraphRangeRec zRE;
       GetzRangeEx(zRE);
-      if (bottom > fullPix.max) val.min = Floor_2SignifDigits(FLevelLegend->PixelToValue(bottom, zRE));
-      if (top < fullPix.min) val.max = Ceil_2SignifDigits(FLevelLegend->PixelToValue(top, zRE));
+      if (bottom > fullPix.max || !std::isfinite(val.min))
+        val.min = Floor_2SignifDigits(FLevelLegend->PixelToValue(bottom, zRE));
+      if (top < fullPix.min || !std::isfinite(val.max))
+        val.max = Ceil_2SignifDigits(FLevelLegend->PixelToValue(top, zRE));
       if (val.min == val.max) FLevelLegend->PixelToRange(zRE, top, bottom, val);
       SetzRange(val);
       UpdateGraph(TGraphAxisSet{});

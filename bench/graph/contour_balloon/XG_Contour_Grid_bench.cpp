@@ -9,9 +9,10 @@
 //   Straightforward_41x41x20   the band pass that fills and records every cell at every level (reference of the
 //                          bounded pass; 800 x 600 x 100 would need gigabytes)
 //   SideViewMapOnly, SideViewDrawOnly   the two halves of the side-view redraw
-// Figures (Release, a machine at load 8-12 on 8 cores, one pinned core, minimum of ten repetitions): side view
-// 26.4 ms (MapToGrid 3.5 ms) against 15.3 ms for the plain loop (1.7x); 41 x 41 x 20 4.8-5.2 ms; 800 x 600 x 100
-// 100-105 ms; band pass 41 x 41 x 20 bounded 4.4 ms, straightforward 10 ms (README, "Contour performance").
+// Figures (Release, a machine at load 8-11 on 8 cores, taskset -c 7, medians of five repetitions): side view
+// 20.9-21.5 ms (MapToGrid 3.1 ms) against 16.2-17.4 ms for the plain loop (1.3x; 28.3 ms before the band-pass work);
+// 41 x 41 x 20 3.7 ms; 800 x 600 x 100 134 ms; band pass 41 x 41 x 20 bounded 3.4 ms, straightforward 14 ms (README,
+// "Contour grid performance").
 
 #include <benchmark/benchmark.h>
 

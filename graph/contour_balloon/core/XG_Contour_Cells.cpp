@@ -11,7 +11,12 @@ int32_t RoundPixel(double p, int32_t aFallback) {
   if (!std::isfinite(p)) return aFallback;
   if (p > kMaxPixel) p = kMaxPixel;
   if (p < -kMaxPixel) p = -kMaxPixel;
-  return static_cast<int32_t>(std::nearbyint(p));
+  // nearbyint in the default rounding mode (halves to even) without the library call: adding and taking away
+  // 1.5 * 2^52 leaves the integer nearest to p, exactly so for |p| < 2^51 (IEEE arithmetic: the sum is rounded
+  // to an integer and the difference is exact; no fast-math build folds the two).
+  constexpr double kRound = 6755399441055744.0;
+  const double shifted = p + kRound;
+  return static_cast<int32_t>(shifted - kRound);
 }
 
 bool MapHoldsCell(const TContourMapRec& m, int32_t i, int32_t j) {
@@ -34,15 +39,18 @@ struct Corner {
 
 std::unique_ptr<TContourCellRec> New_ContourCell() { return std::make_unique<TContourCellRec>(); }
 
-int32_t Trace_ContourCell(const TContourMapRec& aMap,
-                          int32_t i,
-                          int32_t j,
-                          double aLevel,
-                          TContourCellPolygon& aPolygon,
-                          TContourCellRec& aCell,
-                          TRect& aRect) {
-  using namespace xg_contour_cells;
-  if (!MapHoldsCell(aMap, i, j)) throw EMTSystem(kCheckTraceCellIndex);
+namespace xg_contour_cells {
+
+// The tracer; without kValues only the pixel points and the count of aCell are written (its edge parameters and
+// value points are left as they are), for callers that draw the pieces.  The cell is one of the map's.
+template <bool kValues>
+int32_t TraceCell(const TContourMapRec& aMap,
+                  int32_t i,
+                  int32_t j,
+                  double aLevel,
+                  TContourCellPolygon& aPolygon,
+                  TContourCellRec& aCell,
+                  TRect& aRect) {
   const auto ui = static_cast<std::size_t>(i);
   const auto uj = static_cast<std::size_t>(j);
   const double x0 = aMap.x[ui], x1 = aMap.x[ui + 1];
@@ -53,7 +61,11 @@ int32_t Trace_ContourCell(const TContourMapRec& aMap,
                                  {aMap.z[uj][ui + 1], {x1, y0}, {X1, Y0}},
                                  {aMap.z[uj + 1][ui + 1], {x1, y1}, {X1, Y1}},
                                  {aMap.z[uj + 1][ui], {x0, y1}, {X0, Y1}}}};
-  aCell = TContourCellRec{};
+  if constexpr (kValues) {
+    aCell = TContourCellRec{};
+  } else {
+    aCell.Count = 0;
+  }
   int32_t inside = 0;
   for (const Corner& k : c) inside += k.z >= aLevel ? 1 : 0;
   if (inside == 0) return 0;
@@ -71,8 +83,10 @@ int32_t Trace_ContourCell(const TContourMapRec& aMap,
   int32_t code = 0;  // +k / -k of the last crossed edge ek: its first corner in walk order is inside / outside
   const auto addPoint = [&](const TPoint& p, const T2Vector& v, double z) {
     aPolygon[static_cast<std::size_t>(n)] = p;
-    polyValues[static_cast<std::size_t>(n)] = v;
-    polyZ[static_cast<std::size_t>(n)] = z;
+    if constexpr (kValues) {
+      polyValues[static_cast<std::size_t>(n)] = v;
+      polyZ[static_cast<std::size_t>(n)] = z;
+    }
     ++n;
   };
   for (int32_t k = 0; k < 4; ++k) {
@@ -110,8 +124,10 @@ int32_t Trace_ContourCell(const TContourMapRec& aMap,
       if (aCell.Count < 4) {
         const auto e = static_cast<std::size_t>(aCell.Count);
         aCell.Points[e] = p;
-        aCell.Params[e] = t;
-        aCell.Values[e] = v;
+        if constexpr (kValues) {
+          aCell.Params[e] = t;
+          aCell.Values[e] = v;
+        }
         ++aCell.Count;
       }
       code = a.z >= aLevel ? k + 1 : -(k + 1);
@@ -127,19 +143,47 @@ int32_t Trace_ContourCell(const TContourMapRec& aMap,
     const Corner& corner = c[static_cast<std::size_t>(code > 0 ? kBefore[static_cast<std::size_t>(k)]
                                                                : kTwoAfter[static_cast<std::size_t>(k)])];
     aCell.Points[1] = corner.p;
-    aCell.Params[1] = corner.z;
-    aCell.Values[1] = corner.v;
+    if constexpr (kValues) {
+      aCell.Params[1] = corner.z;
+      aCell.Values[1] = corner.v;
+    }
     aCell.Count = 2;
   } else if (aCell.Count == 0 && n == 3) {
     aCell.Points[0] = aPolygon[0];
-    aCell.Params[0] = polyZ[0];
-    aCell.Values[0] = polyValues[0];
     aCell.Points[1] = aPolygon[2];
-    aCell.Params[1] = polyZ[2];
-    aCell.Values[1] = polyValues[2];
+    if constexpr (kValues) {
+      aCell.Params[0] = polyZ[0];
+      aCell.Values[0] = polyValues[0];
+      aCell.Params[1] = polyZ[2];
+      aCell.Values[1] = polyValues[2];
+    }
     aCell.Count = 2;
   }
   return n;
+}
+
+}  // namespace xg_contour_cells
+
+int32_t Trace_ContourCell(const TContourMapRec& aMap,
+                          int32_t i,
+                          int32_t j,
+                          double aLevel,
+                          TContourCellPolygon& aPolygon,
+                          TContourCellRec& aCell,
+                          TRect& aRect) {
+  using namespace xg_contour_cells;
+  if (!MapHoldsCell(aMap, i, j)) throw EMTSystem(kCheckTraceCellIndex);
+  return TraceCell<true>(aMap, i, j, aLevel, aPolygon, aCell, aRect);
+}
+
+int32_t Trace_ContourCellPixels(const TContourMapRec& aMap,
+                                int32_t i,
+                                int32_t j,
+                                double aLevel,
+                                TContourCellPolygon& aPolygon,
+                                TContourCellRec& aCell,
+                                TRect& aRect) {
+  return xg_contour_cells::TraceCell<false>(aMap, i, j, aLevel, aPolygon, aCell, aRect);
 }
 
 int32_t Get_CellPieceCount(const TContourCellRec* aCell) {

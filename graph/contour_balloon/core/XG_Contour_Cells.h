@@ -61,6 +61,17 @@ int32_t Trace_ContourCell(const TContourMapRec& aMap,
                           TContourCellRec& aCell,
                           TRect& aRect);
 
+// Trace_ContourCell for the band drawing: the same result, polygon, rect and crossing pixels and count, but the
+// edge parameters and value points of aCell are left as they are, and (i, j) is not checked (the caller has
+// checked the map once: (i, j) must be a cell of it).
+int32_t Trace_ContourCellPixels(const TContourMapRec& aMap,
+                                int32_t i,
+                                int32_t j,
+                                double aLevel,
+                                TContourCellPolygon& aPolygon,
+                                TContourCellRec& aCell,
+                                TRect& aRect);
+
 // The number of iso-line pieces of a record: 1 for 2 crossings, 2 for 4 (a saddle), else 0 (also for nullptr).
 int32_t Get_CellPieceCount(const TContourCellRec* aCell);
 // Piece aPiece (0 or 1) of a record in pixels: crossings 1-2 for piece 0, 3-4 for piece 1 of a saddle.  False

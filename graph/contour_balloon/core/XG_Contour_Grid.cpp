@@ -288,6 +288,15 @@ void Draw_ContourBands(const TContourMapRec& aMap,
                        const TContourLevelsRec& aLevels,
                        bool aFilled,
                        TContourBandSink& aSink) {
+  TContourBandBuffers buffers;
+  Draw_ContourBands(aMap, aLevels, aFilled, aSink, buffers);
+}
+
+void Draw_ContourBands(const TContourMapRec& aMap,
+                       const TContourLevelsRec& aLevels,
+                       bool aFilled,
+                       TContourBandSink& aSink,
+                       TContourBandBuffers& aBuffers) {
   if (!ContourMap_HasValues(aMap) || aMap.Rows < 2 || aMap.Cols < 2) return;
   const auto rows = static_cast<std::size_t>(aMap.Rows);
   const auto cols = static_cast<std::size_t>(aMap.Cols);
@@ -311,13 +320,10 @@ void Draw_ContourBands(const TContourMapRec& aMap,
   // the cells that draw in that pass in row-major order (a fill entry is flagged), so that a pass visits only them.
   const std::size_t cellCols = cols - 1;
   const std::size_t cells = (rows - 1) * cellCols;
-  struct CellLevels {
-    int32_t fill = -1;
-    int32_t lo = 0;
-    int32_t hi = -1;
-  };
+  using CellLevels = TContourBandBuffers::CellLevels;
   Check_HeapLimit(static_cast<int64_t>(cells * sizeof(CellLevels) + (static_cast<std::size_t>(nl) + 1) * 24));
-  std::vector<CellLevels> cellLevels(cells);
+  std::vector<CellLevels>& cellLevels = aBuffers.Cells;
+  cellLevels.resize(cells);                                             // every entry is written below
   std::vector<int64_t> entriesAt(static_cast<std::size_t>(nl) + 1, 0);  // then the start of each level's entries
   std::vector<int64_t> tracedAt(static_cast<std::size_t>(nl), 0);
   for (std::size_t j = 0; j + 1 < rows; ++j) {
@@ -351,29 +357,38 @@ void Draw_ContourBands(const TContourMapRec& aMap,
   }
   Check_HeapLimit(total * static_cast<int64_t>(sizeof(uint64_t)));
   constexpr uint64_t kFillEntry = uint64_t{1} << 63;
-  std::vector<uint64_t> entries(static_cast<std::size_t>(total));
+  std::vector<uint64_t>& entries = aBuffers.Entries;
+  entries.resize(static_cast<std::size_t>(total));  // every entry is written below
   {
+    // An entry holds its cell's row in the high half and its column in the low half.
     std::vector<int64_t> next(entriesAt.begin(), entriesAt.end() - 1);
-    for (std::size_t c = 0; c < cells; ++c) {
-      const CellLevels& cl = cellLevels[c];
-      if (cl.fill >= 0) entries[static_cast<std::size_t>(next[static_cast<std::size_t>(cl.fill)]++)] = c | kFillEntry;
-      for (int32_t k = cl.lo; k <= cl.hi; ++k)
-        entries[static_cast<std::size_t>(next[static_cast<std::size_t>(k)]++)] = c;
+    for (std::size_t j = 0, c = 0; j + 1 < rows; ++j) {
+      for (std::size_t i = 0; i < cellCols; ++i, ++c) {
+        const CellLevels& cl = cellLevels[c];
+        const uint64_t cell = (static_cast<uint64_t>(j) << 32) | i;
+        if (cl.fill >= 0)
+          entries[static_cast<std::size_t>(next[static_cast<std::size_t>(cl.fill)]++)] = cell | kFillEntry;
+        for (int32_t k = cl.lo; k <= cl.hi; ++k)
+          entries[static_cast<std::size_t>(next[static_cast<std::size_t>(k)]++)] = cell;
+      }
     }
   }
-  cellLevels = {};
 
-  std::vector<TContourLinePiece> pieces;
+  std::vector<TContourLinePiece>& pieces = aBuffers.Pieces;
+  pieces.clear();
+  // The capacity a pass with fresh buffers would have, for its heap checks.
+  std::size_t capacity = 0;
   TContourCellPolygon polygon{};
   TContourCellRec cell;
   TRect rect{};
   for (int32_t k = 0; k < nl; ++k) {
     // At most two pieces per traced cell are kept for this level.
     const auto needed = pieces.size() + static_cast<std::size_t>(tracedAt[static_cast<std::size_t>(k)]) * 2;
-    if (needed > pieces.capacity()) {
-      const std::size_t grown = std::max(needed, pieces.capacity() + pieces.capacity() / 2);
+    if (needed > capacity) {
+      const std::size_t grown = std::max(needed, capacity + capacity / 2);
       Check_HeapLimit(static_cast<int64_t>((grown - pieces.size()) * sizeof(TContourLinePiece)));
       pieces.reserve(grown);
+      capacity = grown;
     }
     const double level = aLevels.Ls[static_cast<std::size_t>(k)];
     const TColor color = aLevels.Cs[static_cast<std::size_t>(k)];
@@ -391,9 +406,8 @@ void Draw_ContourBands(const TContourMapRec& aMap,
     const auto end = static_cast<std::size_t>(entriesAt[static_cast<std::size_t>(k) + 1]);
     for (auto e = static_cast<std::size_t>(entriesAt[static_cast<std::size_t>(k)]); e < end; ++e) {
       const uint64_t entry = entries[e];
-      const auto c = static_cast<std::size_t>(entry & ~kFillEntry);
-      const std::size_t j = c / cellCols;
-      const std::size_t i = c - j * cellCols;
+      const auto j = static_cast<std::size_t>((entry & ~kFillEntry) >> 32);
+      const auto i = static_cast<std::size_t>(entry & 0xFFFFFFFFu);
       if ((entry & kFillEntry) != 0) {
         if (inRun && j == runRow && i == runLast + 1) {
           runLast = i;
@@ -407,7 +421,7 @@ void Draw_ContourBands(const TContourMapRec& aMap,
       }
       flushRun();
       const int32_t n =
-          Trace_ContourCell(aMap, static_cast<int32_t>(i), static_cast<int32_t>(j), level, polygon, cell, rect);
+          Trace_ContourCellPixels(aMap, static_cast<int32_t>(i), static_cast<int32_t>(j), level, polygon, cell, rect);
       if (aFilled) {
         if (n > 0) {
           aSink.FillPolygon(std::span<const TPoint>(polygon.data(), static_cast<std::size_t>(n)), color);
@@ -415,12 +429,9 @@ void Draw_ContourBands(const TContourMapRec& aMap,
           aSink.FillRect(rect, color);
         }
       }
-      const int32_t count = Get_CellPieceCount(&cell);
-      for (int32_t p = 0; p < count; ++p) {
-        TContourLinePiece piece;
-        piece.C = color;
-        if (Get_CellPixelSegment(&cell, p, piece.P1, piece.P2)) pieces.push_back(piece);
-      }
+      // Crossings 1-2, and 3-4 of a saddle (Get_CellPixelSegment).
+      if (cell.Count == 2 || cell.Count == 4) pieces.push_back({cell.Points[0], cell.Points[1], color});
+      if (cell.Count == 4) pieces.push_back({cell.Points[2], cell.Points[3], color});
     }
     flushRun();
   }

@@ -118,6 +118,19 @@ class TContourBandSink {
   virtual void DrawPiece(const TContourLinePiece& aPiece) = 0;
 };
 
+// The working memory of the band pass, for a caller that draws again and again: the vectors keep their capacity
+// from one pass to the next, so a redraw does not fault in fresh pages.
+struct TContourBandBuffers {
+  struct CellLevels {
+    int32_t fill = -1;
+    int32_t lo = 0;
+    int32_t hi = -1;
+  };
+  std::vector<CellLevels> Cells;
+  std::vector<uint64_t> Entries;
+  std::vector<TContourLinePiece> Pieces;
+};
+
 // Draws the bands (only with aFilled) and the iso-line pieces of aMap at the first N levels of aLevels (taken
 // ascending: the caller sorts them) into aSink.  The heap check is asked before each level's pieces are kept.
 // Nothing for a map without values or without levels.
@@ -125,3 +138,9 @@ void Draw_ContourBands(const TContourMapRec& aMap,
                        const TContourLevelsRec& aLevels,
                        bool aFilled,
                        TContourBandSink& aSink);
+// The same with the caller's working memory (the heap checks are those of a pass with fresh buffers).
+void Draw_ContourBands(const TContourMapRec& aMap,
+                       const TContourLevelsRec& aLevels,
+                       bool aFilled,
+                       TContourBandSink& aSink,
+                       TContourBandBuffers& aBuffers);

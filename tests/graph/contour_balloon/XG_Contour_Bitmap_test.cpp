@@ -146,6 +146,58 @@ TEST_F(ContourBitmapTest, BoundedBandPassIsPixelIdenticalToTheStraightforwardOne
   }
 }
 
+// The renders of fixed fields keep the pictures they had when recorded (FNV-1a of the pixels): the fast paths
+// of the band pass and the raster sink (direct fills, polygon scan conversion, batched pieces) must not change a
+// pixel.  Coarse cells give tall polygons, a noisy field many small ones, saddles and corners on the levels.
+TEST_F(ContourBitmapTest, FixedFieldsRenderToTheRecordedPictures) {
+  const auto noise = [](double x, double y) {
+    const auto h = static_cast<uint32_t>(std::lround(x * 1000.0)) * 73856093u ^
+                   static_cast<uint32_t>(std::lround(y * 1000.0)) * 19349663u;
+    return 60.0 * std::sin(9 * x) * std::cos(7 * y) + 50.0 + static_cast<double>(h % 1000u) / 40.0;
+  };
+  struct Case {
+    int cols, rows, w, h;
+    TContourTypes type;
+    int32_t width;
+    TContourOutlinePaintTypes paint;
+    uint64_t hash;
+  };
+  const TContourOutlinePaintTypes opaque = TContourOutlinePaintTypes::coup_Opaque;
+  const std::vector<Case> cases{
+      {120, 80, 701, 451, TContourTypes::con_ColorsOnly, 1, opaque, 0xf64b9dc93b2d0165ull},
+      {120, 80, 701, 451, TContourTypes::con_OutlinesOnly, 1, opaque, 0xa9dedf7b54e4d56eull},
+      {120, 80, 701, 451, TContourTypes::con_ColorsOutlines, 1, TContourOutlinePaintTypes::coup_Merge,
+       0x46f854fdeb38e6ull},
+      {120, 80, 701, 451, TContourTypes::con_ColorsOutlines, 2, opaque, 0xa2edc0babd52e64cull},
+      {9, 7, 903, 517, TContourTypes::con_ColorsOnly, 1, opaque, 0x497881ec38f16a2aull},
+      {9, 7, 903, 517, TContourTypes::con_ColorsOutlines, 1, opaque, 0xb83904f2523261c0ull},
+  };
+  auto scale = TContourColor::Create_Rainbow();
+  scale->Set_NumColors(12);
+  for (const Case& k : cases) {
+    SCOPED_TRACE(testing::Message() << k.cols << " x " << k.rows << " type " << static_cast<int>(k.type));
+    const TContourMapRec map = Make_Map(k.cols, k.rows, k.w, k.h, noise);
+    TContourLevelsRec l;
+    l.N = 12;
+    for (int n = 0; n < 12; ++n) {
+      l.Ls.push_back(10.0 * n + 2.5);
+      l.Cs.push_back(scale->Colors()[static_cast<std::size_t>(n)]);
+    }
+    ZGraph graph;
+    graph.SetType(k.type);
+    graph.SetOutline(TContourOutlineTypes::cou_Outline, k.width, k.paint, kBlackHSL);
+    TContourBitmap b(&graph);
+    b.SetSize(k.w, k.h);
+    b.DrawContour(zRecord(0, 120, 10), map, {}, l);
+    uint64_t hash = 14695981039346656037ull;
+    for (int y = 0; y < k.h; ++y) {
+      const uchar* line = b.Image().constScanLine(y);
+      for (int x = 0; x < k.w * 4; ++x) hash = (hash ^ line[x]) * 1099511628211ull;
+    }
+    EXPECT_EQ(hash, k.hash) << std::hex << "0x" << hash;
+  }
+}
+
 TEST_F(ContourBitmapTest, LevelsGivenInAnyOrderGiveTheSamePicture) {
   const TContourMapRec map = Make_Map(30, 20, 90, 60, [](double x, double y) { return 30 * x + 10 * y; });
   TGraphRangeRec re = zRecord(1, 100, 1);

@@ -274,6 +274,101 @@ TEST_F(ContourGraphTest, ZoomByDraggingOverTheLevelLegendAndResetByDoubleClick) 
   EXPECT_EQ(g->GetzRange(), before);
 }
 
+TEST_F(ContourGraphTest, ZoomByDraggingOverTheAxesAndAboveTheLevelLegend) {
+  FillField(*g);
+  g->show();
+  g->UpdateGraph(TGraphAxisSet{TGraphAxisTypes::gar_xAxis, TGraphAxisTypes::gar_yAxis, TGraphAxisTypes::gar_zAxis});
+  Show();
+  std::vector<TGraphRangeTypes> ranges;
+  int siblings = 0;
+  g->FOnRangeSet = [&](TObject*, TGraphRangeTypes t) { ranges.push_back(t); };
+  g->FOnRangeSetForSibling = [&](TObject*, TGraphRangeTypes) { ++siblings; };
+  const auto drag = [&](QPoint from, QPoint to, Qt::KeyboardModifiers mods = {}) {
+    QTest::mousePress(g.get(), Qt::LeftButton, mods, from);
+    QTest::mouseMove(g.get(), (from + to) / 2);
+    QTest::mouseMove(g.get(), to);
+    QTest::mouseRelease(g.get(), Qt::LeftButton, mods, to);
+  };
+  // A band from the middle of the level legend to above its top: the upper bound rounded up to two digits.
+  const TRect outer = g->LevelLegend().RectOuter();
+  const TRect inner = g->LevelLegend().RectInner();
+  const int lx = outer.Left + 2;
+  const int mid = (inner.Top + inner.Bottom) / 2;
+  const int above = inner.Top - 4;
+  TGraphRangeRec zRE;
+  g->GetzRangeEx(zRE);
+  const TMinMaxRec zBefore = g->GetzRange();
+  const double expectHigh = Ceil_2SignifDigits(g->LevelLegend().PixelToValue(above, zRE));
+  double labelBelowMid = zBefore.min;
+  for (const auto& label : g->LevelLegend().LevelLegends()) {
+    if (label.Rast > mid) {
+      labelBelowMid = label.Raster;
+      break;
+    }
+  }
+  ASSERT_GT(labelBelowMid, zBefore.min);
+  drag(QPoint(lx, mid), QPoint(lx, above));
+  EXPECT_DOUBLE_EQ(g->GetzRange().max, expectHigh);
+  // The lower bound is the label below the band's bottom (it was lost to 0 once).
+  EXPECT_DOUBLE_EQ(g->GetzRange().min, labelBelowMid);
+  ASSERT_EQ(ranges, std::vector<TGraphRangeTypes>{TGraphRangeTypes::grt_zAxisRange});
+  EXPECT_EQ(siblings, 1);
+  // x below the graph rect, y left of it: their ranges, the sibling notification unless Ctrl keeps it here.
+  Show();
+  ranges.clear();
+  siblings = 0;
+  const TRect gr = GR();
+  const TMinMaxRec x0 = g->GetxRange();
+  const TMinMaxRec y0 = g->GetyRange();
+  const int w = gr.Right - gr.Left, h = gr.Bottom - gr.Top;
+  drag(QPoint(gr.Left + w / 4, gr.Bottom + 5), QPoint(gr.Left + 3 * w / 4, gr.Bottom + 5));
+  EXPECT_GT(g->GetxRange().min, x0.min);
+  EXPECT_LT(g->GetxRange().max, x0.max);
+  Show();
+  drag(QPoint(gr.Left - 5, gr.Top + h / 4), QPoint(gr.Left - 5, gr.Top + 3 * h / 4), Qt::ControlModifier);
+  EXPECT_GT(g->GetyRange().min, y0.min);
+  EXPECT_LT(g->GetyRange().max, y0.max);
+  EXPECT_EQ(ranges,
+            (std::vector<TGraphRangeTypes>{TGraphRangeTypes::grt_xAxisRange, TGraphRangeTypes::grt_yAxisRange}));
+  EXPECT_EQ(siblings, 1);
+}
+
+TEST_F(ContourGraphTest, LevelMarkerPulledFromTheLegendPoolGainsItsOutlineAndFollowsTheKeys) {
+  FillField(*g);
+  g->show();
+  g->UpdateGraph(TGraphAxisSet{TGraphAxisTypes::gar_xAxis, TGraphAxisTypes::gar_yAxis, TGraphAxisTypes::gar_zAxis});
+  Show();
+  const TRect pool = g->Get_ClickRectMarkerPool(true);
+  ASSERT_LT(pool.Left, pool.Right);
+  const TRect inner = g->LevelLegend().RectInner();
+  const TRect outer = g->LevelLegend().RectOuter();
+  const QPoint from((pool.Left + pool.Right) / 2, (pool.Top + pool.Bottom) / 2);
+  const QPoint to((outer.Left + inner.Right) / 2, (inner.Top + inner.Bottom) / 2);
+  const int eventsBefore = outlineEvents;
+  QTest::mousePress(g.get(), Qt::LeftButton, Qt::NoModifier, from);
+  QTest::mouseMove(g.get(), (from + to) / 2);
+  QTest::mouseMove(g.get(), to);
+  QTest::mouseRelease(g.get(), Qt::LeftButton, Qt::NoModifier, to);
+  QApplication::processEvents();
+  ASSERT_EQ(g->MarkerList().size(), 1u);
+  auto* m = static_cast<TGraphMarkerLevelLegend*>(g->MarkerList()[0].get());
+  ASSERT_EQ(m->MarkerType(), TMarkerTypes::mt_LevelLegend);
+  EXPECT_EQ(g->Grid(g->GridIndex()).MarkerOutlines().Count(), 1);
+  EXPECT_DOUBLE_EQ(g->Grid(g->GridIndex()).MarkerOutLines_Level(0), m->Get_Level());
+  EXPECT_GT(outlineEvents, eventsBefore);
+  // A key move of the selected marker moves its outline with it.
+  m->SetSelected(true);
+  const double level = m->Get_Level();
+  const int eventsAfterPull = outlineEvents;
+  g->setFocus();
+  QTest::keyClick(g.get(), Qt::Key_Up);
+  QTest::keyClick(g.get(), Qt::Key_Up);
+  QApplication::processEvents();
+  EXPECT_NE(m->Get_Level(), level);
+  EXPECT_DOUBLE_EQ(g->Grid(g->GridIndex()).MarkerOutLines_Level(0), m->Get_Level());
+  EXPECT_GT(outlineEvents, eventsAfterPull);
+}
+
 TEST_F(ContourGraphTest, MarkerReadouts) {
   FillField(*g, /*invalidFromRow=*/kN);
   g->UpdateGraph(TGraphAxisSet{TGraphAxisTypes::gar_xAxis, TGraphAxisTypes::gar_yAxis, TGraphAxisTypes::gar_zAxis});
