@@ -13,9 +13,13 @@
 #include "KOMainTestSupport.h"
 #include "KO_BallonFormat.h"
 #include "KO_Settings.h"
+#include "KO_Simul_Frame.h"
+#include "PrivateMessages.h"
 #include "W_Files.h"
 #include "W_Stream.h"
 #include "XG_CurveDataListGraph.h"
+#include "XG_Graph_Contour.h"
+#include "XG_Graph_Curves.h"
 
 namespace komain_commands_test {
 
@@ -345,6 +349,73 @@ TEST_F(KOCommandsTest, PreferencesAndAboutOpenFromTheirMenusAndPreferencesFromTh
   ASSERT_EQ(opened.size(), 3u);
   EXPECT_EQ(opened[1], "Form_GS_About");
   EXPECT_EQ(opened[0], opened[2]);
+}
+
+// The window on the real simulation page: its keys and commands reach the page's own graphs.
+class KORealPageCommandsTest : public KOCommandsTest {
+ protected:
+  KORealPageCommandsTest() { Set_SimulPageFactoryForTests({}); }
+  TFrame_Simul& Real() { return dynamic_cast<TFrame_Simul&>(window->Frame_Simul()); }
+};
+
+// Takes the range-dialog requests the graphs get (instead of opening the modal dialogs).
+struct RangeRequests : QObject {
+  std::vector<std::pair<QObject*, std::intptr_t>> got;
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (auto* m = platform::AsPrivateMessage(e); m != nullptr && m->Msg() == platform::kMsgRangeLayoutStyle) {
+      got.emplace_back(o, m->WParam());
+      return true;
+    }
+    return false;
+  }
+};
+
+TEST_F(KORealPageCommandsTest, CtrlEnterFillsThePageGraphsAndCtrlRReachesTheFocusedGraph) {
+  Start();
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  window->Execute_VenueAdd();
+  window->ClearModified();
+  Key(Qt::Key_Return, Qt::ControlModifier, Real().Grid_Venue);
+  ASSERT_TRUE(window->Simul().IsOptimized()) << (Texts().empty() ? "" : Texts().back());
+  TWGraph_Contour& contour = Real().Graphs().ContourGraph();
+  TWGraph_Curves& curves = Real().Graphs().CurveGraph();
+  // The side-view field: 40 rows of 40 points; "SPL vs Venue": the item's curve.
+  ASSERT_EQ(contour.CurveList().Get_NumCurves(), 40);
+  EXPECT_EQ(contour.CurveList().Get_Curve(0)->NumPoints(), 40);
+  ASSERT_EQ(curves.zLCurveDataList().Get_NumCurves(), 1);
+  EXPECT_EQ(window->Simul().VenueItem_Get_CDID(0), curves.zLCurveDataList().Get_Curve(0)->ID());
+  EXPECT_TRUE(window->Label_Beam_IsOptimized->styleSheet().contains("rgb(0,128,0)"));
+  EXPECT_TRUE(window->Label_Ballon_IsOptimized->styleSheet().contains("rgb(0,128,0)"));
+  EXPECT_TRUE(Enabled(A().Action_Project_Save)) << "the design marks the project modified";
+
+  // Ctrl+R: the range dialog of the curve graph (page 2) when it had the focus, else of the field (page 4).
+  RangeRequests rec;
+  contour.installEventFilter(&rec);
+  curves.installEventFilter(&rec);
+  Key(Qt::Key_R, Qt::ControlModifier, &curves);
+  Key(Qt::Key_R, Qt::ControlModifier, &contour);
+  Key(Qt::Key_R, Qt::ControlModifier, Real().Grid_Venue);
+  using P = std::pair<QObject*, std::intptr_t>;
+  EXPECT_EQ(rec.got, (std::vector<P>{P{&curves, 2}, P{&contour, 4}, P{&contour, 4}}));
+
+  // Ctrl+Shift+Enter recomputes the graphs from the model without a new design; "Range re&set" keeps them.
+  contour.CurveList().Clear();
+  Key(Qt::Key_Return, Qt::ControlModifier | Qt::ShiftModifier, Real().Grid_Venue);
+  EXPECT_EQ(contour.CurveList().Get_NumCurves(), 40);
+  EXPECT_EQ(curves.zLCurveDataList().Get_NumCurves(), 1);
+  ASSERT_TRUE(A().Run(*A().Action_Proc_RangeReset));
+  EXPECT_EQ(contour.GetxRange().min, 0.0);
+  EXPECT_EQ(curves.zLCurveDataList().Get_NumCurves(), 1);
+  EXPECT_TRUE(window->grab().save(ScreenshotFolder() + "/ko_main_real_page_after_design.png"));
+
+  // The picture export takes the client area with the real graphs on it.
+  const std::string file = Path("real.jpg");
+  ScriptFiles({Chosen(file)});
+  ASSERT_TRUE(A().Run(*A().Action_Project_Export));
+  const QImage image(QString::fromStdString(file));
+  EXPECT_EQ(image.size(), window->size());
+  EXPECT_TRUE(image.save(ScreenshotFolder() + "/ko_main_real_page_export.png"));
 }
 
 }  // namespace komain_commands_test
