@@ -14,6 +14,7 @@
 #include "KO_BallonFormat.h"
 #include "KO_Settings.h"
 #include "KO_Simul_Frame.h"
+#include "KO_Speaker_Form.h"
 #include "PrivateMessages.h"
 #include "W_Files.h"
 #include "W_Stream.h"
@@ -416,6 +417,61 @@ TEST_F(KORealPageCommandsTest, CtrlEnterFillsThePageGraphsAndCtrlRReachesTheFocu
   const QImage image(QString::fromStdString(file));
   EXPECT_EQ(image.size(), window->size());
   EXPECT_TRUE(image.save(ScreenshotFolder() + "/ko_main_real_page_export.png"));
+}
+
+TEST_F(KORealPageCommandsTest, SpeakerAndPreferencesChangeThePageByKeyAndDoubleClick) {
+  Start();
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  window->Execute_VenueAdd();
+  TFrame_Simul& page = Real();
+  ASSERT_EQ(page.Panel_SpeakerName->text(), QStringLiteral("Vantu 8"));
+  const qint64 pic8 = page.Image_Speaker->pixmap().cacheKey();
+  std::vector<std::string> opened;
+  TKOSpeakerTypes pick = spt_Vantu24;
+  uitest::ModalAnswerer answer([&](QDialog& d) {
+    opened.push_back(d.objectName().toStdString());
+    if (auto* speaker = dynamic_cast<TForm_Speaker*>(&d)) {
+      QTest::mouseClick(speaker->Buttons[pick], Qt::LeftButton);
+    } else if (auto* pref = dynamic_cast<TForm_Pref*>(&d)) {
+      pref->Edit_MasterBeta->setText("0.5");
+      pref->RadioGroup_Units->button(kou_Feet)->setChecked(true);
+      QTest::mouseClick(pref->Button_OK, Qt::LeftButton);
+    } else {
+      d.reject();
+    }
+  });
+
+  // F8 with the focus in the venue grid: "Vantu 24", its picture, the steering name cleared, modified.
+  window->FFilterfilename = "steer";
+  window->ClearModified();
+  Key(Qt::Key_F8, Qt::NoModifier, page.Grid_Venue);
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(window->Simul().SpeakerItem_GetValues().SpeakerType, spt_Vantu24);
+  EXPECT_EQ(page.Panel_SpeakerName->text(), QStringLiteral("Vantu 24"));
+  const qint64 pic24 = page.Image_Speaker->pixmap().cacheKey();
+  EXPECT_NE(pic24, pic8);
+  EXPECT_TRUE(window->FFilterfilename.empty());
+  EXPECT_TRUE(Enabled(A().Action_Project_Save));
+  // A double click on the column picture opens the same choice.
+  pick = spt_Vantu16;
+  QTest::mouseDClick(page.Image_Speaker, Qt::LeftButton);
+  Deliver();
+  ASSERT_EQ(opened.size(), 2u);
+  EXPECT_EQ(page.Panel_SpeakerName->text(), QStringLiteral("Vantu 16"));
+  EXPECT_NE(page.Image_Speaker->pixmap().cacheKey(), pic24);
+
+  // A double click on "Master beta: 1": the preferences; 0.5 and "Feet" reach the label and the units.
+  ASSERT_EQ(page.Label_Settings->text(), QStringLiteral("Master beta: 1"));
+  window->ClearModified();
+  QTest::mouseDClick(page.Label_Settings, Qt::LeftButton);
+  Deliver();
+  ASSERT_EQ(opened.size(), 3u);
+  EXPECT_EQ(opened[2], "Form_Pref");
+  EXPECT_EQ(page.Label_Settings->text(), QStringLiteral("Master beta: 0.5"));
+  EXPECT_EQ(page.Graphs().CurveGraph().Get_LegendStr(TGraphAxisTypes::gar_xAxis), "(Feet)");
+  EXPECT_TRUE(Enabled(A().Action_Project_Save));
+  EXPECT_TRUE(page.grab().save(ScreenshotFolder() + "/ko_main_real_page_vantu16_feet.png"));
 }
 
 }  // namespace komain_commands_test
