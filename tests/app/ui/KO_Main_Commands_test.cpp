@@ -405,9 +405,34 @@ TEST_F(KORealPageCommandsTest, CtrlEnterFillsThePageGraphsAndCtrlRReachesTheFocu
   Key(Qt::Key_Return, Qt::ControlModifier | Qt::ShiftModifier, Real().Grid_Venue);
   EXPECT_EQ(contour.CurveList().Get_NumCurves(), 40);
   EXPECT_EQ(curves.zLCurveDataList().Get_NumCurves(), 1);
+  // "Range re&set" brings both graphs back to the ranges of the design.
+  const TMinMaxRec contourX = contour.GetxRange(), curvesX = curves.GetxRange();
+  contour.SetxRange(TMinMaxRec{3.0, 4.0});
+  curves.SetxRange(TMinMaxRec{3.0, 4.0});
+  ASSERT_EQ(contour.GetxRange().min, 3.0);
+  ASSERT_EQ(curves.GetxRange().min, 3.0);
   ASSERT_TRUE(A().Run(*A().Action_Proc_RangeReset));
-  EXPECT_EQ(contour.GetxRange().min, 0.0);
+  EXPECT_EQ(contour.GetxRange().min, contourX.min);
+  EXPECT_EQ(contour.GetxRange().max, contourX.max);
+  EXPECT_EQ(curves.GetxRange().min, curvesX.min);
+  EXPECT_EQ(curves.GetxRange().max, curvesX.max);
   EXPECT_EQ(curves.zLCurveDataList().Get_NumCurves(), 1);
+
+  // The keys work with the focus in an open grid editor and in the height edit.
+  window->Simul().Reset_Optimizing();
+  ASSERT_FALSE(window->Simul().IsOptimized());
+  rec.got.clear();
+  QTableWidget* grid = Real().Grid_Venue;
+  grid->setCurrentCell(0, TFrame_Simul::kColX2);
+  grid->editItem(grid->currentItem());
+  Deliver();
+  QWidget* editor = QApplication::focusWidget();
+  ASSERT_NE(editor, nullptr);
+  ASSERT_NE(editor, grid) << "no cell editor open";
+  Key(Qt::Key_Return, Qt::ControlModifier, editor);
+  EXPECT_TRUE(window->Simul().IsOptimized());
+  Key(Qt::Key_R, Qt::ControlModifier, Real().NEd_Speaker_Height);
+  EXPECT_EQ(rec.got.size(), 1u);
   EXPECT_TRUE(window->grab().save(ScreenshotFolder() + "/ko_main_real_page_after_design.png"));
 
   // The picture export takes the client area with the real graphs on it.
