@@ -442,6 +442,13 @@ TEST_F(KORealPageCommandsTest, CtrlEnterFillsThePageGraphsAndCtrlRReachesTheFocu
   const QImage image(QString::fromStdString(file));
   EXPECT_EQ(image.size(), window->size());
   EXPECT_TRUE(image.save(ScreenshotFolder() + "/ko_main_real_page_export.png"));
+  // Quality 70: the first luminance quantiser of the standard table scaled to 70 is 10 (16 * 60 / 100).
+  const std::string bytes = ReadAll(file);
+  const std::size_t dqt = bytes.find("\xFF\xDB");
+  ASSERT_NE(dqt, std::string::npos);
+  ASSERT_GT(bytes.size(), dqt + 6);
+  EXPECT_EQ(static_cast<unsigned char>(bytes[dqt + 4]) & 0x0F, 0) << "the luminance table first";
+  EXPECT_EQ(static_cast<unsigned char>(bytes[dqt + 5]), 10);
 }
 
 TEST_F(KORealPageCommandsTest, SpeakerAndPreferencesChangeThePageByKeyAndDoubleClick) {
