@@ -433,6 +433,16 @@ TEST_F(KORealPageCommandsTest, CtrlEnterFillsThePageGraphsAndCtrlRReachesTheFocu
   EXPECT_TRUE(window->Simul().IsOptimized());
   Key(Qt::Key_R, Qt::ControlModifier, Real().NEd_Speaker_Height);
   EXPECT_EQ(rec.got.size(), 1u);
+  // Ctrl+O and Ctrl+S from an open cell editor: their file dialogs (cancelled).
+  ScriptFiles({});
+  grid->editItem(grid->currentItem());
+  Deliver();
+  Key(Qt::Key_O, Qt::ControlModifier, QApplication::focusWidget());
+  EXPECT_EQ(DialogCount(), 1u);
+  grid->editItem(grid->currentItem());
+  Deliver();
+  Key(Qt::Key_S, Qt::ControlModifier, QApplication::focusWidget());
+  EXPECT_EQ(DialogCount(), 2u);
   EXPECT_TRUE(window->grab().save(ScreenshotFolder() + "/ko_main_real_page_after_design.png"));
 
   // The picture export takes the client area with the real graphs on it.
