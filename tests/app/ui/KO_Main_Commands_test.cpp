@@ -13,9 +13,14 @@
 #include "KOMainTestSupport.h"
 #include "KO_BallonFormat.h"
 #include "KO_Settings.h"
+#include "KO_Simul_Frame.h"
+#include "KO_Speaker_Form.h"
+#include "PrivateMessages.h"
 #include "W_Files.h"
 #include "W_Stream.h"
 #include "XG_CurveDataListGraph.h"
+#include "XG_Graph_Contour.h"
+#include "XG_Graph_Curves.h"
 
 namespace komain_commands_test {
 
@@ -345,6 +350,170 @@ TEST_F(KOCommandsTest, PreferencesAndAboutOpenFromTheirMenusAndPreferencesFromTh
   ASSERT_EQ(opened.size(), 3u);
   EXPECT_EQ(opened[1], "Form_GS_About");
   EXPECT_EQ(opened[0], opened[2]);
+}
+
+// The window on the real simulation page: its keys and commands reach the page's own graphs.
+class KORealPageCommandsTest : public KOCommandsTest {
+ protected:
+  KORealPageCommandsTest() { Set_SimulPageFactoryForTests({}); }
+  TFrame_Simul& Real() { return dynamic_cast<TFrame_Simul&>(window->Frame_Simul()); }
+};
+
+// Takes the range-dialog requests the graphs get (instead of opening the modal dialogs).
+struct RangeRequests : QObject {
+  std::vector<std::pair<QObject*, std::intptr_t>> got;
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (auto* m = platform::AsPrivateMessage(e); m != nullptr && m->Msg() == platform::kMsgRangeLayoutStyle) {
+      got.emplace_back(o, m->WParam());
+      return true;
+    }
+    return false;
+  }
+};
+
+TEST_F(KORealPageCommandsTest, CtrlEnterFillsThePageGraphsAndCtrlRReachesTheFocusedGraph) {
+  Start();
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  window->Execute_VenueAdd();
+  window->ClearModified();
+  Key(Qt::Key_Return, Qt::ControlModifier, Real().Grid_Venue);
+  ASSERT_TRUE(window->Simul().IsOptimized()) << (Texts().empty() ? "" : Texts().back());
+  TWGraph_Contour& contour = Real().Graphs().ContourGraph();
+  TWGraph_Curves& curves = Real().Graphs().CurveGraph();
+  // The side-view field: 40 rows of 40 points; "SPL vs Venue": the item's curve.
+  ASSERT_EQ(contour.CurveList().Get_NumCurves(), 40);
+  EXPECT_EQ(contour.CurveList().Get_Curve(0)->NumPoints(), 40);
+  ASSERT_EQ(curves.zLCurveDataList().Get_NumCurves(), 1);
+  EXPECT_EQ(window->Simul().VenueItem_Get_CDID(0), curves.zLCurveDataList().Get_Curve(0)->ID());
+  EXPECT_TRUE(window->Label_Beam_IsOptimized->styleSheet().contains("rgb(0,128,0)"));
+  EXPECT_TRUE(window->Label_Ballon_IsOptimized->styleSheet().contains("rgb(0,128,0)"));
+  EXPECT_TRUE(Enabled(A().Action_Project_Save)) << "the design marks the project modified";
+
+  // Ctrl+R: the range dialog of the curve graph (page 2) when it had the focus, else of the field (page 4).
+  RangeRequests rec;
+  contour.installEventFilter(&rec);
+  curves.installEventFilter(&rec);
+  Key(Qt::Key_R, Qt::ControlModifier, &curves);
+  Key(Qt::Key_R, Qt::ControlModifier, &contour);
+  Key(Qt::Key_R, Qt::ControlModifier, Real().Grid_Venue);
+  using P = std::pair<QObject*, std::intptr_t>;
+  EXPECT_EQ(rec.got, (std::vector<P>{P{&curves, 2}, P{&contour, 4}, P{&contour, 4}}));
+
+  // Ctrl+Shift+Enter recomputes the graphs from the model without a new design; "Range re&set" keeps them.
+  contour.CurveList().Clear();
+  Key(Qt::Key_Return, Qt::ControlModifier | Qt::ShiftModifier, Real().Grid_Venue);
+  EXPECT_EQ(contour.CurveList().Get_NumCurves(), 40);
+  EXPECT_EQ(curves.zLCurveDataList().Get_NumCurves(), 1);
+  // "Range re&set" brings both graphs back to the ranges of the design.
+  const TMinMaxRec contourX = contour.GetxRange(), curvesX = curves.GetxRange();
+  contour.SetxRange(TMinMaxRec{3.0, 4.0});
+  curves.SetxRange(TMinMaxRec{3.0, 4.0});
+  ASSERT_EQ(contour.GetxRange().min, 3.0);
+  ASSERT_EQ(curves.GetxRange().min, 3.0);
+  ASSERT_TRUE(A().Run(*A().Action_Proc_RangeReset));
+  EXPECT_EQ(contour.GetxRange().min, contourX.min);
+  EXPECT_EQ(contour.GetxRange().max, contourX.max);
+  EXPECT_EQ(curves.GetxRange().min, curvesX.min);
+  EXPECT_EQ(curves.GetxRange().max, curvesX.max);
+  EXPECT_EQ(curves.zLCurveDataList().Get_NumCurves(), 1);
+
+  // The keys work with the focus in an open grid editor and in the height edit.
+  window->Simul().Reset_Optimizing();
+  ASSERT_FALSE(window->Simul().IsOptimized());
+  rec.got.clear();
+  QTableWidget* grid = Real().Grid_Venue;
+  grid->setCurrentCell(0, TFrame_Simul::kColX2);
+  grid->editItem(grid->currentItem());
+  Deliver();
+  QWidget* editor = QApplication::focusWidget();
+  ASSERT_NE(editor, nullptr);
+  ASSERT_NE(editor, grid) << "no cell editor open";
+  Key(Qt::Key_Return, Qt::ControlModifier, editor);
+  EXPECT_TRUE(window->Simul().IsOptimized());
+  Key(Qt::Key_R, Qt::ControlModifier, Real().NEd_Speaker_Height);
+  EXPECT_EQ(rec.got.size(), 1u);
+  // Ctrl+O and Ctrl+S from an open cell editor: their file dialogs (cancelled).
+  ScriptFiles({});
+  grid->editItem(grid->currentItem());
+  Deliver();
+  Key(Qt::Key_O, Qt::ControlModifier, QApplication::focusWidget());
+  EXPECT_EQ(DialogCount(), 1u);
+  grid->editItem(grid->currentItem());
+  Deliver();
+  Key(Qt::Key_S, Qt::ControlModifier, QApplication::focusWidget());
+  EXPECT_EQ(DialogCount(), 2u);
+  EXPECT_TRUE(window->grab().save(ScreenshotFolder() + "/ko_main_real_page_after_design.png"));
+
+  // The picture export takes the client area with the real graphs on it.
+  const std::string file = Path("real.jpg");
+  ScriptFiles({Chosen(file)});
+  ASSERT_TRUE(A().Run(*A().Action_Project_Export));
+  const QImage image(QString::fromStdString(file));
+  EXPECT_EQ(image.size(), window->size());
+  EXPECT_TRUE(image.save(ScreenshotFolder() + "/ko_main_real_page_export.png"));
+  // Quality 70: the first luminance quantiser of the standard table scaled to 70 is 10 (16 * 60 / 100).
+  const std::string bytes = ReadAll(file);
+  const std::size_t dqt = bytes.find("\xFF\xDB");
+  ASSERT_NE(dqt, std::string::npos);
+  ASSERT_GT(bytes.size(), dqt + 6);
+  EXPECT_EQ(static_cast<unsigned char>(bytes[dqt + 4]) & 0x0F, 0) << "the luminance table first";
+  EXPECT_EQ(static_cast<unsigned char>(bytes[dqt + 5]), 10);
+}
+
+TEST_F(KORealPageCommandsTest, SpeakerAndPreferencesChangeThePageByKeyAndDoubleClick) {
+  Start();
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  window->Execute_VenueAdd();
+  TFrame_Simul& page = Real();
+  ASSERT_EQ(page.Panel_SpeakerName->text(), QStringLiteral("Vantu 8"));
+  const qint64 pic8 = page.Image_Speaker->pixmap().cacheKey();
+  std::vector<std::string> opened;
+  TKOSpeakerTypes pick = spt_Vantu24;
+  uitest::ModalAnswerer answer([&](QDialog& d) {
+    opened.push_back(d.objectName().toStdString());
+    if (auto* speaker = dynamic_cast<TForm_Speaker*>(&d)) {
+      QTest::mouseClick(speaker->Buttons[pick], Qt::LeftButton);
+    } else if (auto* pref = dynamic_cast<TForm_Pref*>(&d)) {
+      pref->Edit_MasterBeta->setText("0.5");
+      pref->RadioGroup_Units->button(kou_Feet)->setChecked(true);
+      QTest::mouseClick(pref->Button_OK, Qt::LeftButton);
+    } else {
+      d.reject();
+    }
+  });
+
+  // F8 with the focus in the venue grid: "Vantu 24", its picture, the steering name cleared, modified.
+  window->FFilterfilename = "steer";
+  window->ClearModified();
+  Key(Qt::Key_F8, Qt::NoModifier, page.Grid_Venue);
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(window->Simul().SpeakerItem_GetValues().SpeakerType, spt_Vantu24);
+  EXPECT_EQ(page.Panel_SpeakerName->text(), QStringLiteral("Vantu 24"));
+  const qint64 pic24 = page.Image_Speaker->pixmap().cacheKey();
+  EXPECT_NE(pic24, pic8);
+  EXPECT_TRUE(window->FFilterfilename.empty());
+  EXPECT_TRUE(Enabled(A().Action_Project_Save));
+  // A double click on the column picture opens the same choice.
+  pick = spt_Vantu16;
+  QTest::mouseDClick(page.Image_Speaker, Qt::LeftButton);
+  Deliver();
+  ASSERT_EQ(opened.size(), 2u);
+  EXPECT_EQ(page.Panel_SpeakerName->text(), QStringLiteral("Vantu 16"));
+  EXPECT_NE(page.Image_Speaker->pixmap().cacheKey(), pic24);
+
+  // A double click on "Master beta: 1": the preferences; 0.5 and "Feet" reach the label and the units.
+  ASSERT_EQ(page.Label_Settings->text(), QStringLiteral("Master beta: 1"));
+  window->ClearModified();
+  QTest::mouseDClick(page.Label_Settings, Qt::LeftButton);
+  Deliver();
+  ASSERT_EQ(opened.size(), 3u);
+  EXPECT_EQ(opened[2], "Form_Pref");
+  EXPECT_EQ(page.Label_Settings->text(), QStringLiteral("Master beta: 0.5"));
+  EXPECT_EQ(page.Graphs().CurveGraph().Get_LegendStr(TGraphAxisTypes::gar_xAxis), "(Feet)");
+  EXPECT_TRUE(Enabled(A().Action_Project_Save));
+  EXPECT_TRUE(page.grab().save(ScreenshotFolder() + "/ko_main_real_page_vantu16_feet.png"));
 }
 
 }  // namespace komain_commands_test

@@ -212,3 +212,44 @@ TEST_F(KOPrintFormTest, PrintCommandOfTheWindowPrintsTheProjectReport) {
 }
 
 }  // namespace ko_print_form_test
+
+namespace ko_print_form_test {
+
+// The print command on the real page after a design: the graph page carries the page's side-view field and
+// "SPL vs Venue" graph.
+TEST_F(KOPrintFormTest, PrintCommandOnTheRealPagePrintsItsGraphs) {
+  Set_SimulPageFactoryForTests({});
+  Start();
+  window->Execute_VenueAdd();
+  window->Execute_VenueAdd();
+  ASSERT_TRUE(window->Actions().Run(*window->Actions().Action_Proc_Optimizer));
+  ASSERT_TRUE(window->Simul().IsOptimized());
+  uitest::ModalAnswerer answer([&](QDialog& d) {
+    if (auto* form = dynamic_cast<TForm_Print*>(&d); form != nullptr) {
+      QTest::mouseClick(form->Button_Print, Qt::LeftButton);
+    }
+    d.reject();
+  });
+  ASSERT_TRUE(window->Actions().Run(*window->Actions().Action_Project_Print));
+  kotest::Deliver();
+  ASSERT_EQ(printtest::ReadPdfInfo(pdfFile()).pages, 2);
+  const std::string text = printtest::ReadPdfText(pdfFile());
+  for (const char* t : {"Side-View SPL Field", "SPL on Venue-Planes", "SPL vs Venue", "Level (dB)", "(Meter)"}) {
+    EXPECT_NE(text.find(t), std::string::npos) << t << "\n" << text;
+  }
+  // Both halves of the graph page hold ink: the field above, the curve graph below.
+  const QImage page = printtest::RenderPdfPage(pdfFile(), 40, 2);
+  ASSERT_FALSE(page.isNull());
+  page.save(ScreenshotFolder() + "/ko_print_real_graphs.png");
+  auto inked = [&](int y0, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = 0; x < page.width(); ++x) n += page.pixel(x, y) != qRgb(255, 255, 255) ? 1 : 0;
+    return n;
+  };
+  const int h = page.height();
+  EXPECT_GT(inked(h / 8, h / 2), page.width() * 4);
+  EXPECT_GT(inked(h / 2, h * 7 / 8), page.width() * 4);
+}
+
+}  // namespace ko_print_form_test
