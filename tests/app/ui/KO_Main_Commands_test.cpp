@@ -17,6 +17,7 @@
 #include "KO_Speaker_Form.h"
 #include "PrivateMessages.h"
 #include "W_Files.h"
+#include "W_Files_Gui.h"
 #include "W_Stream.h"
 #include "XG_CurveDataListGraph.h"
 #include "XG_Graph_Contour.h"
@@ -459,6 +460,69 @@ TEST_F(KORealPageCommandsTest, CtrlEnterFillsThePageGraphsAndCtrlRReachesTheFocu
   ASSERT_GT(bytes.size(), dqt + 6);
   EXPECT_EQ(static_cast<unsigned char>(bytes[dqt + 4]) & 0x0F, 0) << "the luminance table first";
   EXPECT_EQ(static_cast<unsigned char>(bytes[dqt + 5]), 10);
+}
+
+TEST_F(KORealPageCommandsTest, ShiftedKeysHelpAndExitReachTheirCommandsFromTheEditors) {
+  Start();
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  window->Execute_VenueAdd();
+  QTableWidget* grid = Real().Grid_Venue;
+  Key(Qt::Key_Return, Qt::ControlModifier, grid);
+  ASSERT_TRUE(window->Simul().IsOptimized()) << (Texts().empty() ? "" : Texts().back());
+  // A valid steering target, so that Ctrl+Shift+S writes without a dialog.
+  const std::string a = Path("A/");
+  fs::create_directories(a);
+  ScriptFiles({Chosen(a + "x.bef")});
+  ASSERT_TRUE(A().Run(*A().Action_FilterFile_SaveAs));
+  ASSERT_TRUE(fs::exists(a + "x_SFR.bin"));
+  const std::string manual = Combine_Path(Get_ExeFolder(), "Vantu Manual.pdf");
+  ASSERT_FALSE(fs::exists(manual));
+  TWGraph_Contour& contour = Real().Graphs().ContourGraph();
+  grid->setCurrentCell(0, TFrame_Simul::kColX2);
+
+  // Each key arranges what its command changes and says whether the command ran.
+  struct Case {
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifiers mods;
+    std::function<void()> arrange;
+    std::function<bool()> ran;
+  };
+  std::size_t texts = 0;
+  const std::vector<Case> cases = {
+      {"Ctrl+Shift+S", Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier, [&] { fs::remove(a + "x_SFR.bin"); },
+       [&] { return fs::exists(a + "x_SFR.bin") && DialogCount() == 1u; }},
+      {"Ctrl+Shift+Enter", Qt::Key_Return, Qt::ControlModifier | Qt::ShiftModifier,
+       [&] { contour.CurveList().Clear(); }, [&] { return contour.CurveList().Get_NumCurves() == 40; }},
+      {"F1", Qt::Key_F1, Qt::NoModifier, [&] { texts = Texts().size(); },
+       [&] {
+         return Texts().size() == texts + 1 && Texts().back() == "Help-file currently not available:\r\n" + manual;
+       }},
+      // Exit asks to save the modified project; the default answer, Cancel, keeps the window open.
+      {"Alt+F4", Qt::Key_F4, Qt::AltModifier,
+       [&] {
+         window->MainFiler().SetModified();
+         texts = Texts().size();
+       },
+       [&] { return Texts().size() == texts + 1 && Texts().back() == Get_SaveProjectText("") && window->isVisible(); }},
+  };
+  for (const Case& c : cases) {
+    for (const bool inCell : {true, false}) {
+      QWidget* target = Real().NEd_Speaker_Height;
+      if (inCell) {
+        grid->editItem(grid->currentItem());
+        Deliver();
+        target = QApplication::focusWidget();
+        ASSERT_NE(target, nullptr);
+        ASSERT_NE(target, grid) << "no cell editor open";
+      }
+      c.arrange();
+      ASSERT_FALSE(c.ran()) << c.name;
+      Key(c.key, c.mods, target);
+      EXPECT_TRUE(c.ran()) << c.name << (inCell ? " in a cell editor" : " in the height edit");
+    }
+  }
 }
 
 TEST_F(KORealPageCommandsTest, SpeakerAndPreferencesChangeThePageByKeyAndDoubleClick) {

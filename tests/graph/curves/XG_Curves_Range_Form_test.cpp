@@ -289,6 +289,39 @@ TEST_F(CurvesRangeFormTest, MaximizingButtonsAndUndo) {
   EXPECT_EQ(g->zLRange().max, 3.0);
 }
 
+TEST_F(CurvesRangeFormTest, AbscissaMaximizingButtonsFollowTheShiftAndUndo) {
+  auto g = MakeGraph();
+  TForm_CurvesRange f(g.get(), TGraphAxisTypes::gar_xAxis);
+  f.show();
+  EXPECT_EQ(f.X.Button_Auto, nullptr) << "the x page has no fourth button";
+  struct Case {
+    QPushButton* button;
+    int32_t number;
+    bool shift;
+  };
+  for (const Case c : {Case{f.X.Button_Full, 0, false}, Case{f.X.Button_Min, 1, false}, Case{f.X.Button_Max, 2, false},
+                       Case{f.X.Button_Full, 0, true}, Case{f.X.Button_Min, 1, true}, Case{f.X.Button_Max, 2, true}}) {
+    if (f.X.Check_Shift->isChecked() != c.shift) f.X.Check_Shift->click();
+    ASSERT_EQ(g->Get_RangeShifting(TGraphAxisTypes::gar_xAxis), c.shift);
+    g->SetxRange({2.0, 5.0});
+    auto twin = MakeGraph();
+    twin->Set_RangeShifting(TGraphAxisTypes::gar_xAxis, c.shift);
+    twin->SetxRange({2.0, 5.0});
+    twin->AutoRange_xAxis(Get_MaximizingType_xAxis(c.shift, c.number));
+    RangeLog log(*g);
+    c.button->click();
+    EXPECT_EQ(g->GetxRange().min, twin->GetxRange().min) << c.number << c.shift;
+    EXPECT_EQ(g->GetxRange().max, twin->GetxRange().max) << c.number << c.shift;
+    EXPECT_FALSE(g->GetxRange().min == 2.0 && g->GetxRange().max == 5.0) << c.number << c.shift;
+    EXPECT_TRUE(log.Has(TGraphRangeTypes::grt_xAxisAuto)) << c.number << c.shift;
+  }
+  g->SetxRange({3.0, 4.0});
+  f.X.Button_Full->click();
+  f.X.Button_Undo->click();
+  EXPECT_EQ(g->GetxRange().min, 3.0);
+  EXPECT_EQ(g->GetxRange().max, 4.0);
+}
+
 TEST_F(CurvesRangeFormTest, IsoGridQuestionAndShowRange) {
   auto g = MakeGraph(TGraphTypes::gt_Cartesian, false);
   g->StyleLayout().FGrid.SizingType = TGraphSizingTypes::gsz_AspectRatio;
