@@ -11,7 +11,7 @@
 //   SideViewMapOnly, SideViewDrawOnly   the two halves of the side-view redraw
 // Figures (Release, a machine at load 8-11 on 8 cores, taskset -c 7, medians of five repetitions): side view
 // 20.9-21.5 ms (MapToGrid 3.1 ms) against 16.2-17.4 ms for the plain loop (1.3x; 28.3 ms before the band-pass work);
-// 41 x 41 x 20 3.7 ms; 800 x 600 x 100 134 ms; band pass 41 x 41 x 20 bounded 3.4 ms, straightforward 14 ms (README,
+// 41 x 41 x 20 3.7 ms; 800 x 600 x 100 134 ms; band pass 41 x 41 x 20 bounded 3.4 ms, straightforward 14 ms (docs/performance.md,
 // "Contour grid performance").
 
 #include <benchmark/benchmark.h>

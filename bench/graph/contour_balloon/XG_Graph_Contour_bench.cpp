@@ -2,7 +2,7 @@
 // with outlines: SizeAll, then Paint_All) and the deferred resize back to a cached size, against a bare
 // QPainter::drawImage of the same size in the same run.  Goal: the redraw under 8 ms (a 120 Hz drag), the cached
 // resize under 2 ms.  Figures (Release, taskset -c 7, load 8-11, medians of five): redraw 5.3-5.9 ms, cached
-// resize 1.6-2.3 ms, drawImage 0.28-0.36 ms (README, "Contour performance").
+// resize 1.6-2.3 ms, drawImage 0.28-0.36 ms (docs/performance.md, "Contour performance").
 
 #include <benchmark/benchmark.h>
 
