@@ -77,13 +77,6 @@ class InternalHold {
   bool old_;
 };
 
-TMTNEdit* NumberEdit(QWidget* aParent, double aMin, double aMax) {
-  auto* e = new TMTNEdit(aParent);
-  e->ChangeUnit(6, ut_SCI, aMin, aMax, 0.0);
-  e->setFixedWidth(130);
-  return e;
-}
-
 }  // namespace xg_contour_range
 
 namespace crf = xg_contour_range;
@@ -168,66 +161,12 @@ void TForm_ContourRange::Create_Page(int32_t aPage, const char* aCaption) {
   p.Tab = new QWidget(PageControl);
   PageControl->addTab(p.Tab, QString::fromUtf8(aCaption));
   QWidget* t = p.Tab;
-  p.NEd_Min = crf::NumberEdit(t, -1e15, 1e15);
-  p.NEd_Max = crf::NumberEdit(t, -1e15, 1e15);
-  p.Label_Units = new QLabel(t);
-  p.Label_AxisType = new QLabel(QStringLiteral("Axis type"), t);
-  p.Combo_AxisType = new QComboBox(t);
-  p.Check_Shift = new QCheckBox(QStringLiteral("Shift range"), t);
-  p.Label_Range = new QLabel(t);
-  p.Button_Undo = new QPushButton(QString::fromUtf8("\u21B6"), t);
-  p.Button_Undo->setToolTip(QStringLiteral("Previous range"));
-  p.Button_Undo->setFixedWidth(30);
-  p.Check_LockSibling = new QCheckBox(QStringLiteral("Assign to siblings as well"), t);
-  auto* group = new QGroupBox(QStringLiteral("Maximizing"), t);
-  p.Button_Full = new QPushButton(QStringLiteral("&Full"), group);
-  p.Button_Min = new QPushButton(QStringLiteral("&Min"), group);
-  p.Button_Max = new QPushButton(QStringLiteral("Ma&x"), group);
-  p.Label_Step = new QLabel(QStringLiteral("Step size"), group);
-  p.NEd_Step = crf::NumberEdit(group, 1e-15, 1e15);
-  p.NEd_Step->SetAA_BlankAsZero(true);
-  p.NEd_Step->SetAA_Spin(sed_log);
-  p.Combo_StepLog = new QComboBox(group);
-  p.Combo_RoundingMode = new QComboBox(group);
-  p.Combo_RoundingMode->addItems({QStringLiteral("Auto"), QStringLiteral("Headroom"), QStringLiteral("On value")});
-  p.Label_GridErr = new QLabel(group);
-  p.Label_GridErr->setStyleSheet(QStringLiteral("color: #c00000"));
-  auto* gl = new QGridLayout(group);
-  auto* maxButtons = new QHBoxLayout;
-  maxButtons->addWidget(p.Button_Full);
-  maxButtons->addWidget(p.Button_Min);
-  maxButtons->addWidget(p.Button_Max);
-  gl->addLayout(maxButtons, 0, 0, 1, 3);
-  gl->addWidget(p.Label_Step, 1, 0);
-  gl->addWidget(p.NEd_Step, 1, 1);
-  gl->addWidget(p.Combo_StepLog, 1, 2);
-  gl->addWidget(new QLabel(QStringLiteral("Rounding mode"), group), 2, 0);
-  gl->addWidget(p.Combo_RoundingMode, 2, 1, 1, 2);
-  gl->addWidget(p.Label_GridErr, 3, 0, 1, 3);
-  for (QPushButton* b : {p.Button_Full, p.Button_Min, p.Button_Max, p.Button_Auto, p.Button_Undo})
-    if (b != nullptr) b->setAutoDefault(false);
-
-  auto* grid = new QGridLayout(t);
-  grid->addWidget(new QLabel(QStringLiteral("Min"), t), 1, 0);
-  grid->addWidget(p.NEd_Min, 1, 1);
-  grid->addWidget(new QLabel(QStringLiteral("Max"), t), 2, 0);
-  grid->addWidget(p.NEd_Max, 2, 1);
-  grid->addWidget(p.Button_Undo, 1, 2);
-  grid->addWidget(new QLabel(QStringLiteral("Units:"), t), 3, 0);
-  grid->addWidget(p.Label_Units, 3, 1);
-  p.NEd_LigShift = crf::NumberEdit(t, -1e15, 1e15);
+  QGridLayout* grid = Create_RangeAxisControls(t, p, false);
+  p.NEd_LigShift = Create_RangeNumberEdit(t, -1e15, 1e15);
   auto* ligLabel = new QLabel(QStringLiteral("Lig center"), t);
   p.NEd_LigShift->SetAA_CaptionLabel(ligLabel);
   grid->addWidget(ligLabel, 4, 0);
   grid->addWidget(p.NEd_LigShift, 4, 1);
-  grid->addWidget(p.Label_AxisType, 5, 0);
-  grid->addWidget(p.Combo_AxisType, 5, 1);
-  grid->addWidget(p.Check_Shift, 6, 0, 1, 2);
-  grid->addWidget(p.Label_Range, 7, 0, 1, 3);
-  grid->addWidget(group, 0, 4, 9, 1);
-  grid->addWidget(p.Check_LockSibling, 9, 0, 1, 5);
-  grid->setRowStretch(8, 1);
-  grid->setColumnStretch(3, 1);
 
   Fill_AxisTypeCombo(aPage == kPageX ? crf::kXAxisSet : crf::kYAxisSet, p.Combo_AxisType);
   for (TMTNEdit* e : {p.NEd_Min, p.NEd_Max, p.NEd_LigShift, p.NEd_Step})
@@ -281,7 +220,7 @@ void TForm_ContourRange::Create_yExtras() {
   connect(Check_IsPeriodic, &QCheckBox::clicked, this, [this] { Check_IsPeriodic_Click(); });
   Combo_yIsoMode = new QComboBox(t);
   connect(Combo_yIsoMode, &QComboBox::activated, this, [this](int) { Combo_yIsoMode_Change(); });
-  NEd_yIso = crf::NumberEdit(t, 0.0, 1e15);
+  NEd_yIso = Create_RangeNumberEdit(t, 0.0, 1e15);
   Label_yIso = new QLabel(t);
   Label_yxRange = new QLabel(t);
   NEd_yIso->SetAA_CaptionLabel(Label_yIso);

@@ -38,13 +38,6 @@ bool HasFocus(const QObject* aSender) {
   return w != nullptr && w->window()->focusWidget() == w;
 }
 
-TMTNEdit* ZNumberEdit(QWidget* aParent, double aMin, double aMax) {
-  auto* e = new TMTNEdit(aParent);
-  e->ChangeUnit(6, ut_SCI, aMin, aMax, 0.0);
-  e->setFixedWidth(130);
-  return e;
-}
-
 QString ZLabelText(const std::string& s) {
   QString q = QString::fromStdString(s);
   q.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -55,31 +48,33 @@ QString ZLabelText(const std::string& s) {
 
 namespace zrp = xg_zrange_page;
 
-TFrame_ZRange::TFrame_ZRange(QWidget* aParent,
-                             std::unique_ptr<TZRangeTarget> aTarget,
-                             QLabel* aStatusPane,
-                             bool& aRememberedLock)
-    : QWidget(aParent), FTarget(std::move(aTarget)), FStatusPane(aStatusPane), FRememberedLock(aRememberedLock) {
-  TRangeAxisControls& p = FCtrls;
-  p.Tab = this;
-  p.NEd_Min = zrp::ZNumberEdit(this, -1e15, 1e15);
-  p.NEd_Max = zrp::ZNumberEdit(this, -1e15, 1e15);
-  p.Label_Units = new QLabel(this);
-  p.Label_AxisType = new QLabel(QStringLiteral("Axis type"), this);
-  p.Combo_AxisType = new QComboBox(this);
-  p.Check_Shift = new QCheckBox(QStringLiteral("Shift range"), this);
-  p.Label_Range = new QLabel(this);
-  p.Button_Undo = new QPushButton(QString::fromUtf8("\u21B6"), this);
+TMTNEdit* Create_RangeNumberEdit(QWidget* aParent, double aMin, double aMax) {
+  auto* e = new TMTNEdit(aParent);
+  e->ChangeUnit(6, ut_SCI, aMin, aMax, 0.0);
+  e->setFixedWidth(130);
+  return e;
+}
+
+QGridLayout* Create_RangeAxisControls(QWidget* aTab, TRangeAxisControls& p, bool aWithAutoButton) {
+  p.Tab = aTab;
+  p.NEd_Min = Create_RangeNumberEdit(aTab, -1e15, 1e15);
+  p.NEd_Max = Create_RangeNumberEdit(aTab, -1e15, 1e15);
+  p.Label_Units = new QLabel(aTab);
+  p.Label_AxisType = new QLabel(QStringLiteral("Axis type"), aTab);
+  p.Combo_AxisType = new QComboBox(aTab);
+  p.Check_Shift = new QCheckBox(QStringLiteral("Shift range"), aTab);
+  p.Label_Range = new QLabel(aTab);
+  p.Button_Undo = new QPushButton(QString::fromUtf8("\u21B6"), aTab);
   p.Button_Undo->setToolTip(QStringLiteral("Previous range"));
   p.Button_Undo->setFixedWidth(30);
-  p.Check_LockSibling = new QCheckBox(QStringLiteral("Assign to siblings as well"), this);
-  auto* group = new QGroupBox(QStringLiteral("Maximizing"), this);
+  p.Check_LockSibling = new QCheckBox(QStringLiteral("Assign to siblings as well"), aTab);
+  auto* group = new QGroupBox(QStringLiteral("Maximizing"), aTab);
   p.Button_Full = new QPushButton(QStringLiteral("&Full"), group);
   p.Button_Min = new QPushButton(QStringLiteral("&Min"), group);
   p.Button_Max = new QPushButton(QStringLiteral("Ma&x"), group);
-  p.Button_Auto = new QPushButton(QStringLiteral("&Fixed"), group);
+  if (aWithAutoButton) p.Button_Auto = new QPushButton(QStringLiteral("&Fixed"), group);
   p.Label_Step = new QLabel(QStringLiteral("Step size"), group);
-  p.NEd_Step = zrp::ZNumberEdit(group, 1e-15, 1e15);
+  p.NEd_Step = Create_RangeNumberEdit(group, 1e-15, 1e15);
   p.NEd_Step->SetAA_BlankAsZero(true);
   p.NEd_Step->SetAA_Spin(sed_log);
   p.Combo_StepLog = new QComboBox(group);
@@ -89,7 +84,8 @@ TFrame_ZRange::TFrame_ZRange(QWidget* aParent,
   p.Label_GridErr->setStyleSheet(QStringLiteral("color: #c00000"));
   auto* gl = new QGridLayout(group);
   auto* maxButtons = new QHBoxLayout;
-  for (QPushButton* b : {p.Button_Full, p.Button_Min, p.Button_Max, p.Button_Auto}) maxButtons->addWidget(b);
+  for (QPushButton* b : {p.Button_Full, p.Button_Min, p.Button_Max, p.Button_Auto})
+    if (b != nullptr) maxButtons->addWidget(b);
   gl->addLayout(maxButtons, 0, 0, 1, 3);
   gl->addWidget(p.Label_Step, 1, 0);
   gl->addWidget(p.NEd_Step, 1, 1);
@@ -98,19 +94,15 @@ TFrame_ZRange::TFrame_ZRange(QWidget* aParent,
   gl->addWidget(p.Combo_RoundingMode, 2, 1, 1, 2);
   gl->addWidget(p.Label_GridErr, 3, 0, 1, 3);
   for (QPushButton* b : {p.Button_Full, p.Button_Min, p.Button_Max, p.Button_Auto, p.Button_Undo})
-    b->setAutoDefault(false);
-  Combo_zBodeType = new QComboBox(this);
-  Fill_SingleBodeTypeCombo(Combo_zBodeType, true);
+    if (b != nullptr) b->setAutoDefault(false);
 
-  auto* grid = new QGridLayout(this);
-  grid->addWidget(new QLabel(QStringLiteral("Bode type"), this), 0, 0);
-  grid->addWidget(Combo_zBodeType, 0, 1);
-  grid->addWidget(new QLabel(QStringLiteral("Min"), this), 1, 0);
+  auto* grid = new QGridLayout(aTab);
+  grid->addWidget(new QLabel(QStringLiteral("Min"), aTab), 1, 0);
   grid->addWidget(p.NEd_Min, 1, 1);
   grid->addWidget(p.Button_Undo, 1, 2);
-  grid->addWidget(new QLabel(QStringLiteral("Max"), this), 2, 0);
+  grid->addWidget(new QLabel(QStringLiteral("Max"), aTab), 2, 0);
   grid->addWidget(p.NEd_Max, 2, 1);
-  grid->addWidget(new QLabel(QStringLiteral("Units:"), this), 3, 0);
+  grid->addWidget(new QLabel(QStringLiteral("Units:"), aTab), 3, 0);
   grid->addWidget(p.Label_Units, 3, 1);
   grid->addWidget(p.Label_AxisType, 5, 0);
   grid->addWidget(p.Combo_AxisType, 5, 1);
@@ -120,11 +112,25 @@ TFrame_ZRange::TFrame_ZRange(QWidget* aParent,
   grid->addWidget(p.Check_LockSibling, 9, 0, 1, 5);
   grid->setRowStretch(8, 1);
   grid->setColumnStretch(3, 1);
+  return grid;
+}
+
+TFrame_ZRange::TFrame_ZRange(QWidget* aParent,
+                             std::unique_ptr<TZRangeTarget> aTarget,
+                             QLabel* aStatusPane,
+                             bool& aRememberedLock)
+    : QWidget(aParent), FTarget(std::move(aTarget)), FStatusPane(aStatusPane), FRememberedLock(aRememberedLock) {
+  TRangeAxisControls& p = FCtrls;
+  QGridLayout* grid = Create_RangeAxisControls(this, p, true);
+  Combo_zBodeType = new QComboBox(this);
+  Fill_SingleBodeTypeCombo(Combo_zBodeType, true);
+  grid->addWidget(new QLabel(QStringLiteral("Bode type"), this), 0, 0);
+  grid->addWidget(Combo_zBodeType, 0, 1);
   if (FTarget->HasRenderLevel()) {
     Combo_RenderLevelType = new QComboBox(this);
     Combo_RenderLevelType->addItems(
         {QStringLiteral("Show all levels"), QStringLiteral("Below value"), QStringLiteral("Below difference to max")});
-    NEd_RenderLevel = zrp::ZNumberEdit(this, -1e15, 1e15);
+    NEd_RenderLevel = Create_RangeNumberEdit(this, -1e15, 1e15);
     auto* levelLabel = new QLabel(QStringLiteral("Render level value"), this);
     NEd_RenderLevel->SetAA_CaptionLabel(levelLabel);
     auto* level = new QGridLayout;

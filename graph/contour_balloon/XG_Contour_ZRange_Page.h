@@ -51,6 +51,17 @@ struct TRangeAxisControls {
   QCheckBox* Check_LockSibling = nullptr;
 };
 
+class QGridLayout;
+
+// A number edit of the range pages: SCI format with 6 digits, 130 pixels wide.
+TMTNEdit* Create_RangeNumberEdit(QWidget* aParent, double aMin, double aMax);
+
+// Builds on aTab the controls every axis page of the range dialogs has (min, max, undo, units, axis type, shift,
+// range text, the maximizing group with step, step list and rounding mode, the sibling lock; with aWithAutoButton
+// the z pages' fourth maximizing button) and places them in aTab's grid, which it returns.  Rows 0 and 4 of that
+// grid are the page's own (the z page's Bode type, the x and y pages' Lig center).
+QGridLayout* Create_RangeAxisControls(QWidget* aTab, TRangeAxisControls& p, bool aWithAutoButton);
+
 // What the z page needs of its graph.
 class TZRangeTarget {
  public:
