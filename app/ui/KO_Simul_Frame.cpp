@@ -206,6 +206,12 @@ class TVenueGridDelegate : public QStyledItemDelegate {
     if (auto* combo = qobject_cast<QComboBox*>(editor)) {
       model->setData(index, combo->currentText());
     } else if (auto* spin = qobject_cast<QDoubleSpinBox*>(editor)) {
+      // Tab and Enter commit before the spin box has read its typed text (it reads it only when it loses the
+      // focus, after the editor is gone): the text is read here first, so that a typed value is never lost.
+      {
+        const QSignalBlocker block(spin);
+        spin->interpretText();
+      }
       const QString text = ToQ(FloatToStr_FixedTrim(2, false, spin->value()));
       if (index.data(Qt::EditRole).toString() != text) model->setData(index, text);
     } else {
