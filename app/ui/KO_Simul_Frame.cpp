@@ -197,6 +197,10 @@ class TVenueGridDelegate : public QStyledItemDelegate {
       } catch (const Exception&) {
       }
       spin->setValue(v);
+    } else if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+      // The view hands the data on again for every change of the cell, the row's highlight included: an unchanged
+      // text is not set again, so that the text selected on entering the cell stays selected and typing replaces it.
+      if (line->text() != text) line->setText(text);
     } else {
       QStyledItemDelegate::setEditorData(editor, index);
     }

@@ -32,6 +32,7 @@ TEST_F(DayTest, FirstStartAndAProjectTypedWithKeysOnly) {
     EXPECT_EQ(v.SPL2, it.spl2) << r;
     EXPECT_EQ(v.Pos10, (T2Vector{double(it.x1), double(it.y1)})) << r;
     EXPECT_EQ(v.Pos20, (T2Vector{double(it.x2), double(it.y2)})) << r;
+    EXPECT_EQ(simul.VenueItem_GetLabelStr(r), it.label) << r;
   }
   EXPECT_TRUE(simul.Can_Optimize());
   EXPECT_FALSE(simul.IsOptimized());
@@ -49,6 +50,7 @@ TEST_F(DayTest, FirstStartAndAProjectTypedWithKeysOnly) {
     EXPECT_EQ(page.Grid_Venue->item(r, TFrame_Simul::kColNo)->text(), QString::number(r + 1));
     for (int c = 0; c < 6; ++c)
       EXPECT_EQ(page.Grid_Venue->item(r, TFrame_Simul::kColSPL1 + c)->text(), QString::number(values[c])) << r << c;
+    EXPECT_EQ(page.Grid_Venue->item(r, TFrame_Simul::kColLabel)->text(), QString::fromLatin1(it.label)) << r;
   }
   EXPECT_TRUE(window->windowTitle().contains(QStringLiteral("(new)"))) << window->windowTitle().toStdString();
   EXPECT_TRUE(window->grab().save(QString::fromStdString(ScreenshotPath("day_typed.png"))));

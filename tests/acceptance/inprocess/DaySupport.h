@@ -66,8 +66,10 @@ inline double DayLevel(double aPressure) { return 20.0 * std::log10(aPressure / 
 // The venue items the user types: from x1 to x2 at heights y1, y2, with the target levels.
 struct DayVenueItem {
   int spl1, spl2, x1, x2, y1, y2;
+  const char* label;
 };
-inline constexpr DayVenueItem kDayItems[3] = {{94, 88, 2, 12, 0, 0}, {88, 84, 12, 22, 0, 1}, {84, 80, 22, 30, 1, 2}};
+inline constexpr DayVenueItem kDayItems[3] = {
+    {94, 88, 2, 12, 0, 0, "Stalls"}, {88, 84, 12, 22, 0, 1, "Rear"}, {84, 80, 22, 30, 1, 2, "Gallery"}};
 inline constexpr int kDayHeight = 4;
 inline constexpr int kDayTilt = 3;
 
@@ -82,7 +84,7 @@ class DayTest : public acceptance::AcceptanceTest {
     QTest::keyClick(w, aKey, aMods);
     kotest::Deliver(2);
   }
-  // Digits typed one after the other into whatever has the focus (the first opens a grid cell's editor).
+  // Digits (or a label) typed one after the other into whatever has the focus (the first opens a grid cell's editor).
   void Type(const std::string& aDigits) {
     for (char c : aDigits) {
       QWidget* w = QApplication::focusWidget();
@@ -108,7 +110,8 @@ class DayTest : public acceptance::AcceptanceTest {
   }
 
   // File > New project, Vantu64 through the speaker choice (F8), then height, tilt and the three venue items
-  // typed: Tab, digits and Enter (the first item added from Edit > Add venue item, the others with Insert).
+  // typed: Tab, digits and Enter (the first item added from Edit > Add venue item, the others with Insert), and
+  // each item's label.
   void TypeTheProject() {
     Trigger(A().Menu_File, QStringLiteral("&New project"));
     TFrame_Simul& page = SimulPage();
@@ -148,8 +151,10 @@ class DayTest : public acceptance::AcceptanceTest {
       const int values[6] = {it.spl1, it.spl2, it.x1, it.x2, it.y1, it.y2};
       for (int c = 0; c < 6; ++c) {
         Type(std::to_string(values[c]));
-        Press(c < 5 ? Qt::Key_Tab : Qt::Key_Return);
+        Press(Qt::Key_Tab);
       }
+      Type(it.label);
+      Press(Qt::Key_Return);
     }
   }
 
