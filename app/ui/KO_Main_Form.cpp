@@ -112,6 +112,9 @@ TForm_KOMain::TForm_KOMain(QWidget* aOwner) : TForm_MainBase(aOwner) {
 }
 
 TForm_KOMain::~TForm_KOMain() {
+  // A focused widget of the page would hand its focus on while the page goes, and the focus change updates the
+  // actions, whose enabling asks the page being destroyed: the focus leaves the window first.
+  if (QWidget* focus = QApplication::focusWidget(); focus != nullptr && isAncestorOf(focus)) focus->clearFocus();
   // The page refers to the model: it goes first, then the model (which closes the engine binding).
   FFrame_Simul.reset();
   FSimul.reset();
