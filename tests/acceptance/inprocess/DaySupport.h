@@ -93,7 +93,10 @@ class DayTest : public acceptance::AcceptanceTest {
     }
     kotest::Deliver(2);
   }
+  // A menu entry chosen, in the active window (a closed dialog leaves no window active on this platform).
   void Trigger(QMenu* aMenu, const QString& aText) {
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     QAction* e = DayMenuEntry(aMenu, aText);
     ASSERT_NE(e, nullptr) << aText.toStdString();
     A().Dispatcher().updateFor(window.get());
