@@ -185,6 +185,37 @@ TEST_F(SimulFrameTest, SpinInTheGridStoresAtOnceWhateverTheLocale) {
   QLocale::setDefault(old);
 }
 
+// Typed into the cells as a keyboard delivers it: each value is kept when the cell is left with Tab or Enter, and a
+// label typed over a copied one replaces it.
+TEST_F(SimulFrameTest, TypedCellsAreKeptWhenLeftWithTabOrEnter) {
+  frame->window()->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(frame->window()));
+  Add();
+  Grid().item(0, TFrame_Simul::kColLabel)->setText(QStringLiteral("Old"));
+  Grid().setFocus();
+  Grid().setCurrentCell(0, TFrame_Simul::kColSPL1);
+  auto type = [](const char* aText, Qt::Key aEnd) {
+    for (const char* c = aText; *c != 0; ++c) QTest::keyClick(QApplication::focusWidget(), *c);
+    QTest::keyClick(QApplication::focusWidget(), aEnd);
+    kotest::Deliver(2);
+  };
+  type("91", Qt::Key_Tab);
+  type("77", Qt::Key_Tab);
+  type("3", Qt::Key_Return);
+  const TKOVenueItemRec r = simul->VenueItem_GetValues(0);
+  EXPECT_EQ(r.SPL1, 91);
+  EXPECT_EQ(r.SPL2, 77);
+  EXPECT_EQ(r.Pos10.x, 3);
+  EXPECT_EQ(Cell(0, TFrame_Simul::kColX1), QStringLiteral("3"));
+  Grid().setCurrentCell(0, TFrame_Simul::kColY2);
+  kotest::Deliver();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  kotest::Deliver(2);
+  ASSERT_EQ(Grid().currentColumn(), TFrame_Simul::kColLabel);
+  type("New", Qt::Key_Return);
+  EXPECT_EQ(simul->VenueItem_GetLabelStr(0), "New");
+}
+
 TEST_F(SimulFrameTest, GridNumbersAreReadWithPointOrCommaAndCleaned) {
   struct Case {
     const char* text;
