@@ -1,6 +1,7 @@
 #include "KO_Main_Form.h"
 
 #include <QApplication>
+#include <QTabBar>
 #include <QBuffer>
 #include <QByteArray>
 #include <QDragEnterEvent>
@@ -128,7 +129,9 @@ void TForm_KOMain::Create_Pages() {
   PageControl = new QTabWidget(this);
   PageControl->setObjectName(QStringLiteral("PageControl"));
   PageControl->setTabPosition(QTabWidget::West);
-  PageControl->setStyleSheet(QStringLiteral("QTabBar::tab { width: 30px; height: 100px; }"));
+  // On the page control's own tab bar only: a sheet on the page control would reach every tab widget of the pages
+  // and of the dialogs they own (a graph's layout dialog showed its tabs 30 pixels wide, their captions cut).
+  PageControl->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { width: 30px; height: 100px; }"));
   layout->addWidget(PageControl, 1);
 
   TabSheet_Simul = new QWidget();

@@ -133,6 +133,12 @@ TEST_F(DayTest, OptimiseFromTheMenuAndTheShortcutPaintsTheModelsSoundField) {
   EXPECT_GT(curvePaints.count, curvesBefore);
   checkCurves();
   checkField();
+
+  // The program closed with the focus in the level graph ends cleanly (the page goes before the window's actions
+  // could ask it anything).
+  curves.setFocus();
+  ASSERT_EQ(QApplication::focusWidget(), &curves);
+  window.reset();
 }
 
 }  // namespace acceptance_day

@@ -25,7 +25,7 @@ struct DayProjectState {
   QString height, tilt, speakerName;
 };
 
-DayProjectState Capture(TForm_KOMain& aWindow, TFrame_Simul& aPage) {
+DayProjectState DayCapture(TForm_KOMain& aWindow, TFrame_Simul& aPage) {
   DayProjectState s;
   const TKOSimul& simul = aWindow.Simul();
   s.speaker = simul.SpeakerItem_GetValues();
@@ -116,7 +116,7 @@ TEST_F(DayTest, SavedClosedAndReopenedProjectIsTheSameAndDesignsTheSameSteeringF
   ASSERT_TRUE(fs::exists(project));
   EXPECT_FALSE(window->MainFiler().Modified());
   EXPECT_TRUE(window->windowTitle().contains(QStringLiteral("day"))) << window->windowTitle().toStdString();
-  const DayProjectState saved = Capture(*window, SimulPage());
+  const DayProjectState saved = DayCapture(*window, SimulPage());
   const std::string savedBytes = DayReadAll(project);
   window->close();
   kotest::Deliver();
@@ -127,7 +127,7 @@ TEST_F(DayTest, SavedClosedAndReopenedProjectIsTheSameAndDesignsTheSameSteeringF
   ScriptFiles({kotest::Chosen(project)});
   Trigger(A().Menu_File, QStringLiteral("&Open project..."));
   ASSERT_EQ(window->MainFiler().ProjectFilename(), project);
-  const DayProjectState reopened = Capture(*window, SimulPage());
+  const DayProjectState reopened = DayCapture(*window, SimulPage());
   EXPECT_EQ(reopened.speaker.SpeakerType, saved.speaker.SpeakerType);
   EXPECT_EQ(reopened.speaker.Pos, saved.speaker.Pos);
   EXPECT_EQ(reopened.speaker.Angle, saved.speaker.Angle);

@@ -1,6 +1,7 @@
 // A user's day, the evening: a colour scale of the side view's layout style changed through the graph's layout
 // dialog, saved with the project, and found again with the preferences after the program was started anew.
 #include <QListWidget>
+#include <QTabBar>
 
 #include "DaySupport.h"
 #include "KO_Pref_Form.h"
@@ -45,6 +46,11 @@ TEST_F(DayTest, ALayoutColourScaleAndThePreferencesOutliveARestart) {
         d.reject();
         return;
       }
+      // Every tab shows its whole caption (the main window's tab sizes stay on its own tab bar).
+      const QTabBar& tabs = *form->PageControl->tabBar();
+      for (int t = 0; t < tabs.count(); ++t)
+        EXPECT_GE(tabs.tabRect(t).width(), tabs.fontMetrics().horizontalAdvance(tabs.tabText(t)))
+            << tabs.tabText(t).toStdString();
       form->PageControl->setCurrentIndex(TForm_ContourLayout::kTabColors);
       for (int r = 0; r < form->Listbox_Colors->count(); ++r) {
         const TContourColor* scale = form->RowScale(r);

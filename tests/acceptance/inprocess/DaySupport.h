@@ -82,7 +82,7 @@ class DayTest : public acceptance::AcceptanceTest {
     QWidget* w = QApplication::focusWidget();
     ASSERT_NE(w, nullptr) << "no focus";
     QTest::keyClick(w, aKey, aMods);
-    kotest::Deliver(2);
+    kotest::Deliver(1);
   }
   // Digits (or a label) typed one after the other into whatever has the focus (the first opens a grid cell's editor).
   void Type(const std::string& aDigits) {
@@ -91,7 +91,7 @@ class DayTest : public acceptance::AcceptanceTest {
       ASSERT_NE(w, nullptr) << "no focus";
       QTest::keyClick(w, c);
     }
-    kotest::Deliver(2);
+    kotest::Deliver(1);
   }
   // A menu entry chosen, in the active window (a closed dialog leaves no window active on this platform).
   void Trigger(QMenu* aMenu, const QString& aText) {
