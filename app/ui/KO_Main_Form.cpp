@@ -1,7 +1,6 @@
 #include "KO_Main_Form.h"
 
 #include <QApplication>
-#include <QTabBar>
 #include <QBuffer>
 #include <QByteArray>
 #include <QDragEnterEvent>
@@ -13,6 +12,7 @@
 #include <QMoveEvent>
 #include <QResizeEvent>
 #include <QShowEvent>
+#include <QTabBar>
 #include <QVBoxLayout>
 
 #include "EscapeLatch.h"

@@ -81,8 +81,7 @@ TEST_F(DayTest, ABalloonFileFromTheMenuIsReadByTheDriverAndListedByThePlugIn) {
   simul.Create_VertArcPoints(kBallonNumAngles, xs, kDayFarM, ys, nullptr);
   const TZahlVector x{xs[90], xs[120]}, y{ys[90], ys[120]};
   int32_t first = -1, last = -1;
-  Find_IndexRange(OctaveBand_Edges(kDayBalloonFrequ, 6), simul.BaseFrequs().data(), simul.BaseFrequsNum(), first,
-                  last);
+  Find_IndexRange(OctaveBand_Edges(kDayBalloonFrequ, 6), simul.BaseFrequs().data(), simul.BaseFrequsNum(), first, last);
   TZahlVector p(2);
   ASSERT_TRUE(simul.Calc_Field_SPL(x, y, first, last, p));
   const double onAxis = Pressure_ToDBSPL(p[0] * kDayFarM), down30 = Pressure_ToDBSPL(p[1] * kDayFarM);
@@ -117,9 +116,10 @@ TEST_F(DayTest, ABalloonFileFromTheMenuIsReadByTheDriverAndListedByThePlugIn) {
   const std::string tests = QCoreApplication::applicationDirPath().toStdString() + "/";  // beside this program
   const std::string host = Path("host");
   QProcess fixture;
-  fixture.start(QString::fromStdString(tests + "odra_host_fixture"),
-                {QString::fromStdString(host), QString::fromStdString(std::string(VANTU_BIN_DIR) + "/Odra/Dunmar-Vantu-v1.so"),
-                 QString::fromStdString(std::string(VANTU_BIN_DIR) + "/OdraDll2_Sub.so")});
+  fixture.start(
+      QString::fromStdString(tests + "odra_host_fixture"),
+      {QString::fromStdString(host), QString::fromStdString(std::string(VANTU_BIN_DIR) + "/Odra/Dunmar-Vantu-v1.so"),
+       QString::fromStdString(std::string(VANTU_BIN_DIR) + "/OdraDll2_Sub.so")});
   ASSERT_TRUE(fixture.waitForFinished(60000));
   ASSERT_EQ(fixture.exitCode(), 0) << fixture.readAllStandardError().toStdString();
   fs::copy_file(file, host + "/with/designer.vcb", fs::copy_options::overwrite_existing);

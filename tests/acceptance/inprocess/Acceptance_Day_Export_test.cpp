@@ -7,9 +7,9 @@
 
 #include "ByteStream.h"
 #include "ClipFormats.h"
+#include "DT_Export_Utils.h"
 #include "DT_Thread.h"
 #include "DaySupport.h"
-#include "DT_Export_Utils.h"
 #include "OutsidePrograms.h"
 #include "PrintTestSupport.h"
 #include "XG_Graph_DataExport.h"
