@@ -113,8 +113,8 @@ class DayTest : public acceptance::AcceptanceTest {
   }
 
   // File > New project, Vantu64 through the speaker choice (F8), then height, tilt and the three venue items
-  // typed: Tab, digits and Enter (the first item added from Edit > Add venue item, the others with Insert), and
-  // each item's label.
+  // typed: Tab, digits and Enter (the first item added from Edit > Add venue item by its keys, the others with
+  // Insert), and each item's label.
   void TypeTheProject() {
     Trigger(A().Menu_File, QStringLiteral("&New project"));
     TFrame_Simul& page = SimulPage();
@@ -140,7 +140,15 @@ class DayTest : public acceptance::AcceptanceTest {
     Type(std::to_string(kDayTilt));
     Press(Qt::Key_Tab);
 
-    Trigger(A().Menu_Edit, QStringLiteral("&Add venue item"));
+    // Edit > Add venue item by its keys: Alt+E opens the menu, A takes the entry.
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    Press(Qt::Key_E, Qt::AltModifier);
+    QWidget* menu = QApplication::activePopupWidget();
+    ASSERT_EQ(menu, A().Menu_Edit) << "Alt+E opens the Edit menu";
+    QTest::keyClick(menu, Qt::Key_A);
+    kotest::Deliver();
+    ASSERT_EQ(SimulPage().Grid_Venue->rowCount(), 1);
     for (int r = 0; r < 3; ++r) {
       if (r > 0) {
         page.Grid_Venue->setFocus();
