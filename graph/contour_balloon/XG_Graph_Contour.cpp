@@ -186,10 +186,21 @@ void TWGraph_Contour::Size_Data() {
   Render_Grid(zRE, hasValues, markers);
 }
 
+bool TWGraph_Contour::ShowsGridBitmap() const {
+  const TContourGrid& grid = CurGrid();
+  return grid.IsValid() || (FErrorGrid == FGridIndex && grid.Width() > 0);
+}
+
+bool TWGraph_Contour::DataCoversGraphRect() const {
+  const TContourGrid& grid = CurGrid();
+  const TRect gr = GraphRect();
+  return ShowsGridBitmap() && grid.Width() == ContourRectWidth(gr) && grid.Height() == ContourRectHeight(gr);
+}
+
 void TWGraph_Contour::Draw_Background(platform::Canvas& Canvas, platform::Bitmap32* Bmp) {
   const TContourGrid& grid = CurGrid();
   const TRect gr = GraphRect();
-  const bool showBitmap = grid.IsValid() || (FErrorGrid == FGridIndex && grid.Width() > 0);
+  const bool showBitmap = ShowsGridBitmap();
   const TBkGroundColorRec bk = Get_BkGroundColor(TGraphBkGroundTypes::gbk_BkGround);
   Canvas.setBrushStyle(platform::BrushStyle::Solid);
   if (bk.PaintType != TBkGroundPaintTypes::bp_Transparent) {

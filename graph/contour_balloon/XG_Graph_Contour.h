@@ -77,6 +77,9 @@ class TWGraph_Contour : public TWGraph_Marker {
   void Size_Data() override;
   // Background, the bitmap in use (else the graph rect colour), then the level legend and the outlines.
   void Draw_Background(platform::Canvas& Canvas, platform::Bitmap32* Bmp) override;
+  // The bitmap in use is shown and has the graph rect's size: its pixels, all opaque (every render starts with
+  // an opaque clear and draws over it), replace the graph rect.
+  bool DataCoversGraphRect() const override;
   TGraphViewRec GetGraphView() override;
   void SetPolarType(TGraphPolarTypes Value) override;
   TGraphPolarTypes GetPolarType() const override;
@@ -214,6 +217,8 @@ class TWGraph_Contour : public TWGraph_Marker {
 
  private:
   TContourGrid& CurGrid() const;
+  // The bitmap in use is painted: it shows the data or an error message of its render.
+  bool ShowsGridBitmap() const;
   void Invalidate_Grids();
   void Render_Grid(const TGraphRangeRec& zRE, bool aHasValues, std::vector<TGraphMarkerLevelLegend*>& aMarkers);
   // The level legend's levels from the z range, the outlines of the level-legend markers, the outline event.

@@ -172,6 +172,62 @@ TEST_F(ContourGraphTest, RenderFailureShowsItsMessageAndTheNextLayoutTheMap) {
   EXPECT_THROW(g->SizeAll(), std::runtime_error);
 }
 
+// The graph's paint that fills the graph rect before the bitmap covers it, as graphs without covering data do.
+class FillingContourGraph : public TWGraph_Contour {
+ public:
+  bool DataCoversGraphRect() const override { return false; }
+};
+
+// A shown bitmap replaces the graph rect: the grid bitmap leaves the graph rect's fills out and keeps every pixel,
+// for each contour type, a transparent contour background, a render error and a graph without values.
+TEST_F(ContourGraphTest, GridBitmapLeavesTheGraphRectToTheContourBitmap) {
+  FillingContourGraph ref;
+  for (TWGraph_Contour* c : {static_cast<TWGraph_Contour*>(g.get()), static_cast<TWGraph_Contour*>(&ref)}) {
+    TGraphStyle_Layout& s = c->StyleLayout();
+    s.FFont.Size = 9;
+    s.FFont.SizeGraphDyn = false;
+    s.FGrid.SizingType = TGraphSizingTypes::gsz_Window;
+    s.FGrid.BkGroundHSLs[TGraphBkGroundTypes::gbk_GraphRect] = {TBkGroundPaintTypes::bp_Opaque, 120 << 16};
+    c->resize(900, 500);
+    c->SetzBodeType(btLevel);
+    c->SetShowContourLevelLegend(true);
+  }
+  struct Case {
+    const char* name;
+    TContourTypes type;
+    bool transparent, fails, values;
+  };
+  const Case cases[] = {{"colors", TContourTypes::con_ColorsOnly, false, false, true},
+                        {"outlines", TContourTypes::con_OutlinesOnly, false, false, true},
+                        {"outlines on transparent", TContourTypes::con_OutlinesOnly, true, false, true},
+                        {"colors and outlines", TContourTypes::con_ColorsOutlines, false, false, true},
+                        {"none", TContourTypes::con_None, false, false, true},
+                        {"render error", TContourTypes::con_ColorsOnly, false, true, true},
+                        {"no values", TContourTypes::con_ColorsOnly, false, false, false}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    for (TWGraph_Contour* c : {static_cast<TWGraph_Contour*>(g.get()), static_cast<TWGraph_Contour*>(&ref)}) {
+      if (k.values) {
+        FillField(*c);
+      } else {
+        c->CreateCurves(0, 0, TDataPropRec{dom_Other, dbl_Peak, 1.0}, false);
+      }
+      c->UpdateGraph(TGraphAxisSet{TGraphAxisTypes::gar_xAxis, TGraphAxisTypes::gar_yAxis, TGraphAxisTypes::gar_zAxis});
+      TGraphStyle_Layout& s = c->StyleLayout();
+      s.Contours().FContourType = k.type;
+      s.FGrid.BkGroundHSLs[TGraphBkGroundTypes::gbk_Contour].PaintType =
+          k.transparent ? TBkGroundPaintTypes::bp_Transparent : TBkGroundPaintTypes::bp_Opaque;
+      c->FOnBeforeMapping = nullptr;
+      if (k.fails) c->FOnBeforeMapping = [] { throw Exception("Mapping failed here"); };
+      c->SizeAll();
+    }
+    EXPECT_EQ(g->DataCoversGraphRect(), k.values);
+    EXPECT_EQ(g->ShowsRenderError(), k.fails);
+    ASSERT_EQ(g->GridBitmap().size(), ref.GridBitmap().size());
+    EXPECT_TRUE(g->GridBitmap() == ref.GridBitmap());
+  }
+}
+
 TEST_F(ContourGraphTest, DeferredResizeBackShowsTheCachedBitmap) {
   FillField(*g);
   g->show();
