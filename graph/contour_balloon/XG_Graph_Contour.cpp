@@ -596,22 +596,10 @@ void TWGraph_Contour::Apply_ZoomRange(const TMinMaxRec& aRange, bool aOnlyThisGr
       }
       const int32_t top = static_cast<int32_t>(std::lround(aRange.min));
       const int32_t bottom = static_cast<int32_t>(std::lround(aRange.max));
-      TMinMaxIntRec pix{};
-      TMinMaxIntRec fullPix{};
-      // The legend snaps each end to the label beyond it and keeps our value where it finds none; those ends are
-      // marked here (+inf for the upper end, -inf for the lower: the snap orders them) and take the value at
-      // their row rounded outwards, as an end beyond the legend does.  (Seeded with zeros, a band reaching above
-      // the top label lost its lower bound to 0.)
-      constexpr double kInf = std::numeric_limits<double>::infinity();
-      TMinMaxRec val{kInf, -kInf};
-      if (!LevelLegendGridLinesToRange(top, bottom, val, fullPix, pix)) return;
       TGraphRangeRec zRE;
       GetzRangeEx(zRE);
-      if (bottom > fullPix.max || !std::isfinite(val.min))
-        val.min = Floor_2SignifDigits(FLevelLegend->PixelToValue(bottom, zRE));
-      if (top < fullPix.min || !std::isfinite(val.max))
-        val.max = Ceil_2SignifDigits(FLevelLegend->PixelToValue(top, zRE));
-      if (val.min == val.max) FLevelLegend->PixelToRange(zRE, top, bottom, val);
+      TMinMaxRec val;
+      if (!FLevelLegend->ZoomBandToRange(zRE, top, bottom, val)) return;
       SetzRange(val);
       UpdateGraph(TGraphAxisSet{});
       type = TGraphRangeTypes::grt_zAxisRange;

@@ -330,6 +330,39 @@ TEST_F(ContourGraphTest, ZoomByDraggingOverTheLevelLegendAndResetByDoubleClick) 
   EXPECT_EQ(g->GetzRange(), before);
 }
 
+// A band between the lowest label and the legend's bottom finds no label for either end: the range is the
+// values at its two rows (PixelToRange), not rounded outwards.
+TEST_F(ContourGraphTest, ZoomByDraggingBetweenTheLowestLabelAndTheLegendsBottom) {
+  FillField(*g);
+  g->show();
+  g->UpdateGraph(TGraphAxisSet{TGraphAxisTypes::gar_xAxis, TGraphAxisTypes::gar_yAxis, TGraphAxisTypes::gar_zAxis});
+  // No label at the range's ends.
+  g->SetzRange({42.0, 98.0});
+  TGraphStepRec step = g->GetzStep();
+  step.Lin = 5.0;
+  g->SetzStep(step);
+  Show();
+  const TRect outer = g->LevelLegend().RectOuter();
+  const TRect inner = g->LevelLegend().RectInner();
+  TGraphRangeRec zRE;
+  g->GetzRangeEx(zRE);
+  ASSERT_FALSE(g->LevelLegend().LevelLegends().empty());
+  const int lowest = g->LevelLegend().LevelLegends().back().Rast;
+  ASSERT_GT(g->LevelLegend().LevelLegends().back().Raster, zRE.R.min);
+  const int r1 = lowest + 2, r2 = inner.Bottom - 1;
+  ASSERT_GT(r2, r1);
+  TMinMaxRec expected;
+  g->LevelLegend().PixelToRange(zRE, r1, r2, expected);
+  ASSERT_LT(expected.min, expected.max);
+  EXPECT_NE(expected.min, Floor_2SignifDigits(expected.min));  // rounding would have given another range
+  const int x = outer.Left + 2;
+  QTest::mousePress(g.get(), Qt::LeftButton, Qt::NoModifier, QPoint(x, r1));
+  QTest::mouseMove(g.get(), QPoint(x, (r1 + r2) / 2));
+  QTest::mouseMove(g.get(), QPoint(x, r2));
+  QTest::mouseRelease(g.get(), Qt::LeftButton, Qt::NoModifier, QPoint(x, r2));
+  EXPECT_EQ(g->GetzRange(), expected);
+}
+
 TEST_F(ContourGraphTest, ZoomByDraggingOverTheAxesAndAboveTheLevelLegend) {
   FillField(*g);
   g->show();
