@@ -52,7 +52,7 @@ ScopedContourGraphDialogs::~ScopedContourGraphDialogs() { Dialogs() = std::move(
 // ---------------------------------------------------------------------------------------------------------------
 // Construction
 
-TWGraph_Contour::TWGraph_Contour(QWidget* aParent) : TWGraph_Marker(aParent) {
+TWGraph_Contour::TWGraph_Contour(QWidget* aParent) : TWGraph_ZRange(aParent) {
   FGraphType = TGraphTypes::gt_Contour;
   FDrawGridList_Main->SetGridLineType(TGraphGridLineTypes::ggl_ContourGrid0);
   FDrawGridList_Sub1->SetGridLineType(TGraphGridLineTypes::ggl_ContourGrid1);
@@ -352,12 +352,6 @@ void TWGraph_Contour::GetyRangeEx(TGraphRangeRec& RE) const {
   AutoStep_GraphRangeRec(RE);
 }
 
-TMinMaxRec TWGraph_Contour::GetzRange() const { return FZRange.GetzRange(FBodeType); }
-
-void TWGraph_Contour::SetzRange(const TMinMaxRec& Value) {
-  if (FZRange.SetzRange(FBodeType, Value)) Set_Modified();
-}
-
 void TWGraph_Contour::GetzRangeEx(TGraphRangeRec& RE) const {
   Get_RangeEx(TGraphAxisTypes::gar_zAxis, RE);
   RE.GraphType = TGraphTypes::gt_Contour;
@@ -555,8 +549,6 @@ void TWGraph_Contour::ResetRange_yAxis() {
   Set_Modified();
 }
 
-void TWGraph_Contour::ResetRange_zAxis() { FZRange.Pop_zRangeHistory(FBodeType); }
-
 void TWGraph_Contour::Reset_PrevRange() {
   xAxis().Reset_PrevRange();
   FYAxis->Reset_PrevRange();
@@ -594,13 +586,7 @@ void TWGraph_Contour::Apply_ZoomRange(const TMinMaxRec& aRange, bool aOnlyThisGr
         Set_Modified();
         return;
       }
-      const int32_t top = static_cast<int32_t>(std::lround(aRange.min));
-      const int32_t bottom = static_cast<int32_t>(std::lround(aRange.max));
-      TGraphRangeRec zRE;
-      GetzRangeEx(zRE);
-      TMinMaxRec val;
-      if (!FLevelLegend->ZoomBandToRange(zRE, top, bottom, val)) return;
-      SetzRange(val);
+      if (!Zoom_LevelLegendBand(aRange)) return;
       UpdateGraph(TGraphAxisSet{});
       type = TGraphRangeTypes::grt_zAxisRange;
       break;
@@ -610,29 +596,6 @@ void TWGraph_Contour::Apply_ZoomRange(const TMinMaxRec& aRange, bool aOnlyThisGr
       return;
   }
   Finish_Range(type, aOnlyThisGraph);
-}
-
-bool TWGraph_Contour::LevelLegendGridLinesToRange(int32_t aTop,
-                                                  int32_t aBottom,
-                                                  TMinMaxRec& aValRange,
-                                                  TMinMaxIntRec& aFullPixRange,
-                                                  TMinMaxIntRec& aPixRange) const {
-  if (!FShowContourLevelLegend) return false;
-  return FLevelLegend->GridLinesToRange(aTop, aBottom, aPixRange, aFullPixRange, aValRange);
-}
-
-bool TWGraph_Contour::Get_LevelLegendZoomRect(const TPoint& aMousePos, TRect& aRect) {
-  if (!FShowContourLevelLegend) return false;
-  if (!FLevelLegend->Get_ZoomRect(aMousePos, GetSpacer(), aRect)) return false;
-  // The legend gives the band's columns; the band starts at the pressed row, as on the y axis's zone.
-  aRect.Top = aRect.Bottom = aMousePos.Y;
-  return true;
-}
-
-TRect TWGraph_Contour::Get_ClickRectMarkerPool(bool ForClick) const {
-  TRect r = TWGraph_Marker::Get_ClickRectMarkerPool(ForClick);
-  if (FShowContourLevelLegend) r = FLevelLegend->Get_ClickRectMarkerPool(ForClick);
-  return r;
 }
 
 bool TWGraph_Contour::event(QEvent* e) {
@@ -801,24 +764,6 @@ void TWGraph_Contour::SetyStep(const TGraphStepRec& Value) {
 double TWGraph_Contour::GetyLigShift() const { return FYAxis->Get_LigShift(); }
 void TWGraph_Contour::SetyLigShift(double Value) {
   FYAxis->Set_LigShift(Value);
-  Set_Modified();
-}
-TGraphStepRec TWGraph_Contour::GetzStep() const { return FZRange.FSteps_zAxis[FBodeType]; }
-void TWGraph_Contour::SetzStep(const TGraphStepRec& Value) {
-  FZRange.FSteps_zAxis[FBodeType] = Value;
-  Set_Modified();
-}
-void TWGraph_Contour::SetzBodeType(TBodeTypes Value) {
-  FBodeType = Value;
-  Set_Modified();
-}
-TAxisTypes TWGraph_Contour::GetzAxisType() const { return FZRange.zAxisType(FBodeType); }
-void TWGraph_Contour::SetzAxisType(TAxisTypes Value) {
-  FZRange.Set_zAxisType(FBodeType, Value);
-  Set_Modified();
-}
-void TWGraph_Contour::SetzLigShift(double Value) {
-  FZRange.FLigShift_zAxis = Value;
   Set_Modified();
 }
 TContourRenderLevelRec TWGraph_Contour::GetzContourRenderLevel() const { return FContourRenderLevels[FBodeType]; }
