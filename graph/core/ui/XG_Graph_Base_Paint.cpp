@@ -103,8 +103,9 @@ void TWGraph_Base::Paint_GridBitmap() {
     const TRect& gr = GraphRect();
     const int32_t top = std::clamp(gr.Top, 0, h), bottom = std::clamp(gr.Bottom + 1, top, h);
     const int32_t left = std::clamp(gr.Left, 0, w), right = std::clamp(gr.Right + 1, left, w);
-    for (const platform::GdiRect& r : {platform::GdiRect{0, 0, w, top}, platform::GdiRect{0, bottom, w, h},
-                                       platform::GdiRect{0, top, left, bottom}, platform::GdiRect{right, top, w, bottom}}) {
+    for (const platform::GdiRect& r :
+         {platform::GdiRect{0, 0, w, top}, platform::GdiRect{0, bottom, w, h}, platform::GdiRect{0, top, left, bottom},
+          platform::GdiRect{right, top, w, bottom}}) {
       if (!r.isEmpty()) canvas.fillRect(r);
     }
   } else {
