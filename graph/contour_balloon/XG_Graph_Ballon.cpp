@@ -68,7 +68,7 @@ ScopedBallonGraphDialogs::~ScopedBallonGraphDialogs() { BallonDialogs() = std::m
 // ---------------------------------------------------------------------------------------------------------------
 // Construction
 
-TWGraph_Ballon::TWGraph_Ballon(QWidget* aParent) : TWGraph_Marker(aParent) {
+TWGraph_Ballon::TWGraph_Ballon(QWidget* aParent) : TWGraph_ZRange(aParent) {
   FGraphType = TGraphTypes::gt_Ballon;
   FMeshViewSet = TBallonMeshViewSet{TBallonMeshViewTypes::bmv_Contour};
   FGLWindow = new TGLWindow(this);
@@ -367,12 +367,6 @@ TGraphViewRec TWGraph_Ballon::GetGraphView() {
   return V;
 }
 
-TMinMaxRec TWGraph_Ballon::GetzRange() const { return FZRange.GetzRange(FBodeType); }
-
-void TWGraph_Ballon::SetzRange(const TMinMaxRec& Value) {
-  if (FZRange.SetzRange(FBodeType, Value)) Set_Modified();
-}
-
 void TWGraph_Ballon::GetzRangeEx(TGraphRangeRec& RE) const {
   Get_RangeEx(TGraphAxisTypes::gar_zAxis, RE);
   RE.GraphType = TGraphTypes::gt_Ballon;
@@ -415,8 +409,6 @@ void TWGraph_Ballon::AutoRange_Values(TMaximizingTypes MaxType, const TGraphRang
   if (changed) Set_Modified();
 }
 
-void TWGraph_Ballon::ResetRange_zAxis() { FZRange.Pop_zRangeHistory(FBodeType); }
-
 void TWGraph_Ballon::Reset_PrevRange() {
   FZRange.Reset_PrevRange();
   Set_Modified();
@@ -430,45 +422,11 @@ void TWGraph_Ballon::Finish_Range(bool aNoSibling) {
 void TWGraph_Ballon::Apply_ZoomRange(const TMinMaxRec& aRange, bool aOnlyThisGraph, TGraphAxisTypes aAxisType) {
   if (!MinMaxRec_IsValidForAxis(aRange, dat_lin)) return;
   if (aAxisType == TGraphAxisTypes::gar_zAxis && FShowContourLevelLegend) {
-    const int32_t top = static_cast<int32_t>(std::lround(aRange.min));
-    const int32_t bottom = static_cast<int32_t>(std::lround(aRange.max));
-    TMinMaxIntRec pix{};
-    TMinMaxIntRec fullPix{};
-    TMinMaxRec val{};
-    if (!LevelLegendGridLinesToRange(top, bottom, val, fullPix, pix)) return;
-    TGraphRangeRec zRE;
-    GetzRangeEx(zRE);
-    if (bottom > fullPix.max) val.min = Floor_2SignifDigits(FLevelLegend->PixelToValue(bottom, zRE));
-    if (top < fullPix.min) val.max = Ceil_2SignifDigits(FLevelLegend->PixelToValue(top, zRE));
-    if (val.min == val.max) FLevelLegend->PixelToRange(zRE, top, bottom, val);
-    SetzRange(val);
+    if (!Zoom_LevelLegendBand(aRange)) return;
     UpdateGraph(TGraphAxisSet{});
     Finish_Range(aOnlyThisGraph);
   }
   Set_Modified();
-}
-
-bool TWGraph_Ballon::LevelLegendGridLinesToRange(int32_t aTop,
-                                                 int32_t aBottom,
-                                                 TMinMaxRec& aValRange,
-                                                 TMinMaxIntRec& aFullPixRange,
-                                                 TMinMaxIntRec& aPixRange) const {
-  if (!FShowContourLevelLegend) return false;
-  return FLevelLegend->GridLinesToRange(aTop, aBottom, aPixRange, aFullPixRange, aValRange);
-}
-
-bool TWGraph_Ballon::Get_LevelLegendZoomRect(const TPoint& aMousePos, TRect& aRect) {
-  if (!FShowContourLevelLegend) return false;
-  if (!FLevelLegend->Get_ZoomRect(aMousePos, GetSpacer(), aRect)) return false;
-  // The band starts at the pressed row, as on the contour graph's legend.
-  aRect.Top = aRect.Bottom = aMousePos.Y;
-  return true;
-}
-
-TRect TWGraph_Ballon::Get_ClickRectMarkerPool(bool ForClick) const {
-  TRect r = TWGraph_Marker::Get_ClickRectMarkerPool(ForClick);
-  if (FShowContourLevelLegend) r = FLevelLegend->Get_ClickRectMarkerPool(ForClick);
-  return r;
 }
 
 bool TWGraph_Ballon::event(QEvent* e) {
@@ -610,22 +568,6 @@ bool TWGraph_Ballon::HasLegends(bool CheckOnItems) const {
   return FShowContourLevelLegend && (!CheckOnItems || FLevelLegend->HasLevels());
 }
 
-void TWGraph_Ballon::SetzStep(const TGraphStepRec& Value) {
-  FZRange.FSteps_zAxis[FBodeType] = Value;
-  Set_Modified();
-}
-void TWGraph_Ballon::SetzBodeType(TBodeTypes Value) {
-  FBodeType = Value;
-  Set_Modified();
-}
-void TWGraph_Ballon::SetzAxisType(TAxisTypes Value) {
-  FZRange.Set_zAxisType(FBodeType, Value);
-  Set_Modified();
-}
-void TWGraph_Ballon::SetzLigShift(double Value) {
-  FZRange.FLigShift_zAxis = Value;
-  Set_Modified();
-}
 void TWGraph_Ballon::SetScaling(const TBallonScaleRec& Value) {
   FBallonData->SetScaling(Value);
   Set_Modified();

@@ -23,8 +23,7 @@
 #include "XG_Ballon_Data.h"
 #include "XG_Ballon_Draw.h"
 #include "XG_Contour_LevelLegend_Draw.h"
-#include "XG_Graph_Marker.h"
-#include "XG_ZRange.h"
+#include "XG_Graph_ZRange.h"
 
 class TCurveDataListBallon;
 class TWGraph_Ballon;
@@ -64,7 +63,7 @@ class ScopedBallonGraphDialogs {
   BallonGraphDialogs previous_;
 };
 
-class TWGraph_Ballon : public TWGraph_Marker {
+class TWGraph_Ballon : public TWGraph_ZRange {
  public:
   explicit TWGraph_Ballon(QWidget* aParent = nullptr);
   ~TWGraph_Ballon() override;
@@ -91,8 +90,6 @@ class TWGraph_Ballon : public TWGraph_Marker {
                      TGraphDoExtPaintSet DoItems,
                      TGraphCtrlExtPaintSet Ctrl) override;
   TGraphViewRec GetGraphView() override;
-  void SetzRange(const TMinMaxRec& Value) override;
-  TMinMaxRec GetzRange() const override;
   void GetzRangeEx(TGraphRangeRec& RE) const override;
   // The list set through Set_CurveDataListSource, else nullptr.
   TCurveDataListBase* GetCurveDataList() const override;
@@ -135,16 +132,9 @@ class TWGraph_Ballon : public TWGraph_Marker {
   void Rotation_MouseUp(const TPoint& aMousePos) override;
   bool Update_CursorAtPoint(const TGraphShiftState& Shift, const TPoint& aMousePos) override;
   void Draw_Markers() override;
-  bool Get_LevelLegendZoomRect(const TPoint& aMousePos, TRect& aRect) override;
-  TRect Get_ClickRectMarkerPool(bool ForClick) const override;
   // Clears the marker legend.
   void Set_MarkerReadout(TGraphMarkerLine* aMarker1, TGraphMarkerLine* aMarker2) override;
   void Apply_ZoomRange(const TMinMaxRec& aRange, bool aOnlyThisGraph, TGraphAxisTypes aAxisType) override;
-  bool LevelLegendGridLinesToRange(int32_t aTop,
-                                   int32_t aBottom,
-                                   TMinMaxRec& aValRange,
-                                   TMinMaxIntRec& aFullPixRange,
-                                   TMinMaxIntRec& aPixRange) const override;
   std::unique_ptr<TWGraph_Base> Create_TrialGraph() const override;
 
   // The graph actions see a balloon graph (Execute_BallonScaling).
@@ -168,8 +158,6 @@ class TWGraph_Ballon : public TWGraph_Marker {
   void AutoRange_zAxis(TMaximizingTypes MaxType);
   void AutoRange_Values(TMaximizingTypes MaxType, const TGraphRangeRec& zREAxis);
   void ResetRange_yAxis() {}
-  // Pops the z history.
-  void ResetRange_zAxis();
   void Reset_PrevRange();
   // The balloon data's report, then (when the graph has an info text) two blank lines and the info text split
   // at every " \n " (letter case ignored).
@@ -184,22 +172,10 @@ class TWGraph_Ballon : public TWGraph_Marker {
 
   TBallonData& BallonData() const { return *FBallonData; }
   TGLWindow& GLWindow() const { return *FGLWindow; }
-  LevelLegendPainter& LevelLegend() const { return *FLevelLegend; }
-  const TZRangeState& ZRangeState() const { return FZRange; }
-  TGraphStepRec GetzStep() const { return FZRange.FSteps_zAxis[FBodeType]; }
-  void SetzStep(const TGraphStepRec& Value);
-  TBodeTypes GetzBodeType() const { return FBodeType; }
-  void SetzBodeType(TBodeTypes Value);
-  TAxisTypes GetzAxisType() const { return FZRange.zAxisType(FBodeType); }
-  // dat_lin, dat_lib and dat_liz as given, every other type as dat_lin.
-  void SetzAxisType(TAxisTypes Value);
-  double GetzLigShift() const { return FZRange.FLigShift_zAxis; }
-  void SetzLigShift(double Value);
   TBallonScaleRec GetScaling() const { return FBallonData->Scaling(); }
   void SetScaling(const TBallonScaleRec& Value);
-  bool FShowContourLevelLegend = false;
+  using TWGraph_ZRange::FShowContourLevelLegend;
   TBallonMeshViewSet FMeshViewSet{TBallonMeshViewTypes::bmv_Contour};
-  bool GetShowContourLevelLegend() const { return FShowContourLevelLegend; }
   void SetShowContourLevelLegend(bool Value) { FShowContourLevelLegend = Value; }
   TBallonMeshViewSet GetMeshViewSet() const { return FMeshViewSet; }
   void SetMeshViewSet(TBallonMeshViewSet Value) { FMeshViewSet = Value; }
@@ -227,10 +203,7 @@ class TWGraph_Ballon : public TWGraph_Marker {
   void Clear_Guarded(Fn&& aBaseClear);
 
   TGLWindow* FGLWindow = nullptr;  // a child, deleted with the graph
-  std::unique_ptr<LevelLegendPainter> FLevelLegend;
   std::unique_ptr<TBallonData> FBallonData;
-  TBodeTypes FBodeType = btLevel;
-  TZRangeState FZRange;
   TCurveUserParamRec FUserParam;
   TCurveDataListBallon* FCurveSource = nullptr;
   std::string FMeshErrorText;

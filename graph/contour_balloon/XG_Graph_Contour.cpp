@@ -52,7 +52,7 @@ ScopedContourGraphDialogs::~ScopedContourGraphDialogs() { Dialogs() = std::move(
 // ---------------------------------------------------------------------------------------------------------------
 // Construction
 
-TWGraph_Contour::TWGraph_Contour(QWidget* aParent) : TWGraph_Marker(aParent) {
+TWGraph_Contour::TWGraph_Contour(QWidget* aParent) : TWGraph_ZRange(aParent) {
   FGraphType = TGraphTypes::gt_Contour;
   FDrawGridList_Main->SetGridLineType(TGraphGridLineTypes::ggl_ContourGrid0);
   FDrawGridList_Sub1->SetGridLineType(TGraphGridLineTypes::ggl_ContourGrid1);
@@ -186,10 +186,21 @@ void TWGraph_Contour::Size_Data() {
   Render_Grid(zRE, hasValues, markers);
 }
 
+bool TWGraph_Contour::ShowsGridBitmap() const {
+  const TContourGrid& grid = CurGrid();
+  return grid.IsValid() || (FErrorGrid == FGridIndex && grid.Width() > 0);
+}
+
+bool TWGraph_Contour::DataCoversGraphRect() const {
+  const TContourGrid& grid = CurGrid();
+  const TRect gr = GraphRect();
+  return ShowsGridBitmap() && grid.Width() == ContourRectWidth(gr) && grid.Height() == ContourRectHeight(gr);
+}
+
 void TWGraph_Contour::Draw_Background(platform::Canvas& Canvas, platform::Bitmap32* Bmp) {
   const TContourGrid& grid = CurGrid();
   const TRect gr = GraphRect();
-  const bool showBitmap = grid.IsValid() || (FErrorGrid == FGridIndex && grid.Width() > 0);
+  const bool showBitmap = ShowsGridBitmap();
   const TBkGroundColorRec bk = Get_BkGroundColor(TGraphBkGroundTypes::gbk_BkGround);
   Canvas.setBrushStyle(platform::BrushStyle::Solid);
   if (bk.PaintType != TBkGroundPaintTypes::bp_Transparent) {
@@ -339,12 +350,6 @@ void TWGraph_Contour::GetyRangeEx(TGraphRangeRec& RE) const {
   RE.R = RE.RR = GetyRange();
   RE.GridError = FYAxis->Get_GridError();
   AutoStep_GraphRangeRec(RE);
-}
-
-TMinMaxRec TWGraph_Contour::GetzRange() const { return FZRange.GetzRange(FBodeType); }
-
-void TWGraph_Contour::SetzRange(const TMinMaxRec& Value) {
-  if (FZRange.SetzRange(FBodeType, Value)) Set_Modified();
 }
 
 void TWGraph_Contour::GetzRangeEx(TGraphRangeRec& RE) const {
@@ -544,8 +549,6 @@ void TWGraph_Contour::ResetRange_yAxis() {
   Set_Modified();
 }
 
-void TWGraph_Contour::ResetRange_zAxis() { FZRange.Pop_zRangeHistory(FBodeType); }
-
 void TWGraph_Contour::Reset_PrevRange() {
   xAxis().Reset_PrevRange();
   FYAxis->Reset_PrevRange();
@@ -583,25 +586,7 @@ void TWGraph_Contour::Apply_ZoomRange(const TMinMaxRec& aRange, bool aOnlyThisGr
         Set_Modified();
         return;
       }
-      const int32_t top = static_cast<int32_t>(std::lround(aRange.min));
-      const int32_t bottom = static_cast<int32_t>(std::lround(aRange.max));
-      TMinMaxIntRec pix{};
-      TMinMaxIntRec fullPix{};
-      // The legend snaps each end to the label beyond it and keeps our value where it finds none; those ends are
-      // marked here (+inf for the upper end, -inf for the lower: the snap orders them) and take the value at
-      // their row rounded outwards, as an end beyond the legend does.  (Seeded with zeros, a band reaching above
-      // the top label lost its lower bound to 0.)
-      constexpr double kInf = std::numeric_limits<double>::infinity();
-      TMinMaxRec val{kInf, -kInf};
-      if (!LevelLegendGridLinesToRange(top, bottom, val, fullPix, pix)) return;
-      TGraphRangeRec zRE;
-      GetzRangeEx(zRE);
-      if (bottom > fullPix.max || !std::isfinite(val.min))
-        val.min = Floor_2SignifDigits(FLevelLegend->PixelToValue(bottom, zRE));
-      if (top < fullPix.min || !std::isfinite(val.max))
-        val.max = Ceil_2SignifDigits(FLevelLegend->PixelToValue(top, zRE));
-      if (val.min == val.max) FLevelLegend->PixelToRange(zRE, top, bottom, val);
-      SetzRange(val);
+      if (!Zoom_LevelLegendBand(aRange)) return;
       UpdateGraph(TGraphAxisSet{});
       type = TGraphRangeTypes::grt_zAxisRange;
       break;
@@ -611,29 +596,6 @@ void TWGraph_Contour::Apply_ZoomRange(const TMinMaxRec& aRange, bool aOnlyThisGr
       return;
   }
   Finish_Range(type, aOnlyThisGraph);
-}
-
-bool TWGraph_Contour::LevelLegendGridLinesToRange(int32_t aTop,
-                                                  int32_t aBottom,
-                                                  TMinMaxRec& aValRange,
-                                                  TMinMaxIntRec& aFullPixRange,
-                                                  TMinMaxIntRec& aPixRange) const {
-  if (!FShowContourLevelLegend) return false;
-  return FLevelLegend->GridLinesToRange(aTop, aBottom, aPixRange, aFullPixRange, aValRange);
-}
-
-bool TWGraph_Contour::Get_LevelLegendZoomRect(const TPoint& aMousePos, TRect& aRect) {
-  if (!FShowContourLevelLegend) return false;
-  if (!FLevelLegend->Get_ZoomRect(aMousePos, GetSpacer(), aRect)) return false;
-  // The legend gives the band's columns; the band starts at the pressed row, as on the y axis's zone.
-  aRect.Top = aRect.Bottom = aMousePos.Y;
-  return true;
-}
-
-TRect TWGraph_Contour::Get_ClickRectMarkerPool(bool ForClick) const {
-  TRect r = TWGraph_Marker::Get_ClickRectMarkerPool(ForClick);
-  if (FShowContourLevelLegend) r = FLevelLegend->Get_ClickRectMarkerPool(ForClick);
-  return r;
 }
 
 bool TWGraph_Contour::event(QEvent* e) {
@@ -802,24 +764,6 @@ void TWGraph_Contour::SetyStep(const TGraphStepRec& Value) {
 double TWGraph_Contour::GetyLigShift() const { return FYAxis->Get_LigShift(); }
 void TWGraph_Contour::SetyLigShift(double Value) {
   FYAxis->Set_LigShift(Value);
-  Set_Modified();
-}
-TGraphStepRec TWGraph_Contour::GetzStep() const { return FZRange.FSteps_zAxis[FBodeType]; }
-void TWGraph_Contour::SetzStep(const TGraphStepRec& Value) {
-  FZRange.FSteps_zAxis[FBodeType] = Value;
-  Set_Modified();
-}
-void TWGraph_Contour::SetzBodeType(TBodeTypes Value) {
-  FBodeType = Value;
-  Set_Modified();
-}
-TAxisTypes TWGraph_Contour::GetzAxisType() const { return FZRange.zAxisType(FBodeType); }
-void TWGraph_Contour::SetzAxisType(TAxisTypes Value) {
-  FZRange.Set_zAxisType(FBodeType, Value);
-  Set_Modified();
-}
-void TWGraph_Contour::SetzLigShift(double Value) {
-  FZRange.FLigShift_zAxis = Value;
   Set_Modified();
 }
 TContourRenderLevelRec TWGraph_Contour::GetzContourRenderLevel() const { return FContourRenderLevels[FBodeType]; }

@@ -19,8 +19,7 @@
 #include "XG_Contour_Bitmap.h"
 #include "XG_Contour_LevelLegend_Draw.h"
 #include "XG_CurveDataListGraph.h"
-#include "XG_Graph_Marker.h"
-#include "XG_ZRange.h"
+#include "XG_Graph_ZRange.h"
 
 class TWAxisY;
 class TWGraph_Contour;
@@ -61,7 +60,7 @@ class ScopedContourGraphDialogs {
   ContourGraphDialogs previous_;
 };
 
-class TWGraph_Contour : public TWGraph_Marker {
+class TWGraph_Contour : public TWGraph_ZRange {
  public:
   explicit TWGraph_Contour(QWidget* aParent = nullptr);
   ~TWGraph_Contour() override;
@@ -77,12 +76,13 @@ class TWGraph_Contour : public TWGraph_Marker {
   void Size_Data() override;
   // Background, the bitmap in use (else the graph rect colour), then the level legend and the outlines.
   void Draw_Background(platform::Canvas& Canvas, platform::Bitmap32* Bmp) override;
+  // The bitmap in use is shown and has the graph rect's size: its pixels, all opaque (every render starts with
+  // an opaque clear and draws over it), replace the graph rect.
+  bool DataCoversGraphRect() const override;
   TGraphViewRec GetGraphView() override;
   void SetPolarType(TGraphPolarTypes Value) override;
   TGraphPolarTypes GetPolarType() const override;
   void GetyRangeEx(TGraphRangeRec& RE) const override;
-  void SetzRange(const TMinMaxRec& Value) override;
-  TMinMaxRec GetzRange() const override;
   void GetzRangeEx(TGraphRangeRec& RE) const override;
   TCurveDataListBase* GetCurveDataList() const override;
   void StreamWriter(TWStreamer& S) override;
@@ -118,16 +118,9 @@ class TWGraph_Contour : public TWGraph_Marker {
   void Execute_GraphProperty(int32_t aX, int32_t aY) override;
   void Execute_EditLegends(TGraphLegendItemTypes aLegendType) override;
   void Execute_Parameter() override;
-  bool Get_LevelLegendZoomRect(const TPoint& aMousePos, TRect& aRect) override;
-  TRect Get_ClickRectMarkerPool(bool ForClick) const override;
   void Set_MarkerReadout(TGraphMarkerLine* aMarker1, TGraphMarkerLine* aMarker2) override;
   void Apply_ZoomRange(const TMinMaxRec& aRange, bool aOnlyThisGraph, TGraphAxisTypes aAxisType) override;
   void Cut_CurvesToProcWin() override;
-  bool LevelLegendGridLinesToRange(int32_t aTop,
-                                   int32_t aBottom,
-                                   TMinMaxRec& aValRange,
-                                   TMinMaxIntRec& aFullPixRange,
-                                   TMinMaxIntRec& aPixRange) const override;
   std::unique_ptr<TWGraph_Base> Create_TrialGraph() const override;
   // The curve list copied into aCDs1 through a memory stream; aCDs2 is not used.
   void AssignToCurveDataLists(TCurveDataListBase* aCDs1, TCurveDataListBase* aCDs2);
@@ -151,7 +144,6 @@ class TWGraph_Contour : public TWGraph_Marker {
   void AutoRange_zAxis(TMaximizingTypes MaxType);
   void AutoRange_Values(TMaximizingTypes MaxType, const TGraphRangeRec& zREAxis);
   void ResetRange_yAxis();
-  void ResetRange_zAxis();
   void Reset_PrevRange();
   void Reset_ContourRenderLevel();
   void MarkerOutLines_Get_CDs(const TContourMapZRec& aMapZParams, TCurveDataGraph& aCD1, TCurveDataGraph& aCD2) const;
@@ -177,14 +169,6 @@ class TWGraph_Contour : public TWGraph_Marker {
   void SetyStep(const TGraphStepRec& Value);
   double GetyLigShift() const;
   void SetyLigShift(double Value);
-  TGraphStepRec GetzStep() const;
-  void SetzStep(const TGraphStepRec& Value);
-  TBodeTypes GetzBodeType() const { return FBodeType; }
-  void SetzBodeType(TBodeTypes Value);
-  TAxisTypes GetzAxisType() const;
-  void SetzAxisType(TAxisTypes Value);
-  double GetzLigShift() const { return FZRange.FLigShift_zAxis; }
-  void SetzLigShift(double Value);
   TContourRenderLevelRec GetzContourRenderLevel() const;
   void SetzContourRenderLevel(const TContourRenderLevelRec& Value);
   TCurveScaleRec GetScaling() const;
@@ -192,12 +176,9 @@ class TWGraph_Contour : public TWGraph_Marker {
   bool GetIsPeriodic();
   void SetIsPeriodic(bool Value);
   bool IsDirectivity() const;
-  bool GetShowContourLevelLegend() const { return FShowContourLevelLegend; }
   void SetShowContourLevelLegend(bool Value);
   TDomainTypes GetDomain() const;
-  const TZRangeState& ZRangeState() const { return FZRange; }
   const TContourRenderLevelArr& ContourRenderLevels() const { return FContourRenderLevels; }
-  LevelLegendPainter& LevelLegend() const { return *FLevelLegend; }
   TContourGrid& Grid(int32_t aIndex) const;
   int32_t GridIndex() const { return FGridIndex; }
   // Renders run so far (a reused cached bitmap does not count).
@@ -214,6 +195,8 @@ class TWGraph_Contour : public TWGraph_Marker {
 
  private:
   TContourGrid& CurGrid() const;
+  // The bitmap in use is painted: it shows the data or an error message of its render.
+  bool ShowsGridBitmap() const;
   void Invalidate_Grids();
   void Render_Grid(const TGraphRangeRec& zRE, bool aHasValues, std::vector<TGraphMarkerLevelLegend*>& aMarkers);
   // The level legend's levels from the z range, the outlines of the level-legend markers, the outline event.
@@ -225,11 +208,7 @@ class TWGraph_Contour : public TWGraph_Marker {
   int32_t FGridIndex = 0;
   std::unique_ptr<TWAxisY> FYAxis;
   std::unique_ptr<TCurveDataListGraph> FCurveDataList;
-  TBodeTypes FBodeType = btLevel;
-  TZRangeState FZRange;
   TContourRenderLevelArr FContourRenderLevels{};
-  bool FShowContourLevelLegend = false;
-  std::unique_ptr<LevelLegendPainter> FLevelLegend;
   TCurveUserParamRec FUserParam;
   int32_t FRenderCount = 0;
   // The grid that holds an error message instead of a picture (-1: none).

@@ -1,8 +1,9 @@
 // One redraw of a full-HD contour graph (a 40 x 40 side-view field, 20 levels, level legend, two level markers
 // with outlines: SizeAll, then Paint_All) and the deferred resize back to a cached size, against a bare
 // QPainter::drawImage of the same size in the same run.  Goal: the redraw under 8 ms (a 120 Hz drag), the cached
-// resize under 2 ms.  Figures (Release, taskset -c 7, load 8-11, medians of five): redraw 5.3-5.9 ms, cached
-// resize 1.6-2.3 ms, drawImage 0.28-0.36 ms (docs/performance.md, "Contour performance").
+// resize under 2 ms.  Figures (Release, taskset -c 7, load 12-14, five repetitions): redraw 3.4-4.2 ms, cached
+// resize 0.85-0.94 ms (1.4-1.6 ms while the grid bitmap still filled the graph rect under the contour bitmap),
+// drawImage 0.22-0.31 ms (docs/performance.md, "Contour performance").
 
 #include <benchmark/benchmark.h>
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "W_Math0.h"
 #include "W_Procs_Geometry.h"
@@ -148,6 +149,32 @@ bool TContourLevelLegend::GridLinesToRange(int32_t aPixPos1,
   (void)MinMaxIntRec_Order(aPixRange);
   (void)MinMaxIntRec_Order(aFullPixRange);
   return !FLevelLegends.empty();
+}
+
+bool TContourLevelLegend::ZoomBandToRange(const TGraphRangeRec& zRE,
+                                          int32_t aTop,
+                                          int32_t aBottom,
+                                          TMinMaxRec& aRange) const {
+  // Ends the snap does not find stay infinite (+inf for the upper end, -inf for the lower: the snap orders them),
+  // so that a found label keeps its place.  (Seeded with zeros, a band reaching above the top label lost its
+  // lower bound to 0.)
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  TMinMaxRec val{kInf, -kInf};
+  TMinMaxIntRec pix{};
+  TMinMaxIntRec fullPix{};
+  if (!GridLinesToRange(aTop, aBottom, pix, fullPix, val)) return false;
+  const bool below = aBottom > fullPix.max;
+  const bool above = aTop < fullPix.min;
+  if (!std::isfinite(val.min) && !std::isfinite(val.max) && !below && !above) {
+    // No label on either side inside the legend (a band between the last label and the inner rect's end).
+    PixelToRange(zRE, aTop, aBottom, aRange);
+    return true;
+  }
+  if (below || !std::isfinite(val.min)) val.min = Floor_2SignifDigits(PixelToValue(aBottom, zRE));
+  if (above || !std::isfinite(val.max)) val.max = Ceil_2SignifDigits(PixelToValue(aTop, zRE));
+  if (val.min == val.max) PixelToRange(zRE, aTop, aBottom, val);
+  aRange = val;
+  return true;
 }
 
 TRect TContourLevelLegend::Get_ClickRectMarkerPool(bool ForClick) const {

@@ -84,6 +84,12 @@ class TContourLevelLegend {
                         TMinMaxIntRec& aPixRange,
                         TMinMaxIntRec& aFullPixRange,
                         TMinMaxRec& aValRange) const;
+  // The z range a band dragged over the legend asks for (rows aTop above aBottom): each end snaps to the label
+  // beyond it (GridLinesToRange); an end below or above the inner rows, and an end no label was found for while
+  // the other one was, takes the value at its row rounded outwards (Floor_2SignifDigits at the bottom,
+  // Ceil_2SignifDigits at the top); when neither end found a label inside the rows, or both ends have one value,
+  // the range is the values at the two rows (PixelToRange).  False, aRange untouched, without labels.
+  bool ZoomBandToRange(const TGraphRangeRec& zRE, int32_t aTop, int32_t aBottom, TMinMaxRec& aRange) const;
   // The marker pool right of the strip: (outer right + 2, outer bottom - pool height, outer right + 2 + pool
   // width, outer bottom); for a click test 2 pixels larger on every side.
   TRect Get_ClickRectMarkerPool(bool ForClick) const;

@@ -100,6 +100,10 @@ class TWGraph_Base : public QWidget,
   virtual void Paint_SizingHandles() {}
   virtual void Draw_Handles(platform::Canvas& /*Canvas*/) {}
   virtual void Draw_Background(platform::Canvas& /*Canvas*/, platform::Bitmap32* /*Bmp*/) {}
+  // True when Draw_Background covers the whole graph rectangle with opaque pixels of the data (a contour bitmap
+  // of the graph rect's size): Paint_GridBitmap then leaves the graph rectangle to it and fills only the strips
+  // around it.  The base covers nothing.
+  virtual bool DataCoversGraphRect() const { return false; }
   virtual void Paint_Data() {}
   // Fires OnDrawSketch and OnDrawSketchG32.
   virtual void Draw_Sketch(platform::Canvas& Canvas, platform::Bitmap32* Bmp);

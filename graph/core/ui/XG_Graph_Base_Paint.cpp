@@ -97,9 +97,22 @@ void TWGraph_Base::Paint_GridBitmap() {
   canvas.setPenStyle(platform::PenStyle::Solid);
   canvas.setBrushStyle(platform::BrushStyle::Solid);
   canvas.setBrushColor(Get_BkGroundColor(TGraphBkGroundTypes::gbk_BkGround).C);
-  canvas.fillRect({0, 0, w, h});
-  canvas.setBrushColor(Get_BkGroundColor(TGraphBkGroundTypes::gbk_GraphRect).C);
-  FillRect_Inclusive(canvas, GraphRect());
+  if (DataCoversGraphRect()) {
+    // The data paint every pixel of the graph rectangle: the background goes only around it (two full-size fills
+    // less per paint of a contour graph).
+    const TRect& gr = GraphRect();
+    const int32_t top = std::clamp(gr.Top, 0, h), bottom = std::clamp(gr.Bottom + 1, top, h);
+    const int32_t left = std::clamp(gr.Left, 0, w), right = std::clamp(gr.Right + 1, left, w);
+    for (const platform::GdiRect& r :
+         {platform::GdiRect{0, 0, w, top}, platform::GdiRect{0, bottom, w, h}, platform::GdiRect{0, top, left, bottom},
+          platform::GdiRect{right, top, w, bottom}}) {
+      if (!r.isEmpty()) canvas.fillRect(r);
+    }
+  } else {
+    canvas.fillRect({0, 0, w, h});
+    canvas.setBrushColor(Get_BkGroundColor(TGraphBkGroundTypes::gbk_GraphRect).C);
+    FillRect_Inclusive(canvas, GraphRect());
+  }
   Draw_Background(canvas, bmp.get());
   // Finest first, so that the main grid lies on top.
   FDrawGridList_Phase->Paint(canvas, bmp.get());

@@ -352,6 +352,22 @@ TEST_F(BallonGraphTest, ZoomOverTheLevelLegendAndRangeReset) {
             1);
   EXPECT_EQ(g->GetzRange(), before);
   EXPECT_EQ(siblings.size(), 2u);
+  // A band from the middle to above the legend keeps the label below its bottom as the lower bound (the shared
+  // rule of the contour graph; it was lost to 0 here once).
+  Show();
+  g->GetzRangeEx(zRE);
+  double labelBelowMid = before.min;
+  for (const auto& label : g->LevelLegend().LevelLegends()) {
+    if (label.Rast > mid) {
+      labelBelowMid = label.Raster;
+      break;
+    }
+  }
+  ASSERT_GT(labelBelowMid, before.min);
+  const double expectHigh = Ceil_2SignifDigits(g->LevelLegend().PixelToValue(inner.Top - 4, zRE));
+  g->Apply_ZoomRange({double(inner.Top - 4), double(mid)}, false, TGraphAxisTypes::gar_zAxis);
+  EXPECT_DOUBLE_EQ(g->GetzRange().min, labelBelowMid);
+  EXPECT_DOUBLE_EQ(g->GetzRange().max, expectHigh);
 }
 
 TEST_F(BallonGraphTest, ReadoutPropertiesCopyReportAndClear) {

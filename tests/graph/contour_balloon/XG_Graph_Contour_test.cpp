@@ -172,6 +172,62 @@ TEST_F(ContourGraphTest, RenderFailureShowsItsMessageAndTheNextLayoutTheMap) {
   EXPECT_THROW(g->SizeAll(), std::runtime_error);
 }
 
+// The graph's paint that fills the graph rect before the bitmap covers it, as graphs without covering data do.
+class FillingContourGraph : public TWGraph_Contour {
+ public:
+  bool DataCoversGraphRect() const override { return false; }
+};
+
+// A shown bitmap replaces the graph rect: the grid bitmap leaves the graph rect's fills out and keeps every pixel,
+// for each contour type, a transparent contour background, a render error and a graph without values.
+TEST_F(ContourGraphTest, GridBitmapLeavesTheGraphRectToTheContourBitmap) {
+  FillingContourGraph ref;
+  for (TWGraph_Contour* c : {static_cast<TWGraph_Contour*>(g.get()), static_cast<TWGraph_Contour*>(&ref)}) {
+    TGraphStyle_Layout& s = c->StyleLayout();
+    s.FFont.Size = 9;
+    s.FFont.SizeGraphDyn = false;
+    s.FGrid.SizingType = TGraphSizingTypes::gsz_Window;
+    s.FGrid.BkGroundHSLs[TGraphBkGroundTypes::gbk_GraphRect] = {TBkGroundPaintTypes::bp_Opaque, 120 << 16};
+    c->resize(900, 500);
+    c->SetzBodeType(btLevel);
+    c->SetShowContourLevelLegend(true);
+  }
+  struct Case {
+    const char* name;
+    TContourTypes type;
+    bool transparent, fails, values;
+  };
+  const Case cases[] = {{"colors", TContourTypes::con_ColorsOnly, false, false, true},
+                        {"outlines", TContourTypes::con_OutlinesOnly, false, false, true},
+                        {"outlines on transparent", TContourTypes::con_OutlinesOnly, true, false, true},
+                        {"colors and outlines", TContourTypes::con_ColorsOutlines, false, false, true},
+                        {"none", TContourTypes::con_None, false, false, true},
+                        {"render error", TContourTypes::con_ColorsOnly, false, true, true},
+                        {"no values", TContourTypes::con_ColorsOnly, false, false, false}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    for (TWGraph_Contour* c : {static_cast<TWGraph_Contour*>(g.get()), static_cast<TWGraph_Contour*>(&ref)}) {
+      if (k.values) {
+        FillField(*c);
+      } else {
+        c->CreateCurves(0, 0, TDataPropRec{dom_Other, dbl_Peak, 1.0}, false);
+      }
+      c->UpdateGraph(TGraphAxisSet{TGraphAxisTypes::gar_xAxis, TGraphAxisTypes::gar_yAxis, TGraphAxisTypes::gar_zAxis});
+      TGraphStyle_Layout& s = c->StyleLayout();
+      s.Contours().FContourType = k.type;
+      s.FGrid.BkGroundHSLs[TGraphBkGroundTypes::gbk_Contour].PaintType =
+          k.transparent ? TBkGroundPaintTypes::bp_Transparent : TBkGroundPaintTypes::bp_Opaque;
+      c->FOnBeforeMapping = nullptr;
+      if (k.fails) c->FOnBeforeMapping = [] { throw Exception("Mapping failed here"); };
+      c->SizeAll();
+    }
+    EXPECT_EQ(g->DataCoversGraphRect(), k.values);
+    EXPECT_EQ(g->ShowsRenderError(), k.fails);
+    ASSERT_EQ(g->GridBitmap().size(), ref.GridBitmap().size());
+    EXPECT_TRUE(g->GridBitmap() == ref.GridBitmap());
+  }
+}
+
 TEST_F(ContourGraphTest, DeferredResizeBackShowsTheCachedBitmap) {
   FillField(*g);
   g->show();
@@ -272,6 +328,39 @@ TEST_F(ContourGraphTest, ZoomByDraggingOverTheLevelLegendAndResetByDoubleClick) 
   QTest::mouseRelease(g.get(), Qt::LeftButton, Qt::NoModifier, QPoint(x, mid));
   QApplication::processEvents();
   EXPECT_EQ(g->GetzRange(), before);
+}
+
+// A band between the lowest label and the legend's bottom finds no label for either end: the range is the
+// values at its two rows (PixelToRange), not rounded outwards.
+TEST_F(ContourGraphTest, ZoomByDraggingBetweenTheLowestLabelAndTheLegendsBottom) {
+  FillField(*g);
+  g->show();
+  g->UpdateGraph(TGraphAxisSet{TGraphAxisTypes::gar_xAxis, TGraphAxisTypes::gar_yAxis, TGraphAxisTypes::gar_zAxis});
+  // No label at the range's ends.
+  g->SetzRange({42.0, 98.0});
+  TGraphStepRec step = g->GetzStep();
+  step.Lin = 5.0;
+  g->SetzStep(step);
+  Show();
+  const TRect outer = g->LevelLegend().RectOuter();
+  const TRect inner = g->LevelLegend().RectInner();
+  TGraphRangeRec zRE;
+  g->GetzRangeEx(zRE);
+  ASSERT_FALSE(g->LevelLegend().LevelLegends().empty());
+  const int lowest = g->LevelLegend().LevelLegends().back().Rast;
+  ASSERT_GT(g->LevelLegend().LevelLegends().back().Raster, zRE.R.min);
+  const int r1 = lowest + 2, r2 = inner.Bottom - 1;
+  ASSERT_GT(r2, r1);
+  TMinMaxRec expected;
+  g->LevelLegend().PixelToRange(zRE, r1, r2, expected);
+  ASSERT_LT(expected.min, expected.max);
+  EXPECT_NE(expected.min, Floor_2SignifDigits(expected.min));  // rounding would have given another range
+  const int x = outer.Left + 2;
+  QTest::mousePress(g.get(), Qt::LeftButton, Qt::NoModifier, QPoint(x, r1));
+  QTest::mouseMove(g.get(), QPoint(x, (r1 + r2) / 2));
+  QTest::mouseMove(g.get(), QPoint(x, r2));
+  QTest::mouseRelease(g.get(), Qt::LeftButton, Qt::NoModifier, QPoint(x, r2));
+  EXPECT_EQ(g->GetzRange(), expected);
 }
 
 TEST_F(ContourGraphTest, ZoomByDraggingOverTheAxesAndAboveTheLevelLegend) {
