@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
+#include <QPainter>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -202,8 +203,9 @@ TEST_F(PictureFormTest, CopyOfACurveGraphOutlivesItsSourceAndShowsTheSizes) {
   EXPECT_TRUE(w->Graph_Curves()->isVisible());
   EXPECT_FALSE(w->Graph_Contour()->isVisible());
   EXPECT_TRUE(w->ListBox_Legends()->isVisible());
-  ASSERT_EQ(w->ListBox_Legends()->count(), 3);
-  EXPECT_EQ(w->ListBox_Legends()->item(2)->text().toStdString(), "Curve 3");
+  ASSERT_EQ(w->ListBox_Legends()->Count(), 3);
+  ASSERT_NE(w->ListBox_Legends()->Get_Curve(2), nullptr);
+  EXPECT_EQ(w->ListBox_Legends()->Get_Curve(2)->LegendStr(), "Curve 3");
   // The source is gone: copy in every format, then print to the (cancelled) print dialog.
   w->Style().FPic.CopyFormat = TCopyPicFormatTypes::cpf_WMF;
   ASSERT_TRUE(w->Execute_CopyPicture());
@@ -236,6 +238,37 @@ TEST_F(PictureFormTest, CopyOfACurveGraphOutlivesItsSourceAndShowsTheSizes) {
   EXPECT_GT(w->DrawLegends()->height(), 0);
   w->grab().save(QString::fromStdString(Shot("curves")));
   w->ScrollContents->grab().save(QString::fromStdString(Shot("curves_strip")));
+  // The strip is the graph's own legend block: the block it measures, drawn by it; an exported picture grows by
+  // the same block.
+  TRect block;
+  int32_t rowHeight = 0;
+  int32_t columns = 0;
+  ASSERT_TRUE(w->Graph_Curves()->DrawLegendsMeasure(block, rowHeight, columns));
+  EXPECT_EQ(w->DrawLegends()->height(), block.Bottom - block.Top);
+  EXPECT_EQ(w->DrawLegends()->LegendHeight(), rowHeight);
+  EXPECT_EQ(w->DrawLegends()->NumColumns(), columns);
+  const QImage strip = w->DrawLegends()->grab().toImage();
+  strip.save(QString::fromStdString(Shot("curves_strip_only")));
+  const QRgb back = strip.pixel(strip.width() - 1, strip.height() - 1);
+  int32_t inked = 0;
+  for (int y = 0; y < strip.height(); ++y)
+    for (int x = 0; x < strip.width(); ++x) inked += strip.pixel(x, y) != back ? 1 : 0;
+  EXPECT_GT(inked, 100);  // three samples and their texts
+  QImage with;
+  QImage without;
+  using D = TGraphDoExtPaintTypes;
+  using C = TGraphCtrlExtPaintTypes;
+  w->Graph_Curves()->Picture_Bitmap(with, BitmapPixelFormat::Bits32, TGraphDoExtPaintSet{D::dxp_DrawLegends},
+                                    TGraphCtrlExtPaintSet{C::cxp_Copy});
+  w->Graph_Curves()->Picture_Bitmap(without, BitmapPixelFormat::Bits32, TGraphDoExtPaintSet{},
+                                    TGraphCtrlExtPaintSet{C::cxp_Copy});
+  EXPECT_EQ(with.height() - without.height(), block.Bottom - block.Top);
+  // ... and the strip shows what the picture holds below the graph.
+  QImage flat(with.size(), QImage::Format_RGB32);  // the picture's transparent parts over white
+  flat.fill(Qt::white);
+  QPainter(&flat).drawImage(0, 0, with);
+  EXPECT_EQ(flat.copy(0, without.height(), strip.width(), strip.height()), strip.convertToFormat(QImage::Format_RGB32));
+  with.save(QString::fromStdString(Shot("curves_export_legends")));
 }
 
 TEST_F(PictureFormTest, CheckStatesFollowTheGraphKind) {
@@ -277,7 +310,7 @@ TEST_F(PictureFormTest, CheckStatesFollowTheGraphKind) {
   EXPECT_EQ(w->ActiveGraph(), w->Graph_Contour());
   EXPECT_TRUE(w->Drop_Graph(other.mimeData()));
   EXPECT_EQ(w->ActiveGraph(), w->Graph_Curves());
-  EXPECT_EQ(w->ListBox_Legends()->count(), 3);
+  EXPECT_EQ(w->ListBox_Legends()->Count(), 3);
 }
 
 TEST_F(PictureFormTest, SizeEditsSpinsAndDrags) {
