@@ -30,6 +30,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "../curves/CurvesGraphTestSupport.h"
@@ -425,7 +426,36 @@ TEST_F(PictureFormTest, SaveRulesFormatsAndIndependentReaders) {
   EXPECT_EQ(wmf.exitCode, 0) << wmf.out;
   QFile svg(QString::fromStdString(Path("m.svg")));
   ASSERT_TRUE(svg.open(QIODevice::ReadOnly));
-  EXPECT_TRUE(svg.readAll().contains("Response"));
+  const QString wmfSvg = QString::fromLatin1(svg.readAll());  // libwmf writes the 8-bit text
+  // The reader sees the recorded picture: the same file again from the window's graph, each of its texts, and one
+  // SVG line per recorded line and one polyline per recorded polyline (none long enough to be split).
+  platform::Metafile recorded;
+  w->ActiveGraph()->Picture_Metafile(recorded, w->Style().FPic.DoItems,
+                                     TGraphCtrlExtPaintSet{TGraphCtrlExtPaintTypes::cxp_Copy,
+                                                           TGraphCtrlExtPaintTypes::cxp_Metafile});
+  recorded.setEnhanced(false);
+  EXPECT_EQ(recorded.toWmf(), FileBytes(Path("m.wmf")));
+  std::size_t lines = 0;
+  std::size_t polylines = 0;
+  std::vector<std::string> texts;
+  for (const platform::MetafileCommand& c : recorded.commands()) {
+    if (std::holds_alternative<platform::mfc::LineTo>(c)) ++lines;
+    if (const auto* pl = std::get_if<platform::mfc::Polyline>(&c)) {
+      ASSERT_LE(pl->points.size(), 32767u);
+      ++polylines;
+    }
+    if (const auto* t = std::get_if<platform::mfc::ExtTextOut>(&c); t != nullptr && !t->text.empty())
+      texts.push_back(t->text);
+  }
+  EXPECT_GT(lines, 10u);  // the grid at least
+  EXPECT_GE(polylines, 3u);  // the three curves
+  EXPECT_EQ(static_cast<std::size_t>(wmfSvg.count(QStringLiteral("<line "))), lines);
+  EXPECT_EQ(static_cast<std::size_t>(wmfSvg.count(QStringLiteral("<polyline "))), polylines);
+  ASSERT_FALSE(texts.empty());
+  for (const std::string& t : texts)
+    EXPECT_TRUE(wmfSvg.contains(QStringLiteral(">") + QString::fromStdString(t).toHtmlEscaped() + QStringLiteral("<")))
+        << t;
+  EXPECT_TRUE(wmfSvg.contains("Response"));
   const ToolResult emf =
       RunProgram(outside::kEmf2svgConv, {QStringLiteral("-i"), QString::fromStdString(Path("e.emf")),
                                          QStringLiteral("-o"), QString::fromStdString(Path("e.svg"))});
