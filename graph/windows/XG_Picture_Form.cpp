@@ -403,10 +403,7 @@ TForm_Picture::TForm_Picture(QWidget* aOwner) : TForm_HelpBase(aOwner, Qt::Windo
   auto* sizeLayout = new QGridLayout(sizeGroup);
   const auto makeSize = [&](const char* aCaption, int32_t aRow) {
     auto* edit = new TMTNEdit(sizeGroup);
-    edit->SetAA_MinLimit(1);
-    edit->SetAA_MaxLimit(10000);
     edit->SetAA_Decimals(3);
-    edit->SetAA_SpinLinStep(1);
     auto* label = new QLabel(QString::fromUtf8(aCaption), sizeGroup);
     edit->SetAA_CaptionLabel(label);
     sizeLayout->addWidget(label, aRow, 0);
@@ -778,10 +775,7 @@ void TForm_Picture::Style_ToControls() {
   FIsInternal = true;
   const TGraphCopyPicRec& pic = FStyle->FPic;
   Label_Stylename->setText(QString::fromStdString(FStyle->FStylename));
-  Label_Units->setText(QString::fromStdString("Units: " + Get_MarginUnitName(DefaultMarginUnit)));
-  const double step = DefaultMarginUnit == mu_Inch ? 0.1 : 1.0;
-  NEd_GraphWidth->SetAA_SpinLinStep(step);
-  NEd_GraphHeight->SetAA_SpinLinStep(step);
+  Setup_SizeEdits();
   NEd_GraphWidth->SetNumber(Convert_MarginUnitExact(pic.Units, DefaultMarginUnit, pic.GraphWidth));
   NEd_GraphHeight->SetNumber(Convert_MarginUnitExact(pic.Units, DefaultMarginUnit, pic.GraphHeight));
   Radio_SizingMode->SetItemIndex(static_cast<int32_t>(pic.SizingMode));
@@ -917,10 +911,21 @@ bool TForm_Picture::event(QEvent* e) {
 }
 
 void TForm_Picture::changeEvent(QEvent* e) {
-  if (e->type() == QEvent::ActivationChange && isActiveWindow()) {
-    Label_Units->setText(QString::fromStdString("Units: " + Get_MarginUnitName(DefaultMarginUnit)));
-  }
+  if (e->type() == QEvent::ActivationChange && isActiveWindow()) Setup_SizeEdits();
   TForm_HelpBase::changeEvent(e);
+}
+
+void TForm_Picture::Setup_SizeEdits() {
+  Label_Units->setText(QString::fromStdString("Units: " + Get_MarginUnitName(DefaultMarginUnit)));
+  // The margin-unit set-up gives the spin step (0.1 in inches, else 1).  Its upper limit (1000 converted from the
+  // unit into millimetres: 265 in pixels, 1000 in millimetres) would refuse the pixel size of an ordinary graph
+  // and the picture sizes up to 10000 the window offers, so the edits keep 1 to 10000 in every unit; what a
+  // raster cannot hold the size check refuses.
+  for (TMTNEdit* e : {NEd_GraphWidth, NEd_GraphHeight}) {
+    e->Setup_MarginUnits();
+    e->SetAA_MinLimit(kPictureSizeMin);
+    e->SetAA_MaxLimit(kPictureSizeMax);
+  }
 }
 
 bool TForm_Picture::Check_RasterSize() const {

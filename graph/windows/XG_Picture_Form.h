@@ -50,6 +50,9 @@ class TWGraph_Curves;
 
 // The largest raster side written, copied or printed.
 inline constexpr int32_t kPictureMaxRasterSide = 16384;
+// The size edits' limits, in whatever margin unit they show.
+inline constexpr double kPictureSizeMin = 1;
+inline constexpr double kPictureSizeMax = 10000;
 inline constexpr char kPictureTooLarge[] =
     "The picture of %d x %d pixels is too large (at most 16384 pixels per side).";
 inline constexpr char kPictureSaveFilter[] =
@@ -138,6 +141,8 @@ class TForm_Picture : public TForm_HelpBase, public StyleHolder {
   void Layout_Graph(int32_t aCalcDir, bool aFirst);
   void Graph_OuterSizing(TObject* Sender, TGraphSizingDirTypes SizingType, bool ItemsChanged, const TWHRec& NewSize);
   void Style_ToControls();
+  // The margin-unit set-up of the size edits (their spin step) with their own limits; the unit label.
+  void Setup_SizeEdits();
   void Update_CheckStates();
   void Update_LegendVisibility();
   void Layout_LegendStrip();

@@ -314,6 +314,48 @@ TEST_F(PictureFormTest, CheckStatesFollowTheGraphKind) {
   EXPECT_EQ(w->ListBox_Legends()->Count(), 3);
 }
 
+TEST_F(PictureFormTest, SizeEditsKeepOneTo10000InEveryMarginUnit) {
+  const struct {
+    TMarginUnitTypes unit;
+    const char* name;
+    double step;
+    double width;  // the 800 px source
+  } table[] = {{mu_Millimeter, "Millimeter", 1, 211.667}, {mu_Inch, "Inch", 0.1, 8.333}, {mu_Pixel, "Pixel", 1, 800}};
+  for (const auto& row : table) {
+    SCOPED_TRACE(row.name);
+    DefaultMarginUnit = row.unit;
+    auto w = NewWindow();
+    SourceGraph src;
+    w->Assign_Graph(&src);
+    EXPECT_EQ(w->Label_Units->text().toStdString(), std::string("Units: ") + row.name);
+    for (TMTNEdit* e : {w->NEd_GraphWidth, w->NEd_GraphHeight}) {
+      EXPECT_EQ(e->AA_MinLimit(), 1);
+      EXPECT_EQ(e->AA_MaxLimit(), 10000);
+      EXPECT_DOUBLE_EQ(e->AA_SpinLinStep(), row.step);
+    }
+    EXPECT_NEAR(w->NEd_GraphWidth->GetZahl(), row.width, 5e-4);
+    EXPECT_TRUE(w->NEd_GraphWidth->CanClose(true));  // the source's own size is never out of range
+    w->NEd_GraphWidth->setText("10000");
+    EXPECT_TRUE(w->NEd_GraphWidth->CanClose(true));
+    w->NEd_GraphWidth->setText("10001");
+    EXPECT_FALSE(w->NEd_GraphWidth->CanClose(true));
+    w->NEd_GraphWidth->setText("0.5");
+    EXPECT_FALSE(w->NEd_GraphWidth->CanClose(true));
+  }
+  // Activating the window refreshes the unit label and the step after the program's unit changed.
+  DefaultMarginUnit = mu_Millimeter;
+  auto w = NewWindow();
+  w->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+  DefaultMarginUnit = mu_Inch;
+  QEvent activation(QEvent::ActivationChange);
+  QApplication::sendEvent(w.get(), &activation);
+  EXPECT_EQ(w->Label_Units->text().toStdString(), "Units: Inch");
+  EXPECT_DOUBLE_EQ(w->NEd_GraphHeight->AA_SpinLinStep(), 0.1);
+  EXPECT_EQ(w->NEd_GraphHeight->AA_MaxLimit(), 10000);
+  DefaultMarginUnit = mu_Millimeter;
+}
+
 TEST_F(PictureFormTest, SizeEditsSpinsAndDrags) {
   auto w = NewWindow();
   SourceGraph src;
