@@ -14,7 +14,10 @@
 #include <QScreen>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextCursor>
 #include <QToolButton>
+
+#include <algorithm>
 
 #include "../core/ui/StylePageTestHost.h"
 #include "../curves/CurvesGraphTestSupport.h"
@@ -397,6 +400,28 @@ TEST_F(AnnotFormFixture, ChosenCurvesGoInAsSymbolLinesAndCancelInsertsNothing) {
   EXPECT_EQ(symbols(), 3);
   EXPECT_EQ(e.rtDocument().plainText().find("alpha"), std::string::npos);
   EXPECT_TRUE(chooser.grab().save(ScreenshotFolder() + "/annot_form_curves.png"));
+  // The editor draws each symbol as its curve's legend sample (coloured lines, where "_____" would be black).
+  QTextCursor end = e.textCursor();
+  end.movePosition(QTextCursor::End);
+  e.setTextCursor(end);
+  const QImage shown = e.viewport()->grab().toImage();
+  EXPECT_TRUE(shown.save(ScreenshotFolder() + "/annot_form_symbol_editor.png"));
+  int coloured = 0;
+  for (int y = 0; y < shown.height(); ++y)
+    for (int x = 0; x < shown.width(); ++x) {
+      const QColor c = shown.pixelColor(x, y);
+      coloured += std::max({c.red(), c.green(), c.blue()}) - std::min({c.red(), c.green(), c.blue()}) > 80 ? 1 : 0;
+    }
+  EXPECT_GT(coloured, 20);
+  // Applied, the annotation writes each symbol to RTF as a Windows metafile picture.
+  f.Button_Apply->click();
+  const std::string rtf = a->GetAsRTF();
+  std::size_t pictures = 0;
+  for (std::size_t at = rtf.find("{\\pict\\wmetafile8"); at != std::string::npos;
+       at = rtf.find("{\\pict\\wmetafile8", at + 1))
+    ++pictures;
+  EXPECT_EQ(pictures, 3u) << rtf.substr(0, 400);
+  EXPECT_EQ(rtf.find("_____"), std::string::npos);
 }
 
 TEST_F(AnnotFormFixture, SymbolsGoInInTheirOwnStyleAndThePreviousStyleReturns) {
