@@ -489,6 +489,40 @@ TEST_F(AnnotFormFixture, AWordStaysOnOneLine) {
   EXPECT_EQ(TextLines(picture, a->OuterRect()), 1);
 }
 
+TEST_F(AnnotFormFixture, AFittedBoxHoldsItsWordOnOneLine) {
+  TWGraph_Marker g;
+  g.resize(400, 300);
+  TGraphStyle_Layout& s = g.StyleLayout();
+  s.FFont.Size = 8;
+  s.FFont.SizeGraphDyn = false;
+  s.FGrid.SizingType = TGraphSizingTypes::gsz_Window;
+  g.SetxRange(TMinMaxRec{0.0, 1000.0});
+  g.SizeAll();
+  TGraphAnnot* a = g.Append_Annot(std::make_unique<TGraphAnnot>(&g, "Annotation"));
+  a->SetRelSize({0.12, 0.05});
+  a->ResizeAnnot();
+  const TRect small = a->OuterRect();
+  // Measured by the layout that paints it: the box grows to the word's line (new annotations are sized so).
+  a->Fit_BoxToText();
+  const TRect box = a->OuterRect();
+  EXPECT_GT(box.Right - box.Left, small.Right - small.Left);
+  EXPECT_GT(box.Bottom - box.Top, small.Bottom - small.Top);
+  g.Paint_All(false, false);
+  const QImage picture = g.Surface().Picture();
+  EXPECT_TRUE(picture.save(ScreenshotFolder() + "/annot_form_fitted_box.png"));
+  EXPECT_EQ(TextLines(picture, box), 1);
+  // The whole word is drawn: its ink ends inside the right margin, not cut at the box's edge.
+  int right = -1;
+  for (int y = box.Top + 3; y <= box.Bottom - 3; ++y)
+    for (int x = box.Left + 3; x <= box.Right - 3; ++x)
+      if (qGray(picture.pixel(x, y)) < 110) right = std::max(right, x);
+  ASSERT_GE(right, 0);
+  EXPECT_LE(right, box.Right - kAnnotHandleSize);
+  // Fitting only grows: a box that holds its text stays as it is.
+  a->Fit_BoxToText();
+  EXPECT_EQ(a->OuterRect(), box);
+}
+
 TEST_F(AnnotFormFixture, RenderThePages) {
   SelectTwo();
   TForm_Annot one(nullptr, &graph);
