@@ -7,10 +7,11 @@
 //
 // "Apply" writes the typed values and keeps the dialog open; check boxes, radio buttons and the level-type combo act
 // at once; a spin step writes its value into the curves 500 ms after the last step (at once on Return, when the
-// edit is left, on "Apply" and when the dialog closes); "Close" ends it.  An edit that stands for curves with different values is shown
-// ambiguous and is never written; "dB level" and "Factor" are disabled and empty while the curves differ in level
-// type, and then write nothing either (each curve keeps its own amplification).  Changing a property in which the
-// curves differ asks first.  The dialog lives in the contour layer because it serves both graph kinds.  GUI thread.
+// edit is left, on "Apply" and when the dialog closes); "Close" ends it.  An edit that stands for curves with
+// different values is shown ambiguous and is never written; "dB level" and "Factor" are disabled and empty while the
+// curves differ in level type, and then write nothing either (each curve keeps its own amplification).  Changing a
+// property in which the curves differ asks first.  The dialog lives in the contour layer because it serves both
+// graph kinds.  GUI thread.
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -38,9 +38,9 @@
 #include "W_IniFiles.h"
 #include "W_Procs_Geometry.h"
 #include "W_Procs_Window.h"
+#include "XG_Curves_Legends.h"
 #include "XG_GraphWindowServices.h"
 #include "XG_Graph_Contour.h"
-#include "XG_Curves_Legends.h"
 #include "XG_Graph_Curves.h"
 #include "XG_Graph_Server.h"
 #include "XG_Graph_Settings.h"
@@ -263,8 +263,7 @@ void TDrawLegendsControl::Assign_DrawProperties(const TRect& aDrawRect, int32_t 
   FNumColumns = std::max(1, aNumColumns);
 }
 
-bool TDrawLegendsControl::Measure(TWGraph_Curves& aGraph, TRect& aRect, int32_t& aLegendHeight,
-                                  int32_t& aNumColumns) {
+bool TDrawLegendsControl::Measure(TWGraph_Curves& aGraph, TRect& aRect, int32_t& aLegendHeight, int32_t& aNumColumns) {
   return aGraph.DrawLegendsMeasure(aRect, aLegendHeight, aNumColumns);
 }
 

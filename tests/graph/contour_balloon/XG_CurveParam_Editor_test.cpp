@@ -33,8 +33,8 @@
 #include "XG_CurveDataGraph.h"
 #include "XG_CurveParamFiles.h"
 #include "XG_CurveParam_SmallForms.h"
-#include "XG_Graph_Contour.h"
 #include "XG_Curves_Legends.h"
+#include "XG_Graph_Contour.h"
 #include "XG_Graph_Curves.h"
 
 namespace param_editor_test {

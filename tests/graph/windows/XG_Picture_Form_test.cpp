@@ -472,9 +472,9 @@ TEST_F(PictureFormTest, SaveRulesFormatsAndIndependentReaders) {
   // The reader sees the recorded picture: the same file again from the window's graph, each of its texts, and one
   // SVG line per recorded line and one polyline per recorded polyline (none long enough to be split).
   platform::Metafile recorded;
-  w->ActiveGraph()->Picture_Metafile(recorded, w->Style().FPic.DoItems,
-                                     TGraphCtrlExtPaintSet{TGraphCtrlExtPaintTypes::cxp_Copy,
-                                                           TGraphCtrlExtPaintTypes::cxp_Metafile});
+  w->ActiveGraph()->Picture_Metafile(
+      recorded, w->Style().FPic.DoItems,
+      TGraphCtrlExtPaintSet{TGraphCtrlExtPaintTypes::cxp_Copy, TGraphCtrlExtPaintTypes::cxp_Metafile});
   recorded.setEnhanced(false);
   EXPECT_EQ(recorded.toWmf(), FileBytes(Path("m.wmf")));
   std::size_t lines = 0;
@@ -489,7 +489,7 @@ TEST_F(PictureFormTest, SaveRulesFormatsAndIndependentReaders) {
     if (const auto* t = std::get_if<platform::mfc::ExtTextOut>(&c); t != nullptr && !t->text.empty())
       texts.push_back(t->text);
   }
-  EXPECT_GT(lines, 10u);  // the grid at least
+  EXPECT_GT(lines, 10u);     // the grid at least
   EXPECT_GE(polylines, 3u);  // the three curves
   EXPECT_EQ(static_cast<std::size_t>(wmfSvg.count(QStringLiteral("<line "))), lines);
   EXPECT_EQ(static_cast<std::size_t>(wmfSvg.count(QStringLiteral("<polyline "))), polylines);
