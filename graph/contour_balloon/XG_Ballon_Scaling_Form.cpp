@@ -15,6 +15,7 @@
 #include "XG_Ballon_Range_Form.h"
 #include "XG_Graph_Ballon.h"
 #include "XG_RangeForm_Combos.h"
+#include "XG_RangeForm_Utils.h"
 
 namespace {
 
@@ -56,27 +57,6 @@ QLabel* BallonScaling_Note(const char* aText, QWidget* aParent) {
 }
 
 }  // namespace
-
-std::string Get_BallonAmplTotalText(TdBLevelTypes aLevelType, double adBLevel, double aFactor) {
-  const double total = aFactor * std::pow(10.0, adBLevel / (Is10LogLevelType(aLevelType) ? 10.0 : 20.0));
-  if (!std::isfinite(total)) return "";
-  return "Total amplification = " + FloatToUnitStr(3, ut_SCI, false, total);
-}
-
-std::string Get_BallonAmplHintText(TdBLevelTypes aLevelType) {
-  switch (aLevelType) {
-    case dbl_Power:
-    case dbl_Sound_Power:
-    case dbl_Intensity_1m:
-      return "Ampl = Factor*10^(dB_power/10), 0dB=1, 3dB=2, 6dB=4";
-    case dbl_Impedance10:
-      return "Ampl = Factor*10^(dB_impedance/10), 0dB=1, 3dB=2, 6dB=4";
-    case dbl_Impedance20:
-      return "Ampl = Factor*10^(dB_impedance/20), 0dB=1, 6dB=2, 12dB=4";
-    default:
-      return "Ampl = Factor*10^(dB_potential/20), 0dB=1, 6dB=2, 12dB=4";
-  }
-}
 
 TForm_BallonScaling::TForm_BallonScaling(TWGraph_Ballon& aGraph) : TForm_HelpBase(&aGraph), FGraph(aGraph) {
   setWindowTitle(QStringLiteral("Balloon Scaling Data"));
@@ -231,9 +211,11 @@ void TForm_BallonScaling::Update_AmplTexts() {
   FLabel_HintAmpl->clear();
   double db = 0.0, factor = 0.0;
   if (!FNEd_dBLevel->GetNumber(db, true) || !FNEd_Ampl->GetNumber(factor, true)) return;
-  const TdBLevelTypes type = FGraph.GetScaling().Props.LevelType;
-  FLabel_AmplTot->setText(QString::fromStdString(Get_BallonAmplTotalText(type, db, factor)));
-  FLabel_HintAmpl->setText(QString::fromStdString(Get_BallonAmplHintText(type)));
+  std::string total;
+  std::string hint;
+  if (!Get_TotalAmplificationText(factor, db, FGraph.GetScaling().Props.LevelType, total, hint)) return;
+  FLabel_AmplTot->setText(QString::fromStdString(total));
+  FLabel_HintAmpl->setText(QString::fromStdString(hint));
 }
 
 void TForm_BallonScaling::Tell_Siblings() {

@@ -24,11 +24,6 @@
 
 class TWGraph_Ballon;
 
-// "Total amplification = %s" of the factor and dB level (factor times 10^(dB/10) for the 10-log level types, else
-// 10^(dB/20)), 3 decimals; and the hint of the level type.
-std::string Get_BallonAmplTotalText(TdBLevelTypes aLevelType, double adBLevel, double aFactor);
-std::string Get_BallonAmplHintText(TdBLevelTypes aLevelType);
-
 class TForm_BallonScaling : public TForm_HelpBase {
  public:
   explicit TForm_BallonScaling(TWGraph_Ballon& aGraph);

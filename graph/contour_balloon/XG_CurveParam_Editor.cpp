@@ -6,8 +6,10 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMenuBar>
+#include <QPixmap>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -19,6 +21,7 @@
 #include "MessageBoxes.h"
 #include "Paths.h"
 #include "PrivateMessages.h"
+#include "QtCanvas.h"
 #include "W_Files.h"
 #include "W_IniFiles.h"
 #include "W_Math2.h"
@@ -29,6 +32,7 @@
 #include "XG_CurveParamFiles.h"
 #include "XG_CurveParam_SmallForms.h"
 #include "XG_Graph_Contour.h"
+#include "XG_Graph_Curves.h"
 
 namespace xg_param_editor {
 
@@ -178,8 +182,10 @@ void TForm_Param::Create_Controls() {
   sourceLayout->addStretch();
   PageControl->addTab(source, QStringLiteral("Source"));
 
+  // The strip: a caption on contour graphs, the selected curve's legend sample on curves graphs.
   Label_Legend = new QLabel(this);
-  Label_Legend->setMinimumHeight(20);
+  Label_Legend->setFixedHeight(24);
+  Label_Legend->setAutoFillBackground(true);
   root->addWidget(Label_Legend);
 
   auto* bar = new QHBoxLayout();
@@ -383,6 +389,7 @@ void TForm_Param::Resize_Columns() {
 void TForm_Param::resizeEvent(QResizeEvent* aEvent) {
   TForm_HelpBase::resizeEvent(aEvent);
   Resize_Columns();
+  Post_LegendRefresh();  // the legend picture fills the strip's new width
 }
 
 void TForm_Param::Fill_Names() {
@@ -916,8 +923,24 @@ void TForm_Param::Post_LegendRefresh() {
 void TForm_Param::Show_Legend() {
   if (FNumParams == 0) return;
   const int32_t row = std::clamp(Grid->currentRow(), 0, FNumParams - 1);
-  const QTableWidgetItem* name = Grid->item(row, kColName);
-  Label_Legend->setText(QStringLiteral("Selected curve: ") + (name != nullptr ? name->text() : QString()));
+  if (FContour != nullptr) {
+    const QTableWidgetItem* name = Grid->item(row, kColName);
+    Label_Legend->setText(QStringLiteral("Selected curve: ") + (name != nullptr ? name->text() : QString()));
+    return;
+  }
+  // The curves graph draws the row's curve legend (sample and text) on the strip's colour.
+  const QSize size = Label_Legend->contentsRect().size().expandedTo({1, 1});
+  QImage image(size, QImage::Format_RGB32);
+  image.fill(Label_Legend->palette().color(Label_Legend->backgroundRole()));
+  auto* curves = dynamic_cast<TWGraph_Curves*>(&FGraph);
+  auto* cd = static_cast<std::size_t>(row) < FCDs.size()
+                 ? dynamic_cast<TCurveDataGraph*>(FCDs[static_cast<std::size_t>(row)])
+                 : nullptr;
+  if (curves != nullptr && cd != nullptr && curves->HasLegends(false)) {
+    platform::QtCanvas canvas(image);
+    curves->DrawLegend(*cd, canvas, TRect{0, 0, size.width(), size.height()}, true, false, false);
+  }
+  Label_Legend->setPixmap(QPixmap::fromImage(image));
 }
 
 bool TForm_Param::event(QEvent* aEvent) {

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <utility>
 
 #include "MTNEdit.h"
 #include "W_Procs_Window.h"
@@ -79,7 +80,13 @@ TForm_Scaling::TForm_Scaling(TWGraph_Base& aGraph, QWidget* aOwner)
   Fill_dBLevelTypeCombo(Combo_LevelType, true);
 }
 
-TForm_Scaling::~TForm_Scaling() = default;
+TForm_Scaling::~TForm_Scaling() {
+  // The edits outlive the members; hiding the window on destruction moves the focus, which must not reach a
+  // spin hook any more.
+  for (TMTNEdit* e : FEdits) e->SetOnExit({});
+  NEd_yShift->SetOnExit({});
+  NEd_yStretch->SetOnExit({});
+}
 
 int32_t TForm_Scaling::RememberedPage() { return xg_scaling_form::gScalingPage; }
 
@@ -238,6 +245,7 @@ void TForm_Scaling::Create_Controls() {
   for (int32_t f = 0; f < kFieldCount; ++f) {
     const auto field = static_cast<Field>(f);
     Edit(field)->SetAA_OnSpinValue([this, field](TObject*, double v) { Spin_Value(field, v); });
+    Connect_SpinEdit(Edit(field), f);
   }
   for (Field f : {kdBLevel, kFactor})
     Edit(f)->SetAA_OnChangeEx([this](TObject*, bool) {
@@ -245,6 +253,18 @@ void TForm_Scaling::Create_Controls() {
     });
   NEd_yShift->SetAA_OnSpinValue([this](TObject*, double v) { Spin_yValue(true, v); });
   NEd_yStretch->SetAA_OnSpinValue([this](TObject*, double v) { Spin_yValue(false, v); });
+  Connect_SpinEdit(NEd_yShift, kSpinyShift);
+  Connect_SpinEdit(NEd_yStretch, kSpinyStretch);
+  Timer_Spin.setSingleShot(true);
+  connect(&Timer_Spin, &QTimer::timeout, this, [this] { Timer_SpinFire(); });
+}
+
+void TForm_Scaling::Connect_SpinEdit(TMTNEdit* aEdit, int32_t aTarget) {
+  const auto now = [this, aTarget](TObject*) {
+    if (Timer_Spin.isActive() && FSpinTarget == aTarget) Timer_SpinFire();
+  };
+  aEdit->SetAA_OnReturnPressed(now);
+  aEdit->SetOnExit(now);
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -561,21 +581,47 @@ void TForm_Scaling::Siblings_Click() {
 
 void TForm_Scaling::Spin_Value(Field aField, double aValue) {
   if (FIsInternal || FCDs.empty()) return;
-  {
-    GlobalLockGuard lock;
-    for (TCurveDataBase* cd : FCDs) SetFieldValue(*cd, aField, aValue);
-  }
-  Update_Graph();
-  if (aField == kLevelRef) Notify_Siblings();
+  Queue_Spin(aField, aValue);
 }
 
 void TForm_Scaling::Spin_yValue(bool aShift, double aValue) {
   if (FIsInternal || FContour == nullptr) return;
-  TCurveScaleAxisRec y = FContour->GetyScaling();
-  (aShift ? y.Shift : y.Stretch) = aValue;
-  Check_CurveScaleAxisRec(y);
-  FContour->SetyScaling(y);
+  Queue_Spin(aShift ? kSpinyShift : kSpinyStretch, aValue);
+}
+
+void TForm_Scaling::Queue_Spin(int32_t aTarget, double aValue) {
+  // A step of another edit first writes the one still pending.
+  if (Timer_Spin.isActive() && FSpinTarget != aTarget) Timer_SpinFire();
+  FSpinTarget = aTarget;
+  FSpinValue = aValue;
+  Timer_Spin.start(500);
+}
+
+void TForm_Scaling::Timer_SpinFire() {
+  Timer_Spin.stop();
+  const int32_t target = std::exchange(FSpinTarget, -1);
+  if (target < 0 || FIsInternal) return;
+  Apply_Spin(target, FSpinValue);
+}
+
+void TForm_Scaling::Apply_Spin(int32_t aTarget, double aValue) {
+  if (aTarget == kSpinyShift || aTarget == kSpinyStretch) {
+    if (FContour == nullptr) return;
+    TCurveScaleAxisRec y = FContour->GetyScaling();
+    (aTarget == kSpinyShift ? y.Shift : y.Stretch) = aValue;
+    Check_CurveScaleAxisRec(y);
+    FContour->SetyScaling(y);
+    Update_Graph();
+    return;
+  }
+  if (FCDs.empty()) return;
+  const auto field = static_cast<Field>(aTarget);
+  {
+    GlobalLockGuard lock;
+    for (TCurveDataBase* cd : FCDs) SetFieldValue(*cd, field, aValue);
+  }
   Update_Graph();
+  if (field == kLevelRef) Notify_Siblings();
 }
 
 bool TForm_Scaling::FieldEnabled(Field aField) const { return aField > kDCOffset || Edit(aField)->isEnabled(); }
@@ -589,6 +635,7 @@ bool TForm_Scaling::Check_Edit(TMTNEdit* aEdit, int32_t aPage) {
 }
 
 void TForm_Scaling::Apply() {
+  if (Timer_Spin.isActive()) Timer_SpinFire();
   if (FCDs.empty()) return;
   for (int32_t f = 0; f < kFieldCount; ++f) {
     const auto field = static_cast<Field>(f);
@@ -656,6 +703,7 @@ void TForm_Scaling::Button_Range_Click() {
 }
 
 void TForm_Scaling::done(int r) {
+  if (Timer_Spin.isActive()) Timer_SpinFire();
   xg_scaling_form::gScalingPage = PageControl->currentIndex();
   TForm_HelpBase::done(r);
 }

@@ -5,11 +5,13 @@
 // and stretch and periodic rendering) of curves.  On a curves graph it works on the curves the caller hands over
 // (the selection of the graph's legend list), on a contour graph on all curves of its list.
 //
-// "Apply" writes the typed values and keeps the dialog open; check boxes, radio buttons, the level-type combo and
-// spin steps act at once; "Close" ends it.  An edit that stands for curves with different values is shown
-// ambiguous and is never written; "dB level" and "Factor" are disabled and empty while the curves differ in level
-// type, and then write nothing either (each curve keeps its own amplification).  Changing a property in which the
-// curves differ asks first.  The dialog lives in the contour layer because it serves both graph kinds.  GUI thread.
+// "Apply" writes the typed values and keeps the dialog open; check boxes, radio buttons and the level-type combo act
+// at once; a spin step writes its value into the curves 500 ms after the last step (at once on Return, when the
+// edit is left, on "Apply" and when the dialog closes); "Close" ends it.  An edit that stands for curves with
+// different values is shown ambiguous and is never written; "dB level" and "Factor" are disabled and empty while the
+// curves differ in level type, and then write nothing either (each curve keeps its own amplification).  Changing a
+// property in which the curves differ asks first.  The dialog lives in the contour layer because it serves both
+// graph kinds.  GUI thread.
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -18,6 +20,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTimer>
 
 #include <array>
 #include <cstdint>
@@ -75,6 +78,8 @@ class TForm_Scaling : public TForm_HelpBase {
   void Conjugate_Click();
   void Periodic_Click();
   void Siblings_Click();
+  // Writes the pending spin step now (the spin timer's action).
+  void Timer_SpinFire();
 
   TMTNEdit* Edit(Field aField) const { return FEdits.at(static_cast<std::size_t>(aField)); }
   const std::vector<TCurveDataBase*>& Curves() const { return FCDs; }
@@ -100,6 +105,8 @@ class TForm_Scaling : public TForm_HelpBase {
   QPushButton* Button_Close = nullptr;
   QPushButton* Button_Help = nullptr;
   QPushButton* Button_Range = nullptr;
+  // Single shot, restarted by every spin step.
+  QTimer Timer_Spin;
 
  protected:
   void done(int r) override;
@@ -121,6 +128,13 @@ class TForm_Scaling : public TForm_HelpBase {
   void Calc_TotalAmplification();
   void Spin_Value(Field aField, double aValue);
   void Spin_yValue(bool aShift, double aValue);
+  // Spin targets: a Field, or the contour's y shift or y stretch.
+  static constexpr int32_t kSpinyShift = kFieldCount;
+  static constexpr int32_t kSpinyStretch = kFieldCount + 1;
+  void Queue_Spin(int32_t aTarget, double aValue);
+  void Apply_Spin(int32_t aTarget, double aValue);
+  // Return in or leaving the edit of aTarget writes its pending step at once.
+  void Connect_SpinEdit(TMTNEdit* aEdit, int32_t aTarget);
   // Checks one edit quietly; on failure shows its page, focuses it and opens its property form.
   bool Check_Edit(TMTNEdit* aEdit, int32_t aPage);
   void Update_Graph();
@@ -137,6 +151,8 @@ class TForm_Scaling : public TForm_HelpBase {
   bool FAmbiguousDomainShown = true;
   bool FConjAmbiguous = false;
   bool FSiblingsShown = false;
+  int32_t FSpinTarget = -1;  // -1: no step pending
+  double FSpinValue = 0.0;
 };
 
 // The curves-graph entry: the dialog on aCurves drawn with thin lines, placed next to aPlaceAt (the legend list's

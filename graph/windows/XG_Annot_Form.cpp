@@ -290,7 +290,14 @@ TForm_Annot::TForm_Annot(QWidget* aOwner, TWGraph_Marker* aGraph) : TForm_HelpBa
   Action_RV_InsertCurve =
       makeAction(QStringLiteral("Insert curve legend..."), QKeySequence(Qt::CTRL | Qt::Key_L), false);
   auto* curves = dynamic_cast<TWGraph_Curves*>(aGraph);
-  if (curves != nullptr) FAnnotCurves = new TForm_AnnotCurves(this, curves);
+  if (curves != nullptr) {
+    FAnnotCurves = new TForm_AnnotCurves(this, curves);
+    // Curve symbols show their curve's legend sample in the editor as they do on the graph.
+    platform::RtDocument& doc = RichViewEdit->rtDocument();
+    doc.setSymbolPainter([curves, &doc](platform::Canvas& aCanvas, const platform::RtSymbolPaint& aSymbol) {
+      return RichView_DrawCurveSymbol(curves, doc, aCanvas, aSymbol);
+    });
+  }
   Action_RV_InsertCurve->setEnabled(curves != nullptr && curves->HasLegends(false));
   connect(Action_RV_InsertCurve, &QAction::triggered, this, [this] { Insert_CurveLegends(); });
   CharacterSelector = new SymbolPicker(bar);

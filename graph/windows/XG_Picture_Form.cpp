@@ -31,11 +31,14 @@
 #include "GraphActions.h"
 #include "MTNEdit.h"
 #include "PrivateMessages.h"
+#include "QtCanvas.h"
 #include "SaveFileAtomic.h"
+#include "SystemPalette.h"
 #include "W_Files.h"
 #include "W_IniFiles.h"
 #include "W_Procs_Geometry.h"
 #include "W_Procs_Window.h"
+#include "XG_Curves_Legends.h"
 #include "XG_GraphWindowServices.h"
 #include "XG_Graph_Contour.h"
 #include "XG_Graph_Curves.h"
@@ -147,7 +150,7 @@ TWHRec RasterSizeOf(TWGraph_Base& aGraph, const TGraphStyle_Picture& aStyle) {
     TRect r;
     int32_t lh = 0;
     int32_t cols = 0;
-    if (TDrawLegendsControl::Measure(*curves, size.W, r, lh, cols)) size.H += r.Bottom - r.Top;
+    if (TDrawLegendsControl::Measure(*curves, r, lh, cols)) size.H += r.Bottom - r.Top;
   }
   return size;
 }
@@ -248,7 +251,7 @@ int32_t ClampSavePicFormat(int32_t aValue) { return std::clamp(aValue, 0, 4); }
 // ---------------------------------------------------------------------------------------------------------------
 // Legend strip
 
-TDrawLegendsControl::TDrawLegendsControl(TWGraph_Curves* aGraph, QListWidget* aLegendList)
+TDrawLegendsControl::TDrawLegendsControl(TWGraph_Curves* aGraph, TWGListbox* aLegendList)
     : QWidget(nullptr), FGraph(aGraph), FLegendList(aLegendList) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   hide();
@@ -260,43 +263,29 @@ void TDrawLegendsControl::Assign_DrawProperties(const TRect& aDrawRect, int32_t 
   FNumColumns = std::max(1, aNumColumns);
 }
 
-bool TDrawLegendsControl::Measure(
-    TWGraph_Curves& aGraph, int32_t aWidth, TRect& aRect, int32_t& aLegendHeight, int32_t& aNumColumns) {
-  if (aGraph.DrawLegendsMeasure(aRect, aLegendHeight, aNumColumns)) return true;
-  std::vector<TCurveDataBase*> curves;
-  aGraph.Get_AllCurves(curves);
-  if (curves.empty()) return false;
-  const QFontMetrics fm(QFont(QString::fromStdString(aGraph.Get_FontName()), 9));
-  aLegendHeight = fm.height() + 4;
-  aNumColumns = std::clamp(aWidth / 220, 1, 4);
-  const int32_t rows = (static_cast<int32_t>(curves.size()) + aNumColumns - 1) / aNumColumns;
-  aRect = TRect{0, 0, aWidth, rows * aLegendHeight + 4};
-  return true;
+bool TDrawLegendsControl::Measure(TWGraph_Curves& aGraph, TRect& aRect, int32_t& aLegendHeight, int32_t& aNumColumns) {
+  return aGraph.DrawLegendsMeasure(aRect, aLegendHeight, aNumColumns);
 }
 
 void TDrawLegendsControl::paintEvent(QPaintEvent* /*event*/) {
-  QPainter p(this);
-  p.fillRect(rect(), Qt::white);
-  if (FGraph == nullptr || !FGraph->isVisible()) return;
-  std::vector<TCurveDataBase*> curves;
-  FGraph->Get_AllCurves(curves);
-  if (curves.empty()) return;
-  p.setFont(QFont(QString::fromStdString(FGraph->Get_FontName()), 9));
-  const int32_t colWidth = std::max(1, width() / FNumColumns);
-  for (size_t i = 0; i < curves.size(); ++i) {
-    const int32_t col = static_cast<int32_t>(i) % FNumColumns;
-    const int32_t row = static_cast<int32_t>(i) / FNumColumns;
-    const int32_t x = col * colWidth + 8;
-    const int32_t y = row * FLegendHeight + 2;
-    p.setPen(QPen(xg_picture_form::QColorOf(FGraph->Get_CurveColor(static_cast<int32_t>(i)).C), 2));
-    p.drawLine(x, y + FLegendHeight / 2, x + 24, y + FLegendHeight / 2);
-    p.setPen(Qt::black);
-    const std::string text = FLegendList != nullptr && static_cast<int>(i) < FLegendList->count()
-                                 ? FLegendList->item(static_cast<int>(i))->text().toStdString()
-                                 : std::string();
-    p.drawText(QRect(x + 30, y, colWidth - 40, FLegendHeight), Qt::AlignVCenter | Qt::AlignLeft,
-               QString::fromStdString(text));
-  }
+  QPainter painter(this);
+  // Font, text colour and background are the legend list's (the graph styles the list like its legends).
+  const QPalette pal = FLegendList != nullptr ? FLegendList->palette() : palette();
+  painter.fillRect(rect(), pal.color(QPalette::Base));
+  if (FGraph == nullptr || FLegendList == nullptr || !FGraph->isVisible() || !FGraph->HasLegends(true)) return;
+  platform::QtCanvas canvas(painter);
+  platform::FontSpec font;
+  const QFont& f = FLegendList->font();
+  font.face = f.family().toStdString();
+  font.size = f.pointSize() > 0 ? f.pointSize() : DefaultGraphFontSize;
+  font.bold = f.bold();
+  font.italic = f.italic();
+  font.color = platform::QColorToColor(pal.color(QPalette::Text));
+  canvas.setFont(font);
+  canvas.setPenColor(font.color);
+  canvas.setBrushColor(platform::QColorToColor(pal.color(QPalette::Base)));
+  canvas.setBrushStyle(platform::BrushStyle::Solid);
+  FGraph->DrawLegends(canvas, FDrawRect, FNumColumns, FLegendHeight);
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -413,10 +402,7 @@ TForm_Picture::TForm_Picture(QWidget* aOwner) : TForm_HelpBase(aOwner, Qt::Windo
   auto* sizeLayout = new QGridLayout(sizeGroup);
   const auto makeSize = [&](const char* aCaption, int32_t aRow) {
     auto* edit = new TMTNEdit(sizeGroup);
-    edit->SetAA_MinLimit(1);
-    edit->SetAA_MaxLimit(10000);
     edit->SetAA_Decimals(3);
-    edit->SetAA_SpinLinStep(1);
     auto* label = new QLabel(QString::fromUtf8(aCaption), sizeGroup);
     edit->SetAA_CaptionLabel(label);
     sizeLayout->addWidget(label, aRow, 0);
@@ -473,7 +459,7 @@ TForm_Picture::TForm_Picture(QWidget* aOwner) : TForm_HelpBase(aOwner, Qt::Windo
   for (QPushButton* b : {Button_CopyPic, Button_SavePic, Button_PrintPic}) exportLayout->addWidget(b);
   panel->addWidget(exportGroup);
 
-  FListBox_Legends = new QListWidget(Panel_Controls);
+  FListBox_Legends = new TWGListbox(Panel_Controls);
   panel->addWidget(FListBox_Legends, 1);
 
   ScrollBox = new QScrollArea(this);
@@ -517,6 +503,7 @@ TForm_Picture::TForm_Picture(QWidget* aOwner) : TForm_HelpBase(aOwner, Qt::Windo
   Setup_Graph(*FGraph_Curves);
   Setup_Graph(*FGraph_Contour);
   FGraph_Curves->FOnUpdateGraph = [this](TObject*) { Layout_LegendStrip(); };
+  FGraph_Curves->SetLegendListbox(FListBox_Legends);
   FGraph_Curves->FOnCurveLegendChanged = [this](TObject*) {
     Fill_LegendList();
     Layout_LegendStrip();
@@ -597,18 +584,10 @@ void TForm_Picture::Clear_Graphs() {
   }
   FDrawLegends->hide();
   FDrawLegends->setParent(ScrollContents);
-  FListBox_Legends->clear();
+  FListBox_Legends->Set_Curves({});
 }
 
-void TForm_Picture::Fill_LegendList() {
-  FListBox_Legends->clear();
-  std::vector<TCurveDataBase*> curves;
-  FGraph_Curves->Get_AllCurves(curves);
-  for (TCurveDataBase* c : curves) {
-    auto* cd = dynamic_cast<TCurveDataGraph*>(c);
-    FListBox_Legends->addItem(QString::fromStdString(cd != nullptr ? cd->LegendStr() : std::string()));
-  }
-}
+void TForm_Picture::Fill_LegendList() { FGraph_Curves->UpdateLegendListbox(); }
 
 void TForm_Picture::Assign_Graph(TWGraph_Base* aGraph) {
   using namespace xg_picture_form;
@@ -768,7 +747,7 @@ void TForm_Picture::Layout_LegendStrip() {
   TRect r;
   int32_t lh = 0;
   int32_t cols = 1;
-  if (!visible || !TDrawLegendsControl::Measure(*FGraph_Curves, FGraph_Curves->width(), r, lh, cols)) {
+  if (!visible || !TDrawLegendsControl::Measure(*FGraph_Curves, r, lh, cols)) {
     FDrawLegends->hide();
   } else {
     FDrawLegends->Assign_DrawProperties(r, lh, cols);
@@ -795,10 +774,7 @@ void TForm_Picture::Style_ToControls() {
   FIsInternal = true;
   const TGraphCopyPicRec& pic = FStyle->FPic;
   Label_Stylename->setText(QString::fromStdString(FStyle->FStylename));
-  Label_Units->setText(QString::fromStdString("Units: " + Get_MarginUnitName(DefaultMarginUnit)));
-  const double step = DefaultMarginUnit == mu_Inch ? 0.1 : 1.0;
-  NEd_GraphWidth->SetAA_SpinLinStep(step);
-  NEd_GraphHeight->SetAA_SpinLinStep(step);
+  Setup_SizeEdits();
   NEd_GraphWidth->SetNumber(Convert_MarginUnitExact(pic.Units, DefaultMarginUnit, pic.GraphWidth));
   NEd_GraphHeight->SetNumber(Convert_MarginUnitExact(pic.Units, DefaultMarginUnit, pic.GraphHeight));
   Radio_SizingMode->SetItemIndex(static_cast<int32_t>(pic.SizingMode));
@@ -934,10 +910,21 @@ bool TForm_Picture::event(QEvent* e) {
 }
 
 void TForm_Picture::changeEvent(QEvent* e) {
-  if (e->type() == QEvent::ActivationChange && isActiveWindow()) {
-    Label_Units->setText(QString::fromStdString("Units: " + Get_MarginUnitName(DefaultMarginUnit)));
-  }
+  if (e->type() == QEvent::ActivationChange && isActiveWindow()) Setup_SizeEdits();
   TForm_HelpBase::changeEvent(e);
+}
+
+void TForm_Picture::Setup_SizeEdits() {
+  Label_Units->setText(QString::fromStdString("Units: " + Get_MarginUnitName(DefaultMarginUnit)));
+  // The margin-unit set-up gives the spin step (0.1 in inches, else 1).  Its upper limit (1000 converted from the
+  // unit into millimetres: 265 in pixels, 1000 in millimetres) would refuse the pixel size of an ordinary graph
+  // and the picture sizes up to 10000 the window offers, so the edits keep 1 to 10000 in every unit; what a
+  // raster cannot hold the size check refuses.
+  for (TMTNEdit* e : {NEd_GraphWidth, NEd_GraphHeight}) {
+    e->Setup_MarginUnits();
+    e->SetAA_MinLimit(kPictureSizeMin);
+    e->SetAA_MaxLimit(kPictureSizeMax);
+  }
 }
 
 bool TForm_Picture::Check_RasterSize() const {

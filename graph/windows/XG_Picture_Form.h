@@ -43,12 +43,16 @@ class TForm_Picture;
 class TMTNEdit;
 class TWGraph_Base;
 class TWGraph_Contour;
+class TWGListbox;
 class TWGraph_Curves;
 
 // ---- picture-size arithmetic (plain functions)
 
 // The largest raster side written, copied or printed.
 inline constexpr int32_t kPictureMaxRasterSide = 16384;
+// The size edits' limits, in whatever margin unit they show.
+inline constexpr double kPictureSizeMin = 1;
+inline constexpr double kPictureSizeMax = 10000;
 inline constexpr char kPictureTooLarge[] =
     "The picture of %d x %d pixels is too large (at most 16384 pixels per side).";
 inline constexpr char kPictureSaveFilter[] =
@@ -66,16 +70,16 @@ int32_t ClampPictureDragSide(int32_t aSide, int32_t aScreenSide);
 int32_t ClampPicturePixelFormat(int32_t aValue);
 int32_t ClampSavePicFormat(int32_t aValue);
 
-// The legend strip under a curve graph: the curve legends in columns.
+// The legend strip under a curve graph: the graph's own legend block (DrawLegends), with the font and colours of
+// its legend list.
 class TDrawLegendsControl : public QWidget {
  public:
-  TDrawLegendsControl(TWGraph_Curves* aGraph, QListWidget* aLegendList);
+  TDrawLegendsControl(TWGraph_Curves* aGraph, TWGListbox* aLegendList);
   void Assign_DrawProperties(const TRect& aDrawRect, int32_t aLegendHeight, int32_t aNumColumns);
   int32_t LegendHeight() const { return FLegendHeight; }
   int32_t NumColumns() const { return FNumColumns; }
-  // The rows the strip needs for its graph at a width (the graph's own measure when it has one).
-  static bool Measure(
-      TWGraph_Curves& aGraph, int32_t aWidth, TRect& aRect, int32_t& aLegendHeight, int32_t& aNumColumns);
+  // The block the graph measures for its legends (DrawLegendsMeasure); false without legends.
+  static bool Measure(TWGraph_Curves& aGraph, TRect& aRect, int32_t& aLegendHeight, int32_t& aNumColumns);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -85,7 +89,7 @@ class TDrawLegendsControl : public QWidget {
   int32_t FNumColumns = 1;
   TRect FDrawRect;
   TWGraph_Curves* FGraph;
-  QListWidget* FLegendList;
+  TWGListbox* FLegendList;
 };
 
 namespace platform {
@@ -131,12 +135,14 @@ class TForm_Picture : public TForm_HelpBase, public StyleHolder {
   // The graph of other kinds (the balloon graph), nullptr until one was loaded.
   TWGraph_Base* Graph_Other() const { return FGraph_Other.get(); }
   TDrawLegendsControl* DrawLegends() const { return FDrawLegends; }
-  QListWidget* ListBox_Legends() const { return FListBox_Legends; }
+  TWGListbox* ListBox_Legends() const { return FListBox_Legends; }
 
   // ---- layout and controls
   void Layout_Graph(int32_t aCalcDir, bool aFirst);
   void Graph_OuterSizing(TObject* Sender, TGraphSizingDirTypes SizingType, bool ItemsChanged, const TWHRec& NewSize);
   void Style_ToControls();
+  // The margin-unit set-up of the size edits (their spin step) with their own limits; the unit label.
+  void Setup_SizeEdits();
   void Update_CheckStates();
   void Update_LegendVisibility();
   void Layout_LegendStrip();
@@ -218,7 +224,7 @@ class TForm_Picture : public TForm_HelpBase, public StyleHolder {
   TWGraph_Curves* FGraph_Curves = nullptr;
   TWGraph_Contour* FGraph_Contour = nullptr;
   std::unique_ptr<TWGraph_Base> FGraph_Other;
-  QListWidget* FListBox_Legends = nullptr;
+  TWGListbox* FListBox_Legends = nullptr;
   std::unique_ptr<TGraphStyle_Picture> FStyle;
   std::string FRecentFolder;
   TSavePicFormatTypes FSavePicFormatType = TSavePicFormatTypes::spf_WMF;

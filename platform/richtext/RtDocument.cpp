@@ -632,6 +632,15 @@ QSizeF RtDocument::reformat() {
   return doc_->documentLayout()->documentSize();
 }
 
+QSize RtDocument::unwrappedBoxSize() {
+  const qreal width = doc_->textWidth();
+  doc_->setTextWidth(-1);
+  const QSizeF natural = doc_->documentLayout()->documentSize();
+  doc_->setTextWidth(width);
+  return {static_cast<int>(std::ceil(natural.width())) + margins_.left + margins_.right,
+          static_cast<int>(std::ceil(natural.height())) + margins_.top + margins_.bottom};
+}
+
 void RtDocument::paint(QPainter& painter, const QRect& box) {
   const QSizeF size = format(box.width());
   const qreal inner = box.height() - margins_.top - margins_.bottom;

@@ -166,6 +166,9 @@ class RtDocument {
   QSizeF format(int32_t boxWidth);
   // Lays the document out again at the width it has.
   QSizeF reformat();
+  // The box that holds every paragraph on one line, margins included: the same layout measured without a text
+  // width (the width the document had is restored).
+  QSize unwrappedBoxSize();
   // Paints the document into box (the caller draws background and frame).
   void paint(QPainter& painter, const QRect& box);
   bool isPainting() const { return painting_; }

@@ -265,6 +265,21 @@ void TGraphAnnot::ResizeAnnot() {
   Calc_KeepVisibleAndRel(true);
 }
 
+void TGraphAnnot::Fit_BoxToText() {
+  if (FControl == nullptr) return;
+  Update_Annot();  // margins and text styles of the current parameters
+  const QSize text = FRVText->unwrappedBoxSize();
+  TRect& B = FOuterRect;
+  const int32_t width =
+      std::max(annot_draw::InclWidth(B), std::min(text.width(), annot_draw::InclWidth(Get_BoundRect())));
+  B.Right = B.Left + width - 1;
+  const platform::RtMargins& m = FRVText->margins();
+  const int32_t height = static_cast<int32_t>(std::ceil(FRVText->format(width).height())) + m.top + m.bottom;
+  B.Bottom = B.Top + std::max(annot_draw::InclHeight(B), height) - 1;
+  NormaliseAndSquare();
+  Calc_KeepVisibleAndRel(true);
+}
+
 TWHRec TGraphAnnot::Get_Size(bool UpdateCalcs) {
   if (UpdateCalcs && FControl != nullptr) {
     Limit_RelSize();

@@ -70,6 +70,10 @@ class TGraphAnnot : public TGraphItemBase {
   void Update_Annot();
   // The box from the relative values, kept inside the envelope, and the relative values from the box.
   void ResizeAnnot();
+  // Grows the box (never shrinks it) to hold the text as the painting lays it out: as wide as its longest
+  // paragraph on one line, at most the envelope's width, and as high as the text laid out at that width; then the
+  // relative values from the box.  A new annotation is sized so.
+  void Fit_BoxToText();
   // With UpdateCalcs the box is first recomputed (ResizeAnnot without the text layout); the inclusive size.
   TWHRec Get_Size(bool UpdateCalcs);
   // Both corners of the box lie in R (inclusive).

@@ -232,6 +232,7 @@ void TWGraph_Marker::Execute_Annot_New(TGraphStyle_Annot* aStyle) {
       annot->Set_Param(param);
     }
     annot->ResizeAnnot();
+    annot->Fit_BoxToText();
     annot->Offset_Annot(static_cast<int32_t>(FAnnots.size()));
   }
   FStylename_Annot = annot->AnnotParam().FStylename;

@@ -11,15 +11,18 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "DejaVuTestApp.h"
 #include "W_Math2.h"
+#include "W_Strings.h"
 #include "XG_Ballon_Property_Form.h"
 #include "XG_CurveDataGraph.h"
 #include "XG_CurveDataListBallon.h"
 #include "XG_Graph_Ballon.h"
 #include "XG_RangeForm_Combos.h"
+#include "XG_RangeForm_Utils.h"
 
 namespace ballon_scaling_test {
 
@@ -59,6 +62,42 @@ class BallonScalingTest : public ::testing::Test {
   TCurveDataListBallon list;
   TWGraph_Ballon g;
 };
+
+TEST_F(BallonScalingTest, TotalAmplificationTextsAreTheSharedRoutinesAndKeepTheBalloonFormula) {
+  TForm_BallonScaling form(g);
+  form.show();
+  const struct {
+    TdBLevelTypes type;
+    bool tenLog;
+    const char* hint;
+  } types[] = {{dbl_Peak, false, "Ampl = Factor*10^(dB_potential/20), 0dB=1, 6dB=2, 12dB=4"},
+               {dbl_Rms, false, "Ampl = Factor*10^(dB_potential/20), 0dB=1, 6dB=2, 12dB=4"},
+               {dbl_Power, true, "Ampl = Factor*10^(dB_power/10), 0dB=1, 3dB=2, 6dB=4"},
+               {dbl_Sound_Pressure, false, "Ampl = Factor*10^(dB_potential/20), 0dB=1, 6dB=2, 12dB=4"},
+               {dbl_Sound_Power, true, "Ampl = Factor*10^(dB_power/10), 0dB=1, 3dB=2, 6dB=4"},
+               {dbl_Impedance10, true, "Ampl = Factor*10^(dB_impedance/10), 0dB=1, 3dB=2, 6dB=4"},
+               {dbl_Impedance20, false, "Ampl = Factor*10^(dB_impedance/20), 0dB=1, 6dB=2, 12dB=4"},
+               {dbl_Intensity_1m, true, "Ampl = Factor*10^(dB_power/10), 0dB=1, 3dB=2, 6dB=4"}};
+  const std::pair<double, double> values[] = {{0, 1}, {6, 1}, {-3, 2.5}, {400, 1e15}, {-400, -1e15}, {0.1, -0.001}};
+  for (const auto& t : types) {
+    Select_dBLevelTypeInCombo(t.type, form.Combo_LevelType());
+    ASSERT_EQ(g.GetScaling().Props.LevelType, t.type);
+    for (const auto& [db, factor] : values) {
+      SCOPED_TRACE(std::to_string(t.type) + " " + std::to_string(db) + " dB x " + std::to_string(factor));
+      form.NEd_Ampl()->SetNumber(factor);
+      form.NEd_dBLevel()->SetNumber(db);
+      std::string total;
+      std::string hint;
+      ASSERT_TRUE(Get_TotalAmplificationText(factor, db, t.type, total, hint));
+      EXPECT_EQ(form.Label_AmplTot()->text().toStdString(), total);
+      EXPECT_EQ(form.Label_HintAmpl()->text().toStdString(), hint);
+      // The texts the dialog's own formula gave: the factor times 10^(dB/10) or 10^(dB/20), 3 digits.
+      const double own = factor * std::pow(10.0, db / (t.tenLog ? 10.0 : 20.0));
+      EXPECT_EQ(total, "Total amplification = " + FloatToUnitStr(3, ut_SCI, false, own));
+      EXPECT_EQ(hint, t.hint);
+    }
+  }
+}
 
 TEST_F(BallonScalingTest, AmplificationTextsAndImmediateChanges) {
   TForm_BallonScaling form(g);

@@ -26,12 +26,14 @@
 #include "IniFile.h"
 #include "MTNEdit.h"
 #include "MessageBoxes.h"
+#include "QtCanvas.h"
 #include "ScopedUserSettings.h"
 #include "W_IniFiles.h"
 #include "W_Stream.h"
 #include "XG_CurveDataGraph.h"
 #include "XG_CurveParamFiles.h"
 #include "XG_CurveParam_SmallForms.h"
+#include "XG_Curves_Legends.h"
 #include "XG_Graph_Contour.h"
 #include "XG_Graph_Curves.h"
 
@@ -139,6 +141,42 @@ TEST_F(ParamEditor, WithoutCurvesTheTableHasOnlyItsHeaderAndOpenReadsNothing) {
   f->Action_Open();
   EXPECT_EQ(files.Requests().size(), 1u);
   EXPECT_TRUE(answers.Requests().empty());  // no question, no error: nothing was read
+}
+
+TEST_F(ParamEditor, TheLegendStripDrawsTheSelectedCurvesLegendWhenTheGraphShowsLegends) {
+  AddCurves(3, [](int, TCurveExtParamRec&) {});
+  const auto strip = [](E& f) {
+    QCoreApplication::sendPostedEvents(&f);  // the posted $9809 refresh
+    return f.Label_Legend->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
+  };
+  {
+    auto f = Open();  // no legend list: the strip stays plain
+    const QImage plain = strip(*f);
+    ASSERT_FALSE(plain.isNull());
+    QImage flat(plain.size(), QImage::Format_RGB32);
+    flat.fill(plain.pixel(0, 0));
+    EXPECT_EQ(plain, flat);
+  }
+  TWGListbox box;
+  g.SetLegendListbox(&box);
+  auto f = Open();
+  f->resize(560, 360);
+  f->show();
+  f->Grid->setCurrentCell(1, 0);
+  const QImage shown = strip(*f);
+  ASSERT_FALSE(shown.isNull());
+  EXPECT_EQ(shown.width(), f->Label_Legend->contentsRect().width());
+  EXPECT_TRUE(f->grab().toImage().save(QString::fromStdString(ParamShot("param_editor_curves"))));
+  // The same picture as the graph's own legend of the second curve drawn on the strip's colour.
+  QImage expected(shown.size(), QImage::Format_RGB32);
+  expected.fill(shown.pixel(0, 0));
+  {
+    platform::QtCanvas canvas(expected);
+    g.DrawLegend(*curves[1], canvas, TRect{0, 0, shown.width(), shown.height()}, true, false, false);
+  }
+  EXPECT_EQ(shown, expected);
+  EXPECT_NE(shown, strip(*Open()));  // the first curve's legend differs (its text, its colour)
+  g.SetLegendListbox(nullptr);
 }
 
 TEST_F(ParamEditor, HeadersFollowTheSystemAndRowsSortByTheYAxisParameter) {
@@ -545,6 +583,16 @@ TEST_F(ContourParamEditor, OkChoosesTheYAxisParameterOrRefusesAZeroRange) {
   }
   EXPECT_EQ(g.GetyAxisType(), dat_Date);
   EXPECT_FALSE(g.GetIsPeriodic());
+}
+
+TEST_F(ContourParamEditor, TheLegendStripNamesTheSelectedCurve) {
+  Fill({0, 30, 60});
+  E f(nullptr, g);
+  f.Set_Param();
+  f.Grid->setCurrentCell(2, 1);
+  QCoreApplication::sendPostedEvents(&f);
+  EXPECT_EQ(f.Label_Legend->text(), QStringLiteral("Selected curve: ") + f.Grid->item(2, 0)->text());
+  EXPECT_TRUE(f.Label_Legend->pixmap().isNull());
 }
 
 TEST_F(ContourParamEditor, PagesAndSmallDialogsRender) {

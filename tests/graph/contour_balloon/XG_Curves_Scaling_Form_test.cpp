@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QPlainTextEdit>
+#include <QTest>
 #include <QTimer>
 
 #include <cmath>
@@ -182,7 +183,7 @@ TEST_F(CurvesScaling, DifferingValuesLoadAmbiguousAndApplyKeepsThem) {
   EXPECT_EQ(a.Scaling.Phase.Conj, b.Scaling.Phase.Conj);
 }
 
-TEST_F(CurvesScaling, ALevelReferenceOfZeroIsRefusedAndSpinStepsWriteAtOnce) {
+TEST_F(CurvesScaling, ALevelReferenceOfZeroIsRefusedAndSpinStepsWriteAfterHalfASecond) {
   platform::ScopedDialogResponder scope(&answers);
   TCurveDataGraph& a = Add("A");
   Add("B");
@@ -200,13 +201,46 @@ TEST_F(CurvesScaling, ALevelReferenceOfZeroIsRefusedAndSpinStepsWriteAtOnce) {
   EXPECT_EQ(a.Scaling.Props.LevelRef, 1);
 
   f->Edit(F::kLevelRef)->setText("1");
+  // Two steps: nothing is written until the timer (restarted by each step, 500 ms) fires; it is driven here.
   f->Edit(F::kdBLevel)->SpinTheValue(1, false, true);
+  f->Edit(F::kdBLevel)->SpinTheValue(1, false, true);
+  EXPECT_TRUE(f->Timer_Spin.isActive());
+  EXPECT_TRUE(f->Timer_Spin.isSingleShot());
+  EXPECT_EQ(f->Timer_Spin.interval(), 500);
+  EXPECT_EQ(a.Scaling.ScaleValue.dBLevel, 0);
+  EXPECT_FALSE(a.Scaling.ScaleValue.HasScale);
+  f->Timer_SpinFire();
+  EXPECT_FALSE(f->Timer_Spin.isActive());
   for (TCurveDataBase* c : curves) {
-    EXPECT_EQ(c->Scaling.ScaleValue.dBLevel, 1);
+    EXPECT_EQ(c->Scaling.ScaleValue.dBLevel, 2);
     EXPECT_TRUE(c->Scaling.ScaleValue.HasScale);
     EXPECT_EQ(c->Scaling.Phase.t, 0);  // typed, not applied
   }
+  // A step of another edit writes the pending one at once; Return in the pending edit writes its step.
+  f->Edit(F::kFactor)->SpinTheValue(1, false, true);
+  double factor = 0;
+  ASSERT_TRUE(f->Edit(F::kFactor)->GetNumber(factor, true));
+  f->Edit(F::kDCOffset)->SpinTheValue(1, false, true);
+  EXPECT_EQ(a.Scaling.ScaleValue.Ampl, factor);
+  EXPECT_EQ(a.Scaling.ScaleValue.DCOffset, 0);
+  f->PageControl->setCurrentIndex(F::kPageAmplitude);
+  QTest::keyClick(f->Edit(F::kDCOffset), Qt::Key_Return);
+  EXPECT_FALSE(f->Timer_Spin.isActive());
+  EXPECT_NE(a.Scaling.ScaleValue.DCOffset, 0);
+  // Leaving the edit writes the pending step at once; so does closing the dialog.
+  f->PageControl->setCurrentIndex(F::kPagexAxis);
+  f->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+  f->Edit(F::kxShift)->setFocus();
+  f->Edit(F::kxShift)->SpinTheValue(1, false, true);
+  EXPECT_EQ(a.Scaling.ScaleXAxis.Shift, 0);
+  f->Edit(F::kxStretch)->setFocus();
+  EXPECT_FALSE(f->Timer_Spin.isActive());
+  EXPECT_NE(a.Scaling.ScaleXAxis.Shift, 0);
+  f->Edit(F::kxStretch)->SpinTheValue(1, false, true);
+  EXPECT_EQ(a.Scaling.ScaleXAxis.Stretch, 1);
   f->close();
+  EXPECT_GT(a.Scaling.ScaleXAxis.Stretch, 1);
 }
 
 TEST_F(CurvesScaling, TotalAmplificationFollowsTheLevelType) {
@@ -334,6 +368,8 @@ TEST_F(ContourScaling, YShiftSpinKeepsTheStretchAndSiblingsGetTheProperties) {
   auto f = Open();
   EXPECT_DOUBLE_EQ(f->NEd_yShift->AA_SpinLinStep(), 0.01 * g.GetyRange().max);
   f->NEd_yShift->SpinTheValue(1, false, true);
+  EXPECT_EQ(g.GetyScaling().Shift, 0);
+  f->Timer_SpinFire();
   EXPECT_EQ(g.GetyScaling().Stretch, 2);
   EXPECT_DOUBLE_EQ(g.GetyScaling().Shift, f->NEd_yShift->AA_SpinLinStep());
   EXPECT_TRUE(g.GetyScaling().HasScale);

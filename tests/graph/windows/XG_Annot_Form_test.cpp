@@ -14,7 +14,10 @@
 #include <QScreen>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextCursor>
 #include <QToolButton>
+
+#include <algorithm>
 
 #include "../core/ui/StylePageTestHost.h"
 #include "../curves/CurvesGraphTestSupport.h"
@@ -397,6 +400,28 @@ TEST_F(AnnotFormFixture, ChosenCurvesGoInAsSymbolLinesAndCancelInsertsNothing) {
   EXPECT_EQ(symbols(), 3);
   EXPECT_EQ(e.rtDocument().plainText().find("alpha"), std::string::npos);
   EXPECT_TRUE(chooser.grab().save(ScreenshotFolder() + "/annot_form_curves.png"));
+  // The editor draws each symbol as its curve's legend sample (coloured lines, where "_____" would be black).
+  QTextCursor end = e.textCursor();
+  end.movePosition(QTextCursor::End);
+  e.setTextCursor(end);
+  const QImage shown = e.viewport()->grab().toImage();
+  EXPECT_TRUE(shown.save(ScreenshotFolder() + "/annot_form_symbol_editor.png"));
+  int coloured = 0;
+  for (int y = 0; y < shown.height(); ++y)
+    for (int x = 0; x < shown.width(); ++x) {
+      const QColor c = shown.pixelColor(x, y);
+      coloured += std::max({c.red(), c.green(), c.blue()}) - std::min({c.red(), c.green(), c.blue()}) > 80 ? 1 : 0;
+    }
+  EXPECT_GT(coloured, 20);
+  // Applied, the annotation writes each symbol to RTF as a Windows metafile picture.
+  f.Button_Apply->click();
+  const std::string rtf = a->GetAsRTF();
+  std::size_t pictures = 0;
+  for (std::size_t at = rtf.find("{\\pict\\wmetafile8"); at != std::string::npos;
+       at = rtf.find("{\\pict\\wmetafile8", at + 1))
+    ++pictures;
+  EXPECT_EQ(pictures, 3u) << rtf.substr(0, 400);
+  EXPECT_EQ(rtf.find("_____"), std::string::npos);
 }
 
 TEST_F(AnnotFormFixture, SymbolsGoInInTheirOwnStyleAndThePreviousStyleReturns) {
@@ -462,6 +487,40 @@ TEST_F(AnnotFormFixture, AWordStaysOnOneLine) {
   const QImage picture = g.Surface().Picture();
   EXPECT_TRUE(picture.save(ScreenshotFolder() + "/annot_form_word.png"));
   EXPECT_EQ(TextLines(picture, a->OuterRect()), 1);
+}
+
+TEST_F(AnnotFormFixture, AFittedBoxHoldsItsWordOnOneLine) {
+  TWGraph_Marker g;
+  g.resize(400, 300);
+  TGraphStyle_Layout& s = g.StyleLayout();
+  s.FFont.Size = 8;
+  s.FFont.SizeGraphDyn = false;
+  s.FGrid.SizingType = TGraphSizingTypes::gsz_Window;
+  g.SetxRange(TMinMaxRec{0.0, 1000.0});
+  g.SizeAll();
+  TGraphAnnot* a = g.Append_Annot(std::make_unique<TGraphAnnot>(&g, "Annotation"));
+  a->SetRelSize({0.12, 0.05});
+  a->ResizeAnnot();
+  const TRect small = a->OuterRect();
+  // Measured by the layout that paints it: the box grows to the word's line (new annotations are sized so).
+  a->Fit_BoxToText();
+  const TRect box = a->OuterRect();
+  EXPECT_GT(box.Right - box.Left, small.Right - small.Left);
+  EXPECT_GT(box.Bottom - box.Top, small.Bottom - small.Top);
+  g.Paint_All(false, false);
+  const QImage picture = g.Surface().Picture();
+  EXPECT_TRUE(picture.save(ScreenshotFolder() + "/annot_form_fitted_box.png"));
+  EXPECT_EQ(TextLines(picture, box), 1);
+  // The whole word is drawn: its ink ends inside the right margin, not cut at the box's edge.
+  int right = -1;
+  for (int y = box.Top + 3; y <= box.Bottom - 3; ++y)
+    for (int x = box.Left + 3; x <= box.Right - 3; ++x)
+      if (qGray(picture.pixel(x, y)) < 110) right = std::max(right, x);
+  ASSERT_GE(right, 0);
+  EXPECT_LE(right, box.Right - kAnnotHandleSize);
+  // Fitting only grows: a box that holds its text stays as it is.
+  a->Fit_BoxToText();
+  EXPECT_EQ(a->OuterRect(), box);
 }
 
 TEST_F(AnnotFormFixture, RenderThePages) {

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
+#include <QPainter>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -29,6 +30,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "../curves/CurvesGraphTestSupport.h"
@@ -202,8 +204,9 @@ TEST_F(PictureFormTest, CopyOfACurveGraphOutlivesItsSourceAndShowsTheSizes) {
   EXPECT_TRUE(w->Graph_Curves()->isVisible());
   EXPECT_FALSE(w->Graph_Contour()->isVisible());
   EXPECT_TRUE(w->ListBox_Legends()->isVisible());
-  ASSERT_EQ(w->ListBox_Legends()->count(), 3);
-  EXPECT_EQ(w->ListBox_Legends()->item(2)->text().toStdString(), "Curve 3");
+  ASSERT_EQ(w->ListBox_Legends()->Count(), 3);
+  ASSERT_NE(w->ListBox_Legends()->Get_Curve(2), nullptr);
+  EXPECT_EQ(w->ListBox_Legends()->Get_Curve(2)->LegendStr(), "Curve 3");
   // The source is gone: copy in every format, then print to the (cancelled) print dialog.
   w->Style().FPic.CopyFormat = TCopyPicFormatTypes::cpf_WMF;
   ASSERT_TRUE(w->Execute_CopyPicture());
@@ -236,6 +239,37 @@ TEST_F(PictureFormTest, CopyOfACurveGraphOutlivesItsSourceAndShowsTheSizes) {
   EXPECT_GT(w->DrawLegends()->height(), 0);
   w->grab().save(QString::fromStdString(Shot("curves")));
   w->ScrollContents->grab().save(QString::fromStdString(Shot("curves_strip")));
+  // The strip is the graph's own legend block: the block it measures, drawn by it; an exported picture grows by
+  // the same block.
+  TRect block;
+  int32_t rowHeight = 0;
+  int32_t columns = 0;
+  ASSERT_TRUE(w->Graph_Curves()->DrawLegendsMeasure(block, rowHeight, columns));
+  EXPECT_EQ(w->DrawLegends()->height(), block.Bottom - block.Top);
+  EXPECT_EQ(w->DrawLegends()->LegendHeight(), rowHeight);
+  EXPECT_EQ(w->DrawLegends()->NumColumns(), columns);
+  const QImage strip = w->DrawLegends()->grab().toImage();
+  strip.save(QString::fromStdString(Shot("curves_strip_only")));
+  const QRgb back = strip.pixel(strip.width() - 1, strip.height() - 1);
+  int32_t inked = 0;
+  for (int y = 0; y < strip.height(); ++y)
+    for (int x = 0; x < strip.width(); ++x) inked += strip.pixel(x, y) != back ? 1 : 0;
+  EXPECT_GT(inked, 100);  // three samples and their texts
+  QImage with;
+  QImage without;
+  using D = TGraphDoExtPaintTypes;
+  using C = TGraphCtrlExtPaintTypes;
+  w->Graph_Curves()->Picture_Bitmap(with, BitmapPixelFormat::Bits32, TGraphDoExtPaintSet{D::dxp_DrawLegends},
+                                    TGraphCtrlExtPaintSet{C::cxp_Copy});
+  w->Graph_Curves()->Picture_Bitmap(without, BitmapPixelFormat::Bits32, TGraphDoExtPaintSet{},
+                                    TGraphCtrlExtPaintSet{C::cxp_Copy});
+  EXPECT_EQ(with.height() - without.height(), block.Bottom - block.Top);
+  // ... and the strip shows what the picture holds below the graph.
+  QImage flat(with.size(), QImage::Format_RGB32);  // the picture's transparent parts over white
+  flat.fill(Qt::white);
+  QPainter(&flat).drawImage(0, 0, with);
+  EXPECT_EQ(flat.copy(0, without.height(), strip.width(), strip.height()), strip.convertToFormat(QImage::Format_RGB32));
+  with.save(QString::fromStdString(Shot("curves_export_legends")));
 }
 
 TEST_F(PictureFormTest, CheckStatesFollowTheGraphKind) {
@@ -277,7 +311,49 @@ TEST_F(PictureFormTest, CheckStatesFollowTheGraphKind) {
   EXPECT_EQ(w->ActiveGraph(), w->Graph_Contour());
   EXPECT_TRUE(w->Drop_Graph(other.mimeData()));
   EXPECT_EQ(w->ActiveGraph(), w->Graph_Curves());
-  EXPECT_EQ(w->ListBox_Legends()->count(), 3);
+  EXPECT_EQ(w->ListBox_Legends()->Count(), 3);
+}
+
+TEST_F(PictureFormTest, SizeEditsKeepOneTo10000InEveryMarginUnit) {
+  const struct {
+    TMarginUnitTypes unit;
+    const char* name;
+    double step;
+    double width;  // the 800 px source
+  } table[] = {{mu_Millimeter, "Millimeter", 1, 211.667}, {mu_Inch, "Inch", 0.1, 8.333}, {mu_Pixel, "Pixel", 1, 800}};
+  for (const auto& row : table) {
+    SCOPED_TRACE(row.name);
+    DefaultMarginUnit = row.unit;
+    auto w = NewWindow();
+    SourceGraph src;
+    w->Assign_Graph(&src);
+    EXPECT_EQ(w->Label_Units->text().toStdString(), std::string("Units: ") + row.name);
+    for (TMTNEdit* e : {w->NEd_GraphWidth, w->NEd_GraphHeight}) {
+      EXPECT_EQ(e->AA_MinLimit(), 1);
+      EXPECT_EQ(e->AA_MaxLimit(), 10000);
+      EXPECT_DOUBLE_EQ(e->AA_SpinLinStep(), row.step);
+    }
+    EXPECT_NEAR(w->NEd_GraphWidth->GetZahl(), row.width, 5e-4);
+    EXPECT_TRUE(w->NEd_GraphWidth->CanClose(true));  // the source's own size is never out of range
+    w->NEd_GraphWidth->setText("10000");
+    EXPECT_TRUE(w->NEd_GraphWidth->CanClose(true));
+    w->NEd_GraphWidth->setText("10001");
+    EXPECT_FALSE(w->NEd_GraphWidth->CanClose(true));
+    w->NEd_GraphWidth->setText("0.5");
+    EXPECT_FALSE(w->NEd_GraphWidth->CanClose(true));
+  }
+  // Activating the window refreshes the unit label and the step after the program's unit changed.
+  DefaultMarginUnit = mu_Millimeter;
+  auto w = NewWindow();
+  w->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+  DefaultMarginUnit = mu_Inch;
+  QEvent activation(QEvent::ActivationChange);
+  QApplication::sendEvent(w.get(), &activation);
+  EXPECT_EQ(w->Label_Units->text().toStdString(), "Units: Inch");
+  EXPECT_DOUBLE_EQ(w->NEd_GraphHeight->AA_SpinLinStep(), 0.1);
+  EXPECT_EQ(w->NEd_GraphHeight->AA_MaxLimit(), 10000);
+  DefaultMarginUnit = mu_Millimeter;
 }
 
 TEST_F(PictureFormTest, SizeEditsSpinsAndDrags) {
@@ -392,7 +468,36 @@ TEST_F(PictureFormTest, SaveRulesFormatsAndIndependentReaders) {
   EXPECT_EQ(wmf.exitCode, 0) << wmf.out;
   QFile svg(QString::fromStdString(Path("m.svg")));
   ASSERT_TRUE(svg.open(QIODevice::ReadOnly));
-  EXPECT_TRUE(svg.readAll().contains("Response"));
+  const QString wmfSvg = QString::fromLatin1(svg.readAll());  // libwmf writes the 8-bit text
+  // The reader sees the recorded picture: the same file again from the window's graph, each of its texts, and one
+  // SVG line per recorded line and one polyline per recorded polyline (none long enough to be split).
+  platform::Metafile recorded;
+  w->ActiveGraph()->Picture_Metafile(
+      recorded, w->Style().FPic.DoItems,
+      TGraphCtrlExtPaintSet{TGraphCtrlExtPaintTypes::cxp_Copy, TGraphCtrlExtPaintTypes::cxp_Metafile});
+  recorded.setEnhanced(false);
+  EXPECT_EQ(recorded.toWmf(), FileBytes(Path("m.wmf")));
+  std::size_t lines = 0;
+  std::size_t polylines = 0;
+  std::vector<std::string> texts;
+  for (const platform::MetafileCommand& c : recorded.commands()) {
+    if (std::holds_alternative<platform::mfc::LineTo>(c)) ++lines;
+    if (const auto* pl = std::get_if<platform::mfc::Polyline>(&c)) {
+      ASSERT_LE(pl->points.size(), 32767u);
+      ++polylines;
+    }
+    if (const auto* t = std::get_if<platform::mfc::ExtTextOut>(&c); t != nullptr && !t->text.empty())
+      texts.push_back(t->text);
+  }
+  EXPECT_GT(lines, 10u);     // the grid at least
+  EXPECT_GE(polylines, 3u);  // the three curves
+  EXPECT_EQ(static_cast<std::size_t>(wmfSvg.count(QStringLiteral("<line "))), lines);
+  EXPECT_EQ(static_cast<std::size_t>(wmfSvg.count(QStringLiteral("<polyline "))), polylines);
+  ASSERT_FALSE(texts.empty());
+  for (const std::string& t : texts)
+    EXPECT_TRUE(wmfSvg.contains(QStringLiteral(">") + QString::fromStdString(t).toHtmlEscaped() + QStringLiteral("<")))
+        << t;
+  EXPECT_TRUE(wmfSvg.contains("Response"));
   const ToolResult emf =
       RunProgram(outside::kEmf2svgConv, {QStringLiteral("-i"), QString::fromStdString(Path("e.emf")),
                                          QStringLiteral("-o"), QString::fromStdString(Path("e.svg"))});

@@ -187,6 +187,21 @@ TEST_F(RtDocumentTest, PaintsIntoBoxesAlignedTopCentreAndBottom) {
   EXPECT_GT(canvastest::CountPixels(image, qRgb(255, 230, 0)), 3 * 100);
 }
 
+TEST_F(RtDocumentTest, TheUnwrappedBoxHoldsEveryParagraphOnOneLine) {
+  RtDocument doc;
+  doc.addText("Annotation of some length", 0, "", false, 0);
+  doc.addText("short", 0, "", true, 0);
+  doc.setMargins({5, 5, 6, 6});
+  const QSizeF narrow = doc.format(40);  // wrapped at the word boundaries
+  const QSize box = doc.unwrappedBoxSize();
+  EXPECT_EQ(doc.format(40), narrow);  // the width the document had is kept
+  // At the unwrapped box's width the layout is two lines high, as tall as the box without its margins.
+  const QSizeF fitted = doc.format(box.width());
+  EXPECT_LT(fitted.height(), narrow.height());
+  EXPECT_EQ(static_cast<int>(std::ceil(fitted.height())), box.height() - 5 - 6);
+  EXPECT_GT(doc.format(box.width() - 8).height(), fitted.height());  // any narrower box wraps the first line
+}
+
 TEST_F(RtDocumentTest, SymbolsWithoutAHostShowTheirUnderscoresAndTagChangesWaitForThePaint) {
   RtDocument doc;
   doc.setContent(SampleContent());

@@ -402,6 +402,7 @@ TEST_F(MarkerGraphTest, NewAnnotationCascadesOrDuplicatesTheSelectedOne) {
   ASSERT_EQ(g.AnnotList().size(), 1u);
   TGraphAnnot reference(&g, "");
   reference.ResizeAnnot();
+  reference.Fit_BoxToText();
   reference.Offset_Annot(1);
   EXPECT_EQ(g.AnnotList().front()->OuterRect(), reference.OuterRect());
   EXPECT_TRUE(g.AnnotList().front()->Selected());
