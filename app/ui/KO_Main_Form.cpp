@@ -12,6 +12,7 @@
 #include <QMoveEvent>
 #include <QResizeEvent>
 #include <QShowEvent>
+#include <QTabBar>
 #include <QVBoxLayout>
 
 #include "EscapeLatch.h"
@@ -125,7 +126,9 @@ void TForm_KOMain::Create_Pages() {
   PageControl = new QTabWidget(this);
   PageControl->setObjectName(QStringLiteral("PageControl"));
   PageControl->setTabPosition(QTabWidget::West);
-  PageControl->setStyleSheet(QStringLiteral("QTabBar::tab { width: 30px; height: 100px; }"));
+  // On the tab bar alone: a sheet on the page control would reach every widget and dialog on the pages (the
+  // graphs' tab pages came out 30 pixels wide, their captions cut).
+  PageControl->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { width: 30px; height: 100px; }"));
   layout->addWidget(PageControl, 1);
 
   TabSheet_Simul = new QWidget();
