@@ -159,6 +159,7 @@ TEST_F(ScreensTest, DialogsOfTheMenus) {
   // Ctrl+R: the range dialog of the graph that had the focus, else of the side-view field.
   window->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  Curves().setFocus();
   Shoot("dialog_range_curves", [&] { QTest::keyClick(&Curves(), Qt::Key_R, Qt::ControlModifier); });
   window->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
