@@ -120,7 +120,7 @@ void TForm_Scaling::Create_Controls() {
   levelsGrid->addWidget(
       xg_scaling_form::Note(
           "The custom reference value, Ref, multiplies the already existing reference value "
-          "according to \"Level Type\". xg_scaling_form::Note, the reference value is used only for dB-Level "
+          "according to \"Level Type\". Note, the reference value is used only for dB-Level "
           "mapping and is ignored during processings.",
           levels),
       1, 0, 1, 3);

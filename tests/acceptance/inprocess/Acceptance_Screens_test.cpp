@@ -86,7 +86,7 @@ class ScreensTest : public acceptance::AcceptanceTest {
         if (QTabWidget* pages = d.findChild<QTabWidget*>(); pages != nullptr) {
           const int shown = pages->currentIndex();
           for (int i = 0; i < pages->count(); ++i) {
-            if (i == shown) continue;
+            if (i == shown || !pages->isTabVisible(i)) continue;
             pages->setCurrentIndex(i);
             Save(d, aName + "_page_" + FileName(pages->tabText(i)));
           }
