@@ -20,10 +20,14 @@ for scale in 1 2; do
   out="$top/build/screenshots/${scale}x"
   rm -rf "$out"
   mkdir -p "$out"
+  # A screen of 1280 x 1024 logical pixels (Qt sizes dialogs after the screen they are on).
+  screen="$top/build/screenshots/offscreen_${scale}x.json"
+  printf '{"screens": [{"name": "screen", "x": 0, "y": 0, "width": %d, "height": %d, "logicalDpi": 96}]}\n' \
+    $((1280 * scale)) $((1024 * scale)) >"$screen"
   (cd "$build/tests" &&
-    VANTU_SCREENSHOT_DIR="$out" QT_SCALE_FACTOR=$scale QT_QPA_PLATFORM=offscreen \
+    VANTU_SCREENSHOT_DIR="$out" QT_SCALE_FACTOR=$scale QT_QPA_PLATFORM="offscreen:configfile=$screen" \
       "$program" --gtest_filter='ScreensTest.*' --gtest_brief=1 &&
     VANTU_SCREENSHOT_DIR="$out" QT_SCALE_FACTOR=$scale QT_QPA_PLATFORM=xcb \
-      xvfb-run -a -s "-screen 0 2560x2048x24" "$program" --gtest_filter='ScreensTest.StyleTestGraph' --gtest_brief=1)
+      xvfb-run -a -s "-screen 0 $((1280 * scale))x$((1024 * scale))x24" "$program" --gtest_filter='ScreensTest.StyleTestGraph' --gtest_brief=1)
   echo "screenshots: $(ls "$out" | wc -l) pictures in $out"
 done
