@@ -139,6 +139,14 @@ TEST_F(ScreensTest, MainWindowPagesAndMenus) {
     pages.setCurrentIndex(i);
     Save(*window, "main_page_" + FileName(pages.tabText(i)));
   }
+  // The same pages at the window's first size.
+  const QSize shown = window->size();
+  window->resize(window->minimumSizeHint().expandedTo(QSize(1051, 685)));
+  for (int i = 0; i < pages.count(); ++i) {
+    pages.setCurrentIndex(i);
+    Save(*window, "main_first_size_page_" + FileName(pages.tabText(i)));
+  }
+  window->resize(shown);
   pages.setCurrentIndex(0);
   for (const char* menu : {"&File", "&Edit", "&Processing", "&Options", "&Help"}) {
     ShootMenu("menu_" + FileName(QString::fromLatin1(menu)), QString::fromLatin1(menu));
