@@ -104,8 +104,8 @@ void TKOParamPrintJob::DrawArea(
   // over the full width, as whole lines.
   FVertPos = std::max(FVertPos, DrawPrintSection(TheCanvas, LH, LR / 2, T, "Frequency", MulDiv(9, LR, 10),
                                                  MulDiv(3, LR, 4), FFrequBand));
-  FVertPos = std::max(FVertPos, DrawPrintSection(TheCanvas, LH, L, T, "Speaker", L + MulDiv(4, LR, 10), LR / 4,
-                                                 FSpeaker));
+  FVertPos =
+      std::max(FVertPos, DrawPrintSection(TheCanvas, LH, L, T, "Speaker", L + MulDiv(4, LR, 10), LR / 4, FSpeaker));
   FVertPos += 2 * LH;
   DrawPrintSection(TheCanvas, LH, L, FVertPos, "Venue planes", Rt, -1, FVenueItems);
 }

@@ -16,9 +16,9 @@
 #include "AcceptanceSupport.h"
 #include "KO_Main_Actions.h"
 #include "KO_Simul_Graphs.h"
+#include "XG_GraphStyles.h"
 #include "XG_Graph_Contour.h"
 #include "XG_Graph_Curves.h"
-#include "XG_GraphStyles.h"
 #include "XG_Picture_Form.h"
 #include "XG_TestGraph_Form.h"
 

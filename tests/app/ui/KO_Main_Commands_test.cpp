@@ -529,8 +529,7 @@ TEST_F(KORealPageCommandsTest, ShiftedKeysHelpAndExitReachTheirCommandsFromTheEd
        [&] { return window->Simul().IsOptimized(); }},
       {"keypad Ctrl+Enter", Qt::Key_Enter, Qt::ControlModifier | Qt::KeypadModifier,
        [&] { window->Simul().Reset_Optimizing(); }, [&] { return window->Simul().IsOptimized(); }},
-      {"Ctrl+R", Qt::Key_R, Qt::ControlModifier, [&] { ranges.got.clear(); },
-       [&] { return ranges.got.size() == 1u; }},
+      {"Ctrl+R", Qt::Key_R, Qt::ControlModifier, [&] { ranges.got.clear(); }, [&] { return ranges.got.size() == 1u; }},
       // The speaker choice (cancelled by the answerer).
       // (The offscreen platform gives the window its activation back only on request after a dialog.)
       {"F8", Qt::Key_F8, Qt::NoModifier,
@@ -565,10 +564,9 @@ TEST_F(KORealPageCommandsTest, EnablingFollowsOneTableOverTheStates) {
   window->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
   TActions_KOMain& a = A();
-  const std::vector<TKOAction*> columns{a.Action_FilterFile_Save, a.Action_FilterFile_SaveAs,
-                                        a.Action_BallonFile_Save, a.Action_BallonFile_SaveAs,
-                                        a.Action_Edit_VenueAdd,   a.Action_Edit_VenueDel,
-                                        a.Action_Proc_Optimizer,  a.Action_Proc_UpdateGraphs};
+  const std::vector<TKOAction*> columns{
+      a.Action_FilterFile_Save, a.Action_FilterFile_SaveAs, a.Action_BallonFile_Save, a.Action_BallonFile_SaveAs,
+      a.Action_Edit_VenueAdd,   a.Action_Edit_VenueDel,     a.Action_Proc_Optimizer,  a.Action_Proc_UpdateGraphs};
   const std::string target = Path("T/");
   QTableWidget* grid = Real().Grid_Venue;
   struct State {
@@ -590,7 +588,8 @@ TEST_F(KORealPageCommandsTest, EnablingFollowsOneTableOverTheStates) {
          grid->setCurrentCell(1, TFrame_Simul::kColX2);
        },
        {false, false, false, false, true, true, true, false}},
-      {"after a design", [&] { ASSERT_TRUE(a.Run(*a.Action_Proc_Optimizer)); },
+      {"after a design",
+       [&] { ASSERT_TRUE(a.Run(*a.Action_Proc_Optimizer)); },
        {false, true, false, true, true, true, true, true}},
       {"valid targets stored",
        [&] {
@@ -601,7 +600,8 @@ TEST_F(KORealPageCommandsTest, EnablingFollowsOneTableOverTheStates) {
          window->FBallonfilename = "x.vcb";
        },
        {true, true, true, true, true, true, true, true}},
-      {"\"Notes\" in front", [&] { window->PageControl->setCurrentWidget(window->TabSheet_Doc); },
+      {"\"Notes\" in front",
+       [&] { window->PageControl->setCurrentWidget(window->TabSheet_Doc); },
        {true, true, true, true, false, false, true, true}},
       {"the targets' folder deleted",
        [&] {

@@ -392,7 +392,7 @@ TEST_F(ContourScaling, EveryPageRendersForBothGraphKinds) {
     if (!l->text().startsWith(QStringLiteral("The custom reference value"))) continue;
     levelsNote = true;
     EXPECT_NE(l->text().indexOf(QStringLiteral("\"Level Type\". Note, the reference value is used only for dB-Level "
-                                                "mapping and is ignored during processings.")),
+                                               "mapping and is ignored during processings.")),
               -1);
   }
   EXPECT_TRUE(levelsNote);
