@@ -27,6 +27,37 @@ void BeginPage(platform::Canvas& aCanvas, const platform::FontSpec& aFont, int32
   aLineHeight = ReportLineHeight(aCanvas);
 }
 
+// One section of the parameter page: its heading one line below aTop at aX, a black line under the heading from
+// aX to aLineEnd, then one row per entry: the name at aX and the value at aValueX (aValueX < 0: the entry as
+// a whole at aX).  Gives the y below the last row.
+int32_t DrawPrintSection(platform::Canvas& aCanvas,
+                         int32_t LH,
+                         int32_t aX,
+                         int32_t aTop,
+                         const char* aHeading,
+                         int32_t aLineEnd,
+                         int32_t aValueX,
+                         const std::vector<std::string>* aEntries) {
+  int32_t y = aTop + LH;
+  aCanvas.textOut(aX, y, aHeading);
+  y += MulDiv(4, LH, 3);
+  BlackLine(aCanvas, aX, y, aLineEnd);
+  y += LH / 2;
+  if (aEntries == nullptr) return y;
+  std::string name, value;
+  for (const std::string& entry : *aEntries) {
+    if (aValueX < 0) {
+      aCanvas.textOut(aX, y, entry);
+    } else {
+      Split_PrintEntry(entry, name, value);
+      aCanvas.textOut(aX, y, name);
+      aCanvas.textOut(aValueX, y, value);
+    }
+    y += LH;
+  }
+  return y;
+}
+
 }  // namespace
 
 void Split_PrintEntry(const std::string& aEntry, std::string& aName, std::string& aValue) {
@@ -69,53 +100,14 @@ void TKOParamPrintJob::DrawArea(
   const int32_t Rt = TheRect.Right;
   const int32_t LR = L + Rt;
   FVertPos = T;
-  std::string name, value;
-
-  // Frequency band: the right half.
-  int32_t y = T + LH;
-  TheCanvas.textOut(LR / 2, y, "Frequency");
-  y += MulDiv(4, LH, 3);
-  BlackLine(TheCanvas, LR / 2, y, MulDiv(9, LR, 10));
-  y += LH / 2;
-  if (FFrequBand != nullptr) {
-    for (const std::string& entry : *FFrequBand) {
-      Split_PrintEntry(entry, name, value);
-      TheCanvas.textOut(LR / 2, y, name);
-      TheCanvas.textOut(MulDiv(3, LR, 4), y, value);
-      y += LH;
-    }
-  }
-  FVertPos = std::max(FVertPos, y);
-
-  // The column: the left half, from the same top.
-  y = T + LH;
-  TheCanvas.textOut(L, y, "Speaker");
-  y += MulDiv(4, LH, 3);
-  BlackLine(TheCanvas, L, y, L + MulDiv(4, LR, 10));
-  y += LH / 2;
-  if (FSpeaker != nullptr) {
-    for (const std::string& entry : *FSpeaker) {
-      Split_PrintEntry(entry, name, value);
-      TheCanvas.textOut(L, y, name);
-      TheCanvas.textOut(LR / 4, y, value);
-      y += LH;
-    }
-  }
-  FVertPos = std::max(FVertPos, y);
-
-  // The venue planes below both, over the full width.
+  // Frequency band: the right half; the column: the left half, from the same top; the venue planes below both,
+  // over the full width, as whole lines.
+  FVertPos = std::max(FVertPos, DrawPrintSection(TheCanvas, LH, LR / 2, T, "Frequency", MulDiv(9, LR, 10),
+                                                 MulDiv(3, LR, 4), FFrequBand));
+  FVertPos =
+      std::max(FVertPos, DrawPrintSection(TheCanvas, LH, L, T, "Speaker", L + MulDiv(4, LR, 10), LR / 4, FSpeaker));
   FVertPos += 2 * LH;
-  y = FVertPos + LH;
-  TheCanvas.textOut(L, y, "Venue planes");
-  y += MulDiv(4, LH, 3);
-  BlackLine(TheCanvas, L, y, Rt);
-  y += LH / 2;
-  if (FVenueItems != nullptr) {
-    for (const std::string& line : *FVenueItems) {
-      TheCanvas.textOut(L, y, line);
-      y += LH;
-    }
-  }
+  DrawPrintSection(TheCanvas, LH, L, FVertPos, "Venue planes", Rt, -1, FVenueItems);
 }
 
 // ---------------------------------------------------------------------------------------------------------------

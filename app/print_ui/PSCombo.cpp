@@ -2,6 +2,8 @@
 
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 
 #include <algorithm>
 #include <charconv>
@@ -39,11 +41,17 @@ TPreviewComboBox::TPreviewComboBox(QWidget* Parent) : QComboBox(Parent) {
   setObjectName(QStringLiteral("ScaleCombo"));
   setEditable(true);
   setInsertPolicy(QComboBox::NoInsert);
-  setFixedSize(125, 21);
-  // The box is as wide as it always was; a point smaller, "Whole page (100%)" fits into it.
+  // A point smaller than the toolbar's font; at least 125 pixels wide as it always was, wider when its longest
+  // text, "Whole page (100%)", needs more with the frame and the arrow of the style (other fonts and scales).
   QFont small = font();
   small.setPointSizeF(std::max(small.pointSizeF() - 1.0, 6.0));
   setFont(small);
+  QStyleOptionComboBox option;
+  initStyleOption(&option);
+  const QSize text(fontMetrics().horizontalAdvance(QString::fromLatin1(kWholePageText) + QStringLiteral(" (100%)")) + 4,
+                   fontMetrics().height());
+  const QSize needed = style()->sizeFromContents(QStyle::CT_ComboBox, &option, text, this);
+  setFixedSize(std::max(125, needed.width()), 21);
   connect(this, &QComboBox::activated, this, [this](int index) {
     try {
       Click(index);

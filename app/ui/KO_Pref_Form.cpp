@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QTabBar>
 #include <QVBoxLayout>
 
 #include "PrivateMessages.h"
@@ -27,7 +28,7 @@ TForm_Pref::TForm_Pref(QWidget* aOwner) : TForm_HelpBase(aOwner) {
   auto* layout = new QVBoxLayout(this);
   PageControl = new QTabWidget(this);
   PageControl->setTabPosition(QTabWidget::South);
-  PageControl->setStyleSheet(QStringLiteral("QTabBar::tab { width: 100px; }"));
+  PageControl->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { width: 100px; }"));
   layout->addWidget(PageControl, 1);
 
   // Optimizer

@@ -125,11 +125,10 @@ void TForm_Scaling::Create_Controls() {
   auto* levelsGrid = new QGridLayout(levels);
   FEdits[kLevelRef] = xg_scaling_form::Add_Edit(levelsGrid, 0, "Level &reference value", levels);
   levelsGrid->addWidget(
-      xg_scaling_form::Note(
-          "The custom reference value, Ref, multiplies the already existing reference value "
-          "according to \"Level Type\". xg_scaling_form::Note, the reference value is used only for dB-Level "
-          "mapping and is ignored during processings.",
-          levels),
+      xg_scaling_form::Note("The custom reference value, Ref, multiplies the already existing reference value "
+                            "according to \"Level Type\". Note, the reference value is used only for dB-Level "
+                            "mapping and is ignored during processings.",
+                            levels),
       1, 0, 1, 3);
   auto* typeCaption = new QLabel(QStringLiteral("Level &type"), levels);
   Combo_LevelType = new QComboBox(levels);

@@ -451,6 +451,17 @@ void TDrawAxisLegendList::PaintLegend(const TAxisLegend& AxisLegend, platform::C
   platform::FontSpec font = Get_AxisLegendFont(*FGraph, p);
   if (p.ItemType == TGraphLegendItemTypes::glt_Number) {
     Canvas.setFont(font);
+    if (FGraph->IsPolar() &&
+        (p.GraphAxisType == TGraphAxisTypes::gar_zLAxis || p.GraphAxisType == TGraphAxisTypes::gar_zRAxis)) {
+      // A ring's number is centred on its ring, the centre's on the spokes: a patch of the graph's background
+      // under the text keeps the lines from striking through it.
+      const TRect r = AxisLegend.Get_TextRect();
+      const platform::BrushSpec brush = Canvas.brush();
+      Canvas.setBrushStyle(platform::BrushStyle::Solid);
+      Canvas.setBrushColor(FGraph->Get_BkGroundColor(TGraphBkGroundTypes::gbk_GraphRect).C);
+      Canvas.fillRect(platform::GdiRect{r.Left - 1, p.Y, r.Right + 1, p.Y + AxisLegend.FTextExtent.cy});
+      Canvas.setBrush(brush);
+    }
     TextOut_WithAlign(Canvas, p.S, p.X, p.Y, static_cast<uint32_t>(p.HorizAlign) | platform::TA_TOP);
     return;
   }

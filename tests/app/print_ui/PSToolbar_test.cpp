@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QStyleOptionComboBox>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -51,7 +52,14 @@ TEST_F(ToolbarTest, TheScaleBoxListsTheModesAndStepsAndRefusesATextWithoutANumbe
   ShowJob(job);
   TPreviewComboBox* box = toolbar->ScaleCombo();
   EXPECT_EQ(box->toolTip(), QStringLiteral("View mode and scale"));
-  EXPECT_EQ(box->size(), QSize(125, 21));
+  // At least its old 125 pixels, and wide enough for its longest text beside the arrow.
+  EXPECT_GE(box->width(), 125);
+  EXPECT_EQ(box->height(), 21);
+  QStyleOptionComboBox option;
+  option.initFrom(box);
+  option.editable = true;
+  const QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
+  EXPECT_GE(field.width(), box->fontMetrics().horizontalAdvance(QStringLiteral("Whole page (100%)")));
   EXPECT_EQ(box->currentText().toStdString(), preview->ScaleText());
   box->DropDown();
   QStringList items;
@@ -93,15 +101,17 @@ TEST_F(ToolbarTest, ButtonsArePlacedInOrderWithTheScaleBoxBeforeZoomOut) {
     std::vector<std::pair<TButtonKind, int>> x;
     int comboX;
   };
+  // The buttons after the box move on by its width (125 pixels or more) and a gap of 2.
+  const int w = toolbar->ScaleCombo()->width() + 2;
   const Case cases[] = {
       {kDefaultToolbarButtons,
        true,
        btnZoomOut,
-       {{btnPrint, 1}, {btnLastPage, 141}, {btnZoomOut, 298}, {btnZoomIn, 326}},
+       {{btnPrint, 1}, {btnLastPage, 141}, {btnZoomOut, 171 + w}, {btnZoomIn, 199 + w}},
        171},
       {kDefaultToolbarButtons, false, btnZoomOut, {{btnZoomOut, 169}, {btnZoomIn, 197}}, 0},
-      {kDefaultToolbarButtons, true, btnPrint, {{btnPrint, 130}, {btnZoomIn, 326}}, 3},
-      {TButtons{btnClose, btnRefresh}, true, btnZoomOut, {{btnRefresh, 130}, {btnClose, 158}}, 3},
+      {kDefaultToolbarButtons, true, btnPrint, {{btnPrint, 3 + w}, {btnZoomIn, 199 + w}}, 3},
+      {TButtons{btnClose, btnRefresh}, true, btnZoomOut, {{btnRefresh, 3 + w}, {btnClose, 31 + w}}, 3},
   };
   for (const Case& c : cases) {
     toolbar->SetButtons(c.buttons);

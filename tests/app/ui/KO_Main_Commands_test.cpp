@@ -2,6 +2,8 @@
 #include <QImage>
 #include <QImageReader>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTimer>
 
 #include <filesystem>
@@ -244,7 +246,7 @@ TEST_F(KOCommandsTest, EscapeStopsOnlyARunningBalloonSave) {
   QCoreApplication::postEvent(window.get(), new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
   QCoreApplication::postEvent(window.get(), new QKeyEvent(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier));
   window->Execute_BallonFile_Save();
-  EXPECT_TRUE(Contains(Texts(), "The process has been aborted"));
+  EXPECT_EQ(Texts(), std::vector<std::string>{"The process has been aborted"}) << "and no save question";
   EXPECT_EQ(ReadAll(file), written);
   EXPECT_TRUE(window->isVisible());
   EXPECT_FALSE(window->IsBusy());
@@ -489,7 +491,11 @@ TEST_F(KORealPageCommandsTest, ShiftedKeysHelpAndExitReachTheirCommandsFromTheEd
     std::function<void()> arrange;
     std::function<bool()> ran;
   };
-  std::size_t texts = 0;
+  std::size_t texts = 0, dialogs = 0, modals = 0;
+  RangeRequests ranges;
+  contour.installEventFilter(&ranges);
+  Real().Graphs().CurveGraph().installEventFilter(&ranges);
+  uitest::ModalAnswerer answer([](QDialog& d) { d.reject(); });
   const std::vector<Case> cases = {
       {"Ctrl+Shift+S", Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier, [&] { fs::remove(a + "x_SFR.bin"); },
        [&] { return fs::exists(a + "x_SFR.bin") && DialogCount() == 1u; }},
@@ -506,6 +512,33 @@ TEST_F(KORealPageCommandsTest, ShiftedKeysHelpAndExitReachTheirCommandsFromTheEd
          texts = Texts().size();
        },
        [&] { return Texts().size() == texts + 1 && Texts().back() == Get_SaveProjectText("") && window->isVisible(); }},
+      // Open and Save of an unsaved project: their file dialogs (cancelled).
+      {"Ctrl+O", Qt::Key_O, Qt::ControlModifier,
+       [&] {
+         window->ClearModified();
+         dialogs = DialogCount();
+       },
+       [&] { return DialogCount() == dialogs + 1; }},
+      {"Ctrl+S", Qt::Key_S, Qt::ControlModifier,
+       [&] {
+         window->MainFiler().SetModified();
+         dialogs = DialogCount();
+       },
+       [&] { return DialogCount() == dialogs + 1; }},
+      {"Ctrl+Enter", Qt::Key_Return, Qt::ControlModifier, [&] { window->Simul().Reset_Optimizing(); },
+       [&] { return window->Simul().IsOptimized(); }},
+      {"keypad Ctrl+Enter", Qt::Key_Enter, Qt::ControlModifier | Qt::KeypadModifier,
+       [&] { window->Simul().Reset_Optimizing(); }, [&] { return window->Simul().IsOptimized(); }},
+      {"Ctrl+R", Qt::Key_R, Qt::ControlModifier, [&] { ranges.got.clear(); }, [&] { return ranges.got.size() == 1u; }},
+      // The speaker choice (cancelled by the answerer).
+      // (The offscreen platform gives the window its activation back only on request after a dialog.)
+      {"F8", Qt::Key_F8, Qt::NoModifier,
+       [&] {
+         window->activateWindow();
+         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+         modals = answer.Seen().size();
+       },
+       [&] { return answer.Seen().size() == modals + 1 && answer.Seen().back() == "Form_Speaker"; }},
   };
   for (const Case& c : cases) {
     for (const bool inCell : {true, false}) {
@@ -523,6 +556,108 @@ TEST_F(KORealPageCommandsTest, ShiftedKeysHelpAndExitReachTheirCommandsFromTheEd
       EXPECT_TRUE(c.ran()) << c.name << (inCell ? " in a cell editor" : " in the height edit");
     }
   }
+}
+
+// The enabling of the commands over the states a user passes through, on the real page and engine.
+TEST_F(KORealPageCommandsTest, EnablingFollowsOneTableOverTheStates) {
+  Start();
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  TActions_KOMain& a = A();
+  const std::vector<TKOAction*> columns{
+      a.Action_FilterFile_Save, a.Action_FilterFile_SaveAs, a.Action_BallonFile_Save, a.Action_BallonFile_SaveAs,
+      a.Action_Edit_VenueAdd,   a.Action_Edit_VenueDel,     a.Action_Proc_Optimizer,  a.Action_Proc_UpdateGraphs};
+  const std::string target = Path("T/");
+  QTableWidget* grid = Real().Grid_Venue;
+  struct State {
+    const char* name;
+    std::function<void()> enter;
+    std::vector<bool> enabled;  // in the order of the columns
+  };
+  const std::vector<State> states = {
+      {"new project", [] {}, {false, false, false, false, true, false, false, false}},
+      {"one item, row selected",
+       [&] {
+         window->Execute_VenueAdd();
+         grid->setCurrentCell(0, TFrame_Simul::kColX2);
+       },
+       {false, false, false, false, true, false, true, false}},
+      {"two items, row selected",
+       [&] {
+         window->Execute_VenueAdd();
+         grid->setCurrentCell(1, TFrame_Simul::kColX2);
+       },
+       {false, false, false, false, true, true, true, false}},
+      {"after a design",
+       [&] { ASSERT_TRUE(a.Run(*a.Action_Proc_Optimizer)); },
+       {false, true, false, true, true, true, true, true}},
+      {"valid targets stored",
+       [&] {
+         fs::create_directories(target);
+         window->FFilterfile_Path = target;
+         window->FFilterfilename = "x";
+         window->FBallonfile_Path = target;
+         window->FBallonfilename = "x.vcb";
+       },
+       {true, true, true, true, true, true, true, true}},
+      {"\"Notes\" in front",
+       [&] { window->PageControl->setCurrentWidget(window->TabSheet_Doc); },
+       {true, true, true, true, false, false, true, true}},
+      {"the targets' folder deleted",
+       [&] {
+         window->PageControl->setCurrentWidget(window->TabSheet_Simul);
+         grid->setCurrentCell(1, TFrame_Simul::kColX2);
+         fs::remove_all(target);
+       },
+       {false, true, false, true, true, true, true, true}},
+  };
+  for (const State& state : states) {
+    state.enter();
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+      EXPECT_EQ(Enabled(columns[c]), state.enabled[c]) << state.name << ": " << columns[c]->Name().toStdString();
+    }
+    EXPECT_EQ(Enabled(a.Action_Proc_Optimizer), window->Simul().Can_Optimize()) << state.name;
+  }
+}
+
+// Menu entries clicked with the mouse, as a user opens a menu and picks an entry.
+TEST_F(KORealPageCommandsTest, MenuEntriesRunWhenClicked) {
+  Start();
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  auto click = [&](const QString& aMenu, const QString& aEntry) {
+    // (The offscreen platform gives the window its activation back only on request after a dialog.)
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QMenuBar* bar = A().Menu_Main;
+    for (QAction* m : bar->actions()) {
+      if (m->text() != aMenu) continue;
+      QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(m).center());
+      Deliver();
+      QMenu* menu = m->menu();
+      EXPECT_TRUE(menu->isVisible()) << aMenu.toStdString();
+      for (QAction* e : menu->actions()) {
+        if (e->text().section(QLatin1Char('\t'), 0, 0) != aEntry) continue;
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(e).center());
+        Deliver();
+        return;
+      }
+      ADD_FAILURE() << "no entry " << aEntry.toStdString();
+      menu->hide();
+      return;
+    }
+    ADD_FAILURE() << "no menu " << aMenu.toStdString();
+  };
+  uitest::ModalAnswerer answer([](QDialog& d) { d.reject(); });
+  click(QStringLiteral("&Edit"), QStringLiteral("&Add venue item"));
+  click(QStringLiteral("&Edit"), QStringLiteral("&Add venue item"));
+  EXPECT_EQ(window->Simul().VenueItem_Count(), 2);
+  click(QStringLiteral("&Processing"), QStringLiteral("&Optimize"));
+  EXPECT_TRUE(window->Simul().IsOptimized());
+  click(QStringLiteral("&Help"), QStringLiteral("&About..."));
+  click(QStringLiteral("&Options"), QStringLiteral("&Preferences"));
+  click(QStringLiteral("&Edit"), QStringLiteral("&Select speaker..."));
+  EXPECT_EQ(answer.Seen(), (std::vector<std::string>{"Form_GS_About", "Form_Pref", "Form_Speaker"}));
 }
 
 TEST_F(KORealPageCommandsTest, SpeakerAndPreferencesChangeThePageByKeyAndDoubleClick) {

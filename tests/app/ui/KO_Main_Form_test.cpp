@@ -149,6 +149,14 @@ TEST_F(KOMainTest, WindowPagesLabelsAndMenus) {
     EXPECT_EQ(window->PageControl->tabText(i), tabs[static_cast<size_t>(i)]);
     EXPECT_EQ(window->PageControl->tabBar()->tabRect(i).size(), QSize(30, 100)) << i;
   }
+  // The pages' fixed tab size stays with the window's own tabs: a tab widget on a page (the graphs' dialogs open
+  // as children of the graphs there) sizes its tabs to their captions.
+  QTabWidget inner(window->TabSheet_Simul);
+  inner.addTab(new QWidget, QStringLiteral("z-axis of the graph"));
+  inner.show();
+  QApplication::processEvents();
+  EXPECT_GT(inner.tabBar()->tabRect(0).width(), inner.fontMetrics().horizontalAdvance(inner.tabText(0)));
+  EXPECT_LT(inner.tabBar()->tabRect(0).height(), 50);
   QPlainTextEdit* memo = window->Memo_Doc;
   EXPECT_TRUE(QFontInfo(memo->font()).fixedPitch());
   EXPECT_EQ(memo->lineWrapMode(), QPlainTextEdit::NoWrap);

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTimer>
@@ -420,6 +421,17 @@ TEST_F(ContourScaling, EveryPageRendersForBothGraphKinds) {
   Fill(8, -90, 25);
   auto f = Open();
   f->resize(f->sizeHint());
+  // The notes are plain sentences (the levels note once carried a program identifier in place of "Note").
+  bool levelsNote = false;
+  for (const QLabel* l : f->findChildren<QLabel*>()) {
+    EXPECT_EQ(l->text().indexOf(QStringLiteral("::")), -1) << l->text().toStdString();
+    if (!l->text().startsWith(QStringLiteral("The custom reference value"))) continue;
+    levelsNote = true;
+    EXPECT_NE(l->text().indexOf(QStringLiteral("\"Level Type\". Note, the reference value is used only for dB-Level "
+                                               "mapping and is ignored during processings.")),
+              -1);
+  }
+  EXPECT_TRUE(levelsNote);
   for (int32_t page = 0; page < f->PageControl->count(); ++page) {
     f->PageControl->setCurrentIndex(page);
     const QImage img = f->grab().toImage();

@@ -110,6 +110,31 @@ TEST(CurvesGraphPictures, PolarGraphWithPhaseRings) {
   EXPECT_LE(curve.bottom, P.P().Y + P.R0() + 2);
 }
 
+// The rings' numbers sit centred on their rings (the centre's on the spokes): no line runs through their text.
+TEST(CurvesGraphPictures, PolarRingNumbersAreNotStruckThroughByTheirLines) {
+  TestCurvesGraph g(TGraphTypes::gt_Polar, 520, 520);
+  g.SetzLBodeType(btLevel);
+  const std::vector<double> xs = Xs(361, -180, 180);
+  AddLeft(g, xs, Zs(xs, [](double x) { return std::pow(10.0, -2.0 + 1.8 * std::cos(x * kPi / 360)); }));
+  g.UpdateGraph({TGraphAxisTypes::gar_xAxis, TGraphAxisTypes::gar_zLAxis});
+  const QImage img = ScreenImage(g);
+  SavePng(img, "curves_graph_polar_ring_numbers");
+  const T4Point P = g.Get_PolarData();
+  // The main grid's colour, read on the upper spoke where no number lies.
+  const TColor line = PixelAt(img, P.P().X, P.P().Y - P.R0() / 2);
+  int checked = 0;
+  for (int32_t i = 0; i < g.DrawAxisLegendList().Count(); ++i) {
+    const TAxisLegend& l = g.DrawAxisLegendList().Item(i);
+    const TGraphLegendDrawRec& p = l.FParams;
+    if (p.ItemType != TGraphLegendItemTypes::glt_Number || p.GraphAxisType != TGraphAxisTypes::gar_zLAxis) continue;
+    int onLine = 0;
+    for (int y = p.Y + 1; y < p.Y + l.FTextExtent.cy - 1; ++y) onLine += PixelAt(img, p.X, y) == line ? 1 : 0;
+    EXPECT_LE(onLine, 1) << p.S << " at x " << p.X;
+    ++checked;
+  }
+  EXPECT_GE(checked, 3);
+}
+
 TEST(CurvesGraphPictures, InsideGridWithRangeLabels) {
   TestCurvesGraph g(TGraphTypes::gt_Cartesian, 640, 400);
   g.StyleLayout().FGrid.GridStyles[TGraphTypes::gt_Cartesian] = TGridStyleTypes::gs_InsideTicks;
