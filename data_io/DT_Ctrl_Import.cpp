@@ -245,7 +245,6 @@ void TDatCtrlImport::InterpretLines(const DatTextViews& StringLines,
       p.ValueStart = static_cast<int64_t>(before);
       p.NumValues = static_cast<int32_t>(values.size() - before);
       p.TextStart = text.data() - aStore->Text.data();
-      p.TextLength = static_cast<int32_t>(text.size());
       p.Number = StringLines[i].Number;
     }
     const std::lock_guard<std::mutex> lock(chunkMutex);

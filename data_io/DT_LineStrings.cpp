@@ -880,7 +880,8 @@ std::unique_ptr<TDatLineStrings> TDatLineList::MakeObject(const TDatPlainLine& a
   const TDatPlainLineStore::State& state = FStore->States[static_cast<std::size_t>(aLine.State)];
   line->Set_DateTimeFormat(state.Format);
   line->Set_IdentState(state.Ident, state.Done);
-  const std::string_view text(FStore->Text.data() + aLine.TextStart, static_cast<std::size_t>(aLine.TextLength));
+  std::string_view text = std::string_view(FStore->Text).substr(static_cast<std::size_t>(aLine.TextStart));
+  text = text.substr(0, text.find_first_of("\r\n;"));
   (void)line->InterpretLine_PlainView(text);
   if (aLine.Separator) line->FLineTypes.Include(dlt_Separator);
   line->FDataSetIndex = aLine.DataSetIndex;

@@ -200,11 +200,12 @@ struct TDatPlainLineStore {
   std::vector<State> States;
 };
 
-// A plain number line kept as its values: where they and the line's text stand in the store.
+// A plain number line kept as its values: where they and the line's text stand in the store.  The text runs from
+// TextStart to the next CR, LF or ';' or to the end of the store's text (a plain line holds none of them, and the
+// readers cut lines only there).
 struct TDatPlainLine {
   int64_t ValueStart = 0;
   int64_t TextStart = 0;
-  int32_t TextLength = 0;
   int32_t NumValues = 0;
   int32_t Number = 0;  // FOrgLineNumber
   int32_t DataSetIndex = 0;

@@ -30,17 +30,18 @@ void TDatTextFile::Start_File(const std::string& aFileName) {
   FStore->Text = Load_DataTextFile(aFileName);
   Split_StoreText();
   if (FStringLines.size() == 1) {
-    // A text of one line is read as comma text: its entries become the lines, held in a text of their own.
+    // A text of one line is read as comma text: its entries become the lines, held in a text of their own, each
+    // ended by LF (an entry of one line holds no line end).
     DatTextLines one{{std::string(FStringLines[0].Text), FStringLines[0].Number}};
     Split_SingleLineCommaText(one);
     std::string text;
-    for (const DatTextLine& l : one) text += l.Text;
+    for (const DatTextLine& l : one) text += l.Text + "\n";
     FStore->Text = std::move(text);
     FStringLines.clear();
     std::size_t at = 0;
     for (const DatTextLine& l : one) {
       FStringLines.push_back({std::string_view(FStore->Text).substr(at, l.Text.size()), l.Number});
-      at += l.Text.size();
+      at += l.Text.size() + 1;
     }
   }
   Prepare_Text();
