@@ -6,9 +6,12 @@
 // warnings, hints and history, the same errors at the same step and the same lines left over, line for line.
 
 #include <gtest/gtest.h>
+#include <pthread.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <bit>
+#include <charconv>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +20,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "DT_DataSet_Text.h"
@@ -29,9 +33,9 @@ namespace dt_textpath_test {
 namespace fs = std::filesystem;
 
 std::string Bits(double v) {
-  std::ostringstream s;
-  s << std::hex << std::bit_cast<uint64_t>(v);
-  return s.str();
+  char buf[24];
+  const auto r = std::to_chars(buf, buf + sizeof buf, std::bit_cast<uint64_t>(v), 16);
+  return std::string(buf, r.ptr);
 }
 
 // Everything a reader can see of a line object.
@@ -267,6 +271,39 @@ TEST(TextPath, SameDataSetsForGeneratedTexts) {
   std::size_t withNumbers = 0;
   for (std::size_t i = 0; i < texts.size(); ++i) withNumbers += ExpectSamePaths(texts[i], "text " + std::to_string(i));
   EXPECT_GT(withNumbers, 25u);
+}
+
+// A text large enough for the reader's threads (over 65536 lines): its data sets read the same on one processor
+// (no threads) as on all of them (the values of the threads' chunks joined in line order).
+TEST(TextPath, LargeTextReadsTheSameOnOneProcessorAndOnMany) {
+  std::string text = "DateSeparator=-\n";
+  for (int block = 0; block < 5; ++block) {
+    text += block % 2 == 0 ? "StartString_Data=Begin\nBegin\n" : "// gap\n";
+    for (int i = 0; i < 14000; ++i) {
+      const int k = block % 2 == 0 ? i : 14000 - i;
+      if (i % 997 == 5) {
+        text += "1-2-2024 " + std::to_string(k) + "\n";
+      } else if (i % 1009 == 7) {
+        text += std::to_string(k) + "\t2,5\t-3e-2\n";
+      } else {
+        text += std::to_string(k) + " " + std::to_string(k * 0.125) + " -" + std::to_string(k % 97) + "\n";
+      }
+    }
+    if (block % 2 == 0) text += "End\n";
+  }
+  std::vector<std::string> one;
+  std::thread worker([&]() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    CPU_SET(0, &set);
+    pthread_setaffinity_np(pthread_self(), sizeof set, &set);
+    one = NewPath(text);
+  });
+  worker.join();
+  const std::vector<std::string> many = NewPath(text);
+  ASSERT_GT(one.size(), 10u);
+  ASSERT_EQ(one.size(), many.size());
+  for (std::size_t i = 0; i < one.size(); ++i) ASSERT_EQ(one[i], many[i]) << "entry " << i;
 }
 
 // The lines a caller reads from the list are the objects the interpreter makes, also for the plain lines that
