@@ -198,7 +198,7 @@ void TDatCtrlImport::InterpretLines(const DatTextLines& StringLines, TDatLineStr
     line->Set_DateTimeFormat(format);
     line->Set_IdentState(identState, done);
     if (plain[i] != 0) {
-      // A number line changes no state and finds no identifier.
+      // A number or blank line changes no state and finds no identifier.
       Lines.push_back(std::move(line));
       continue;
     }
@@ -239,7 +239,12 @@ void TDatCtrlImport::InterpretLines(const DatTextViews& StringLines,
       TDatPlainLine& p = plain[i];
       const std::size_t before = values.size();
       if (!Read_PlainNumberLine(text, values)) {
-        p.NumValues = kNotPlain;
+        // A blank line (what the interpreter trims away entirely) is kept as one too.
+        p.Blank = std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) <= ' '; });
+        p.NumValues = p.Blank ? 0 : kNotPlain;
+        p.TextStart = text.data() - aStore->Text.data();
+        p.Number = StringLines[i].Number;
+        p.ValueStart = static_cast<int64_t>(before);
         continue;
       }
       p.ValueStart = static_cast<int64_t>(before);
@@ -289,7 +294,7 @@ void TDatCtrlImport::InterpretLines(const DatTextViews& StringLines,
     const DatTextView& s = StringLines[i];
     TDatPlainLine& entry = plain[i];
     if (entry.NumValues != kNotPlain) {
-      // A number line changes no state and finds no identifier.
+      // A number or blank line changes no state and finds no identifier.
       if (stateIndex < 0) {
         aStore->States.push_back({format, identState, done});
         stateIndex = static_cast<int32_t>(aStore->States.size()) - 1;

@@ -787,7 +787,7 @@ void Mark_DataSeparators(TDatLineList& Lines) {
 // ---------------------------------------------------------------------------------------------------------------
 // Line references and the mixed line list
 
-bool TDatLineRef::IsGap() const { return FObject != nullptr && dt_linestrings::IsGapLine(*FObject); }
+bool TDatLineRef::IsGap() const { return FObject != nullptr ? dt_linestrings::IsGapLine(*FObject) : FPlain->Blank; }
 
 void TDatLineRef::SetSeparator(bool aSeparator) {
   if (FObject == nullptr) {
@@ -880,9 +880,13 @@ std::unique_ptr<TDatLineStrings> TDatLineList::MakeObject(const TDatPlainLine& a
   const TDatPlainLineStore::State& state = FStore->States[static_cast<std::size_t>(aLine.State)];
   line->Set_DateTimeFormat(state.Format);
   line->Set_IdentState(state.Ident, state.Done);
-  std::string_view text = std::string_view(FStore->Text).substr(static_cast<std::size_t>(aLine.TextStart));
-  text = text.substr(0, text.find_first_of("\r\n;"));
-  (void)line->InterpretLine_PlainView(text);
+  if (aLine.Blank) {
+    line->InterpretLine_General(std::string(), IntTokenStrs);
+  } else {
+    std::string_view text = std::string_view(FStore->Text).substr(static_cast<std::size_t>(aLine.TextStart));
+    text = text.substr(0, text.find_first_of("\r\n;"));
+    (void)line->InterpretLine_PlainView(text);
+  }
   if (aLine.Separator) line->FLineTypes.Include(dlt_Separator);
   line->FDataSetIndex = aLine.DataSetIndex;
   return line;
@@ -961,9 +965,9 @@ void TDatLineList::DropStoreWhenUnused() {
     return;
   }
   for (const Entry& e : FEntries) {
-    if (e.Object < 0) return;
+    if (e.Object < 0 && !e.Blank) return;
   }
-  // No plain line is left: the list becomes a list of objects and lets the store go.
+  // No plain number line is left: the list becomes a list of objects and lets the store go.
   Materialize();
 }
 

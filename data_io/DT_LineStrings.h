@@ -212,19 +212,22 @@ struct TDatPlainLine {
   int32_t State = 0;
   int32_t Object = -1;  // in a TDatLineList: the index of the line's object, -1 for a plain line
   bool Separator = false;
+  // A blank line (only bytes up to the blank): no values, read as the interpreter's blank line.
+  bool Blank = false;
 };
 
-// One line of a TDatLineList as the readers see it: an interpreted line object, or a plain number line that reads
-// as the object the interpreter would make of it (only numbers, the first item a number, no NaN, no identifier).
+// One line of a TDatLineList as the readers see it: an interpreted line object, or a plain number line or blank
+// line that reads as the object the interpreter would make of it (a number line: only numbers, the first item a
+// number, no NaN, no identifier; a blank line: nothing).
 class TDatLineRef {
  public:
   TDatLineRef(TDatLineStrings* aObject, TDatPlainLine* aPlain, const double* aValues)
       : FObject(aObject), FPlain(aPlain), FValues(aValues) {}
   TDatLineStrings* Object() const { return FObject; }
   bool IsBlockIndentifier(TDatBlockIndentTypes t) const { return FObject != nullptr && FObject->IsBlockIndentifier(t); }
-  bool IsNumberFirst() const { return FObject == nullptr || FObject->FLineTypes.Contains(dlt_NumberFirst); }
-  bool IsJustNumValues() const { return FObject == nullptr || FObject->IsJustNumValues(); }
-  bool Has_NumValues() const { return FObject == nullptr || FObject->Has_NumValues(); }
+  bool IsNumberFirst() const { return FObject != nullptr ? FObject->FLineTypes.Contains(dlt_NumberFirst) : !FPlain->Blank; }
+  bool IsJustNumValues() const { return FObject != nullptr ? FObject->IsJustNumValues() : !FPlain->Blank; }
+  bool Has_NumValues() const { return FObject != nullptr ? FObject->Has_NumValues() : !FPlain->Blank; }
   bool Has_DateValues() const { return FObject != nullptr && FObject->Has_DateValues(); }
   bool IsIntToken() const { return FObject != nullptr && FObject->IsIntToken(); }
   bool Is_Param_Identifier() const { return FObject != nullptr && FObject->Is_Param_Identifier(); }
