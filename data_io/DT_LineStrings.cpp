@@ -872,7 +872,6 @@ void TDatLineList::Adopt(const std::shared_ptr<TDatPlainLineStore>& aStore,
   FObjects = std::move(aObjects);
   FStore = aStore;
   FMixed = true;
-  DropStoreWhenUnused();
 }
 
 std::unique_ptr<TDatLineStrings> TDatLineList::MakeObject(const TDatPlainLine& aLine) const {
