@@ -87,10 +87,21 @@ std::vector<std::string> ReadDataSet(TDatDataSetText& set, TDatCtrlImport& sourc
   }
   out.push_back("error=" + error + " " + DescribeWarnings(set.Ctrl()));
   std::string numbers = "nx=" + std::to_string(set.Get_NumAbsc()) + " ny=" + std::to_string(set.Get_NumColumns());
+  // The values as their bits; a large data set as a hash of them (FNV-1a over the bit patterns).
+  const bool large = int64_t{set.Get_NumAbsc()} * (set.Get_NumColumns() + 1) > 20000;
+  uint64_t hash = 14695981039346656037ull;
+  const auto add = [&](double v) {
+    if (!large) {
+      numbers += " " + Bits(v);
+      return;
+    }
+    hash = (hash ^ std::bit_cast<uint64_t>(v)) * 1099511628211ull;
+  };
   for (int32_t i = 0; i < set.Get_NumAbsc(); ++i) {
-    numbers += " " + Bits(set.Get_StoredAbscissa(i));
-    for (int32_t c = 0; c < set.Get_NumColumns(); ++c) numbers += "," + Bits(set.Get_StoredValue(c, i));
+    add(set.Get_StoredAbscissa(i));
+    for (int32_t c = 0; c < set.Get_NumColumns(); ++c) add(set.Get_StoredValue(c, i));
   }
+  if (large) numbers += " hash=" + Bits(std::bit_cast<double>(hash));
   out.push_back(numbers);
   for (const auto& line : set.Lines()) out.push_back(DescribeLine(*line));
   if (error.empty() && !source.NoInheritance()) source.Assign(set.Ctrl(), false);
