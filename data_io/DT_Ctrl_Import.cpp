@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <exception>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -93,6 +94,10 @@ void TDatCtrlImport::PreEstimate(const DatTextLines& aStringLines) {
   FHasPreEstimate = PreEstimate_ForeignText(aStringLines, Data);
 }
 
+void TDatCtrlImport::PreEstimate(const DatTextViews& aStringLines) {
+  FHasPreEstimate = PreEstimate_ForeignText(aStringLines, Data);
+}
+
 bool TDatCtrlImport::AllowICF_Text() const { return FICFs != nullptr && FICFs->IsDesktopICF(); }
 
 void TDatCtrlImport::Apply_ICF(const std::string& aTextProbe) {
@@ -131,8 +136,11 @@ void TDatCtrlImport::TakeSettings(const TDatImportCtrlReader& Reader, bool All) 
   Check_DatScalingRec(Scaling_Post);
 }
 
-void TDatCtrlImport::Apply_GlobalTextInterp(DatTextLines& StringLines) const {
-  const TDatInterpreterRec& interp = Files.Interp;
+namespace dt_ctrl_import {
+
+// The start and last line of the text interpretation over either form of line list.
+template <class Lines>
+void GlobalTextInterp(const TDatInterpreterRec& interp, Lines& StringLines) {
   std::size_t skipped = 0;
   if (interp.StartLine >= 1) {
     skipped = std::min(StringLines.size(), static_cast<std::size_t>(interp.StartLine - 1));
@@ -150,6 +158,16 @@ void TDatCtrlImport::Apply_GlobalTextInterp(DatTextLines& StringLines) const {
     keep = cut < keep ? keep - cut : 0;
   }
   StringLines.resize(keep);
+}
+
+}  // namespace dt_ctrl_import
+
+void TDatCtrlImport::Apply_GlobalTextInterp(DatTextLines& StringLines) const {
+  dt_ctrl_import::GlobalTextInterp(Files.Interp, StringLines);
+}
+
+void TDatCtrlImport::Apply_GlobalTextInterp(DatTextViews& StringLines) const {
+  dt_ctrl_import::GlobalTextInterp(Files.Interp, StringLines);
 }
 
 void TDatCtrlImport::InterpretLines(const DatTextLines& StringLines, TDatLineStringsList& Lines) {
@@ -180,7 +198,7 @@ void TDatCtrlImport::InterpretLines(const DatTextLines& StringLines, TDatLineStr
     line->Set_DateTimeFormat(format);
     line->Set_IdentState(identState, done);
     if (plain[i] != 0) {
-      // A number line changes no state and finds no identifier.
+      // A number or blank line changes no state and finds no identifier.
       Lines.push_back(std::move(line));
       continue;
     }
@@ -199,6 +217,124 @@ void TDatCtrlImport::InterpretLines(const DatTextLines& StringLines, TDatLineStr
   Set_IdentModifiers(identState->DatasetDesc, identState->BlockIdentifiers);
 }
 
+void TDatCtrlImport::InterpretLines(const DatTextViews& StringLines,
+                                    const std::shared_ptr<TDatPlainLineStore>& aStore,
+                                    TDatLineList& Lines) {
+  // First the plain number lines are read into values: they need no state of the lines before them, so a large
+  // text is shared out among threads, each with values of its own that are joined in line order.  Then the other
+  // lines are interpreted in order, each with the state the line before reached, and each plain line notes the
+  // state it stands in.  Every line is read by one thread and by the same rules, so the result does not depend on
+  // the number of threads.
+  const std::size_t count = StringLines.size();
+  constexpr int32_t kNotPlain = -1;
+  std::vector<TDatPlainLine> plain(count);
+  std::vector<std::vector<double>> chunkValues;
+  std::vector<std::size_t> chunkFirst;
+  std::mutex chunkMutex;
+  const auto readPlain = [&](std::size_t first, std::size_t last) {
+    std::vector<double> values;
+    values.reserve((last - first) * 3);
+    for (std::size_t i = first; i < last; ++i) {
+      const std::string_view text = StringLines[i].Text;
+      TDatPlainLine& p = plain[i];
+      const std::size_t before = values.size();
+      if (!Read_PlainNumberLine(text, values)) {
+        // A blank line (what the interpreter trims away entirely) is kept as one too.
+        p.Blank = std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) <= ' '; });
+        p.NumValues = p.Blank ? 0 : kNotPlain;
+        p.TextStart = text.data() - aStore->Text.data();
+        p.Number = StringLines[i].Number;
+        p.ValueStart = static_cast<int64_t>(before);
+        continue;
+      }
+      p.ValueStart = static_cast<int64_t>(before);
+      p.NumValues = static_cast<int32_t>(values.size() - before);
+      p.TextStart = text.data() - aStore->Text.data();
+      p.Number = StringLines[i].Number;
+    }
+    const std::lock_guard<std::mutex> lock(chunkMutex);
+    chunkFirst.push_back(first);
+    chunkValues.push_back(std::move(values));
+  };
+  dt_ctrl_import::ForChunks(count, readPlain);
+  {
+    // The chunks' values in line order, each plain line's start moved by the values of the chunks before it.
+    std::vector<std::size_t> order(chunkFirst.size());
+    for (std::size_t k = 0; k < order.size(); ++k) order[k] = k;
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return chunkFirst[a] < chunkFirst[b]; });
+    std::size_t total = 0;
+    for (const std::vector<double>& v : chunkValues) total += v.size();
+    std::vector<double>& values = aStore->Values;
+    const bool one = values.empty() && chunkValues.size() == 1;
+    // One chunk: its values are the store's as they stand.
+    if (one) values.swap(chunkValues[0]);
+    values.reserve(values.size() + total);
+    for (std::size_t k = 0; k < order.size() && !one; ++k) {
+      const std::size_t first = chunkFirst[order[k]];
+      const std::size_t last = k + 1 < order.size() ? chunkFirst[order[k + 1]] : count;
+      const auto shift = static_cast<int64_t>(values.size());
+      for (std::size_t i = first; i < last; ++i) {
+        if (plain[i].NumValues != kNotPlain) plain[i].ValueStart += shift;
+      }
+      std::vector<double>& part = chunkValues[order[k]];
+      values.insert(values.end(), part.begin(), part.end());
+      std::vector<double>().swap(part);
+    }
+  }
+
+  TDatDateTimeFormatRec format = Files.Interp.DateTimeFormat;
+  // The lines share the record of the prefix and identifiers until a keyword line makes a new one.
+  std::shared_ptr<const TDatLineStrings::IdentState> identState = std::make_shared<const TDatLineStrings::IdentState>(
+      TDatLineStrings::IdentState{Files.Interp.DatasetDesc, Files.Interp.BlockIdentifiers});
+  TDatBlockIndentSet done;
+  // The state plain lines stand in, entered into the store when the first of them needs it.
+  int32_t stateIndex = -1;
+  TDatLineStringsList objects;
+  for (std::size_t i = 0; i < count; ++i) {
+    const DatTextView& s = StringLines[i];
+    TDatPlainLine& entry = plain[i];
+    if (entry.NumValues != kNotPlain) {
+      // A number or blank line changes no state and finds no identifier.
+      if (stateIndex < 0) {
+        aStore->States.push_back({format, identState, done});
+        stateIndex = static_cast<int32_t>(aStore->States.size()) - 1;
+      }
+      entry.State = stateIndex;
+      continue;
+    }
+    auto line = std::make_unique<TDatLineStrings>(s.Number);
+    line->Set_DateTimeFormat(format);
+    line->Set_IdentState(identState, done);
+    try {
+      line->InterpretLine_General(std::string(s.Text), FIntTokens);
+    } catch (const Exception&) {
+      // The interpreter refuses only keyword lines; such a line fails the reading of the settings it belongs to.
+      throw Exception(line->IsIntToken_Header() ? dt_ctrl_import::kHeaderFailure : dt_ctrl_import::kSettingsFailure);
+    }
+    format = line->Get_DateTimeFormat();
+    identState = line->Get_IdentState();
+    done = TDatBlockIndentSet::FromBits(done.Bits() | line->FBlockIdentifiers.Bits());
+    Normalize_BlockIndentSet(done);
+    stateIndex = -1;
+    entry = TDatPlainLine{};
+    entry.Number = s.Number;
+    entry.Object = static_cast<int32_t>(objects.size());
+    objects.push_back(std::move(line));
+  }
+  if (Lines.empty()) {
+    Lines.Adopt(aStore, std::move(plain), std::move(objects));
+  } else {
+    for (const TDatPlainLine& entry : plain) {
+      if (entry.Object >= 0) {
+        Lines.push_back(std::move(objects[static_cast<std::size_t>(entry.Object)]));
+      } else {
+        Lines.push_back_plain(aStore, entry);
+      }
+    }
+  }
+  Set_IdentModifiers(identState->DatasetDesc, identState->BlockIdentifiers);
+}
+
 TDatImportCtrlReader TDatCtrlImport::MakeDataFileReader() const {
   return TDatImportCtrlReader(dicf_DataFile, FIntTokens, Files.Interp, FDataSetIndex, Files.Filename, dsp_DataFile);
 }
@@ -208,6 +344,20 @@ void TDatCtrlImport::TakeWarnings(const TDatImportCtrlReader& Reader) {
 }
 
 void TDatCtrlImport::Apply_Header_DataFile(const TDatLineStringsList& Lines) {
+  std::vector<const TDatLineStrings*> pointers;
+  pointers.reserve(Lines.size());
+  for (const auto& line : Lines) pointers.push_back(line.get());
+  Apply_Header_DataFile(pointers);
+}
+
+void TDatCtrlImport::Apply_Settings_DataFile(const TDatLineStringsList& Lines) {
+  std::vector<const TDatLineStrings*> pointers;
+  pointers.reserve(Lines.size());
+  for (const auto& line : Lines) pointers.push_back(line.get());
+  Apply_Settings_DataFile(pointers);
+}
+
+void TDatCtrlImport::Apply_Header_DataFile(const std::vector<const TDatLineStrings*>& Lines) {
   constexpr bool kAll = false;
   try {
     TDatImportCtrlReader reader = MakeDataFileReader();
@@ -223,7 +373,7 @@ void TDatCtrlImport::Apply_Header_DataFile(const TDatLineStringsList& Lines) {
   }
 }
 
-void TDatCtrlImport::Apply_Settings_DataFile(const TDatLineStringsList& Lines) {
+void TDatCtrlImport::Apply_Settings_DataFile(const std::vector<const TDatLineStrings*>& Lines) {
   constexpr bool kAll = false;
   try {
     TDatImportCtrlReader reader = MakeDataFileReader();

@@ -90,6 +90,7 @@ class TDatCtrlImport : public TDatCtrlBase {
   void SetFileInformation(const std::string& InfoStr);
   // Recognition of a foreign text export over the source's lines (PreEstimate_ForeignText); may set Data.
   void PreEstimate(const DatTextLines& aStringLines);
+  void PreEstimate(const DatTextViews& aStringLines);
   // Import control files apply to text and to stream data only when the set holds a desktop file; no preference
   // is consulted.
   bool AllowICF_Text() const;
@@ -104,22 +105,30 @@ class TDatCtrlImport : public TDatCtrlBase {
   // start of the source (iln_BeginFile: the lines after it go) or from its end (iln_EndFile: LastLine - 1 lines
   // go from the end).
   void Apply_GlobalTextInterp(DatTextLines& StringLines) const;
+  void Apply_GlobalTextInterp(DatTextViews& StringLines) const;
   // One interpreted line per string line, with its number in the source, with this record's keyword texts.  The
   // date-time format, the identifier modifiers and the block identifiers met so far go from line to line, so a
   // keyword line acts on the lines after it; the final identifier modifiers are stored in Files.Interp.  A keyword
   // line the interpreter refuses (a formula where none is allowed) raises the exception of the reading it belongs
   // to: that of Apply_Header_DataFile for a header keyword, that of Apply_Settings_DataFile for the others.
   void InterpretLines(const DatTextLines& StringLines, TDatLineStringsList& Lines);
+  // The same over views into aStore's text: the plain number lines (InterpretLine_PlainNumbers) are kept as their
+  // values in aStore with the state they were read in; they read the same as their objects (TDatLineList).
+  void InterpretLines(const DatTextViews& StringLines,
+                      const std::shared_ptr<TDatPlainLineStore>& aStore,
+                      TDatLineList& Lines);
   // The general header of the data file: header keywords read, the text interpretation and the log-file format
   // checked; the keyword origins, commands, interpretation, interface flag, file information and warnings the
   // lines specify are taken over.  Any failure raises Exception "Some error occured during interpretation of
   // general settings in data file.".
   void Apply_Header_DataFile(const TDatLineStringsList& Lines);
+  void Apply_Header_DataFile(const std::vector<const TDatLineStrings*>& Lines);
   // The settings of one data set: read, checked and taken over where the lines specify them (origins, dialog
   // flags, Data, both scalings, parameters, graph view), then the data and the after-import scaling exchanged,
   // the warnings taken over and Check_WantsDialog.  Any failure raises Exception "Some error occured during
   // interpretation of settings in data file.".
   void Apply_Settings_DataFile(const TDatLineStringsList& Lines);
+  void Apply_Settings_DataFile(const std::vector<const TDatLineStrings*>& Lines);
   // Unless WantsDialog is specified, the dialog is wanted when no data format is known; never cleared here.
   void Check_WantsDialog();
   // The values chosen in the import dialog: the data properties; the data format unless dft_Unknown; the graph

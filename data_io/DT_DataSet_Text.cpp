@@ -33,25 +33,23 @@ std::string TDatDataSetText::FormatErr(const std::string& aMsg, int32_t aLineNum
 
 int32_t TDatDataSetText::LineNumberAt(int32_t Index) const {
   if (Index < 0 || static_cast<std::size_t>(Index) >= FLines.size()) return -1;
-  return FLines[static_cast<std::size_t>(Index)]->FOrgLineNumber;
+  return FLines.Ref(static_cast<std::size_t>(Index)).OrgLineNumber();
 }
 
 void TDatDataSetText::Remove_NumberLines(int32_t First, int32_t Last, bool OnlyNumbers) {
-  TDatLineStringsList rest;
-  rest.reserve(FLines.size());
-  for (std::size_t i = 0; i < FLines.size(); ++i) {
-    const TDatLineStrings& line = *FLines[i];
-    const bool inBlock = static_cast<int64_t>(i) >= First && static_cast<int64_t>(i) <= Last;
-    const bool isNumberLine = OnlyNumbers ? line.IsJustNumValues() : line.Has_NumValues();
-    if (!(inBlock && isNumberLine)) rest.push_back(std::move(FLines[i]));
-  }
-  FLines = std::move(rest);
+  int64_t i = -1;
+  FLines.RemoveIf([&](const TDatLineRef& line) {
+    ++i;
+    const bool inBlock = i >= First && i <= Last;
+    return inBlock && (OnlyNumbers ? line.IsJustNumValues() : line.Has_NumValues());
+  });
 }
 
 void TDatDataSetText::Apply_Settings_DataFile() {
-  ImportCtrl().Apply_Settings_DataFile(FLines);
+  const std::vector<const TDatLineStrings*> objects = FLines.ObjectLines();
+  ImportCtrl().Apply_Settings_DataFile(objects);
   FValidBlockIdentifiers = {};
-  for (const auto& line : FLines) {
+  for (const TDatLineStrings* line : objects) {
     FValidBlockIdentifiers =
         TDatBlockIndentSet::FromBits(FValidBlockIdentifiers.Bits() | line->FBlockIdentifiers.Bits());
   }
@@ -80,13 +78,13 @@ void TDatDataSetText::Read_SepAbscissa() {
   if (first < 0 || last < first) throw Exception(FormatErr("Error with separate abscissa block-identifiers.", -1));
   int64_t count = 0;
   for (int32_t i = first; i <= last; ++i) {
-    const TDatLineStrings& line = *FLines[static_cast<std::size_t>(i)];
+    const TDatLineRef line = FLines.Ref(static_cast<std::size_t>(i));
     if (line.Has_NumValues()) count += line.NumberOfValues();
   }
   Alloc_xAxis(static_cast<int32_t>(std::min<int64_t>(count, INT32_MAX)));
   int32_t point = 0;
   for (int32_t i = first; i <= last; ++i) {
-    const TDatLineStrings& line = *FLines[static_cast<std::size_t>(i)];
+    const TDatLineRef line = FLines.Ref(static_cast<std::size_t>(i));
     if (!line.Has_NumValues()) continue;
     for (int32_t k = 0; k < line.NumberOfValues(); ++k) Set_xAxisValue(point++, line.Get_NumValue(k, true));
   }
@@ -115,7 +113,7 @@ void TDatDataSetText::Read_Columns() {
   int32_t rows = 0;
   int32_t columns = 0;
   for (int32_t i = first; i <= last; ++i) {
-    const TDatLineStrings& line = *FLines[static_cast<std::size_t>(i)];
+    const TDatLineRef line = FLines.Ref(static_cast<std::size_t>(i));
     if (!line.IsJustNumValues()) continue;
     ++rows;
     columns = std::max(columns, line.NumberOfValues());
@@ -134,7 +132,7 @@ void TDatDataSetText::Read_Columns() {
   int32_t row = 0;
   bool skip = interp.SkipFirstRow;
   for (int32_t i = first; i <= last; ++i) {
-    const TDatLineStrings& line = *FLines[static_cast<std::size_t>(i)];
+    const TDatLineRef line = FLines.Ref(static_cast<std::size_t>(i));
     if (!line.IsJustNumValues()) continue;
     if (skip) {
       skip = false;
@@ -160,7 +158,7 @@ void TDatDataSetText::Read_SingleColumn() {
   int64_t values = 0;
   int32_t firstLineValues = -1;
   for (int32_t i = first; i <= last; ++i) {
-    const TDatLineStrings& line = *FLines[static_cast<std::size_t>(i)];
+    const TDatLineRef line = FLines.Ref(static_cast<std::size_t>(i));
     if (!line.IsJustNumValues()) continue;
     if (firstLineValues < 0) firstLineValues = line.NumberOfValues();
     values += line.NumberOfValues();
@@ -179,7 +177,7 @@ void TDatDataSetText::Read_SingleColumn() {
   double step = 0.0;
   int32_t point = 0;
   for (int32_t i = first; i <= last && point < n; ++i) {
-    const TDatLineStrings& line = *FLines[static_cast<std::size_t>(i)];
+    const TDatLineRef line = FLines.Ref(static_cast<std::size_t>(i));
     if (!line.IsJustNumValues()) continue;
     if (skip) {
       skip = false;
@@ -212,6 +210,8 @@ void TDatDataSetText::Read_SingleColumn() {
 
 void TDatDataSetText::Read_LogFile() {
   using namespace dt_dataset_text;
+  // A log file is read from its line objects (rows are tested item by item).
+  FLines.Materialize();
   TDatCtrlBase& c = *FCtrl;
   const TDatLogFileFormatRec& f = c.Files.LogFileFormat;
   const auto count = static_cast<int64_t>(FLines.size());

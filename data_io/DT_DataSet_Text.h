@@ -24,8 +24,8 @@ class TDatDataSetText : public TDatDataSetBase {
  public:
   TDatDataSetText(TDatImportCtrlFiles* aICFs, int32_t aDataSetIndex);
 
-  TDatLineStringsList& Lines() { return FLines; }
-  const TDatLineStringsList& Lines() const { return FLines; }
+  TDatLineList& Lines() { return FLines; }
+  const TDatLineList& Lines() const { return FLines; }
   TDatCtrlImport& ImportCtrl() { return static_cast<TDatCtrlImport&>(*FCtrl); }
   const TDatCtrlImport& ImportCtrl() const { return static_cast<const TDatCtrlImport&>(*FCtrl); }
 
@@ -71,5 +71,5 @@ class TDatDataSetText : public TDatDataSetBase {
   std::string FormatErr(const std::string& aMsg, int32_t aLineNumber) const;
 
   TDatBlockIndentSet FValidBlockIdentifiers;
-  TDatLineStringsList FLines;
+  TDatLineList FLines;
 };

@@ -96,8 +96,27 @@ void TDatImportCtrlReader::Add_Warning(const std::string& Fmt, std::initializer_
 // ---------------------------------------------------------------------------------------------------------------
 // Reading
 
+namespace dt_importctrlreader {
+
+std::vector<const TDatLineStrings*> Pointers(const TDatLineStringsList& Lines) {
+  std::vector<const TDatLineStrings*> out;
+  out.reserve(Lines.size());
+  for (const auto& line : Lines) out.push_back(line.get());
+  return out;
+}
+
+}  // namespace dt_importctrlreader
+
 void TDatImportCtrlReader::Read_Header(const TDatLineStringsList& Lines) {
-  for (const auto& line : Lines) {
+  Read_Header(dt_importctrlreader::Pointers(Lines));
+}
+
+void TDatImportCtrlReader::Read_Settings(const TDatLineStringsList& Lines) {
+  Read_Settings(dt_importctrlreader::Pointers(Lines));
+}
+
+void TDatImportCtrlReader::Read_Header(const std::vector<const TDatLineStrings*>& Lines) {
+  for (const TDatLineStrings* line : Lines) {
     if (!line || !line->IsIntToken_Header() || !line->IsValidIntToken()) continue;
     SetSpec(line->FIntTokenType, FSpecType);
     try {
@@ -243,11 +262,11 @@ void TDatImportCtrlReader::ReadHeaderLine(const TDatLineStrings& Line) {
   }
 }
 
-void TDatImportCtrlReader::Read_Settings(const TDatLineStringsList& Lines) {
+void TDatImportCtrlReader::Read_Settings(const std::vector<const TDatLineStrings*>& Lines) {
   LevelFlags flags;
   LevelType_ToFlags(Data.Props.LevelType, flags.IsSound, flags.IsPower, flags.IsImpedance);
   flags.IsRms = IsRmsLevelType(Data.Props.LevelType);
-  for (const auto& line : Lines) {
+  for (const TDatLineStrings* line : Lines) {
     if (!line || !line->IsIntToken_Settings()) continue;
     SetSpec(line->FIntTokenType, FSpecType);
     if (line->FStrings.empty()) continue;

@@ -53,10 +53,12 @@ class TDatImportCtrlReader : public TObject {
 
   // Every header keyword line (tokens it_None .. it_EndOfHeaderSet) with at least one value.
   void Read_Header(const TDatLineStringsList& Lines);
+  void Read_Header(const std::vector<const TDatLineStrings*>& Lines);
   // Every settings keyword line; a line without value only marks its keyword.  Afterwards the level type is
   // rebuilt from the flags when Data_LevelType was not given, and the origin of the older Data_Formula moves to
   // Proc_Formula.
   void Read_Settings(const TDatLineStringsList& Lines);
+  void Read_Settings(const std::vector<const TDatLineStrings*>& Lines);
   // The checks in order: CheckImportCtrlFile, CheckTextInterp, CheckLogFileFormat, CheckDataSettings,
   // CheckScalings, CheckGraphView.
   void Check_Settings();

@@ -239,8 +239,25 @@ bool TDatLineStrings::TakeStateKeyword() {
   }
 }
 
-bool TDatLineStrings::InterpretPlainNumberLine(std::string_view aTrimmed) {
-  using namespace dt_linestrings;
+namespace dt_linestrings {
+
+// The scratch lists of the plain-number reading keep their room for the next line, but not the room of a giant
+// line.
+thread_local std::vector<PlainItem> tPlainItems;
+thread_local std::vector<TDatNumValue> tPlainValues;
+struct PlainScratchRelease {
+  ~PlainScratchRelease() {
+    constexpr std::size_t kKeep = 4096;
+    if (tPlainItems.capacity() > kKeep) std::vector<PlainItem>().swap(tPlainItems);
+    if (tPlainValues.capacity() > kKeep) std::vector<TDatNumValue>().swap(tPlainValues);
+  }
+};
+
+// A line of numbers only (digits, '.', signs, exponents, separated by blanks and ',' or by tabs) read into its
+// items and values by the rules the general path applies to such a line; false for any other line or when an item
+// needs more than the first rule of the number parse.  aTrimmed is the trimmed line.
+bool ReadPlainLine(std::string_view aTrimmed, std::vector<PlainItem>& items, std::vector<TDatNumValue>& values,
+                   int32_t& numItems) {
   const std::string_view s = aTrimmed;
   if (s.empty()) return false;
   // The line must start like a number (IsNumberText), so the general path would look for neither a keyword nor a
@@ -258,18 +275,8 @@ bool TDatLineStrings::InterpretPlainNumberLine(std::string_view aTrimmed) {
   // The items as Split_LineItems (no tab: blanks and ',' separate) or Split_TabItems (tabs only, every item
   // counted, also an empty one) cut them from such a line, trimmed and without the empty ones as
   // Attach_ItemIndices keeps them.
-  thread_local std::vector<PlainItem> items;
-  thread_local std::vector<TDatNumValue> values;
-  // The scratch lists keep their room for the next line, but not the room of a giant line.
-  struct Release {
-    ~Release() {
-      constexpr std::size_t kKeep = 4096;
-      if (items.capacity() > kKeep) std::vector<PlainItem>().swap(items);
-      if (values.capacity() > kKeep) std::vector<TDatNumValue>().swap(values);
-    }
-  } release;
   items.clear();
-  int32_t numItems = 0;
+  numItems = 0;
   std::size_t p = 0;
   if (hasTab) {
     while (p < s.size()) {
@@ -305,16 +312,35 @@ bool TDatLineStrings::InterpretPlainNumberLine(std::string_view aTrimmed) {
     if (!ReadPlainNumber(item.Text, separator, v)) return false;
     values.push_back({v, dlt_Number, item.Index, false});
   }
+  return true;
+}
+
+}  // namespace dt_linestrings
+
+bool Read_PlainNumberLine(std::string_view aLineStr, std::vector<double>& Values) {
+  using namespace dt_linestrings;
+  const PlainScratchRelease release;
+  int32_t numItems = 0;
+  if (!ReadPlainLine(TrimmedView(aLineStr), tPlainItems, tPlainValues, numItems)) return false;
+  for (const TDatNumValue& v : tPlainValues) Values.push_back(v.FValue);
+  return true;
+}
+
+bool TDatLineStrings::InterpretPlainNumberLine(std::string_view aTrimmed) {
+  using namespace dt_linestrings;
+  const PlainScratchRelease release;
+  int32_t numItems = 0;
+  if (!ReadPlainLine(aTrimmed, tPlainItems, tPlainValues, numItems)) return false;
   FLineTypes = {};
   FLineTypes.Include(dlt_Number);
   FLineTypes.Include(dlt_NumberFirst);
   FIntTokenType = it_None;
   FBlockIdentifiers = {};
   FOrgNumItems = numItems;
-  FNumValues.assign(values.begin(), values.end());
+  FNumValues.assign(tPlainValues.begin(), tPlainValues.end());
   FStrings.clear();
-  FStrings.reserve(items.size());
-  for (const PlainItem& item : items) FStrings.push_back({std::string(item.Text), {dlt_Number, item.Index}});
+  FStrings.reserve(tPlainItems.size());
+  for (const PlainItem& item : tPlainItems) FStrings.push_back({std::string(item.Text), {dlt_Number, item.Index}});
   return true;
 }
 
@@ -324,6 +350,10 @@ void TDatLineStrings::InterpretLine(const std::string& aLineStr, const TDatIntTo
 }
 
 bool TDatLineStrings::InterpretLine_PlainNumbers(const std::string& aLineStr) {
+  return InterpretPlainNumberLine(dt_linestrings::TrimmedView(aLineStr));
+}
+
+bool TDatLineStrings::InterpretLine_PlainView(std::string_view aLineStr) {
   return InterpretPlainNumberLine(dt_linestrings::TrimmedView(aLineStr));
 }
 
@@ -610,7 +640,11 @@ void Normalize_BlockIndentSet(TDatBlockIndentSet& Set) {
   }
 }
 
-void Find_BlockRange(TDatBlockIndentSet Set, const TDatLineStringsList& Lines, int32_t& First, int32_t& Last) {
+namespace dt_linestrings {
+
+// The block and separator searches over either list: Count lines, At(i) the TDatLineRef of line i.
+template <class RefAt>
+void BlockRange(TDatBlockIndentSet Set, std::size_t Count, const RefAt& At, int32_t& First, int32_t& Last) {
   First = -1;
   Last = -1;
   if (!Set.Contains(dbi_AbscStart) && !Set.Contains(dbi_DataStart)) return;
@@ -618,8 +652,8 @@ void Find_BlockRange(TDatBlockIndentSet Set, const TDatLineStringsList& Lines, i
   const TDatBlockIndentTypes start = abscissa ? dbi_AbscStart : dbi_DataStart;
   const TDatBlockIndentTypes end = abscissa ? dbi_AbscEnd : dbi_DataEnd;
   const bool bounded = Set.Contains(end);
-  for (std::size_t i = 0; i < Lines.size(); ++i) {
-    const TDatLineStrings& line = *Lines[i];
+  for (std::size_t i = 0; i < Count; ++i) {
+    const TDatLineRef line = At(i);
     const int32_t index = static_cast<int32_t>(i);
     if (First < 0) {
       if (line.IsBlockIndentifier(start)) {
@@ -638,32 +672,34 @@ void Find_BlockRange(TDatBlockIndentSet Set, const TDatLineStringsList& Lines, i
       }
       continue;
     }
-    if (dt_linestrings::IsGapLine(line)) continue;
+    if (line.IsGap()) continue;
     if (!line.IsJustNumValues()) {
       Last = index - 1;
       return;
     }
   }
-  if (First >= 0 && !bounded) Last = static_cast<int32_t>(Lines.size()) - 1;
+  if (First >= 0 && !bounded) Last = static_cast<int32_t>(Count) - 1;
 }
 
-void Mark_DataSeparators(TDatLineStringsList& Lines) {
+template <class RefAt>
+void MarkSeparators(std::size_t Count, const RefAt& At) {
   bool inAbscissa = false;
   bool abscissaIdents = false;
   bool afterDataEnd = false;
   bool inData = false;
   bool inRun = false;
-  const TDatLineStrings* previous = nullptr;
+  // Lines by their index (-1: none).
+  int64_t previous = -1;
   double previousDiff = 0.0;
-  TDatLineStrings* gap = nullptr;
-  TDatLineStrings* lastSeparator = nullptr;
-  const auto markSeparator = [&](TDatLineStrings& line) {
-    line.FLineTypes.Include(dlt_Separator);
-    lastSeparator = &line;
+  int64_t gap = -1;
+  int64_t lastSeparator = -1;
+  const auto markSeparator = [&](std::size_t index) {
+    At(index).SetSeparator(true);
+    lastSeparator = static_cast<int64_t>(index);
   };
 
-  for (const auto& owned : Lines) {
-    TDatLineStrings& line = *owned;
+  for (std::size_t index = 0; index < Count; ++index) {
+    TDatLineRef line = At(index);
     if (line.IsBlockIndentifier(dbi_AbscStart)) {
       abscissaIdents = true;
       if (!line.IsBlockIndentifier(dbi_AbscEnd)) inAbscissa = true;
@@ -675,10 +711,10 @@ void Mark_DataSeparators(TDatLineStringsList& Lines) {
     }
     if (afterDataEnd) {
       // The line behind a data end line opens the next data set.
-      markSeparator(line);
+      markSeparator(index);
       afterDataEnd = false;
-      gap = nullptr;
-      previous = nullptr;
+      gap = -1;
+      previous = -1;
       inRun = false;
     }
     if (line.IsBlockIndentifier(dbi_DataEnd)) {
@@ -689,37 +725,269 @@ void Mark_DataSeparators(TDatLineStringsList& Lines) {
     }
     if (line.IsBlockIndentifier(dbi_DataStart)) inData = true;
 
-    if (line.FLineTypes.Contains(dlt_NumberFirst)) {
+    if (line.IsNumberFirst()) {
       inRun = true;
       double diff = previousDiff;
       if (!inData && !abscissaIdents) {
-        inRun = previous != nullptr;
-        if (previous != nullptr) diff = previous->Get_NumValue(0, false) - line.Get_NumValue(0, false);
+        inRun = previous >= 0;
+        if (previous >= 0) {
+          diff = At(static_cast<std::size_t>(previous)).Get_NumValue(0, false) - line.Get_NumValue(0, false);
+        }
       }
       bool countsAsPrevious = true;
-      if (gap != nullptr) {
+      if (gap >= 0) {
         // A gap between two runs whose abscissa steps differ in sign starts a new data set.
         if (inRun && !(diff * previousDiff >= 0)) {
-          markSeparator(*gap);
+          markSeparator(static_cast<std::size_t>(gap));
           inRun = false;
           countsAsPrevious = false;
         }
-        gap = nullptr;
+        gap = -1;
       }
-      if (countsAsPrevious) previous = &line;
+      if (countsAsPrevious) previous = static_cast<int64_t>(index);
       previousDiff = diff;
     } else if (inRun) {
-      if (dt_linestrings::IsGapLine(line)) {
-        if (gap == nullptr) gap = &line;
+      if (line.IsGap()) {
+        if (gap < 0) gap = static_cast<int64_t>(index);
       } else {
-        markSeparator(line);
+        markSeparator(index);
         inRun = false;
         inData = line.IsBlockIndentifier(dbi_DataStart);
-        gap = nullptr;
-        previous = nullptr;
+        gap = -1;
+        previous = -1;
       }
     }
   }
   // A separator behind the last run would open an empty data set.
-  if (!inRun && lastSeparator != nullptr) lastSeparator->FLineTypes.Exclude(dlt_Separator);
+  if (!inRun && lastSeparator >= 0) At(static_cast<std::size_t>(lastSeparator)).SetSeparator(false);
+}
+
+TDatLineRef ObjectRef(const TDatLineStringsList& Lines, std::size_t i) { return {Lines[i].get(), nullptr, nullptr}; }
+
+}  // namespace dt_linestrings
+
+void Find_BlockRange(TDatBlockIndentSet Set, const TDatLineStringsList& Lines, int32_t& First, int32_t& Last) {
+  dt_linestrings::BlockRange(
+      Set, Lines.size(), [&](std::size_t i) { return dt_linestrings::ObjectRef(Lines, i); }, First, Last);
+}
+
+void Mark_DataSeparators(TDatLineStringsList& Lines) {
+  dt_linestrings::MarkSeparators(Lines.size(), [&](std::size_t i) { return dt_linestrings::ObjectRef(Lines, i); });
+}
+
+void Find_BlockRange(TDatBlockIndentSet Set, const TDatLineList& Lines, int32_t& First, int32_t& Last) {
+  dt_linestrings::BlockRange(
+      Set, Lines.size(), [&](std::size_t i) { return Lines.Ref(i); }, First, Last);
+}
+
+void Mark_DataSeparators(TDatLineList& Lines) {
+  dt_linestrings::MarkSeparators(Lines.size(), [&](std::size_t i) { return Lines.Ref(i); });
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Line references and the mixed line list
+
+bool TDatLineRef::IsGap() const { return FObject != nullptr ? dt_linestrings::IsGapLine(*FObject) : FPlain->Blank; }
+
+void TDatLineRef::SetSeparator(bool aSeparator) {
+  if (FObject == nullptr) {
+    FPlain->Separator = aSeparator;
+  } else if (aSeparator) {
+    FObject->FLineTypes.Include(dlt_Separator);
+  } else {
+    FObject->FLineTypes.Exclude(dlt_Separator);
+  }
+}
+
+double TDatLineRef::Get_NumValue(int32_t Index, bool AsNaNValue) const {
+  if (FObject != nullptr) return FObject->Get_NumValue(Index, AsNaNValue);
+  if (Index < 0 || Index >= FPlain->NumValues) throw EMTSystem(kCheckNumValueIndex);
+  return FValues[Index];
+}
+
+void TDatLineRef::SetDataSetIndex(int32_t aIndex) {
+  if (FObject != nullptr) {
+    FObject->FDataSetIndex = aIndex;
+  } else {
+    FPlain->DataSetIndex = aIndex;
+  }
+}
+
+void TDatLineList::clear() {
+  FMixed = false;
+  FEntries.clear();
+  FObjects.clear();
+  FStore.reset();
+}
+
+void TDatLineList::reserve(std::size_t n) {
+  if (FMixed) {
+    FEntries.reserve(n);
+  } else {
+    FObjects.reserve(n);
+  }
+}
+
+void TDatLineList::MakeMixed(const std::shared_ptr<TDatPlainLineStore>& aStore) {
+  if (!FMixed) {
+    FEntries.clear();
+    FEntries.reserve(FObjects.size());
+    for (std::size_t i = 0; i < FObjects.size(); ++i) {
+      Entry e;
+      e.Object = static_cast<int32_t>(i);
+      FEntries.push_back(e);
+    }
+    FMixed = true;
+  }
+  if (FStore == nullptr) FStore = aStore;
+}
+
+void TDatLineList::push_back(std::unique_ptr<TDatLineStrings> aLine) {
+  if (FMixed) {
+    Entry e;
+    e.Object = static_cast<int32_t>(FObjects.size());
+    FEntries.push_back(e);
+  }
+  FObjects.push_back(std::move(aLine));
+}
+
+void TDatLineList::push_back_plain(const std::shared_ptr<TDatPlainLineStore>& aStore, const TDatPlainLine& aLine) {
+  if (FStore != nullptr && FStore != aStore) {
+    // Lines of another text: this list keeps one store, so the line comes as its object.
+    TDatLineList other;
+    other.push_back_plain(aStore, aLine);
+    push_back(other.MakeObject(aLine));
+    return;
+  }
+  MakeMixed(aStore);
+  FEntries.push_back(aLine);
+  FEntries.back().Object = -1;
+}
+
+void TDatLineList::Adopt(const std::shared_ptr<TDatPlainLineStore>& aStore,
+                         std::vector<TDatPlainLine>&& aLines,
+                         TDatLineStringsList&& aObjects) {
+  clear();
+  FEntries = std::move(aLines);
+  FObjects = std::move(aObjects);
+  FStore = aStore;
+  FMixed = true;
+}
+
+std::unique_ptr<TDatLineStrings> TDatLineList::MakeObject(const TDatPlainLine& aLine) const {
+  auto line = std::make_unique<TDatLineStrings>(aLine.Number);
+  const TDatPlainLineStore::State& state = FStore->States[static_cast<std::size_t>(aLine.State)];
+  line->Set_DateTimeFormat(state.Format);
+  line->Set_IdentState(state.Ident, state.Done);
+  if (aLine.Blank) {
+    line->InterpretLine_General(std::string(), IntTokenStrs);
+  } else {
+    std::string_view text = std::string_view(FStore->Text).substr(static_cast<std::size_t>(aLine.TextStart));
+    text = text.substr(0, text.find_first_of("\r\n;"));
+    (void)line->InterpretLine_PlainView(text);
+  }
+  if (aLine.Separator) line->FLineTypes.Include(dlt_Separator);
+  line->FDataSetIndex = aLine.DataSetIndex;
+  return line;
+}
+
+void TDatLineList::Materialize() const {
+  if (!FMixed) return;
+  TDatLineStringsList objects;
+  objects.reserve(FEntries.size());
+  for (const Entry& e : FEntries) {
+    if (e.Object >= 0) {
+      objects.push_back(std::move(FObjects[static_cast<std::size_t>(e.Object)]));
+    } else {
+      objects.push_back(MakeObject(e));
+    }
+  }
+  FObjects = std::move(objects);
+  std::vector<Entry>().swap(FEntries);
+  FMixed = false;
+  FStore.reset();
+}
+
+const std::unique_ptr<TDatLineStrings>& TDatLineList::operator[](std::size_t i) const {
+  Materialize();
+  return FObjects[i];
+}
+
+TDatLineStringsList::const_iterator TDatLineList::begin() const {
+  Materialize();
+  return FObjects.cbegin();
+}
+
+TDatLineStringsList::const_iterator TDatLineList::end() const {
+  Materialize();
+  return FObjects.cend();
+}
+
+TDatLineRef TDatLineList::Ref(std::size_t i) {
+  if (!FMixed) return {FObjects[i].get(), nullptr, nullptr};
+  Entry& e = FEntries[i];
+  if (e.Object >= 0) return {FObjects[static_cast<std::size_t>(e.Object)].get(), nullptr, nullptr};
+  return {nullptr, &e, FStore->Values.data() + e.ValueStart};
+}
+
+std::vector<const TDatLineStrings*> TDatLineList::ObjectLines() const {
+  std::vector<const TDatLineStrings*> out;
+  if (!FMixed) {
+    out.reserve(FObjects.size());
+    for (const auto& line : FObjects) out.push_back(line.get());
+    return out;
+  }
+  for (const Entry& e : FEntries) {
+    if (e.Object >= 0) out.push_back(FObjects[static_cast<std::size_t>(e.Object)].get());
+  }
+  return out;
+}
+
+void TDatLineList::AppendFrom(TDatLineList& Source, std::size_t i) {
+  if (!Source.FMixed) {
+    push_back(std::move(Source.FObjects[i]));
+    return;
+  }
+  const Entry& e = Source.FEntries[i];
+  if (e.Object >= 0) {
+    push_back(std::move(Source.FObjects[static_cast<std::size_t>(e.Object)]));
+  } else if (FStore == nullptr || FStore == Source.FStore) {
+    push_back_plain(Source.FStore, e);
+  } else {
+    push_back(Source.MakeObject(e));
+  }
+}
+
+void TDatLineList::DropStoreWhenUnused() {
+  if (!FMixed) {
+    FStore.reset();
+    return;
+  }
+  for (const Entry& e : FEntries) {
+    if (e.Object < 0 && !e.Blank) return;
+  }
+  // No plain number line is left: the list becomes a list of objects and lets the store go.
+  Materialize();
+}
+
+void TDatLineList::MoveDataSet(int32_t DataSetIndex, TDatLineList& Dest) {
+  bool all = true;
+  for (std::size_t i = 0; i < size() && all; ++i) all = Ref(i).DataSetIndex() == DataSetIndex;
+  if (all && Dest.empty()) {
+    // Every line goes (the text holds one data set): the list moves whole.
+    Dest = std::move(*this);
+    clear();
+    return;
+  }
+  TDatLineList rest;
+  rest.reserve(size());
+  for (std::size_t i = 0; i < size(); ++i) {
+    if (Ref(i).DataSetIndex() == DataSetIndex) {
+      Dest.AppendFrom(*this, i);
+    } else {
+      rest.AppendFrom(*this, i);
+    }
+  }
+  *this = std::move(rest);
+  DropStoreWhenUnused();
 }

@@ -46,6 +46,10 @@ struct TDatNumValue {
 // Trims every item; empty items are dropped, the others carry their index in Items (dlt_Unknown).
 DatLineItems Attach_ItemIndices(const TStringVector& Items);
 
+// A plain number line (the lines InterpretLine_PlainNumbers takes) read into its values, which are appended to
+// Values; false (Values unchanged) for any other line.
+bool Read_PlainNumberLine(std::string_view aLineStr, std::vector<double>& Values);
+
 // Check numbers of index errors (EMTSystem).
 inline constexpr int32_t kCheckNumValueIndex = 61;
 inline constexpr int32_t kCheckStringValueIndex = 306;
@@ -87,6 +91,8 @@ class TDatLineStrings : public TObject {
   // would (such a line reads no state of the lines before it, so readers may take these lines in any order or on
   // several threads); false leaves the line to InterpretLine_General.
   bool InterpretLine_PlainNumbers(const std::string& aLineStr);
+  // The shortcut over a view of the line.
+  bool InterpretLine_PlainView(std::string_view aLineStr);
   void Add_NumValue(TDatLineTypes aLineType, int32_t aItemIndex, bool aIsNaN, double aValue);
 
   bool IsBlank() const { return FLineTypes.Contains(dlt_Blank); }
@@ -181,6 +187,153 @@ class TDatLineStrings : public TObject {
 // The reader's line list.
 using TDatLineStringsList = std::vector<std::unique_ptr<TDatLineStrings>>;
 
+// The text of a source and the values of its plain number lines, shared by the line lists that hold lines of it,
+// with the reader states (date format, identifier record, identifiers searched) those lines were read in.
+struct TDatPlainLineStore {
+  struct State {
+    TDatDateTimeFormatRec Format;
+    std::shared_ptr<const TDatLineStrings::IdentState> Ident;
+    TDatBlockIndentSet Done;
+  };
+  std::string Text;
+  std::vector<double> Values;
+  std::vector<State> States;
+};
+
+// A plain number line kept as its values: where they and the line's text stand in the store.  The text runs from
+// TextStart to the next CR, LF or ';' or to the end of the store's text (a plain line holds none of them, and the
+// readers cut lines only there).
+struct TDatPlainLine {
+  int64_t ValueStart = 0;
+  int64_t TextStart = 0;
+  int32_t NumValues = 0;
+  int32_t Number = 0;  // FOrgLineNumber
+  int32_t DataSetIndex = 0;
+  int32_t State = 0;
+  int32_t Object = -1;  // in a TDatLineList: the index of the line's object, -1 for a plain line
+  bool Separator = false;
+  // A blank line (only bytes up to the blank): no values, read as the interpreter's blank line.
+  bool Blank = false;
+};
+
+// One line of a TDatLineList as the readers see it: an interpreted line object, or a plain number line or blank
+// line that reads as the object the interpreter would make of it (a number line: only numbers, the first item a
+// number, no NaN, no identifier; a blank line: nothing).
+class TDatLineRef {
+ public:
+  TDatLineRef(TDatLineStrings* aObject, TDatPlainLine* aPlain, const double* aValues)
+      : FObject(aObject), FPlain(aPlain), FValues(aValues) {}
+  TDatLineStrings* Object() const { return FObject; }
+  bool IsBlockIndentifier(TDatBlockIndentTypes t) const { return FObject != nullptr && FObject->IsBlockIndentifier(t); }
+  bool IsNumberFirst() const { return FObject != nullptr ? FObject->FLineTypes.Contains(dlt_NumberFirst) : !FPlain->Blank; }
+  bool IsJustNumValues() const { return FObject != nullptr ? FObject->IsJustNumValues() : !FPlain->Blank; }
+  bool Has_NumValues() const { return FObject != nullptr ? FObject->Has_NumValues() : !FPlain->Blank; }
+  bool Has_DateValues() const { return FObject != nullptr && FObject->Has_DateValues(); }
+  bool IsIntToken() const { return FObject != nullptr && FObject->IsIntToken(); }
+  bool Is_Param_Identifier() const { return FObject != nullptr && FObject->Is_Param_Identifier(); }
+  // Blank and comment lines.
+  bool IsGap() const;
+  bool IsSeparator() const { return FObject != nullptr ? FObject->IsSeparator() : FPlain->Separator; }
+  void SetSeparator(bool aSeparator);
+  int32_t NumberOfValues() const { return FObject != nullptr ? FObject->NumberOfValues() : FPlain->NumValues; }
+  // As TDatLineStrings::Get_NumValue (EMTSystem 61 outside the values).
+  double Get_NumValue(int32_t Index, bool AsNaNValue) const;
+  // The values of a plain line (nullptr for an object).
+  const double* PlainValues() const { return FObject == nullptr ? FValues : nullptr; }
+  int32_t OrgLineNumber() const { return FObject != nullptr ? FObject->FOrgLineNumber : FPlain->Number; }
+  int32_t DataSetIndex() const { return FObject != nullptr ? FObject->FDataSetIndex : FPlain->DataSetIndex; }
+  void SetDataSetIndex(int32_t aIndex);
+
+ private:
+  TDatLineStrings* FObject;
+  TDatPlainLine* FPlain;
+  const double* FValues;
+};
+
+// The lines of a text source or data set: interpreted line objects and plain number lines kept as values in a
+// store shared with the source (one 8-byte double per value instead of an object, items and values per line).
+// The readers walk it through Ref; every other use (operator[], iteration) first turns each plain line into the
+// object the interpreter makes of it, so that such a use sees exactly the lines of a list of objects.  One thread
+// at a time.
+class TDatLineList {
+ public:
+  TDatLineList() = default;
+  TDatLineList(TDatLineList&&) noexcept = default;
+  TDatLineList& operator=(TDatLineList&&) noexcept = default;
+
+  std::size_t size() const { return FMixed ? FEntries.size() : FObjects.size(); }
+  bool empty() const { return size() == 0; }
+  void clear();
+  void reserve(std::size_t n);
+  // An interpreted line at the end.
+  void push_back(std::unique_ptr<TDatLineStrings> aLine);
+  // A plain number line at the end; its values and text stand in aStore, which every plain line of a list shares.
+  void push_back_plain(const std::shared_ptr<TDatPlainLineStore>& aStore, const TDatPlainLine& aLine);
+
+  // The line objects (plain lines turned into objects first).
+  const std::unique_ptr<TDatLineStrings>& operator[](std::size_t i) const;
+  TDatLineStringsList::const_iterator begin() const;
+  TDatLineStringsList::const_iterator end() const;
+  // Every plain line turned into its object (the list then holds objects only).
+  void Materialize() const;
+
+  TDatLineRef Ref(std::size_t i);
+  TDatLineRef Ref(std::size_t i) const { return const_cast<TDatLineList*>(this)->Ref(i); }
+  // The interpreted line objects in order (no plain line is a keyword line, a block identifier or a gap).
+  std::vector<const TDatLineStrings*> ObjectLines() const;
+  // An empty list takes aLines (plain lines and lines with the index of their object in aObjects) as its lines.
+  void Adopt(const std::shared_ptr<TDatPlainLineStore>& aStore,
+             std::vector<TDatPlainLine>&& aLines,
+             TDatLineStringsList&& aObjects);
+  // Moves the lines whose data-set index is DataSetIndex to the end of Dest, in order.
+  void MoveDataSet(int32_t DataSetIndex, TDatLineList& Dest);
+  // Removes the lines for which Remove(Ref(i)) holds, the order of the others kept.
+  template <class Pred>
+  void RemoveIf(const Pred& Remove);
+
+ private:
+  using Entry = TDatPlainLine;
+  void MakeMixed(const std::shared_ptr<TDatPlainLineStore>& aStore);
+  void AppendFrom(TDatLineList& Source, std::size_t i);
+  std::unique_ptr<TDatLineStrings> MakeObject(const TDatPlainLine& aLine) const;
+  void DropStoreWhenUnused();
+
+  // Without FMixed, FObjects is the list; with it, FEntries is, and FObjects holds the objects it points to.
+  mutable bool FMixed = false;
+  mutable std::vector<Entry> FEntries;
+  mutable TDatLineStringsList FObjects;
+  mutable std::shared_ptr<TDatPlainLineStore> FStore;
+};
+
+template <class Pred>
+void TDatLineList::RemoveIf(const Pred& Remove) {
+  if (!FMixed) {
+    TDatLineStringsList rest;
+    rest.reserve(FObjects.size());
+    for (std::size_t i = 0; i < FObjects.size(); ++i) {
+      if (!Remove(Ref(i))) rest.push_back(std::move(FObjects[i]));
+    }
+    FObjects = std::move(rest);
+    FStore.reset();
+    return;
+  }
+  // In place: the kept lines move forward, the kept objects into a list of their own.
+  TDatLineStringsList objects;
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < FEntries.size(); ++i) {
+    if (Remove(Ref(i))) continue;
+    Entry e = FEntries[i];
+    if (e.Object >= 0) {
+      objects.push_back(std::move(FObjects[static_cast<std::size_t>(e.Object)]));
+      e.Object = static_cast<int32_t>(objects.size()) - 1;
+    }
+    FEntries[kept++] = e;
+  }
+  FEntries.resize(kept);
+  FObjects = std::move(objects);
+  DropStoreWhenUnused();
+}
+
 // The first line whose FOrgLineNumber is LineNumber, else nullptr.
 TDatLineStrings* Find_LineStrings(const TDatLineStringsList& Lines, int32_t LineNumber);
 // With dbi_AbscEnd in Set both abscissa identifiers leave it; with dbi_DataEnd both data identifiers.
@@ -195,3 +348,6 @@ void Find_BlockRange(TDatBlockIndentSet Set, const TDatLineStringsList& Lines, i
 // breaks a run of number lines, and a blank (or comment) line between two runs whose abscissa steps differ in
 // sign.  A separator behind the last run is dropped again.
 void Mark_DataSeparators(TDatLineStringsList& Lines);
+// The same over a list of objects and plain number lines.
+void Find_BlockRange(TDatBlockIndentSet Set, const TDatLineList& Lines, int32_t& First, int32_t& Last);
+void Mark_DataSeparators(TDatLineList& Lines);

@@ -31,8 +31,9 @@ bool StartsWith(const std::string& text, std::string_view start) {
   return std::string_view(text).substr(0, start.size()) == start;
 }
 
-std::string NormalisedLine(const DatTextLines& lines, std::size_t index) {
-  return Collapse_WhiteSpace(lines[index].Text, ' ');
+template <class LineList>
+std::string NormalisedLine(const LineList& lines, std::size_t index) {
+  return Collapse_WhiteSpace(std::string(lines[index].Text), ' ');
 }
 
 void Take(const ForeignHeader& h, TDatDataRec& data) {
@@ -46,8 +47,10 @@ void Take(const ForeignHeader& h, TDatDataRec& data) {
 
 }  // namespace dt_preestimate
 
-int32_t PreEstimate_ForeignText(const DatTextLines& Lines, TDatDataRec& Data) {
-  using namespace dt_preestimate;
+namespace dt_preestimate {
+
+template <class LineList>
+int32_t ForeignText(const LineList& Lines, TDatDataRec& Data) {
   if (Lines.size() < kMinLines) return 0;
   const std::string line1 = NormalisedLine(Lines, 0);
   for (const ForeignHeader& h : kLine1Headers) {
@@ -65,4 +68,14 @@ int32_t PreEstimate_ForeignText(const DatTextLines& Lines, TDatDataRec& Data) {
     }
   }
   return 0;
+}
+
+}  // namespace dt_preestimate
+
+int32_t PreEstimate_ForeignText(const DatTextLines& Lines, TDatDataRec& Data) {
+  return dt_preestimate::ForeignText(Lines, Data);
+}
+
+int32_t PreEstimate_ForeignText(const DatTextViews& Lines, TDatDataRec& Data) {
+  return dt_preestimate::ForeignText(Lines, Data);
 }

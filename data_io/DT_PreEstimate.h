@@ -23,3 +23,4 @@ inline constexpr int32_t kForeignTextRecognised = 100;
 // export also gets dom_Freq and the abscissa unit ut_Frequency, and the result is kForeignTextRecognised; any other
 // text leaves Data unchanged and gives 0.
 int32_t PreEstimate_ForeignText(const DatTextLines& Lines, TDatDataRec& Data);
+int32_t PreEstimate_ForeignText(const DatTextViews& Lines, TDatDataRec& Data);

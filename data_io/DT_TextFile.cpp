@@ -13,7 +13,7 @@ constexpr int32_t kInfoLines = 4;
 constexpr int32_t kProbeLines = 10;
 
 // A line that carries data of a data set: numbers or dates outside a keyword line.
-bool IsDataLine(const TDatLineStrings& line) {
+bool IsDataLine(const TDatLineRef& line) {
   return !line.IsIntToken() && (line.Has_NumValues() || line.Has_DateValues());
 }
 
@@ -21,30 +21,52 @@ bool IsDataLine(const TDatLineStrings& line) {
 
 TDatTextFile::TDatTextFile(TDatImportCtrlFiles* aICFs, bool aSkipData) : FCtrl(ift_Text, aICFs, aSkipData, -1) {}
 
+void TDatTextFile::Split_StoreText() { FStringLines = Split_TextViews(FStore->Text); }
+
 void TDatTextFile::Start_File(const std::string& aFileName) {
   FCtrl.Files.SourceType = dst_File;
   FCtrl.SetFilename(aFileName);
-  FStringLines = Split_TextLines(Load_DataTextFile(aFileName));
-  Split_SingleLineCommaText(FStringLines);
+  FStore = std::make_shared<TDatPlainLineStore>();
+  FStore->Text = Load_DataTextFile(aFileName);
+  Split_StoreText();
+  if (FStringLines.size() == 1) {
+    // A text of one line is read as comma text: its entries become the lines, held in a text of their own, each
+    // ended by LF (an entry of one line holds no line end).
+    DatTextLines one{{std::string(FStringLines[0].Text), FStringLines[0].Number}};
+    Split_SingleLineCommaText(one);
+    std::string text;
+    for (const DatTextLine& l : one) text += l.Text + "\n";
+    FStore->Text = std::move(text);
+    FStringLines.clear();
+    std::size_t at = 0;
+    for (const DatTextLine& l : one) {
+      FStringLines.push_back({std::string_view(FStore->Text).substr(at, l.Text.size()), l.Number});
+      at += l.Text.size() + 1;
+    }
+  }
   Prepare_Text();
 }
 
 void TDatTextFile::Start_Clipboard(const std::string& aDataStr) {
   FCtrl.Files.SourceType = dst_Clipboard;
-  FStringLines = Split_TextLines(aDataStr);
+  FStore = std::make_shared<TDatPlainLineStore>();
+  FStore->Text = aDataStr;
+  Split_StoreText();
   Prepare_Text();
 }
 
 void TDatTextFile::Start_Stream(std::unique_ptr<MemoryByteStream>& aStream) {
   const std::unique_ptr<MemoryByteStream> stream = std::move(aStream);
   FCtrl.Files.SourceType = dst_Stream;
+  FStore = std::make_shared<TDatPlainLineStore>();
   FStringLines.clear();
   try {
     if (stream != nullptr) {
       const std::string_view bytes(reinterpret_cast<const char*>(stream->Data()), stream->DataSize());
       std::string text = Decode_DataText(bytes);
       text.resize(std::min(text.size(), text.find('\0')));
-      FStringLines = Split_TextLines(text);
+      FStore->Text = std::move(text);
+      Split_StoreText();
     }
   } catch (const std::exception&) {
     FStringLines.clear();
@@ -54,24 +76,25 @@ void TDatTextFile::Start_Stream(std::unique_ptr<MemoryByteStream>& aStream) {
 
 void TDatTextFile::Start_TextData(std::string& aDataString) {
   FCtrl.Files.SourceType = dst_Stream;
-  FStringLines = Split_TextLines(aDataString);
+  FStore = std::make_shared<TDatPlainLineStore>();
+  FStore->Text = std::move(aDataString);
   aDataString.clear();
+  Split_StoreText();
   Prepare_Text();
 }
 
 void TDatTextFile::Prepare_Text() {
-  Split_LinesAtSemicolon(FStringLines);
+  Split_ViewsAtSemicolon(FStringLines);
   Set_LineIndexObjects(FStringLines);
   FCtrl.SetFileInformation(Get_FirstLines(FStringLines, dt_textfile::kInfoLines));
   if (FCtrl.AllowICF_Text()) FCtrl.Apply_ICF(Get_FirstLines(FStringLines, dt_textfile::kProbeLines));
   FCtrl.Apply_GlobalTextInterp(FStringLines);
   FCtrl.PreEstimate(FStringLines);
-  FCtrl.InterpretLines(FStringLines, FLines);
-  // The interpreted lines are all that is read from here on: the text lines go, so that a large text is not held
-  // twice while its data sets are read.
-  DatTextLines().swap(FStringLines);
+  FCtrl.InterpretLines(FStringLines, FStore, FLines);
+  // The interpreted lines are all that is read from here on.
+  DatTextViews().swap(FStringLines);
   Mark_DataSeparators(FLines);
-  FCtrl.Apply_Header_DataFile(FLines);
+  FCtrl.Apply_Header_DataFile(FLines.ObjectLines());
   if (FCtrl.IsNoDataCommand()) {
     Split_ByIdentifiers();
   } else {
@@ -83,9 +106,10 @@ void TDatTextFile::Prepare_Text() {
 
 void TDatTextFile::Split_ByIdentifiers() {
   int32_t count = 0;
-  for (const auto& line : FLines) {
-    line->FDataSetIndex = count;
-    if (line->Is_Param_Identifier()) ++count;
+  for (std::size_t i = 0; i < FLines.size(); ++i) {
+    TDatLineRef line = FLines.Ref(i);
+    line.SetDataSetIndex(count);
+    if (line.Is_Param_Identifier()) ++count;
   }
   FNumDataSets = count;
 }
@@ -95,23 +119,15 @@ void TDatTextFile::Split_BySeparators() {
   // without any number gives none.
   int32_t index = 0;
   FNumDataSets = 0;
-  for (const auto& line : FLines) {
-    if (line->IsSeparator()) ++index;
-    line->FDataSetIndex = index;
-    if (dt_textfile::IsDataLine(*line)) FNumDataSets = index + 1;
+  for (std::size_t i = 0; i < FLines.size(); ++i) {
+    TDatLineRef line = FLines.Ref(i);
+    if (line.IsSeparator()) ++index;
+    line.SetDataSetIndex(index);
+    if (dt_textfile::IsDataLine(line)) FNumDataSets = index + 1;
   }
 }
 
-void TDatTextFile::MoveLines(int32_t DataSetIndex, TDatLineStringsList& SubLines) {
-  const int32_t wanted = FCtrl.SkipData() ? 0 : DataSetIndex;
-  TDatLineStringsList rest;
-  rest.reserve(FLines.size());
-  for (auto& line : FLines) {
-    if (line->FDataSetIndex == wanted) {
-      SubLines.push_back(std::move(line));
-    } else {
-      rest.push_back(std::move(line));
-    }
-  }
-  FLines = std::move(rest);
+void TDatTextFile::MoveLines(int32_t DataSetIndex, TDatLineList& SubLines) {
+  FLines.MoveDataSet(FCtrl.SkipData() ? 0 : DataSetIndex, SubLines);
+  if (FLines.empty()) FStore.reset();
 }

@@ -40,24 +40,29 @@ class TDatTextFile : public TObject {
 
   // Moves every line of data set DataSetIndex (with skip-data: of data set 0) into SubLines, in order; the lines
   // leave this source.
-  void MoveLines(int32_t DataSetIndex, TDatLineStringsList& SubLines);
+  void MoveLines(int32_t DataSetIndex, TDatLineList& SubLines);
 
   TDatCtrlImport& Ctrl() { return FCtrl; }
   const TDatCtrlImport& Ctrl() const { return FCtrl; }
   int32_t NumDataSets() const { return FNumDataSets; }
   // The interpreted lines still held (those not moved into data sets).
-  const TDatLineStringsList& Lines() const { return FLines; }
+  const TDatLineList& Lines() const { return FLines; }
 
  private:
   // The common path of every source: cut at ';', numbered, import control file, start and last line, foreign
   // export, interpretation, data-set separators, general header, split into data sets.  Exception "Could not
   // locate data-values in import-file." (with the file name) when no data set is found.
   void Prepare_Text();
+  // The lines of the store's text, cut at line ends.
+  void Split_StoreText();
   void Split_ByIdentifiers();
   void Split_BySeparators();
 
   TDatCtrlImport FCtrl;
-  DatTextLines FStringLines;
-  TDatLineStringsList FLines;
+  // The whole text, the values of its plain number lines and the lines as views into the text until they are
+  // interpreted.
+  std::shared_ptr<TDatPlainLineStore> FStore;
+  DatTextViews FStringLines;
+  TDatLineList FLines;
   int32_t FNumDataSets = 0;
 };

@@ -567,6 +567,21 @@ using DatTextLines = std::vector<DatTextLine>;
 // The lines are numbered from 0.
 DatTextLines Split_TextLines(std::string_view Text);
 
+// A line of a text source as a view into the one buffer that holds the whole text (the text readers' form: a
+// large text is not copied line by line), and the number a reader gives it.
+struct DatTextView {
+  std::string_view Text;
+  int32_t Number = 0;
+};
+using DatTextViews = std::vector<DatTextView>;
+// The lines of Split_TextLines as views into Text, which must outlive them.
+DatTextViews Split_TextViews(std::string_view Text);
+// Split_LinesAtSemicolon, Set_LineIndexObjects and Get_FirstLines over views (the parts of a cut line are views
+// into the same text).
+void Split_ViewsAtSemicolon(DatTextViews& List);
+void Set_LineIndexObjects(DatTextViews& List);
+std::string Get_FirstLines(const DatTextViews& List, int32_t N);
+
 // The bytes of a text source as UTF-8 text, decoded as the text test finds them; exactly the given bytes are read.
 // A UTF-8 byte-order mark is dropped.  A UTF-16 byte-order mark (FF FE little-endian, FE FF big-endian) or, without
 // one, the alternating-NUL pattern of UTF-16 (among the first up to 1024 bytes every byte at the odd positions is

@@ -81,33 +81,44 @@ bool EndsWithIgnoreCase(std::string_view text, std::string_view tail) {
 
 }  // namespace dt_utils_text
 
-DatTextLines Split_TextLines(std::string_view Text) {
-  DatTextLines lines;
+DatTextViews Split_TextViews(std::string_view Text) {
+  DatTextViews lines;
+  const char* const begin = Text.data();
+  const char* const end = begin + Text.size();
   lines.reserve(static_cast<std::size_t>(std::count(Text.begin(), Text.end(), '\n')) + 1);
-  std::size_t start = 0;
+  const auto add = [&](const char* first, const char* last) {
+    lines.push_back({std::string_view(first, static_cast<std::size_t>(last - first)), static_cast<int32_t>(lines.size())});
+  };
   if (Text.find('\r') == std::string_view::npos) {
     // Without a CR every line ends at the next LF, which memchr finds.
-    const char* const begin = Text.data();
-    const char* const end = begin + Text.size();
     for (const char* p = begin; p != end;) {
       const auto* lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
       if (lf == nullptr) {
-        lines.push_back({std::string(p, end), static_cast<int32_t>(lines.size())});
+        add(p, end);
         break;
       }
-      lines.push_back({std::string(p, lf), static_cast<int32_t>(lines.size())});
+      add(p, lf);
       p = lf + 1;
     }
     return lines;
   }
+  std::size_t start = 0;
   for (std::size_t i = 0; i < Text.size(); ++i) {
     const char c = Text[i];
     if (c != '\r' && c != '\n') continue;
-    lines.push_back({std::string(Text.substr(start, i - start)), static_cast<int32_t>(lines.size())});
+    add(begin + start, begin + i);
     if (c == '\r' && i + 1 < Text.size() && Text[i + 1] == '\n') ++i;
     start = i + 1;
   }
-  if (start < Text.size()) lines.push_back({std::string(Text.substr(start)), static_cast<int32_t>(lines.size())});
+  if (start < Text.size()) add(begin + start, end);
+  return lines;
+}
+
+DatTextLines Split_TextLines(std::string_view Text) {
+  const DatTextViews views = Split_TextViews(Text);
+  DatTextLines lines;
+  lines.reserve(views.size());
+  for (const DatTextView& v : views) lines.push_back({std::string(v.Text), v.Number});
   return lines;
 }
 
@@ -167,10 +178,10 @@ namespace dt_utils_text {
 
 // Where Split_LinesAtSemicolon cuts a line: its first ';' outside quotes and square brackets; npos when the line
 // stays whole (no such ';', or ';' is its first non-blank character).
-std::size_t FindStatementCut(const std::string& s) {
-  if (s.find(';') == std::string::npos) return std::string::npos;
+std::size_t FindStatementCut(std::string_view s) {
+  if (s.find(';') == std::string_view::npos) return std::string::npos;
   const std::size_t first = s.find_first_not_of(' ');
-  if (first != std::string::npos && s[first] == ';') return std::string::npos;
+  if (first != std::string_view::npos && s[first] == ';') return std::string::npos;
   bool inSingle = false;
   bool inDouble = false;
   bool inBracket = false;
@@ -195,24 +206,25 @@ std::size_t FindStatementCut(const std::string& s) {
 
 }  // namespace dt_utils_text
 
-void Split_LinesAtSemicolon(DatTextLines& List) {
-  // The lines up to the first one that is cut stay where they are; from there the list is built anew, so a text
-  // of many statements per line takes time linear in its size.
+namespace dt_utils_text {
+
+// Split_LinesAtSemicolon over either form of line: the lines up to the first one that is cut stay where they are;
+// from there the list is built anew, so a text of many statements per line takes time linear in its size.
+template <class Lines>
+void SplitAtSemicolon(Lines& List) {
   std::size_t firstCut = 0;
-  while (firstCut < List.size() && dt_utils_text::FindStatementCut(List[firstCut].Text) == std::string::npos) {
-    ++firstCut;
-  }
+  while (firstCut < List.size() && FindStatementCut(List[firstCut].Text) == std::string::npos) ++firstCut;
   if (firstCut == List.size()) return;
-  DatTextLines out;
+  Lines out;
   out.reserve(List.size() + 1);
   for (std::size_t i = 0; i < firstCut; ++i) out.push_back(std::move(List[i]));
   for (std::size_t i = firstCut; i < List.size(); ++i) {
-    DatTextLine line = std::move(List[i]);
+    auto line = std::move(List[i]);
     for (;;) {
-      const std::size_t cut = dt_utils_text::FindStatementCut(line.Text);
+      const std::size_t cut = FindStatementCut(line.Text);
       if (cut == std::string::npos) break;
-      DatTextLine rest{line.Text.substr(cut + 1), line.Number};
-      line.Text.erase(cut);
+      decltype(line) rest{line.Text.substr(cut + 1), line.Number};
+      line.Text = line.Text.substr(0, cut);
       out.push_back(std::move(line));
       line = std::move(rest);
     }
@@ -221,16 +233,31 @@ void Split_LinesAtSemicolon(DatTextLines& List) {
   List = std::move(out);
 }
 
-void Set_LineIndexObjects(DatTextLines& List) {
-  for (std::size_t i = 0; i < List.size(); ++i) List[i].Number = static_cast<int32_t>(i);
-}
-
-std::string Get_FirstLines(const DatTextLines& List, int32_t N) {
+template <class Lines>
+std::string FirstLines(const Lines& List, int32_t N) {
   std::string s;
   const std::size_t n = N < 0 ? 0 : std::min(List.size(), static_cast<std::size_t>(N));
   for (std::size_t i = 0; i < n; ++i) s.append(List[i].Text).append("\r\n");
   return s + "...";
 }
+
+}  // namespace dt_utils_text
+
+void Split_LinesAtSemicolon(DatTextLines& List) { dt_utils_text::SplitAtSemicolon(List); }
+
+void Split_ViewsAtSemicolon(DatTextViews& List) { dt_utils_text::SplitAtSemicolon(List); }
+
+void Set_LineIndexObjects(DatTextLines& List) {
+  for (std::size_t i = 0; i < List.size(); ++i) List[i].Number = static_cast<int32_t>(i);
+}
+
+void Set_LineIndexObjects(DatTextViews& List) {
+  for (std::size_t i = 0; i < List.size(); ++i) List[i].Number = static_cast<int32_t>(i);
+}
+
+std::string Get_FirstLines(const DatTextViews& List, int32_t N) { return dt_utils_text::FirstLines(List, N); }
+
+std::string Get_FirstLines(const DatTextLines& List, int32_t N) { return dt_utils_text::FirstLines(List, N); }
 
 void Normalize_DataLine(std::string& Line, bool TabToBlank) {
   std::u32string s = platform::Utf8ToCodePoints(Line);
