@@ -26,6 +26,11 @@
 // the types carrying a phase (btAmplPhase, btMagPhase, btLevelPhase), zRange otherwise.
 TMinMaxRec Get_SecondComponentRange(TBodeTypes aBodeType, const TMinMaxRec& zRange);
 
+namespace curves_drawing {
+// The canvas pen style of a layout pen style.
+platform::PenStyle PenStyleOf(TGraphPenStyleTypes style);
+}  // namespace curves_drawing
+
 class TDrawCurve {
  public:
   // aPol is the base point: in a cartesian graph the origin pixel clamped into the graph rect (the foot of spikes
