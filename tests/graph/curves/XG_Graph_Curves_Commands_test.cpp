@@ -26,16 +26,16 @@
 #include "MessageBoxes.h"
 #include "PrivateMessages.h"
 #include "ProcWinTestSupport.h"
+#include "RecordingCanvas.h"
+#include "SystemPalette.h"
 #include "W_ConfirmForm.h"
+#include "W_Procs_Geometry.h"
 #include "W_Utils.h"
 #include "XG_CurveColor_Forms.h"
 #include "XG_CurveDataGraph.h"
 #include "XG_Curves_Clip_Copy.h"
 #include "XG_Curves_Clip_Paste_Form.h"
 #include "XG_Curves_Legends.h"
-#include "RecordingCanvas.h"
-#include "SystemPalette.h"
-#include "W_Procs_Geometry.h"
 #include "XG_Marker_Items.h"
 #include "XG_Marker_Utils.h"
 
@@ -860,9 +860,9 @@ TEST(CurvesGraphCommands, APasteHereProposesTheAreasSideOrPostsTheGraphPaste) {
   QCoreApplication::processEvents();
   platform::Set_MainWindow(nullptr);
   using R = std::array<std::intptr_t, 3>;
-  EXPECT_EQ(main.received, (std::vector<R>{R{platform::kMsgGraphPaste,
-                                             static_cast<std::intptr_t>(TGraphAxisTypes::gar_zRAxis),
-                                             g.graph->GraphServerHandle()}}));
+  EXPECT_EQ(main.received,
+            (std::vector<R>{R{platform::kMsgGraphPaste, static_cast<std::intptr_t>(TGraphAxisTypes::gar_zRAxis),
+                              g.graph->GraphServerHandle()}}));
   EXPECT_EQ(g.NumCurves(), 2);
 }
 
