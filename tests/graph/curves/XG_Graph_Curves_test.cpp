@@ -381,5 +381,37 @@ TEST(CurvesGraphModel, UpdateGraphMapsAsAnUncachedMapping) {
   }
 }
 
+// A graph whose mapping, once, adds a curve and updates again from inside the update.
+struct NestingGraph : TestCurvesGraph {
+  bool nest = true;
+  void Size_Data() override {
+    if (nest) {
+      nest = false;
+      const std::vector<double> xs = Xs(600, 1, 600);
+      AddLeft(*this, xs, Zs(xs, [](double x) { return 1000 - x; }));
+      UpdateGraph({TGraphAxisTypes::gar_zLAxis});
+    }
+    TestCurvesGraph::Size_Data();
+  }
+};
+
+TEST(CurvesGraphModel, AnUpdateInsideAnUpdateMapsEveryCurve) {
+  NestingGraph g;
+  for (int c = 0; c < 3; ++c) {
+    const std::vector<double> xs = Xs(700, 1, 700);
+    AddLeft(g, xs, Zs(xs, [c](double x) { return x * (c + 1); }));
+  }
+  g.UpdateGraph({TGraphAxisTypes::gar_xAxis, TGraphAxisTypes::gar_zLAxis});
+  ASSERT_EQ(g.DrawCurveList().Count(), 4);
+  const auto lines = [&] {
+    std::vector<std::vector<TPoint>> out;
+    for (int32_t i = 0; i < g.DrawCurveList().Count(); ++i) out.push_back(g.DrawCurveList().Item(i).CurveLine());
+    return out;
+  };
+  const auto nested = lines();
+  g.UpdateCurves();
+  EXPECT_EQ(lines(), nested);
+}
+
 }  // namespace
 }  // namespace curves_graph_test
