@@ -131,10 +131,7 @@ void TClipCurvesCopy::WriteToClipboard() {
     RenderFormatTo(platform::kClipFormatText, record);
     RenderFormatTo(ClipFormat_Rtf(), record);
     if (Has_CurveClipExporter()) RenderFormatTo(ClipFormat_TuroStream(), record);
-    if (curvesPlaced) {
-      platform::QtClipboardSink sink;
-      record.ReplayTo(sink);
-    }
+    if (curvesPlaced) record.Replay_ToClipboard();
   } catch (...) {
     platform::Close_Clipboard();
     throw;
@@ -245,25 +242,36 @@ void TClipCurvesCopy::Render_ByDataExport(bool aAsDataStream, platform::Clipboar
 
 void TRecordingClipSink::PutBytes(std::string_view formatName, std::span<const uint8_t> bytes) {
   if (bytes.empty()) return;
-  FEntries.push_back({std::string(formatName), std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size())});
+  FEntries.push_back({std::string(formatName),
+                      QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()))});
 }
 
 void TRecordingClipSink::PutText(std::string_view utf8) {
   if (utf8.empty()) return;
-  FEntries.push_back({std::string(), std::string(utf8)});
+  FEntries.push_back({std::string(), QByteArray(utf8.data(), static_cast<qsizetype>(utf8.size()))});
 }
 
 void TRecordingClipSink::ReplayTo(platform::ClipboardSink& aSink) const {
   for (const Entry& e : FEntries) {
+    const std::string_view bytes(e.Bytes.constData(), static_cast<std::size_t>(e.Bytes.size()));
     if (e.FormatName.empty()) {
-      aSink.PutText(e.Bytes);
+      aSink.PutText(bytes);
     } else {
-      aSink.PutBytes(e.FormatName, AsBytes(e.Bytes));
+      aSink.PutBytes(e.FormatName,
+                     std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
     }
   }
 }
 
-const std::string* TRecordingClipSink::Find(std::string_view aFormatName) const {
+void TRecordingClipSink::Replay_ToClipboard() const {
+  for (const Entry& e : FEntries) {
+    const int format =
+        e.FormatName.empty() ? platform::kClipFormatText : platform::RegisterClipboardFormat(e.FormatName);
+    if (format != 0) platform::Clipboard_PutBytes(format, e.Bytes);
+  }
+}
+
+const QByteArray* TRecordingClipSink::Find(std::string_view aFormatName) const {
   for (auto it = FEntries.rbegin(); it != FEntries.rend(); ++it)
     if (it->FormatName == aFormatName) return &it->Bytes;
   return nullptr;

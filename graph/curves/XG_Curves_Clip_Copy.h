@@ -11,6 +11,7 @@
 // source curves changed.  When another owner replaces the clipboard's content, the copy object lets its data go
 // (DestroyClipboard).  GUI thread only.
 
+#include <QByteArray>
 #include <QObject>
 
 #include <cstdint>
@@ -57,16 +58,18 @@ class TRecordingClipSink final : public platform::ClipboardSink {
  public:
   struct Entry {
     std::string FormatName;  // empty: text
-    std::string Bytes;
+    QByteArray Bytes;
   };
   bool Open() override { return !FOpen && (FOpen = true); }
   void Close() override { FOpen = false; }
   void PutBytes(std::string_view formatName, std::span<const uint8_t> bytes) override;
   void PutText(std::string_view utf8) override;
   void ReplayTo(platform::ClipboardSink& aSink) const;
+  // The entries put into the open platform clipboard transaction as they are (the bytes shared, not copied).
+  void Replay_ToClipboard() const;
   const std::vector<Entry>& Entries() const { return FEntries; }
   // The bytes of the last entry of a format ("" for text); nullptr when there is none.
-  const std::string* Find(std::string_view aFormatName) const;
+  const QByteArray* Find(std::string_view aFormatName) const;
 
  private:
   std::vector<Entry> FEntries;

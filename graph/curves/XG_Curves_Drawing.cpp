@@ -66,10 +66,28 @@ TMinMaxRec Get_SecondComponentRange(TBodeTypes aBodeType, const TMinMaxRec& zRan
 // ---------------------------------------------------------------------------------------------------------------
 // TDrawCurve
 
+namespace {
+std::size_t CurveLineReserve(const TWGraph_Base* aGraph, const TCurveDataGraph* CD) {
+  const std::size_t n = CD != nullptr ? static_cast<std::size_t>(std::max(CD->NumPoints(), 0)) : 0;
+  return aGraph != nullptr && aGraph->IsCartesian() ? 2 * n + 4 : n;
+}
+}  // namespace
+
 TDrawCurve::TDrawCurve(TWGraph_Base* aGraph, TCurveDataGraph* CD, const TPoint& aPol, bool IsMainCurve, bool HasDots)
     : FPol(aPol), FGraph(aGraph), FIsMainCurve(IsMainCurve), FHasDots(HasDots), FCD(CD) {
-  const size_t n = CD != nullptr ? static_cast<size_t>(std::max(CD->NumPoints(), 0)) : 0;
-  FCurveLine.reserve(aGraph != nullptr && aGraph->IsCartesian() ? 2 * n + 4 : n);
+  FCurveLine.reserve(CurveLineReserve(aGraph, CD));
+}
+
+void TDrawCurve::Reuse(TWGraph_Base* aGraph, TCurveDataGraph* CD, const TPoint& aPol, bool IsMainCurve, bool HasDots) {
+  std::vector<TPoint> line = std::move(FCurveLine);
+  TCurveManuPointArr manu = std::move(FCurveManu);
+  line.clear();
+  manu.clear();
+  *this = TDrawCurve(aGraph, nullptr, aPol, IsMainCurve, HasDots);
+  FCD = CD;
+  FCurveLine = std::move(line);
+  FCurveManu = std::move(manu);
+  FCurveLine.reserve(CurveLineReserve(aGraph, CD));
 }
 
 bool TDrawCurve::IsSelected() const {
@@ -353,8 +371,20 @@ bool TDrawCurve::IsPixPointOnManu(const TPoint& P, TCurveDataGraph*& CD) {
 // TDrawCurveList
 
 TDrawCurve& TDrawCurveList::AddDrawCurve(const TPoint& Pol, bool IsMainCurve, TCurveDataGraph* CD, bool HasDots) {
-  FItems.push_back(std::make_unique<TDrawCurve>(FGraph, CD, Pol, IsMainCurve, HasDots));
+  if (FSpares.empty()) {
+    FItems.push_back(std::make_unique<TDrawCurve>(FGraph, CD, Pol, IsMainCurve, HasDots));
+  } else {
+    FItems.push_back(std::move(FSpares.back()));
+    FSpares.pop_back();
+    FItems.back()->Reuse(FGraph, CD, Pol, IsMainCurve, HasDots);
+  }
   return *FItems.back();
+}
+
+void TDrawCurveList::Recycle() {
+  // Taken back in reverse, so that the next mapping gives each item the buffer it had (sized for its curve).
+  for (auto it = FItems.rbegin(); it != FItems.rend(); ++it) FSpares.push_back(std::move(*it));
+  FItems.clear();
 }
 
 void TDrawCurveList::MapGraphData_Cartesian(const TCurveDataListGraph& CDs,

@@ -26,12 +26,19 @@
 // the types carrying a phase (btAmplPhase, btMagPhase, btLevelPhase), zRange otherwise.
 TMinMaxRec Get_SecondComponentRange(TBodeTypes aBodeType, const TMinMaxRec& zRange);
 
+namespace curves_drawing {
+// The canvas pen style of a layout pen style.
+platform::PenStyle PenStyleOf(TGraphPenStyleTypes style);
+}  // namespace curves_drawing
+
 class TDrawCurve {
  public:
   // aPol is the base point: in a cartesian graph the origin pixel clamped into the graph rect (the foot of spikes
   // and bars), in a polar graph the polar centre.  The point buffer is reserved for 2N + 4 points in a cartesian
   // graph (N the curve's points), for N in any other; it grows as the mapping needs.
   TDrawCurve(TWGraph_Base* aGraph, TCurveDataGraph* CD, const TPoint& aPol, bool IsMainCurve, bool HasDots);
+  // The item as newly made with these arguments, its buffers' memory kept for the new points.
+  void Reuse(TWGraph_Base* aGraph, TCurveDataGraph* CD, const TPoint& aPol, bool IsMainCurve, bool HasDots);
 
   // SelMode -1: an unselected curve while the selection shows dimmed; 0 normal; 1 a selected curve shown bold.
   // IsExternal: copy, printer and metafile output (the layout's line width always).  aSelectionShown: a selection
@@ -104,7 +111,14 @@ class TDrawCurveList {
   int32_t Count() const { return static_cast<int32_t>(FItems.size()); }
   TDrawCurve& Item(int32_t i) { return *FItems[static_cast<size_t>(i)]; }
   const TDrawCurve& Item(int32_t i) const { return *FItems[static_cast<size_t>(i)]; }
-  void Clear() { FItems.clear(); }
+  void Clear() {
+    FItems.clear();
+    FSpares.clear();
+  }
+  // Clears the list keeping its items, which the next AddDrawCurve calls take over with their buffers (a re-map
+  // then allocates and touches no new memory); Drop_Spares frees the ones not taken.
+  void Recycle();
+  void Drop_Spares() { FSpares.clear(); }
 
   // A new item on the list's graph, appended.
   TDrawCurve& AddDrawCurve(const TPoint& Pol, bool IsMainCurve, TCurveDataGraph* CD, bool HasDots);
@@ -150,4 +164,5 @@ class TDrawCurveList {
  private:
   TWGraph_Base* FGraph = nullptr;
   std::vector<std::unique_ptr<TDrawCurve>> FItems;
+  std::vector<std::unique_ptr<TDrawCurve>> FSpares;
 };

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDrag>
+#include <QEnterEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -56,6 +57,8 @@ void TWGListboxModel::Set_IDs(std::vector<int64_t> aIDs) {
 TWGListboxDelegate::TWGListboxDelegate(TWGListbox* aBox) : QStyledItemDelegate(aBox), FBox(aBox) {}
 
 void TWGListboxDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+  // A hint shown over an item that is drawn anew would show what the item no longer does.
+  FBox->Hide_ItemHint();
   TWGraph_Curves* g = FBox->Graph();
   QColor back = FBox->palette().color(QPalette::Base);
   if (g != nullptr) {
@@ -93,6 +96,8 @@ TWGListbox::TWGListbox(QWidget* aParent) : QListView(aParent), FModel(new TWGLis
   setSelectionMode(QAbstractItemView::ExtendedSelection);
   setUniformItemSizes(true);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // Moves without a button reach the box for the item hints.
+  viewport()->setMouseTracking(true);
   QFont f(QString::fromStdString(DefaultGraphFontName));
   f.setPointSize(DefaultGraphFontSize);
   setFont(f);
@@ -362,6 +367,7 @@ void TWGListbox::mouseMoveEvent(QMouseEvent* event) {
     const QPoint p = event->position().toPoint();
     Show_ItemHint(p.x(), p.y(), event->modifiers());
   }
+  if (event->buttons() == Qt::NoButton) return;
   if (!FPressed || !event->buttons().testFlag(Qt::LeftButton) || FGraph.isNull() ||
       (event->position().toPoint() - FPressPos).manhattanLength() < QApplication::startDragDistance()) {
     QListView::mouseMoveEvent(event);
@@ -472,6 +478,25 @@ void TWGListbox::Show_ItemHint(int32_t X, int32_t Y, Qt::KeyboardModifiers aModi
 void TWGListbox::Hide_ItemHint() {
   if (FHintWnd != nullptr) FHintWnd->hide();
   FHintItem = -1;
+}
+
+bool TWGListbox::viewportEvent(QEvent* event) {
+  switch (event->type()) {
+    case QEvent::HoverEnter:
+    case QEvent::HoverMove:
+    case QEvent::HoverLeave:
+      return QAbstractScrollArea::viewportEvent(event);
+    default:
+      return QListView::viewportEvent(event);
+  }
+}
+
+void TWGListbox::enterEvent(QEnterEvent* event) {
+  if (FShowItemHints) {
+    const QPoint p = viewport()->mapFromGlobal(event->globalPosition().toPoint());
+    Show_ItemHint(p.x(), p.y(), event->modifiers());
+  }
+  QListView::enterEvent(event);
 }
 
 void TWGListbox::leaveEvent(QEvent* event) {

@@ -140,8 +140,12 @@ class TWGListbox : public QListView, public GraphActionTarget {
   void keyPressEvent(QKeyEvent* event) override;
   // The navigation keys tell the graph of the new selection when they go up.
   void keyReleaseEvent(QKeyEvent* event) override;
-  // A move with the left button beyond the drag distance starts a curve drag of the selected curves.
+  // A move with the left button beyond the drag distance starts a curve drag of the selected curves; a move
+  // without buttons only shows the item hint (no hover redraw, which would hide it again).
   void mouseMoveEvent(QMouseEvent* event) override;
+  // Hover events change nothing drawn: the box has no hover highlight.
+  bool viewportEvent(QEvent* event) override;
+  void enterEvent(QEnterEvent* event) override;
 
  private:
   QPoint FPressPos;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "W_Strings.h"
 #include "W_Utils.h"
@@ -466,17 +467,59 @@ void TWGraph_Curves::AutoRange(TGraphAxisSet AutoRangeSet) {
 }
 
 void TWGraph_Curves::UpdateGraph(TGraphAxisSet AutoRangeSet) {
-  if (AutoRangeSet.Contains(TGraphAxisTypes::gar_xAxis)) AutoRange_xAxis(TMaximizingTypes::max_Full);
-  // The sides asked for are ranged here, over the final x range; sides without a usable range are ranged by
-  // AutoRange during the re-layout.
-  for (TGraphAxisTypes kind : {TGraphAxisTypes::gar_zLAxis, TGraphAxisTypes::gar_zRAxis}) {
-    if (!AutoRangeSet.Contains(kind)) continue;
-    TWAxisZ& axis = kind == TGraphAxisTypes::gar_zLAxis ? static_cast<TWAxisZ&>(*FZAxis) : FZAxis->Right();
-    TGraphRangeRec RE;
-    Fill_zRangeEx(axis, kind, RE);
-    AutoRange_Side(axis, kind, Get_AutoMaximizingType(RE.AxisType, RE.BodeType));
+  // An update inside an update (from a hook) reads its values uncached: the outer one holds the store.
+  const bool holdValues = !FBodeValuesHeld;
+  std::size_t points = 0;
+  std::size_t curves = 0;
+  {
+    // The auto-range's extrema and the mapping read the same values: each is converted once.
+    const GlobalLockGuard lock;
+    std::optional<TCurveBodeValueScope> cache;
+    if (holdValues) {
+      std::vector<std::pair<const TCurveDataBase*, TBodeTypes>> held;
+      for (const TWAxisZ* axis :
+           {static_cast<const TWAxisZ*>(FZAxis.get()), static_cast<const TWAxisZ*>(&FZAxis->Right())}) {
+        const TCurveDataListGraph& list = axis->CurveDataList();
+        const TBodeTypes bodeType = axis->Get_BodeType();
+        for (int32_t i = 0; i < list.Get_NumCurves(); ++i) {
+          const TCurveDataGraph* cd = list.Get_Curve(i);
+          if (cd == nullptr || cd->HideCurve() || !cd->ValidData()) continue;
+          held.emplace_back(cd, bodeType);
+          points += static_cast<std::size_t>(cd->NumPoints());
+        }
+      }
+      curves = held.size();
+      cache.emplace(FBodeValueCaches, held);
+      FBodeValuesHeld = true;
+    }
+    const auto release = [&] {
+      cache.reset();
+      if (holdValues) FBodeValuesHeld = false;
+    };
+    try {
+      if (AutoRangeSet.Contains(TGraphAxisTypes::gar_xAxis)) AutoRange_xAxis(TMaximizingTypes::max_Full);
+      // The sides asked for are ranged here, over the final x range; sides without a usable range are ranged by
+      // AutoRange during the re-layout.
+      for (TGraphAxisTypes kind : {TGraphAxisTypes::gar_zLAxis, TGraphAxisTypes::gar_zRAxis}) {
+        if (!AutoRangeSet.Contains(kind)) continue;
+        TWAxisZ& axis = kind == TGraphAxisTypes::gar_zLAxis ? static_cast<TWAxisZ&>(*FZAxis) : FZAxis->Right();
+        TGraphRangeRec RE;
+        Fill_zRangeEx(axis, kind, RE);
+        AutoRange_Side(axis, kind, Get_AutoMaximizingType(RE.AxisType, RE.BodeType));
+      }
+      SizeAllAndUpdate();
+    } catch (...) {
+      release();
+      throw;
+    }
+    release();
   }
-  SizeAllAndUpdate();
+  // The memory of the curves shown, up to a million values, is kept for the next update; more is given back.
+  if (holdValues && points > (std::size_t{1} << 20)) {
+    std::vector<TCurveBodeValueCache>().swap(FBodeValueCaches);
+  } else if (holdValues && FBodeValueCaches.size() > curves) {
+    FBodeValueCaches.resize(curves);
+  }
   UpdateLegendListbox();
   TWGraph_Marker::UpdateGraph(AutoRangeSet);
 }

@@ -437,6 +437,9 @@ class TWGraph_Curves : public TWGraph_Marker, public ValueAxisSizing, public Cur
   QPointer<TWGListbox> FLegendListbox;
   std::unique_ptr<TWAxisZLR> FZAxis;
   std::unique_ptr<TDrawCurveList> FDrawCurveList;
+  // UpdateGraph's converted values, kept between updates so that their memory is reused.
+  std::vector<TCurveBodeValueCache> FBodeValueCaches;
+  bool FBodeValuesHeld = false;  // an UpdateGraph holds the caches
   bool FShowFormulaNames = false;
   bool FShowOnlyLegends = false;
 };

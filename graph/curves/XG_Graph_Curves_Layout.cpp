@@ -356,7 +356,7 @@ void TWGraph_Curves::Calc_AxisLegends_Polar(bool HasLeft, bool HasRight, bool Ph
 // Mapping and painting
 
 void TWGraph_Curves::Setup_DataDrawing() {
-  FDrawCurveList->Clear();
+  FDrawCurveList->Recycle();
   const GlobalLockGuard lock;
   const TRect& G = GraphRect();
   const TCurveOutlineTypes outline = StyleLayout().FCurves.Outline;
@@ -377,6 +377,7 @@ void TWGraph_Curves::Setup_DataDrawing() {
   };
   mapSide(*FZAxis, false);
   mapSide(FZAxis->Right(), true);
+  FDrawCurveList->Drop_Spares();
 }
 
 void TWGraph_Curves::Size_Data() { Setup_DataDrawing(); }

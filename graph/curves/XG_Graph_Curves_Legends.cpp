@@ -97,6 +97,7 @@ void TWGraph_Curves::DrawLegend(TCurveDataGraph& CD,
                                 bool IsSelected,
                                 bool IsExternal) {
   const std::string text = Get_CurveLegendText(CD);
+  aCanvas.setPenStyle(curves_drawing::PenStyleOf(StyleLayout().FCurves.StyleMain));
   int32_t sampleEnd = 0;
   if (!CD.HideCurve()) {
     sampleEnd = Draw_CurveLegendSample(aCanvas, Rect, Get_CurveColor(CD.ColorIndex()), false, IsSelected, WithText,

@@ -26,6 +26,8 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "DateTime.h"
 #include "W_MathFFT.h"
@@ -48,6 +50,61 @@ inline constexpr int32_t kCurveDataBlockVersion = 14;
 // The largest index i of the ascending a[0..n) with a[i] <= x, found by binary search; 0 when x < a[0] (and for
 // n <= 1), n - 1 when x >= a[n - 1].  A NaN x gives 0.
 int32_t Find_xIndex(const double* a, int32_t n, double x);
+
+class TCurveDataBase;
+class TCurveBodeValueScope;
+
+// One curve's values in one Bode type (Get_Value_BodeType without continuous phase), kept while a
+// TCurveBodeValueScope holds the curve, so that the pass that ranges a graph's curves and the mapping after it
+// convert every value once.  A block of 2^kBlockShift points is converted on its first read, so that a zoomed
+// view of a long curve converts only the blocks it reads.  Only the thread that opened the scope reads from it.
+class TCurveBodeValueCache {
+ public:
+  static constexpr int32_t kBlockShift = 8;
+
+ private:
+  friend class TCurveDataBase;
+  friend class TCurveBodeValueScope;
+  // The cached value at aIndex (converted now when its block is new); nullptr when this cache does not hold it
+  // (another Bode type, an index outside the curve, or not the thread's innermost open scope).
+  const Complex* Find(const TCurveDataBase& aCurve, TBodeTypes aBodeType, int32_t aIndex) {
+    if (aBodeType != FBodeType || static_cast<uint32_t>(aIndex) >= static_cast<uint32_t>(FCount) ||
+        FScope != OpenScope) {
+      return nullptr;
+    }
+    const auto block = static_cast<std::size_t>(aIndex >> kBlockShift);
+    if (FFilled[block] == 0) Fill_Block(aCurve, block);
+    return &FValues[static_cast<std::size_t>(aIndex)];
+  }
+  void Fill_Block(const TCurveDataBase& aCurve, std::size_t aBlock);
+
+  // The innermost scope open on this thread.
+  static inline constinit thread_local const TCurveBodeValueScope* OpenScope = nullptr;
+
+  TBodeTypes FBodeType = btReal;
+  int32_t FCount = 0;
+  const TCurveBodeValueScope* FScope = nullptr;
+  std::vector<Complex> FValues;
+  std::vector<uint8_t> FFilled;
+};
+
+// Attaches a cache to each listed curve for the scope's lifetime and holds the global lock meanwhile, so that no
+// reader replaces curve data under the cached values.  Nothing may change the listed curves' points, scaling or
+// data properties while the scope lives.  aStore belongs to the caller and keeps its memory between scopes; a
+// curve listed twice keeps its first entry.
+class TCurveBodeValueScope {
+ public:
+  TCurveBodeValueScope(std::vector<TCurveBodeValueCache>& aStore,
+                       const std::vector<std::pair<const TCurveDataBase*, TBodeTypes>>& aCurves);
+  ~TCurveBodeValueScope();
+  TCurveBodeValueScope(const TCurveBodeValueScope&) = delete;
+  TCurveBodeValueScope& operator=(const TCurveBodeValueScope&) = delete;
+
+ private:
+  GlobalLockGuard FLock;
+  const TCurveBodeValueScope* FOuter = nullptr;
+  std::vector<const TCurveDataBase*> FCurves;
+};
 
 class TCurveDataBase : public TObject {
  public:
@@ -297,7 +354,14 @@ class TCurveDataBase : public TObject {
   // Bode types
 
   // The Bode pair at aIndex: amplitude/phase curves convert the scaled pair, other curves the displayed value.
-  Complex Get_Value_BodeType(TBodeTypes aBodeType, int32_t aIndex, bool aKeepContPhase) const;
+  Complex Get_Value_BodeType(TBodeTypes aBodeType, int32_t aIndex, bool aKeepContPhase) const {
+    if (FBodeCache.Cache != nullptr && !aKeepContPhase) {
+      if (const Complex* v = FBodeCache.Cache->Find(*this, aBodeType, aIndex)) return *v;
+    }
+    return Convert_Value_BodeType(aBodeType, aIndex, aKeepContPhase);
+  }
+  // The same without a TCurveBodeValueScope's cache: the value converted now.
+  Complex Convert_Value_BodeType(TBodeTypes aBodeType, int32_t aIndex, bool aKeepContPhase) const;
   // The same conversions of the stored value (Get_Value_Org) without any scaling.
   Complex Get_Value_Org_BodeType(TBodeTypes aBodeType, int32_t aIndex, bool aKeepContPhase) const;
   // The Bode pair at the scaled abscissa ax: the neighbours' pairs (continuous phase) interpolated linearly in X;
@@ -469,6 +533,16 @@ class TCurveDataBase : public TObject {
   double AmplAt(const ValueScaling& k, int32_t i) const;
   // NumPoints clamped into both blocks (after a failed read).
   void Clamp_Count();
+  // The value cache of a TCurveBodeValueScope; a copy of a curve never shares it.
+  struct BodeCacheLink {
+    TCurveBodeValueCache* Cache = nullptr;
+    BodeCacheLink() = default;
+    BodeCacheLink(const BodeCacheLink&) noexcept {}
+    BodeCacheLink& operator=(const BodeCacheLink&) noexcept { return *this; }
+  };
+  mutable BodeCacheLink FBodeCache;
+  friend class TCurveBodeValueCache;
+  friend class TCurveBodeValueScope;
   // aRec reallocated to N values keeping the first ones; when memory fails its N becomes 0 and Exception "Out of
   // memory" is raised.
   static void Resize_Block(TCurvePointsRec& aRec, int32_t N);

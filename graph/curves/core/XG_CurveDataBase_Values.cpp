@@ -2,6 +2,7 @@
 // by Bode type and the write-back of an edited view value.  Nothing here allocates: these run on the drawing path
 // of every graph, per point.
 
+#include <algorithm>
 #include <cmath>
 
 #include "W_Math0.h"
@@ -311,8 +312,53 @@ double TCurveDataBase::Level_OfValue(double m) const { return Level_OfMagnitude(
 // ---------------------------------------------------------------------------------------------------------------
 // Bode types
 
-Complex TCurveDataBase::Get_Value_BodeType(TBodeTypes aBodeType, int32_t aIndex, bool aKeepContPhase) const {
+Complex TCurveDataBase::Convert_Value_BodeType(TBodeTypes aBodeType, int32_t aIndex, bool aKeepContPhase) const {
   return BodeValue(Get_ValueScaling(true), aBodeType, aIndex, aKeepContPhase);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Value cache
+
+void TCurveBodeValueCache::Fill_Block(const TCurveDataBase& aCurve, std::size_t aBlock) {
+  // The same conversion as an uncached read, with the scaling constants worked out once for the block.
+  const TCurveDataBase::ValueScaling k = aCurve.Get_ValueScaling(true);
+  const int32_t first = static_cast<int32_t>(aBlock) << kBlockShift;
+  const int32_t last = std::min(FCount, first + (int32_t{1} << kBlockShift));
+  for (int32_t i = first; i < last; ++i) {
+    FValues[static_cast<std::size_t>(i)] = aCurve.BodeValue(k, FBodeType, i, false);
+  }
+  FFilled[aBlock] = 1;
+}
+
+TCurveBodeValueScope::TCurveBodeValueScope(std::vector<TCurveBodeValueCache>& aStore,
+                                           const std::vector<std::pair<const TCurveDataBase*, TBodeTypes>>& aCurves) {
+  // The store is sized before any cache is attached: attached caches must not move.
+  if (aStore.size() < aCurves.size()) aStore.resize(aCurves.size());
+  FCurves.reserve(aCurves.size());
+  std::size_t slot = 0;
+  try {
+    for (const auto& [curve, bodeType] : aCurves) {
+      if (curve == nullptr || curve->FBodeCache.Cache != nullptr) continue;
+      TCurveBodeValueCache& c = aStore[slot++];
+      c.FBodeType = bodeType;
+      c.FCount = std::max(curve->FCount, 0);
+      c.FScope = this;
+      c.FValues.resize(static_cast<std::size_t>(c.FCount));
+      c.FFilled.assign(static_cast<std::size_t>((c.FCount >> TCurveBodeValueCache::kBlockShift) + 1), 0);
+      curve->FBodeCache.Cache = &c;
+      FCurves.push_back(curve);
+    }
+  } catch (...) {
+    for (const TCurveDataBase* curve : FCurves) curve->FBodeCache.Cache = nullptr;
+    throw;
+  }
+  FOuter = TCurveBodeValueCache::OpenScope;
+  TCurveBodeValueCache::OpenScope = this;
+}
+
+TCurveBodeValueScope::~TCurveBodeValueScope() {
+  TCurveBodeValueCache::OpenScope = FOuter;
+  for (const TCurveDataBase* curve : FCurves) curve->FBodeCache.Cache = nullptr;
 }
 
 Complex TCurveDataBase::Get_Value_Org_BodeType(TBodeTypes aBodeType, int32_t aIndex, bool aKeepContPhase) const {

@@ -3,12 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "CurvesGraphTestSupport.h"
+#include "VantuTestPaths.h"
 #include "W_Stream.h"
 #include "W_Utils.h"
 #include "XG_Curves_Clip_Base.h"
@@ -260,6 +264,56 @@ TEST(ClipCurvesStream, SidePropertiesApplyFromEitherSourceSide) {
   EXPECT_EQ(target.zLBodeType(), btPhase);
   Apply_ClipGraphPropsToSide(target, 1, 0, c.clip.GraphProps());
   EXPECT_EQ(target.zRBodeType(), btLevel);
+}
+
+}  // namespace
+}  // namespace curves_graph_test
+
+namespace curves_graph_test {
+namespace {
+
+// One curve's "MTLib Curves" stream as hex, 32 bytes a line, with fixed dates and the identities (of the curve
+// and the graph's items, from a process-wide generator) written as zeros.
+std::string OneCurveStreamHex() {
+  TestCurvesGraph source;
+  source.SetzLBodeType(btLevel);
+  TCurveDataGraph& cd = AddLeft(source, Xs(4, 100, 400), {80, 82.5, 81, 79.25});
+  cd.SetLegendStr("Front");
+  cd.ExtParam.Date = 45000.5;
+  cd.SetOrgDate(45000.25);
+  TClipCurvesBase clip;
+  clip.Set_SourceApplication(4242);
+  clip.Add_ExternalCurve(&cd);
+  clip.WriteCurves(source);
+  std::vector<uint8_t> bytes = ClipBytes(clip.Streamer());
+  // Identities come from one process-wide generator: every 64-bit field near the curve's is one.
+  for (std::size_t i = 0; i + 8 <= bytes.size(); ++i) {
+    int64_t v = 0;
+    std::memcpy(&v, bytes.data() + i, 8);
+    const uint64_t d = static_cast<uint64_t>(v) - static_cast<uint64_t>(cd.ID());
+    if (v != 0 && (d < (uint64_t{1} << 40) || -d < (uint64_t{1} << 40))) std::memset(bytes.data() + i, 0, 8);
+  }
+  std::string hex;
+  static const char* digits = "0123456789abcdef";
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    hex += digits[bytes[i] >> 4];
+    hex += digits[bytes[i] & 15];
+    if (i % 32 == 31 || i + 1 == bytes.size()) hex += '\n';
+  }
+  return hex;
+}
+
+TEST(ClipCurvesStream, OneCurvesStreamEqualsTheCommittedHexDump) {
+  const std::string path = std::string(vantu_test::SourceDir()) + "/tests/graph/curves/data/clip_curves_one_curve.hex";
+  std::ifstream in(path, std::ios::binary);
+  ASSERT_TRUE(in.good()) << path;
+  const std::string golden((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string hex = OneCurveStreamHex();
+  // A deliberate format change writes the new dump over the committed one with VANTU_WRITE_GOLDEN=1.
+  if (std::getenv("VANTU_WRITE_GOLDEN") != nullptr) std::ofstream(path, std::ios::binary) << hex;
+  EXPECT_EQ(hex, golden);
+  // Written again (a later identity) it is the same.
+  EXPECT_EQ(OneCurveStreamHex(), hex);
 }
 
 }  // namespace

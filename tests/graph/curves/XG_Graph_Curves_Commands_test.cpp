@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <array>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -21,19 +22,20 @@
 
 #include "ClipFormats.h"
 #include "CurvesGraphTestSupport.h"
+#include "EscapeLatch.h"
 #include "MessageBoxes.h"
 #include "PrivateMessages.h"
 #include "ProcWinTestSupport.h"
+#include "RecordingCanvas.h"
+#include "SystemPalette.h"
 #include "W_ConfirmForm.h"
+#include "W_Procs_Geometry.h"
 #include "W_Utils.h"
 #include "XG_CurveColor_Forms.h"
 #include "XG_CurveDataGraph.h"
 #include "XG_Curves_Clip_Copy.h"
 #include "XG_Curves_Clip_Paste_Form.h"
 #include "XG_Curves_Legends.h"
-#include "RecordingCanvas.h"
-#include "SystemPalette.h"
-#include "W_Procs_Geometry.h"
 #include "XG_Marker_Items.h"
 #include "XG_Marker_Utils.h"
 
@@ -704,6 +706,21 @@ TEST(LegendListbox, HintsOnlyForLegendsThatDoNotFit) {
   EXPECT_TRUE(g.box->HintWnd()->windowFlags().testFlag(Qt::ToolTip));
   EXPECT_EQ(g.box->HintWnd()->pos().x(), g.box->viewport()->mapToGlobal(QPoint(r0.right() + 1, 0)).x() - 20);
   SavePng(g.box->HintWnd()->grab().toImage(), "legend_item_hint");
+  // The hint stays while nothing is drawn; an item drawn anew hides it first.
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(g.box->HintWnd()->isVisible());
+  g.box->viewport()->repaint();
+  EXPECT_FALSE(g.box->HintWnd()->isVisible());
+  EXPECT_EQ(g.box->HintItem(), -1);
+  // Moving the pointer over the long legend shows it again, and the move draws no item.
+  // (An earlier test's double click may have left Qt's button state down: Qt 6.4's mouseDClick sends no release.)
+  QTest::mouseRelease(g.box->viewport(), Qt::LeftButton, {}, QPoint(2, g.box->viewport()->height() - 2));
+  g.box->setFocus();
+  QTest::mouseMove(g.box->viewport(), r1.center() + QPoint(1, 0));
+  QTest::mouseMove(g.box->viewport(), r0.center() + QPoint(3, 0));
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(g.box->HintWnd()->isVisible());
+  EXPECT_EQ(g.box->HintItem(), 0);
   // Ctrl+Shift: also for a legend that fits, with the data properties after an empty line.
   g.box->Show_ItemHint(r1.center().x(), r1.center().y(), Qt::ControlModifier | Qt::ShiftModifier);
   EXPECT_EQ(g.box->HintItem(), 1);
@@ -774,6 +791,156 @@ TEST(CurvesGraphHooks, DraggingAHandleMovesThePointToTheReleaseValue) {
   const int32_t index = c.CurveManu.Index;
   EXPECT_NEAR(c.Get_Value(index, false).x, value, 1e-9);
   EXPECT_TRUE(g.graph->Has_Modified());
+}
+
+}  // namespace
+}  // namespace curves_graph_test
+
+namespace curves_graph_test {
+namespace {
+
+// Private messages a window received.
+class MessageSinkWindow : public QWidget {
+ public:
+  std::vector<std::array<std::intptr_t, 3>> received;
+  bool event(QEvent* e) override {
+    if (platform::PrivateMessageEvent* m = platform::AsPrivateMessage(e)) {
+      received.push_back({m->Msg(), m->WParam(), m->LParam()});
+      return true;
+    }
+    return QWidget::event(e);
+  }
+};
+
+TEST(CurvesGraphCommands, CtrlHeldDeletesWithoutAsking) {
+  GraphWithBox g(3);
+  g.Select({0, 2});
+  platform::Set_ModifierQuery([] { return Qt::KeyboardModifiers(Qt::ControlModifier); });
+  ConfirmAnswer confirm;
+  confirm.Arm(false);  // a question would be answered Cancel
+  g.graph->Execute_CurvesDelete();
+  QCoreApplication::processEvents();
+  platform::Set_ModifierQuery({});
+  EXPECT_EQ(confirm.asked, 0);
+  EXPECT_EQ(g.Legends(), std::vector<std::string>{"L2"});
+}
+
+TEST(CurvesGraphCommands, APasteHereProposesTheAreasSideOrPostsTheGraphPaste) {
+  GraphWithBox g(1);
+  g.window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&g.window));
+  const TRect& G = g.graph->GraphRect();
+  const QPoint right = g.graph->mapToGlobal(QPoint(G.Left + (G.Right - G.Left) * 3 / 4, (G.Top + G.Bottom) / 2));
+  // One-sided curve data pasted at the right ordinate's area: the dialog proposes the right side.
+  TestCurvesGraph source;
+  TCurveDataGraph& cd = AddLeft(source, Xs(4, 1, 4), {1, 2, 3, 4});
+  TClipCurvesCopy& copy = ClipCurvesCopy();
+  copy.Setup_CopyOperation(&source, false);
+  copy.Add_ExternalCurve(&cd);
+  copy.WriteToClipboard();
+  copy.Reset_CopyOperation();
+  int proposed = -1;
+  QTimer::singleShot(0, [&] {
+    auto* form = dynamic_cast<TForm_PasteCurves*>(QApplication::activeModalWidget());
+    if (form == nullptr) return;
+    proposed = form->Get_OrdiLoc();
+    QTest::mouseClick(form->Button_OK, Qt::LeftButton);
+  });
+  g.graph->Execute_Paste(true, {right.x(), right.y()});
+  EXPECT_EQ(proposed, 1);
+  EXPECT_EQ(g.graph->zRCurveDataList().Get_NumCurves(), 1);
+  // No curve data: the paste goes to the main window as $880B with the area.
+  QGuiApplication::clipboard()->setText("no curves");
+  QCoreApplication::processEvents();
+  MessageSinkWindow main;
+  platform::Set_MainWindow(&main);
+  main.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+  g.graph->Execute_Paste(true, {right.x(), right.y()});
+  QCoreApplication::processEvents();
+  platform::Set_MainWindow(nullptr);
+  using R = std::array<std::intptr_t, 3>;
+  EXPECT_EQ(main.received,
+            (std::vector<R>{R{platform::kMsgGraphPaste, static_cast<std::intptr_t>(TGraphAxisTypes::gar_zRAxis),
+                              g.graph->GraphServerHandle()}}));
+  EXPECT_EQ(g.NumCurves(), 2);
+}
+
+TEST(LegendListbox, RightClickSelectsBeforeThePopupAndKeysReachTheGraph) {
+  GraphWithBox g(3);
+  g.window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&g.window));
+  QWidget* vp = g.box->viewport();
+  const QRect r1 = g.box->visualRect(g.box->Model().index(1));
+  const QRect r2 = g.box->visualRect(g.box->Model().index(2));
+  int selChanged = 0;
+  g.graph->FOnSelChangedCurves = [&](TObject*) { ++selChanged; };
+  // With a popup menu: a right click on an unselected item selects only it and tells the graph, and the release
+  // does nothing more (no unselect posted).
+  g.box->SetHasPopupMenu(true);
+  g.Select({0});
+  QTest::mouseClick(vp, Qt::RightButton, {}, r1.center());
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(g.box->Selected(0));
+  EXPECT_TRUE(g.box->Selected(1));
+  EXPECT_EQ(g.box->ItemIndex(), 1);
+  EXPECT_EQ(selChanged, 1);
+  // On a selected item the selection stays as it is.
+  g.Select({1, 2});
+  selChanged = 0;
+  QTest::mouseClick(vp, Qt::RightButton, {}, r2.center());
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(g.box->Selected(1) && g.box->Selected(2));
+  EXPECT_EQ(selChanged, 0);
+  // Enter opens the legends; navigation keys tell the graph on key-up only.
+  int legendsOpened = 0;
+  ScopedCurvesGraphDialogs dialogs({
+      .Create_LegendsForm = [&](TWGraph_Curves&, TGraphLegendItemTypes item) -> std::unique_ptr<CurvesGraphDialog> {
+        EXPECT_EQ(item, TGraphLegendItemTypes::glt_Curve);
+        ++legendsOpened;
+        return nullptr;
+      },
+  });
+  g.box->setFocus();
+  for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) QTest::keyClick(g.box, key);
+  EXPECT_EQ(legendsOpened, 2);
+  g.Select({0});
+  for (Qt::Key key : {Qt::Key_Down, Qt::Key_Up, Qt::Key_PageDown, Qt::Key_PageUp, Qt::Key_End, Qt::Key_Home,
+                      Qt::Key_Left, Qt::Key_Right}) {
+    selChanged = 0;
+    QTest::keyPress(g.box, key);
+    EXPECT_EQ(selChanged, 0) << key;
+    QTest::keyRelease(g.box, key);
+    EXPECT_EQ(selChanged, 1) << key;
+  }
+  // Other keys' release goes to the list view (nothing told).
+  selChanged = 0;
+  QTest::keyClick(g.box, Qt::Key_A);
+  EXPECT_EQ(selChanged, 0);
+}
+
+}  // namespace
+}  // namespace curves_graph_test
+
+namespace curves_graph_test {
+namespace {
+
+// A legend is drawn with the layout's main pen style on the canvas (the sample gives the pen back as it found
+// it), for a hidden curve without a sample as well.
+TEST(LegendBlock, ALegendTakesTheMainPenStyle) {
+  GraphWithBox g(2);
+  g.curves[1]->SetHideCurve(true);
+  for (auto [style, pen] : {std::pair{TGraphPenStyleTypes::gps_Dash, platform::PenStyle::Dash},
+                            std::pair{TGraphPenStyleTypes::gps_DashDot, platform::PenStyle::DashDot},
+                            std::pair{TGraphPenStyleTypes::gps_Solid, platform::PenStyle::Solid}}) {
+    g.graph->StyleLayout().FCurves.StyleMain = style;
+    for (TCurveDataGraph* cd : {g.curves[0], g.curves[1]}) {
+      platform::RecordingCanvas rc(200, 20);
+      rc.setPenStyle(platform::PenStyle::Null);
+      g.graph->DrawLegend(*cd, rc, TRect{0, 0, 200, 20}, true, false, true);
+      EXPECT_EQ(rc.pen().style, pen) << static_cast<int>(style);
+    }
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -341,6 +342,75 @@ TEST(CurvesGraphModel, MarkerGraphAnswersTheProcessingWindowOfItsCurves) {
   w.SetActive(false);
   EXPECT_FALSE(g.ProcWinActive());
   EXPECT_EQ(c.Get_Value_Org(0).x, 4.0);
+}
+
+}  // namespace
+}  // namespace curves_graph_test
+
+namespace curves_graph_test {
+namespace {
+
+// UpdateGraph converts each value once for the auto-range and the mapping: its lines and ranges equal those of
+// a mapping that converts every value as it reads it (UpdateCurves; the ranges come from the same values, whose
+// identity with the uncached conversion the curve tests check), for a zoomed x range (the cache's partial
+// blocks), a complex curve on a two-part Bode type, a hidden curve and a right side of another type.
+TEST(CurvesGraphModel, UpdateGraphMapsAsAnUncachedMapping) {
+  TestCurvesGraph g;
+  g.resize(900, 500);
+  const std::vector<double> xs = Xs(1500, 20, 20000);
+  for (int c = 0; c < 3; ++c) AddLeft(g, xs, Zs(xs, [c](double x) { return 60 + 10 * std::sin(x * 0.003 + c); }));
+  std::vector<Complex> zs;
+  for (std::size_t i = 0; i < xs.size(); ++i) zs.push_back({std::cos(i * 0.01), std::sin(i * 0.013) + 0.5});
+  FillVector(g.AddRightCurve(static_cast<int32_t>(xs.size()), true, "", false), xs, zs);
+  g.zLCurveDataList().Get_Curve(1)->SetHideCurve(true);
+  g.SetzRBodeType(btAmplPhase);
+  const auto lines = [&] {
+    std::vector<std::vector<TPoint>> out;
+    for (int32_t i = 0; i < g.DrawCurveList().Count(); ++i) out.push_back(g.DrawCurveList().Item(i).CurveLine());
+    return out;
+  };
+  for (const TMinMaxRec& x : {TMinMaxRec{}, TMinMaxRec{3000.5, 4100.25}}) {
+    if (x.max > x.min) g.SetxRange(x);
+    g.UpdateGraph(x.max > x.min ? TGraphAxisSet{TGraphAxisTypes::gar_zLAxis, TGraphAxisTypes::gar_zRAxis}
+                                : TGraphAxisSet{TGraphAxisTypes::gar_xAxis, TGraphAxisTypes::gar_zLAxis,
+                                                TGraphAxisTypes::gar_zRAxis});
+    const auto cached = lines();
+    ASSERT_EQ(cached.size(), 4u);  // two visible left curves, the right one's two parts
+    g.UpdateCurves();
+    EXPECT_EQ(lines(), cached);
+  }
+}
+
+// A graph whose mapping, once, adds a curve and updates again from inside the update.
+struct NestingGraph : TestCurvesGraph {
+  bool nest = true;
+  void Size_Data() override {
+    if (nest) {
+      nest = false;
+      const std::vector<double> xs = Xs(600, 1, 600);
+      AddLeft(*this, xs, Zs(xs, [](double x) { return 1000 - x; }));
+      UpdateGraph({TGraphAxisTypes::gar_zLAxis});
+    }
+    TestCurvesGraph::Size_Data();
+  }
+};
+
+TEST(CurvesGraphModel, AnUpdateInsideAnUpdateMapsEveryCurve) {
+  NestingGraph g;
+  for (int c = 0; c < 3; ++c) {
+    const std::vector<double> xs = Xs(700, 1, 700);
+    AddLeft(g, xs, Zs(xs, [c](double x) { return x * (c + 1); }));
+  }
+  g.UpdateGraph({TGraphAxisTypes::gar_xAxis, TGraphAxisTypes::gar_zLAxis});
+  ASSERT_EQ(g.DrawCurveList().Count(), 4);
+  const auto lines = [&] {
+    std::vector<std::vector<TPoint>> out;
+    for (int32_t i = 0; i < g.DrawCurveList().Count(); ++i) out.push_back(g.DrawCurveList().Item(i).CurveLine());
+    return out;
+  };
+  const auto nested = lines();
+  g.UpdateCurves();
+  EXPECT_EQ(lines(), nested);
 }
 
 }  // namespace

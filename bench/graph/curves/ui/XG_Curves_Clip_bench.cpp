@@ -6,6 +6,7 @@
 
 #include <QApplication>
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -60,12 +61,22 @@ struct FormattingExporter : CurveClipExporter {
   void SetFormatType(TExportFormatTypes v) override { Format = v; }
   void Setup(const std::vector<const TCurveDataGraph*>& aCDs) override { CDs = aCDs; }
   void CopyToClipboard(platform::ClipboardSink& sink) override {
+    // "%.7e %.7e\n" per point, formatted as the export formats its numbers (to_chars writes printf's digits).
     std::string text;
+    std::size_t points = 0;
+    for (const TCurveDataGraph* cd : CDs) points += static_cast<std::size_t>(cd->NumPoints());
+    text.reserve(points * 30);
     char buf[64];
+    const auto put = [&](char* at, double v) {
+      return std::to_chars(at, buf + sizeof buf, v, std::chars_format::scientific, 7).ptr;
+    };
     for (const TCurveDataGraph* cd : CDs) {
       for (int32_t i = 0; i < cd->NumPoints(); ++i) {
-        const int n = std::snprintf(buf, sizeof buf, "%.7e %.7e\n", cd->Get_xAxisValue(i), cd->Get_Value(i, false).x);
-        text.append(buf, static_cast<std::size_t>(n));
+        char* end = put(buf, cd->Get_xAxisValue(i));
+        *end++ = ' ';
+        end = put(end, cd->Get_Value(i, false).x);
+        *end++ = '\n';
+        text.append(buf, static_cast<std::size_t>(end - buf));
       }
     }
     if (Format == exf_TuroBinary) {
@@ -77,8 +88,37 @@ struct FormattingExporter : CurveClipExporter {
   }
 };
 
+// The exporter's lines are those of "%.7e %.7e\n" (checked over the source's values).
+bool ExporterWritesPrintfDigits(ClipSource& s) {
+  FormattingExporter e;
+  std::vector<const TCurveDataGraph*> cds;
+  for (TCurveDataGraph* cd : s.Curves()) cds.push_back(cd);
+  e.Setup(cds);
+  struct Sink : platform::ClipboardSink {
+    std::string text;
+    bool Open() override { return true; }
+    void Close() override {}
+    void PutBytes(std::string_view, std::span<const uint8_t>) override {}
+    void PutText(std::string_view utf8) override { text = utf8; }
+  } sink;
+  e.CopyToClipboard(sink);
+  std::string expected;
+  char buf[64];
+  for (const TCurveDataGraph* cd : cds) {
+    for (int32_t i = 0; i < cd->NumPoints(); ++i) {
+      const int n = std::snprintf(buf, sizeof buf, "%.7e %.7e\n", cd->Get_xAxisValue(i), cd->Get_Value(i, false).x);
+      expected.append(buf, static_cast<std::size_t>(n));
+    }
+  }
+  return sink.text == expected;
+}
+
 void BM_CurvesClip_CopyEveryFormat(benchmark::State& state) {
   ClipSource& s = Source();
+  if (!ExporterWritesPrintfDigits(s)) {
+    state.SkipWithError("the exporter's text differs from printf's");
+    return;
+  }
   Install_CurveClipExporter([](TWGraph_Curves&) { return std::make_unique<FormattingExporter>(); });
   CurveDefaults.CopyCurveTextModus = TCopyCurveTextModusTypes::cctm_DataExport;
   const std::vector<TCurveDataGraph*> curves = s.Curves();

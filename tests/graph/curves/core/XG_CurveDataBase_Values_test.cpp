@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "W_Physics.h"
@@ -270,6 +271,64 @@ TEST(CurveValues, OwnProcessingWindowWeightsTheDisplayButNotTheWriteBack) {
   EXPECT_EQ(i2, 2);
   c->Enable_BaseProcWin(false);
   EXPECT_EQ(c->Get_Value(0, false).x, 1);
+}
+
+}  // namespace curve_values_test
+
+namespace curve_values_test {
+
+// The value cache of a scope gives exactly the uncached values, only for its own Bode type and thread, and
+// only while it lives; a nested scope holds what the outer one does not.
+TEST(CurveValues, ABodeValueScopeGivesTheUncachedValues) {
+  std::vector<double> xs;
+  std::vector<Complex> zs;
+  for (int i = 0; i < 700; ++i) {  // three blocks, the last partial
+    xs.push_back(20.0 + i);
+    zs.push_back({std::sin(i * 0.1) + 0.2, std::cos(i * 0.07)});
+  }
+  auto vec = Make(xs, zs, true);
+  vec->Scaling.Phase = {true, false, 0.001, 0.0, 15.0};
+  Check_CurveScaleRec(vec->Scaling);
+  auto real = Make(xs, zs, false);
+  const std::vector<TBodeTypes> types = {btReal, btImag, btComplex, btAmpl, btLevel, btPhase, btAmplPhase};
+  for (TBodeTypes bt : types) {
+    std::vector<Complex> plain;
+    for (int i = 0; i < 700; ++i) plain.push_back(vec->Get_Value_BodeType(bt, i, false));
+    std::vector<TCurveBodeValueCache> store;
+    TCurveBodeValueScope scope(store, {{vec.get(), bt}, {real.get(), btReal}, {vec.get(), btLevel}});
+    // Read from the middle first: blocks convert on demand, in any order.
+    for (int i : {650, 3, 299, 0, 699})
+      EXPECT_EQ(vec->Get_Value_BodeType(bt, i, false), plain[static_cast<std::size_t>(i)]) << bt;
+    for (int i = 0; i < 700; ++i)
+      ASSERT_EQ(vec->Get_Value_BodeType(bt, i, false), plain[static_cast<std::size_t>(i)]) << bt << " " << i;
+    // Out of range, another type and continuous phase are converted as without the scope.
+    EXPECT_EQ(vec->Get_Value_BodeType(bt, 700, false), vec->Convert_Value_BodeType(bt, 700, false));
+    EXPECT_EQ(vec->Get_Value_BodeType(btMag, 5, true), vec->Convert_Value_BodeType(btMag, 5, true));
+    EXPECT_EQ(real->Get_Value_BodeType(btReal, 10, false), real->Convert_Value_BodeType(btReal, 10, false));
+  }
+  std::vector<TCurveBodeValueCache> store;
+  std::vector<TCurveBodeValueCache> inner;
+  {
+    TCurveBodeValueScope scope(store, {{real.get(), btReal}});
+    const Complex before = real->Get_Value_BodeType(btReal, 7, false);
+    // A change while the scope lives is not seen (the scope's rule); the change shows once the scope ends.
+    real->Scaling.Amplification = 2;
+    Check_CurveScaleRec(real->Scaling);
+    EXPECT_EQ(real->Get_Value_BodeType(btReal, 7, false), before);
+    {
+      // The inner scope is the one this thread reads: the outer cache gives way to the conversion.
+      TCurveBodeValueScope nested(inner, {{real.get(), btReal}, {vec.get(), btReal}});
+      EXPECT_EQ(real->Get_Value_BodeType(btReal, 7, false), real->Convert_Value_BodeType(btReal, 7, false));
+      EXPECT_EQ(vec->Get_Value_BodeType(btReal, 7, false), vec->Convert_Value_BodeType(btReal, 7, false));
+    }
+    EXPECT_EQ(real->Get_Value_BodeType(btReal, 7, false), before);
+    // Another thread converts.
+    Complex other;
+    std::thread([&] { other = real->Get_Value_BodeType(btReal, 7, false); }).join();
+    EXPECT_EQ(other, real->Convert_Value_BodeType(btReal, 7, false));
+  }
+  EXPECT_EQ(real->Get_Value_BodeType(btReal, 7, false), real->Convert_Value_BodeType(btReal, 7, false));
+  EXPECT_NE(real->Get_Value_BodeType(btReal, 7, false).x, 0);
 }
 
 }  // namespace curve_values_test
