@@ -484,9 +484,14 @@ void TFrame_Simul::StreamWriter(TWStreamer& S) {
 }
 
 void TFrame_Simul::StreamReader(TWStreamer& S) {
-  // The flag sets after the graphs are not used; ReadEnd passes over them.
   S.ReadBegin(kSimulPageBlockVersion);
   FGraphs->StreamReader(S);
+  // The two flag sets after the graphs are not used, but they are read: bytes a block leaves unread mark the
+  // file as written by a newer program, and every project of ours would be opened with that warning.
+  if (S.BytesLeft() >= 2) {
+    uint8_t flags[2] = {0, 0};
+    S.ReadBytes(flags, 2);
+  }
   S.ReadEnd();
 }
 
@@ -697,7 +702,12 @@ void TFrame_Simul::Update_Drawings(bool DoReset) {
   }
   Set_ContourXRange();
   FGraphs->Create_VenueCurves(*FSimul);
-  FGraphs->Calc_Drawings(*FSimul);
+  {
+    // The field and curve loops let events through: edits wait and input is dropped until the graphs are filled.
+    const platform::BusyScope busy;
+    const QPointer<TFrame_Simul> self(this);
+    if (!FGraphs->Calc_Drawings(*FSimul) || self == nullptr) return;
+  }
   FGraphs->Repaint();
   if (FActions.UpdateGraphs == nullptr) Button_UpdateGraphs->setEnabled(true);
   Update_HeadroomLabel();
