@@ -13,6 +13,7 @@
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -696,6 +697,12 @@ void TFrame_Simul::Execute_RangeReset() {
 
 void TFrame_Simul::Update_Drawings(bool DoReset) {
   if (FSimul == nullptr) return;
+  // A redraw asked for while the field and curve loops let events through (a posted redraw message) would
+  // rebuild the curves under them: it waits and runs once they are done.
+  if (FInDrawings) {
+    FPendingRedraw = std::max(FPendingRedraw, DoReset ? 1 : 0);
+    return;
+  }
   if (DoReset || !FSimul->IsOptimized()) {
     Reset_Optimizing();
     return;
@@ -706,7 +713,18 @@ void TFrame_Simul::Update_Drawings(bool DoReset) {
     // The field and curve loops let events through: edits wait and input is dropped until the graphs are filled.
     const platform::BusyScope busy;
     const QPointer<TFrame_Simul> self(this);
-    if (!FGraphs->Calc_Drawings(*FSimul) || self == nullptr) return;
+    FInDrawings = true;
+    FPendingRedraw = -1;
+    const bool done = FGraphs->Calc_Drawings(*FSimul);
+    if (self == nullptr) return;
+    FInDrawings = false;
+    if (!done) return;
+  }
+  if (FPendingRedraw >= 0) {
+    const bool reset = FPendingRedraw == 1;
+    FPendingRedraw = -1;
+    Update_Drawings(reset);
+    return;
   }
   FGraphs->Repaint();
   if (FActions.UpdateGraphs == nullptr) Button_UpdateGraphs->setEnabled(true);
@@ -715,6 +733,10 @@ void TFrame_Simul::Update_Drawings(bool DoReset) {
 
 void TFrame_Simul::Reset_Optimizing() {
   if (FSimul == nullptr) return;
+  if (FInDrawings) {
+    FPendingRedraw = 1;
+    return;
+  }
   // A design still running is for inputs that no longer hold: its result is dropped.
   ++FOptimizerRun;
   FSimul->Reset_Optimizing();

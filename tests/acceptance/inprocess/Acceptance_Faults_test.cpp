@@ -377,3 +377,32 @@ TEST_F(AcceptanceFaultsTest, TheGuiTimerKeepsRunningThroughADesignAndItsRedraw) 
 }
 
 }  // namespace acceptance_faults
+
+namespace acceptance_faults {
+
+// A redraw message that arrives while the field and curves are computed (they let events through) waits for
+// them and then runs: here a reset, so the design ends empty, and nothing was rebuilt under the loops.
+TEST_F(AcceptanceFaultsTest, ARedrawAskedForDuringTheRedrawWaitsAndThenRuns) {
+  StartActive();
+  Vantu64With(30);
+  const FaultsOneCore oneCore;
+  bool posted = false;
+  QTimer tick;
+  tick.setInterval(5);
+  QObject::connect(&tick, &QTimer::timeout, [&] {
+    if (posted || !window->Simul().IsOptimized()) return;  // designed: the drawings are being computed
+    platform::Post_PrivateMessage(window.get(), platform::kMsgRedraw, 1);
+    posted = true;
+  });
+  tick.start();
+  Key(Qt::Key_Return, Qt::ControlModifier);
+  tick.stop();
+  ASSERT_TRUE(posted);
+  EXPECT_FALSE(window->Simul().IsOptimized());
+  EXPECT_EQ(SimulPage().Graphs().ContourGraph().CurveList().Get_NumCurves(), 0);
+  TCurveDataListGraph& venue = SimulPage().Graphs().CurveGraph().zLCurveDataList();
+  EXPECT_EQ(venue.Get_NumCurves(), 30);
+  for (int32_t k = 0; k < venue.Get_NumCurves(); ++k) EXPECT_EQ(venue.Get_Curve(k)->NumPoints(), 0);
+}
+
+}  // namespace acceptance_faults
