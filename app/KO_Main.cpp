@@ -9,6 +9,7 @@
 
 #include "KO_Main_Form.h"
 #include "KO_Splash_Form.h"
+#include "MainFiler.h"
 #include "W_Procs_Window.h"
 #include "W_Utils.h"
 
@@ -32,6 +33,10 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(QString::fromStdString(AppTitle));
   QApplication::setOrganizationName(QString::fromStdString(AppCompanyName));
   Init_GeneralGui();
+
+  // VANTU_TEST_SAVE_PAUSE_MS: for the process test of a save killed half-way only (tests/acceptance/process):
+  // project saves then wait that long between writing their temporary and renaming it.  Unset, saves never wait.
+  if (const char* pause = std::getenv("VANTU_TEST_SAVE_PAUSE_MS")) Set_MainFilerSavePauseForTests(std::atoi(pause));
 
   auto mainForm = std::make_unique<TForm_KOMain>();
   Program_Startup();

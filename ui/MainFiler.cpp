@@ -2,7 +2,10 @@
 
 #include <QAction>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
+#include <thread>
 
 #include "BuildVersion.h"
 #include "FileDialogs.h"
@@ -13,6 +16,7 @@
 #include "Paths.h"
 #include "PrivateMessages.h"
 #include "ProjectFrame.h"
+#include "SaveFileAtomic.h"
 #include "TextCodec.h"
 #include "W_Files_Gui.h"
 #include "W_IniFiles.h"
@@ -53,6 +57,12 @@ std::vector<std::string> Get_MainFilerCommandLine() {
 void Set_MainFilerCommandLineForTests(const std::vector<std::string>* aParams) {
   mainfiler::CommandLineForTests = aParams;
 }
+
+namespace mainfiler {
+int SavePauseMs = 0;
+}
+
+void Set_MainFilerSavePauseForTests(int aMilliseconds) { mainfiler::SavePauseMs = std::max(0, aMilliseconds); }
 
 TMainFiler::TMainFiler(TForm_MainBase* aForm_Main) : FForm_Main(aForm_Main) {}
 
@@ -159,6 +169,8 @@ void TMainFiler::Execute_New() {
 bool TMainFiler::OpenFile(const std::string& aName) {
   const std::string aFilename = aName;  // aName may be FProjectFilename, which the load clears
   Set_CursorHourGlass();
+  // Temporaries that killed saves of this file left behind go now (a live save's own stays).
+  platform::RemoveSaveLeftovers(aFilename);
   try {
     BeforeLoadProject();
     const std::unique_ptr<TWStreamer> s = TWStreamer::Create_OpenFile(aFilename);
@@ -244,6 +256,7 @@ bool TMainFiler::SaveFile() {
   try {
     const std::unique_ptr<TWStreamer> s = TWStreamer::Create_SaveFile(FProjectFilename);
     StreamWriter(*s);
+    if (mainfiler::SavePauseMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(mainfiler::SavePauseMs));
     s->Commit_SaveFile();
     ClearModified(false);
     saved = true;

@@ -128,3 +128,6 @@ class TMainFiler : public TObject {
 // The command line's parameters (program name excluded) that OpenStartProject reads; tests set their own.
 std::vector<std::string> Get_MainFilerCommandLine();
 void Set_MainFilerCommandLineForTests(const std::vector<std::string>* aParams);
+// Tests of a save killed half-way: a project save waits aMilliseconds after its temporary was written and before
+// it is renamed over the project file (0, the default: no wait).
+void Set_MainFilerSavePauseForTests(int aMilliseconds);

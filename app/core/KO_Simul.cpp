@@ -197,14 +197,15 @@ void TKOSimul::Setup_Dll() {
   if (dll == nullptr) return;
   FBaseFrequsNum = 0;
   FKolvarDllOK = false;
+  FDllChecked = false;
   FIsOptimized = false;
   FHeadroom = 0.0;
   const bool checked = Run_KolvarStep(*dll, [&] {
     if (!dll->Initial_Check()) throw EKODll("Initial_Check");
   });
   if (!checked) return;
+  FDllChecked = true;
   Update_DllSpeaker();
-  FKolvarDllOK = FBaseFrequsNum > 0;
 }
 
 void TKOSimul::Update_DllSpeaker() {
@@ -221,6 +222,10 @@ void TKOSimul::Update_DllSpeaker() {
     if (count < 1 || count > kBaseFrequsSize) throw EKODll("Get_Frequencies");
     FBaseFrequsNum = count;
   });
+  // The engine designs for the column shown only while its model is loaded: a model whose archive is missing or
+  // damaged is never designed with the frequencies or filters of the one before, and a model that loads after
+  // such a failure can be designed with again.
+  FKolvarDllOK = FDllChecked && FBaseFrequsNum > 0;
 }
 
 void TKOSimul::Reset_Optimizing() {

@@ -236,6 +236,29 @@ class TKOSimul : public TObject {
   // leaves aPressures untouched.  aPressures must hold a value per point.
   bool Calc_Field_SPL(
       const TZahlVector& axPos, const TZahlVector& ayPos, int32_t aff1, int32_t aff2, TZahlVector& aPressures);
+  // Calc_Greens and Calc_Field_SPL in three steps, so that the engine call can run on a worker while the window
+  // goes on painting: the preparation (the checks above, no engine call; false: nothing to compute), the call
+  // (owns everything it touches; any thread), the result (stores values and headroom, shows an engine error).
+  struct GreensJob {
+    double Height = 0, Alpha = 0;
+    int32_t f1 = 0, f2 = 0;
+    TZahlVector x, y;
+  };
+  struct GreensOutcome {
+    bool OK = false;
+    std::string Error;
+    TZahlVector H;  // the lines of each point in turn
+    double Headroom = 0;
+  };
+  bool Greens_Prepare(int32_t af_Index1, int32_t af_Index2, const TZahlVector& ax, const TZahlVector& ay,
+                      GreensJob& aJob) const;
+  static GreensOutcome Greens_Call(const GreensJob& aJob);
+  bool Greens_Result(const GreensJob& aJob, const GreensOutcome& aOutcome);
+  // aff1 = -1 resolved to FrequType()'s lines, then Greens_Prepare.
+  bool Field_SPL_Prepare(const TZahlVector& axPos, const TZahlVector& ayPos, int32_t aff1, int32_t aff2,
+                         GreensJob& aJob) const;
+  // Greens_Result, then the pressures.  aPressures must hold a value per point.
+  bool Field_SPL_Result(const GreensJob& aJob, const GreensOutcome& aOutcome, TZahlVector& aPressures);
   // An Nx x Ny grid over the ranges (display units), rows outside: xPos0/yPos0 get every point, OKs whether it
   // is visible from the column (always with the shadow off), xPos/yPos the visible ones.  Returns their number.
   // The five arrays must hold Nx x Ny values.
@@ -294,6 +317,7 @@ class TKOSimul : public TObject {
   TObjList FVenueItems;
   bool FIsOptimized = false;
   bool FKolvarDllOK = false;
+  bool FDllChecked = false;  // the engine's initial check passed (FKolvarDllOK also needs the column's model)
   int32_t FBaseFrequsNum = 0;
   TZahlVector FBaseFrequs;
   TZahlVector FTransFun;

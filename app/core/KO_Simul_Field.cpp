@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "KO_Dll.h"
+#include "PlatformHooks.h"
 #include "KO_Simul.h"
 #include "W_Math0.h"
 #include "W_Math2.h"
@@ -38,39 +39,78 @@ bool SegmentBlocksPath(const ItemSegment& s, const T2Vector& P, const T2Vector& 
 
 }  // namespace
 
-bool TKOSimul::Calc_Greens(int32_t af_Index1, int32_t af_Index2, const TZahlVector& ax, const TZahlVector& ay) {
-  if (!Can_Optimize() || !FIsOptimized) return false;
-  TKolvar_Dll* dll = KolvarDll();
-  if (dll == nullptr) return false;
+bool TKOSimul::Greens_Prepare(int32_t af_Index1, int32_t af_Index2, const TZahlVector& ax, const TZahlVector& ay,
+                              GreensJob& aJob) const {
+  if (!Can_Optimize() || !FIsOptimized || KolvarDll() == nullptr) return false;
   // A band outside the frequency list (first position -1 or the last below the first) or more values than the
   // buffer holds must never reach the engine: it writes its whole result into the buffer unchecked.
   if (af_Index1 < 0 || af_Index2 < af_Index1 || ax.size() != ay.size()) return false;
   const std::size_t lines = static_cast<std::size_t>(af_Index2 - af_Index1) + 1;
   if (!ax.empty() && lines > FTransFun.size() / ax.size()) return false;
-  // Only the part this call fills is cleared: the balloon table asks 342 times for a few lines at 181 points,
+  aJob.Height = Get_DllHeight();
+  aJob.Alpha = FSpeakerItem->Values().Angle;
+  aJob.f1 = af_Index1;
+  aJob.f2 = af_Index2;
+  aJob.x = ax;
+  aJob.y = ay;
+  return true;
+}
+
+TKOSimul::GreensOutcome TKOSimul::Greens_Call(const GreensJob& aJob) {
+  GreensOutcome out;
+  TKolvar_Dll* dll = KolvarDll();
+  if (dll == nullptr) {
+    out.Error = "Greens";
+    return out;
+  }
+  out.H.assign((static_cast<std::size_t>(aJob.f2 - aJob.f1) + 1) * aJob.x.size(), 0.0);
+  try {
+    out.OK = dll->Greens(aJob.Height, aJob.Alpha, aJob.x, aJob.y, aJob.f1, aJob.f2, out.H, out.Headroom);
+    if (!out.OK) out.Error = dll->Get_Error();
+  } catch (const EKODll&) {
+    out.OK = false;
+    out.Error = dll->Get_Error();
+  } catch (const Exception& e) {
+    out.OK = false;
+    out.Error = e.Message();
+  }
+  return out;
+}
+
+bool TKOSimul::Greens_Result(const GreensJob& aJob, const GreensOutcome& aOutcome) {
+  // Only the part this call fills is written: the balloon table asks 342 times for a few lines at 181 points,
   // where clearing the whole buffer each time would cost more than the rest of the designer's work.
-  const std::size_t count = lines * ax.size();
-  std::fill(FTransFun.begin(), FTransFun.begin() + static_cast<std::ptrdiff_t>(count), 0.0);
+  const std::size_t count = (static_cast<std::size_t>(aJob.f2 - aJob.f1) + 1) * aJob.x.size();
+  const auto filled = FTransFun.begin() + static_cast<std::ptrdiff_t>(count);
   FHeadroom = 0.0;
-  const bool ok = Run_KolvarStep(*dll, [&] {
-    if (!dll->Greens(Get_DllHeight(), FSpeakerItem->Values().Angle, ax, ay, af_Index1, af_Index2, FTransFun,
-                     FHeadroom)) {
-      throw EKODll("Greens");
-    }
-  });
-  if (!ok) return false;
+  if (!aOutcome.OK || aOutcome.H.size() != count) {
+    std::fill(FTransFun.begin(), filled, 0.0);
+    platform::Hook_ShowErrorMessage(Format_KolvarLibError(aOutcome.Error).c_str());
+    return false;
+  }
+  std::copy(aOutcome.H.begin(), aOutcome.H.end(), FTransFun.begin());
+  FHeadroom = aOutcome.Headroom;
   // Nothing raises on a non-finite result here: check what came back.
-  const bool finite = std::all_of(FTransFun.begin(), FTransFun.begin() + static_cast<std::ptrdiff_t>(count),
-                                  [](double v) { return std::isfinite(v); });
+  const bool finite = std::all_of(FTransFun.begin(), filled, [](double v) { return std::isfinite(v); });
   return finite && std::isfinite(FHeadroom);
 }
 
-bool TKOSimul::Calc_Field_SPL(
-    const TZahlVector& axPos, const TZahlVector& ayPos, int32_t aff1, int32_t aff2, TZahlVector& aPressures) {
+bool TKOSimul::Calc_Greens(int32_t af_Index1, int32_t af_Index2, const TZahlVector& ax, const TZahlVector& ay) {
+  GreensJob job;
+  if (!Greens_Prepare(af_Index1, af_Index2, ax, ay, job)) return false;
+  return Greens_Result(job, Greens_Call(job));
+}
+
+bool TKOSimul::Field_SPL_Prepare(const TZahlVector& axPos, const TZahlVector& ayPos, int32_t aff1, int32_t aff2,
+                                 GreensJob& aJob) const {
   if (aff1 == -1) Get_BandIndexRange(FFrequType, FBaseFrequs.data(), FBaseFrequsNum, aff1, aff2);
-  if (aPressures.size() < axPos.size()) throw ERangeError();
-  if (!Calc_Greens(aff1, aff2, axPos, ayPos)) return false;
-  const std::size_t n = static_cast<std::size_t>(aff2 - aff1) + 1;
+  return Greens_Prepare(aff1, aff2, axPos, ayPos, aJob);
+}
+
+bool TKOSimul::Field_SPL_Result(const GreensJob& aJob, const GreensOutcome& aOutcome, TZahlVector& aPressures) {
+  if (aPressures.size() < aJob.x.size()) throw ERangeError();
+  if (!Greens_Result(aJob, aOutcome)) return false;
+  const std::size_t n = static_cast<std::size_t>(aJob.f2 - aJob.f1) + 1;
   const auto pressureAt = [&](std::size_t j) {
     const double* v = FTransFun.data() + j * n;
     double s = 0.0;
@@ -78,11 +118,19 @@ bool TKOSimul::Calc_Field_SPL(
     return std::sqrt(2.0 * s / static_cast<double>(n));
   };
   // The pressures change only when every one of them is a number.
-  for (std::size_t j = 0; j < axPos.size(); ++j) {
+  for (std::size_t j = 0; j < aJob.x.size(); ++j) {
     if (!std::isfinite(pressureAt(j))) return false;
   }
-  for (std::size_t j = 0; j < axPos.size(); ++j) aPressures[j] = pressureAt(j);
+  for (std::size_t j = 0; j < aJob.x.size(); ++j) aPressures[j] = pressureAt(j);
   return true;
+}
+
+bool TKOSimul::Calc_Field_SPL(
+    const TZahlVector& axPos, const TZahlVector& ayPos, int32_t aff1, int32_t aff2, TZahlVector& aPressures) {
+  if (aPressures.size() < axPos.size()) throw ERangeError();
+  GreensJob job;
+  if (!Field_SPL_Prepare(axPos, ayPos, aff1, aff2, job)) return false;
+  return Field_SPL_Result(job, Greens_Call(job), aPressures);
 }
 
 int32_t TKOSimul::Create_FieldPoints(const TMinMaxRec& xRange,

@@ -13,6 +13,7 @@
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -494,9 +495,14 @@ void TFrame_Simul::StreamWriter(TWStreamer& S) {
 }
 
 void TFrame_Simul::StreamReader(TWStreamer& S) {
-  // The flag sets after the graphs are not used; ReadEnd passes over them.
   S.ReadBegin(kSimulPageBlockVersion);
   FGraphs->StreamReader(S);
+  // The two flag sets after the graphs are not used, but they are read: bytes a block leaves unread mark the
+  // file as written by a newer program, and every project of ours would be opened with that warning.
+  if (S.BytesLeft() >= 2) {
+    uint8_t flags[2] = {0, 0};
+    S.ReadBytes(flags, 2);
+  }
   S.ReadEnd();
 }
 
@@ -701,13 +707,35 @@ void TFrame_Simul::Execute_RangeReset() {
 
 void TFrame_Simul::Update_Drawings(bool DoReset) {
   if (FSimul == nullptr) return;
+  // A redraw asked for while the field and curve loops let events through (a posted redraw message) would
+  // rebuild the curves under them: it waits and runs once they are done.
+  if (FInDrawings) {
+    FPendingRedraw = std::max(FPendingRedraw, DoReset ? 1 : 0);
+    return;
+  }
   if (DoReset || !FSimul->IsOptimized()) {
     Reset_Optimizing();
     return;
   }
   Set_ContourXRange();
   FGraphs->Create_VenueCurves(*FSimul);
-  FGraphs->Calc_Drawings(*FSimul);
+  {
+    // The field and curve loops let events through: edits wait and input is dropped until the graphs are filled.
+    const platform::BusyScope busy;
+    const QPointer<TFrame_Simul> self(this);
+    FInDrawings = true;
+    FPendingRedraw = -1;
+    const bool done = FGraphs->Calc_Drawings(*FSimul);
+    if (self == nullptr) return;
+    FInDrawings = false;
+    if (!done) return;
+  }
+  if (FPendingRedraw >= 0) {
+    const bool reset = FPendingRedraw == 1;
+    FPendingRedraw = -1;
+    Update_Drawings(reset);
+    return;
+  }
   FGraphs->Repaint();
   if (FActions.UpdateGraphs == nullptr) Button_UpdateGraphs->setEnabled(true);
   Update_HeadroomLabel();
@@ -715,6 +743,10 @@ void TFrame_Simul::Update_Drawings(bool DoReset) {
 
 void TFrame_Simul::Reset_Optimizing() {
   if (FSimul == nullptr) return;
+  if (FInDrawings) {
+    FPendingRedraw = 1;
+    return;
+  }
   // A design still running is for inputs that no longer hold: its result is dropped.
   ++FOptimizerRun;
   FSimul->Reset_Optimizing();

@@ -140,6 +140,10 @@ class TFrame_Simul : public QWidget, public TKOSimulPage {
   std::unique_ptr<TSimulGraphs> FGraphs;
   // Number of the latest optimiser run (a newer one supersedes a waiting one).
   uint64_t FOptimizerRun = 0;
+  // The field and curves are being computed (events are let through meanwhile); a redraw or reset asked for then
+  // waits: -1 none, 0 a redraw, 1 a reset.
+  bool FInDrawings = false;
+  int FPendingRedraw = -1;
   TObject* FChangeSender = nullptr;
   bool FChangeBySpin = false;
   bool FIsInternal = false;

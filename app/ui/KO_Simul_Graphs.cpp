@@ -1,14 +1,21 @@
 #include "KO_Simul_Graphs.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QPainter>
+#include <QPointer>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <memory>
+#include <thread>
 
+#include "KO_Dll.h"
 #include "KO_Draw.h"
 #include "KO_Simul.h"
 #include "Metafile.h"
+#include "PlatformHooks.h"
 #include "PrivateMessages.h"
 #include "SystemPalette.h"
 #include "W_Stream.h"
@@ -66,6 +73,13 @@ class SimulFocusWatch : public QObject {
     return false;
   }
 };
+
+// Lets pending events through (at the pump's bounded rate); false when aAlive went meanwhile.
+template <class W>
+bool Simul_Pump(const QPointer<W>& aAlive) {
+  platform::Hook_PumpProgress();
+  return !aAlive.isNull();
+}
 
 class TSimulGraphs_Real : public TSimulGraphs {
  public:
@@ -160,10 +174,7 @@ class TSimulGraphs_Real : public TSimulGraphs {
     Fill_Legend();
   }
 
-  void Calc_Drawings(TKOSimul& aSimul) override {
-    Calc_ContourField(aSimul);
-    Calc_VenueCurves(aSimul);
-  }
+  bool Calc_Drawings(TKOSimul& aSimul) override { return Calc_ContourField(aSimul) && Calc_VenueCurves(aSimul); }
 
   void Repaint() override {
     FContour->UpdateGraph(TGraphAxisSet{});
@@ -251,8 +262,12 @@ class TSimulGraphs_Real : public TSimulGraphs {
   }
 
  private:
-  // The 40 x 40 field over the contour graph's ranges; hidden points get the value 0.
-  void Calc_ContourField(TKOSimul& aSimul) {
+  // The 40 x 40 field over the contour graph's ranges; hidden points get the value 0.  The field and curve loops
+  // let pending events through (the progress pump, at a bounded rate), so the window keeps answering while they
+  // run; the page holds a BusyScope meanwhile, so no edit or input changes the model under them.  False when the
+  // graphs went while events were processed (nothing of this object may be touched then).
+  bool Calc_ContourField(TKOSimul& aSimul) {
+    const QPointer<TWGraph_Contour> alive(FContour);
     SimulQuietGraph q(*FContour);
     FContour->Clear_Data();
     const std::size_t total = static_cast<std::size_t>(kSimulFieldN) * kSimulFieldN;
@@ -260,13 +275,30 @@ class TSimulGraphs_Real : public TSimulGraphs {
     TBooleanVector ok(total);
     const int32_t m =
         aSimul.Create_FieldPoints(FContour->GetxRange(), ContourYRange(), kSimulFieldN, kSimulFieldN, x0, y0, x, y, ok);
-    if (m <= 0) return;
+    if (m <= 0) return true;
     x.resize(static_cast<std::size_t>(m));
     y.resize(static_cast<std::size_t>(m));
     Vector_DisplayToMeter(x);
     Vector_DisplayToMeter(y);
     TZahlVector p(x.size());
-    if (!aSimul.Calc_Field_SPL(x, y, -1, -1, p)) return;
+    // One engine call for the whole field: the engine bounds points next to the column by the loudest point of
+    // the same call, so splitting the call would change those values.  It may take longer than a GUI timer may
+    // wait (a large column on one core), so it runs on a worker.
+    TKOSimul::GreensJob job;
+    if (!aSimul.Field_SPL_Prepare(x, y, -1, -1, job)) return true;
+    // The engine call on a worker (it owns its job and outcome, so it may outlive the graphs) while the window
+    // goes on painting.
+    const auto outcome = std::make_shared<TKOSimul::GreensOutcome>();
+    {
+      const TKolvar_BackgroundCall call([job, outcome] { *outcome = TKOSimul::Greens_Call(job); });
+      while (!call.Finished()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        if (alive.isNull()) return false;
+        if (!call.Finished()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+    }
+    if (!aSimul.Field_SPL_Result(job, *outcome, p)) return true;
+    if (!Simul_Pump(alive)) return false;
     TCurveDataListGraph& list = FContour->CreateCurves(kSimulFieldN, kSimulFieldN, kSimulDataProps, false);
     std::size_t j = 0;
     for (int32_t k = 0; k < kSimulFieldN; ++k) {
@@ -277,11 +309,15 @@ class TSimulGraphs_Real : public TSimulGraphs {
         const std::size_t idx = static_cast<std::size_t>(k * kSimulFieldN + i);
         cd.Point_Mod(i, x0[idx], Complex{ok[idx] ? p[j++] : 0.0, 0.0});
       }
+      if (!Simul_Pump(alive)) return false;
     }
     list.Check_Curves();
+    return true;
   }
 
-  void Calc_VenueCurves(TKOSimul& aSimul) {
+  // The level along every linked item, one engine call per curve, events let through between them.
+  bool Calc_VenueCurves(TKOSimul& aSimul) {
+    const QPointer<TWGraph_Curves> alive(FCurve);
     SimulQuietGraph q(*FCurve);
     TCurveDataListGraph& list = FCurve->zLCurveDataList();
     for (int32_t k = 0; k < list.Get_NumCurves(); ++k) {
@@ -290,7 +326,9 @@ class TSimulGraphs_Real : public TSimulGraphs {
       if (i < 0 || i >= aSimul.VenueItem_Count()) continue;
       CD->Reset_Add(-1, -1);
       aSimul.Calc_Projected_SPL(i, *CD);
+      if (!Simul_Pump(alive)) return false;
     }
+    return true;
   }
 
   // The legend list: one item per curve, drawn by the graph (sample in the curve's colour, legend text).

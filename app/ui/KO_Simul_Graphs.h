@@ -46,9 +46,9 @@ class TSimulGraphs {
   virtual TMinMaxRec ContourYRange() const = 0;
   virtual double ContourAspect() const = 0;
   // One (empty) curve per venue item not in shadow, linked to the item; then, for a designed model, the field and
-  // the projected levels.  Repaints both graphs.
+  // the projected levels (events are let through meanwhile; false when the graphs went then).
   virtual void Create_VenueCurves(TKOSimul& aSimul) = 0;
-  virtual void Calc_Drawings(TKOSimul& aSimul) = 0;
+  virtual bool Calc_Drawings(TKOSimul& aSimul) = 0;
   virtual void Repaint() = 0;
   // Selection of the venue curve of item i (-1: none); OnSelectVenueItem reports a selection made in the legend.
   virtual void Select_VenueCurve(int32_t i) = 0;

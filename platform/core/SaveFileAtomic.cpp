@@ -79,6 +79,13 @@ std::string SaveTemporaryPrefix(const std::string& target) {
   return folder + "." + name + kTemporaryMark;
 }
 
+void RemoveSaveLeftovers(const std::string& target) {
+  if (target.empty()) return;
+  char buf[PATH_MAX];
+  const std::string resolved = ::realpath(target.c_str(), buf) != nullptr ? std::string(buf) : target;
+  RemoveLeftoverTemporaries(SaveTemporaryPrefix(resolved));
+}
+
 AtomicSaveFile::AtomicSaveFile(const std::string& target) : target_(target), resolved_(target) {
   if (target.empty()) throw FileError(FileError::Kind::Create, target, std::strerror(ENOENT));
   struct stat st {};

@@ -64,6 +64,10 @@ class AtomicSaveFile {
 // "<folder of target>/.<name of target>.vantu-save-" (a name too long for the file system is shortened).
 std::string SaveTemporaryPrefix(const std::string& target);
 
+// Removes the temporaries that killed saves of target left behind (never one a live save holds); a symbolic link
+// is resolved first, as a save does.  Errors are ignored.
+void RemoveSaveLeftovers(const std::string& target);
+
 // Runs writer on a fresh temporary beside target and commits; any exception from the writer or the commit
 // leaves the target unchanged and is rethrown.
 void SaveFileAtomic(const std::string& target, const std::function<void(std::FILE*)>& writer);

@@ -10,7 +10,10 @@
 #include <QImage>
 #include <QPainter>
 
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -145,6 +148,43 @@ void BM_SimulPage_PaintBothGraphs(benchmark::State& state) {
   for (auto _ : state) s.PaintBoth();
 }
 
+// Resident set size of the process (kB), from /proc/self/statm.
+long SimulResidentKb() {
+  long pages = 0, resident = 0;
+  if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(f);
+  }
+  return resident * (::sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// 50 consecutive edit-and-optimise rounds (the tilt edit, the design, field, curves and a paint): the resident
+// size after the last against after the first.
+void BM_SimulPage_50EditRoundsResidentGrowth(benchmark::State& state) {
+  SimulPageSetup& s = S();
+  if (!s.Ready()) {
+    state.SkipWithError("the engine could not be bound");
+    return;
+  }
+  long first = 0, last = 0;
+  for (auto _ : state) {
+    for (int round = 0; round < 50; ++round) {
+      TKOSpeakerItemRec r = s.simul->SpeakerItem_GetValues();
+      r.Angle = round % 2 == 0 ? -2.0 : 0.0;
+      s.simul->SpeakerItem_SetValues(r);
+      s.frame->Reset_Optimizing();
+      s.frame->Execute_Optimizer();
+      s.PaintBoth();
+      QCoreApplication::processEvents();
+      if (round == 0) first = SimulResidentKb();
+    }
+    last = SimulResidentKb();
+  }
+  state.counters["rss_after_first_kB"] = static_cast<double>(first);
+  state.counters["rss_after_last_kB"] = static_cast<double>(last);
+  state.counters["rss_growth_kB"] = static_cast<double>(last - first);
+}
+
 // Two images of the graphs' sizes drawn with a bare QPainter each.
 void BM_SimulPage_BareDrawImageOfBothSizes(benchmark::State& state) {
   SimulPageSetup& s = S();
@@ -172,4 +212,5 @@ void BM_SimulPage_BareDrawImageOfBothSizes(benchmark::State& state) {
 BENCHMARK(BM_SimulPage_TiltEditDesignAndPaint)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_SimulPage_FieldAndCurves)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_SimulPage_PaintBothGraphs)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_SimulPage_50EditRoundsResidentGrowth)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SimulPage_BareDrawImageOfBothSizes)->Unit(benchmark::kMillisecond)->MinTime(1.0);

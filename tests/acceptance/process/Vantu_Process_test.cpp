@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -124,8 +125,9 @@ class VantuProcess : public ::testing::Test {
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   }
 
-  // Starts bin/Vantu with the temporary HOME and its own XDG folders.
-  void Start(QProcess& aVantu) {
+  // Starts bin/Vantu with the temporary HOME and its own XDG folders, aArguments on its command line and aExtra
+  // added to its environment.
+  void Start(QProcess& aVantu, const QStringList& aArguments = {}, const QProcessEnvironment& aExtra = {}) {
     const QDir dir(home_.path());
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("HOME"), home_.path());
@@ -137,9 +139,10 @@ class VantuProcess : public ::testing::Test {
     env.insert(QStringLiteral("LIBGL_ALWAYS_SOFTWARE"), QStringLiteral("1"));
     // Qt and fontconfig keep process-lifetime allocations; every other report stays on.
     env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+    env.insert(aExtra);
     aVantu.setProcessEnvironment(env);
     aVantu.setWorkingDirectory(home_.path());
-    aVantu.start(QString::fromUtf8(VANTU_BIN_DIR) + QStringLiteral("/Vantu"), {});
+    aVantu.start(QString::fromUtf8(VANTU_BIN_DIR) + QStringLiteral("/Vantu"), aArguments);
     ASSERT_TRUE(aVantu.waitForStarted(10000)) << "bin/Vantu did not start";
   }
 
@@ -153,6 +156,17 @@ class VantuProcess : public ::testing::Test {
     EXPECT_EQ(aVantu.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(aVantu.exitCode(), 0) << err.toStdString();
     EXPECT_FALSE(HasSanitizerReport(err)) << err.toStdString();
+  }
+
+  // Answers the default-units question of a start with aKeys and waits until it has gone.
+  void AnswerUnits(QProcess& aVantu, const QString& aKeys) {
+    const QString question = WaitForWindow(QStringLiteral("^Default Units$"), kStartDeadlineMs);
+    ASSERT_FALSE(question.isEmpty()) << "no default-units question: " << WhatWasThere(aVantu);
+    SendKeys(question, aKeys);
+    QElapsedTimer gone;
+    gone.start();
+    while (!WaitForWindow(QStringLiteral("^Default Units$"), 0).isEmpty() && gone.elapsed() < 10000)
+      QThread::msleep(100);
   }
 
   QTemporaryDir home_;
@@ -208,6 +222,89 @@ TEST_F(VantuProcess, FirstStartAsksForUnitsAndASecondStartFindsTheSettings) {
   while (!WaitForWindow(QStringLiteral("^Default Units$"), 0).isEmpty() && gone.elapsed() < 10000) QThread::msleep(100);
   CloseWithAltF4(again, main);
   EXPECT_EQ(SettingsUnitType(home_.path()), QStringLiteral("1")) << "the second start did not read the settings";
+}
+
+// The temporaries that saves of aFile leave beside it (".<name>.vantu-save-XXXXXX").
+QStringList SaveTemporariesOf(const QString& aFile) {
+  const QFileInfo info(aFile);
+  return QDir(info.absolutePath())
+      .entryList({QLatin1Char('.') + info.fileName() + QStringLiteral(".vantu-save-??????")},
+                 QDir::Files | QDir::Hidden);
+}
+
+// A height typed into the column's height edit (Alt+H, the digits, Tab): the project is modified, so Ctrl+S saves.
+void TypeHeight(const QString& aMain, const QString& aDigit) {
+  QThread::msleep(1000);  // the main window active again after the question
+  for (const QString& k : {QStringLiteral("alt+h"), QStringLiteral("ctrl+a"), aDigit, QStringLiteral("Tab")}) {
+    SendKeys(aMain, k);
+    QThread::msleep(300);  // each key handled before the next (the edit takes focus, then the text)
+  }
+  QThread::msleep(500);
+}
+
+QByteArray FileBytes(const QString& aFile) {
+  QFile f(aFile);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A project saved with Ctrl+S is killed (SIGKILL) while its temporary is written, before the rename: the earlier
+// file stays byte-identical; the next start, which opens the project again, removes the temporary the killed save
+// left.  The save is held open by the program's test seam VANTU_TEST_SAVE_PAUSE_MS.
+TEST_F(VantuProcess, ASaveKilledHalfWayLeavesTheEarlierFileAndTheNextStartClearsItsTemporary) {
+  const QString project = QDir(home_.path()).filePath(QStringLiteral("project.vtl"));
+  {
+    // The earlier file: a new project saved by the program itself, its name typed into the save dialog.
+    QProcess vantu;
+    Start(vantu);
+    const QString main = WaitForWindow(QStringLiteral("^Vantu - "), kStartDeadlineMs);
+    ASSERT_FALSE(main.isEmpty()) << "no main window: " << WhatWasThere(vantu);
+    AnswerUnits(vantu, QStringLiteral("alt+m"));
+    TypeHeight(main, QStringLiteral("2"));
+    SendKeys(main, QStringLiteral("ctrl+s"));
+    const QString dialog = WaitForWindow(QStringLiteral("^Save"), kStartDeadlineMs);
+    ASSERT_FALSE(dialog.isEmpty()) << "no save dialog: " << WhatWasThere(vantu);
+    SendKeys(dialog, QStringLiteral("ctrl+a"));
+    int rc = 0;
+    RunOutside(outside::kXdotool, {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("5"), project}, &rc);
+    ASSERT_EQ(rc, 0);
+    SendKeys(dialog, QStringLiteral("Return"));
+    const QString named = WaitForWindow(QStringLiteral("^Vantu - project$"), kStartDeadlineMs);
+    ASSERT_FALSE(named.isEmpty()) << "the project was not saved under its name: " << WhatWasThere(vantu);
+    CloseWithAltF4(vantu, main);
+  }
+  const QByteArray earlier = FileBytes(project);
+  ASSERT_FALSE(earlier.isEmpty()) << "no project file " << project.toStdString();
+  ASSERT_TRUE(SaveTemporariesOf(project).isEmpty());
+
+  {
+    QProcess vantu;
+    QProcessEnvironment pause;
+    pause.insert(QStringLiteral("VANTU_TEST_SAVE_PAUSE_MS"), QStringLiteral("120000"));
+    Start(vantu, {project}, pause);
+    const QString main = WaitForWindow(QStringLiteral("^Vantu - project$"), kStartDeadlineMs);
+    ASSERT_FALSE(main.isEmpty()) << "the project did not open: " << WhatWasThere(vantu);
+    AnswerUnits(vantu, QStringLiteral("alt+m"));
+    TypeHeight(main, QStringLiteral("3"));
+    SendKeys(main, QStringLiteral("ctrl+s"));
+    QElapsedTimer writing;
+    writing.start();
+    while (SaveTemporariesOf(project).isEmpty() && writing.elapsed() < kStartDeadlineMs) QThread::msleep(50);
+    ASSERT_EQ(SaveTemporariesOf(project).size(), 1) << "no save under way: " << WhatWasThere(vantu);
+    vantu.kill();  // SIGKILL
+    ASSERT_TRUE(vantu.waitForFinished(kExitDeadlineMs));
+    EXPECT_EQ(vantu.exitStatus(), QProcess::CrashExit);
+  }
+  EXPECT_EQ(FileBytes(project), earlier) << "the killed save changed the earlier file";
+  ASSERT_EQ(SaveTemporariesOf(project).size(), 1) << "the killed save left no temporary (nothing was tested)";
+
+  QProcess again;
+  Start(again, {project});
+  const QString main = WaitForWindow(QStringLiteral("^Vantu - project$"), kStartDeadlineMs);
+  ASSERT_FALSE(main.isEmpty()) << "the project did not open after the killed save: " << WhatWasThere(again);
+  AnswerUnits(again, QStringLiteral("Escape"));
+  EXPECT_TRUE(SaveTemporariesOf(project).isEmpty()) << SaveTemporariesOf(project).join(QLatin1Char(' ')).toStdString();
+  EXPECT_EQ(FileBytes(project), earlier);
+  CloseWithAltF4(again, main);
 }
 
 }  // namespace

@@ -115,6 +115,9 @@ TEST_F(SaveFileAtomicTest, TheNextSaveRemovesTheLeftoversOfKilledSavesOfItsTarge
   ::close(pipeFds[1]);
   EXPECT_EQ(ReadText(target), "half");  // the live save finished after ours
   EXPECT_TRUE(TemporariesOf(target).empty());
+  // Opening a file sweeps without saving it.
+  platform::RemoveSaveLeftovers(other);
+  EXPECT_TRUE(TemporariesOf(other).empty());
 }
 
 // Prepared saves keep their temporaries until committed, so several files can be written completely before the
