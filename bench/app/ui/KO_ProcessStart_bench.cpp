@@ -18,12 +18,13 @@
 
 #include "../AppBenchSupport.h"
 #include "BenchGuiApp.h"
+#include "OutsidePrograms.h"
 
 namespace {
 
 bool VantuWindowShown() {
   QProcess p;
-  p.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+  p.start(QString::fromLatin1(outside::kXdotool.name), {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
                                      QStringLiteral("^Vantu - ")});
   if (!p.waitForFinished(5000)) return false;
   return p.exitCode() == 0 && !p.readAllStandardOutput().trimmed().isEmpty();
