@@ -66,9 +66,9 @@ void BallonDraw_AppendRange(std::vector<float>& to, const std::vector<float>& fr
 
 // A triangle facing away from the viewer lies behind the front of a convex closed surface: its pieces cannot
 // show.  Those next to the rim are kept all the same (with every triangle sharing a corner with one facing the
-// viewer or edge-on), since the rim's pixels are shared by the pieces of both sides.  Its edges cannot show either where both ends lie inside the disc of the
-// surface's least plane distance less the margin: the front triangles cover that disc with the margin around it,
-// so not even the fringe of an antialiased line passes them.
+// viewer or edge-on), since the rim's pixels are shared by the pieces of both sides.  Its edges cannot show either
+// where both ends lie inside the disc of the surface's least plane distance less the margin: the front triangles cover
+// that disc with the margin around it, so not even the fringe of an antialiased line passes them.
 void BallonDraw_Visible(const TBallonDrawArrays& arrays,
                         const TBallonCullFrame& cull,
                         bool withFill,

@@ -272,7 +272,6 @@ TEST(GlBallon, PicturesOfAFiveDegreeDipole) {
   EXPECT_GT(CountPixels(grab, [](QRgb p) { return Near(p, 0, 0, 0, 30); }), 200);
 }
 
-
 // A frame as GLDraw draws it (bands, outlines, then the reference sphere, whose lines are depth-tested against
 // the bands), with or without leaving out what the front of the balloon hides.
 QImage CullTestFrame(GlOffscreenRenderer& r, TGLWindow& w, const TOpenGLMatrix4& m, TContourTypes type, bool cull) {

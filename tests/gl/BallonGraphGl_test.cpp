@@ -19,11 +19,11 @@
 #include "GlHelpers.h"
 #include "ScopedUserSettings.h"
 #include "TestTempFolder.h"
+#include "W_Procs_Geometry.h"
 #include "XG_Ballon_Layout_Form.h"
 #include "XG_Ballon_Mesh.h"
 #include "XG_Ballon_Scaling_Form.h"
 #include "XG_Graph_Ballon.h"
-#include "W_Procs_Geometry.h"
 #include "XG_Graph_Curves.h"
 #include "XG_Picture_Form.h"
 
@@ -234,7 +234,6 @@ TEST(GlBallonGraph, PointsAndChangedScaleAfterTheDialogs) {
   EXPECT_GT(balloon, area / 5);
   EXPECT_GT(same, balloon * 95 / 100) << same << " of " << balloon;
 }
-
 
 // The picture window with a balloon graph: its copy shows the balloon (no other graph, no legend list) and its
 // saved PNG holds the balloon's bands, also after the source graph went away.

@@ -306,7 +306,8 @@ void TBallonContours::Rebuild_DrawArrays() {
 }
 
 void TBallonContours::Analyse_DrawShape() {
-  // Closed: every triangle drawn with its pieces (which cover it), and each edge (by data point indices) in exactly two triangles.
+  // Closed: every triangle drawn with its pieces (which cover it), and each edge (by data point indices) in exactly two
+  // triangles.
   const size_t n = FBallonContourElements.size();
   if (n < 4 || FArrays.Triangles.size() != n ||
       std::any_of(FArrays.Triangles.begin(), FArrays.Triangles.end(),
@@ -329,15 +330,16 @@ void TBallonContours::Analyse_DrawShape() {
       if (a == b) {
         return;
       }
-      uses.push_back({(static_cast<uint64_t>(std::min(a, b)) << 32) | std::max(a, b), static_cast<uint32_t>(t),
-                      (k + 2) % 3});
+      uses.push_back(
+          {(static_cast<uint64_t>(std::min(a, b)) << 32) | std::max(a, b), static_cast<uint32_t>(t), (k + 2) % 3});
       centre = Vec3_Add(centre, tri.FPoints[k]->FCoord);
     }
   }
   centre = Vec3_Scale(centre, 1.0 / static_cast<double>(3 * n));
   std::sort(uses.begin(), uses.end(), [](const EdgeUse& x, const EdgeUse& y) { return x.key < y.key; });
   for (size_t i = 0; i < uses.size(); i += 2) {
-    if (i + 1 >= uses.size() || uses[i].key != uses[i + 1].key || (i + 2 < uses.size() && uses[i + 2].key == uses[i].key)) {
+    if (i + 1 >= uses.size() || uses[i].key != uses[i + 1].key ||
+        (i + 2 < uses.size() && uses[i + 2].key == uses[i].key)) {
       return;
     }
   }

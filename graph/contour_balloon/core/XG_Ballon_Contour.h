@@ -94,12 +94,13 @@ struct TBallonDrawTriangle {
 
 // Vertex arrays of the view: three floats per vertex.
 struct TBallonDrawArrays {
-  std::vector<float> FillVertices;  // three vertices per band piece
-  std::vector<float> FillColors;    // RGB per vertex
-  std::vector<float> LineVertices;  // two vertices per contour edge
+  std::vector<float> FillVertices;             // three vertices per band piece
+  std::vector<float> FillColors;               // RGB per vertex
+  std::vector<float> LineVertices;             // two vertices per contour edge
   std::vector<TBallonDrawTriangle> Triangles;  // in the order of the arrays
-  // Every triangle valid and covered by its pieces, every mesh edge shared by exactly two of them, the surface convex around Centre (no
-  // neighbour's far corner in front of a triangle's plane): the view may then leave out what it cannot show.
+  // Every triangle valid and covered by its pieces, every mesh edge shared by exactly two of them, the surface convex
+  // around Centre (no neighbour's far corner in front of a triangle's plane): the view may then leave out what it
+  // cannot show.
   bool ConvexClosed = false;
   T3Vector Centre;
   double InRadius = 0.0;  // the least distance from Centre to a triangle's plane

@@ -414,7 +414,9 @@ TEST(BallonDrawShape, OnlyAClosedConvexFilledBalloonMayBeCulled) {
                     p->FCoord = Vec3_Scale(p->FCoord, 0.5);
                   }
                 }
-              })->DrawArrays().ConvexClosed);
+              })
+                  ->DrawArrays()
+                  .ConvexClosed);
   // A triangle without values, a missing triangle, a dent (a corner pushed below its neighbours), no pieces:
   // drawn whole as before.
   EXPECT_FALSE(build([](TBallonContours& c) { c.Points()[0]->FIsValid = false; })->DrawArrays().ConvexClosed);
@@ -425,7 +427,9 @@ TEST(BallonDrawShape, OnlyAClosedConvexFilledBalloonMayBeCulled) {
                      p->FCoord = Vec3_Scale(p->FCoord, 0.3);  // below its five neighbours (0.447)
                    }
                  }
-               })->DrawArrays().ConvexClosed);
+               })
+                   ->DrawArrays()
+                   .ConvexClosed);
   auto none = std::make_unique<TBallonContours>();
   none->Create_BallonPoints(data);
   none->Assign_Values(btReal, data);
