@@ -56,6 +56,59 @@ void BallonDraw_FrameBegin(GlApi& gl, TColor background) {
   gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
+// The band pieces and contour edges of a convex closed balloon that one frame can show.
+struct BallonVisibleArrays {
+  std::vector<float> FillVertices;
+  std::vector<float> FillColors;
+  std::vector<float> LineVertices;
+};
+
+void BallonDraw_AppendRange(std::vector<float>& to, const std::vector<float>& from, uint32_t first, uint32_t count) {
+  const auto begin = from.begin() + static_cast<std::ptrdiff_t>(first) * 3;
+  to.insert(to.end(), begin, begin + static_cast<std::ptrdiff_t>(count) * 3);
+}
+
+// A triangle facing away from the viewer lies behind the front of a convex closed surface: its pieces cannot
+// show.  Those next to the rim are kept all the same (with every triangle sharing a corner with one facing the
+// viewer or edge-on), since the rim's pixels are shared by the pieces of both sides.  Its edges cannot show either
+// where both ends lie inside the disc of the surface's least plane distance less the margin: the front triangles cover
+// that disc with the margin around it, so not even the fringe of an antialiased line passes them.
+void BallonDraw_Visible(const TBallonDrawArrays& arrays,
+                        const TBallonCullFrame& cull,
+                        bool withFill,
+                        bool withLines,
+                        BallonVisibleArrays& out) {
+  out.FillVertices.clear();
+  out.FillColors.clear();
+  out.LineVertices.clear();
+  const TOpenGLMatrix4& m = cull.ModelView;  // GL reads it column by column: eye = sum over j of m[4 j + i] v_j
+  const double cx = m[0] * arrays.Centre.x + m[4] * arrays.Centre.y + m[8] * arrays.Centre.z;
+  const double cy = m[1] * arrays.Centre.x + m[5] * arrays.Centre.y + m[9] * arrays.Centre.z;
+  const double inner = arrays.InRadius - cull.Margin;
+  const double inner2 = inner > 0 ? inner * inner : -1.0;
+  const float* L = arrays.LineVertices.data();
+  auto inside = [&](uint32_t v) {
+    const float* p = L + static_cast<size_t>(v) * 3;
+    const double ex = m[0] * p[0] + m[4] * p[1] + m[8] * p[2] - cx;
+    const double ey = m[1] * p[0] + m[5] * p[1] + m[9] * p[2] - cy;
+    return ex * ex + ey * ey < inner2;
+  };
+  for (const TBallonDrawTriangle& t : arrays.Triangles) {
+    const double ez = m[2] * t.Normal[0] + m[6] * t.Normal[1] + m[10] * t.Normal[2];
+    if (withFill && ez >= t.HiddenBelow) {
+      BallonDraw_AppendRange(out.FillVertices, arrays.FillVertices, t.FillFirst, t.FillCount);
+      BallonDraw_AppendRange(out.FillColors, arrays.FillColors, t.FillFirst, t.FillCount);
+    }
+    if (withLines) {
+      for (uint32_t v = t.LineFirst; v < t.LineFirst + t.LineCount; v += 2) {
+        if (ez >= t.HiddenBelow || !inside(v) || !inside(v + 1)) {
+          BallonDraw_AppendRange(out.LineVertices, arrays.LineVertices, v, 2);
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 
 void GlApiLineStipple::SetLineStippleEnabled(bool enabled) {
@@ -75,22 +128,35 @@ void Draw_Contours(GlApi& gl,
                    const TBallonContours& aContours,
                    const TContourOutlineRec& aOutlineColor,
                    TContourTypes aContourType,
-                   const TBkGroundColorRec& aBkContourColor) {
+                   const TBkGroundColorRec& aBkContourColor,
+                   const TBallonCullFrame* aCull) {
   if (aContourType == TContourTypes::con_None || !aContours.IsValid()) {
     return;
   }
-  const TBallonDrawArrays& arrays = aContours.DrawArrays();
-  if (aContourType == TContourTypes::con_ColorsOnly || aContourType == TContourTypes::con_ColorsOutlines) {
+  const TBallonDrawArrays& all = aContours.DrawArrays();
+  const bool bands = aContourType == TContourTypes::con_ColorsOnly || aContourType == TContourTypes::con_ColorsOutlines;
+  const bool outlines =
+      aContourType == TContourTypes::con_OutlinesOnly || aContourType == TContourTypes::con_ColorsOutlines;
+  // Only where the bands are drawn do they hide what lies behind them.
+  const bool cull = aCull != nullptr && bands && all.ConvexClosed;
+  static thread_local BallonVisibleArrays visible;
+  if (cull) {
+    BallonDraw_Visible(all, *aCull, true, outlines, visible);
+  }
+  const std::vector<float>& fillVertices = cull ? visible.FillVertices : all.FillVertices;
+  const std::vector<float>& fillColors = cull ? visible.FillColors : all.FillColors;
+  const std::vector<float>& lineVertices = cull ? visible.LineVertices : all.LineVertices;
+  if (bands) {
     gl.PolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     gl.Enable(GL_POLYGON_OFFSET_FILL);
     // The bands are opaque (alpha 1): blending would give the same pixels at a higher cost.
     gl.Disable(GL_BLEND);
-    if (!arrays.FillVertices.empty()) {
+    if (!fillVertices.empty()) {
       gl.EnableClientState(GL_VERTEX_ARRAY);
       gl.EnableClientState(GL_COLOR_ARRAY);
-      gl.VertexPointer(3, GL_FLOAT, 0, arrays.FillVertices.data());
-      gl.ColorPointer(3, GL_FLOAT, 0, arrays.FillColors.data());
-      gl.DrawArrays(GL_TRIANGLES, 0, static_cast<int32_t>(arrays.FillVertices.size() / 3));
+      gl.VertexPointer(3, GL_FLOAT, 0, fillVertices.data());
+      gl.ColorPointer(3, GL_FLOAT, 0, fillColors.data());
+      gl.DrawArrays(GL_TRIANGLES, 0, static_cast<int32_t>(fillVertices.size() / 3));
       gl.DisableClientState(GL_COLOR_ARRAY);
       gl.DisableClientState(GL_VERTEX_ARRAY);
     }
@@ -107,14 +173,14 @@ void Draw_Contours(GlApi& gl,
     }
     gl.Disable(GL_POLYGON_OFFSET_FILL);
   }
-  if (aContourType == TContourTypes::con_OutlinesOnly || aContourType == TContourTypes::con_ColorsOutlines) {
+  if (outlines) {
     gl.PolygonMode(GL_FRONT_AND_BACK, GL_LINE);
     gl.LineWidth(static_cast<float>(aOutlineColor.PenWidth));
     BallonDraw_Color(gl, aOutlineColor.C, 1.0);
-    if (!arrays.LineVertices.empty()) {
+    if (!lineVertices.empty()) {
       gl.EnableClientState(GL_VERTEX_ARRAY);
-      gl.VertexPointer(3, GL_FLOAT, 0, arrays.LineVertices.data());
-      gl.DrawArrays(GL_LINES, 0, static_cast<int32_t>(arrays.LineVertices.size() / 3));
+      gl.VertexPointer(3, GL_FLOAT, 0, lineVertices.data());
+      gl.DrawArrays(GL_LINES, 0, static_cast<int32_t>(lineVertices.size() / 3));
       gl.DisableClientState(GL_VERTEX_ARRAY);
     }
   }
@@ -426,7 +492,11 @@ void TGLWindow::GLDraw(const platform::gl::GlRenderContext& rc, int32_t W, int32
     const bool contour = FMeshViewSet.Contains(TBallonMeshViewTypes::bmv_Contour);
     const bool mesh = FMeshViewSet.Contains(TBallonMeshViewTypes::bmv_Mesh);
     if (contour) {
-      Draw_Contours(gl, FBallonContours, FOutlineColor, FContourType, FBkGroundContour);
+      // A margin of three pixels and the outline's width around what the front of the balloon hides.
+      TBallonCullFrame cull;
+      cull.ModelView = matrix;
+      cull.Margin = (3.0 + std::max(1, FOutlineColor.PenWidth)) * 2.0 * E / std::max(v.W, 1);
+      Draw_Contours(gl, FBallonContours, FOutlineColor, FContourType, FBkGroundContour, &cull);
     }
     if (mesh) {
       Draw_Triangles(gl, FBallonContours, !contour, true);

@@ -33,15 +33,26 @@ class GlApiLineStipple final : public GlLineStippleSeam {
   platform::gl::GlApi& gl_;
 };
 
+// What a frame may leave out of a convex closed balloon (TBallonDrawArrays::ConvexClosed): the model-view matrix
+// of the frame and a margin in model units (a few pixels and the outline width).
+struct TBallonCullFrame {
+  TOpenGLMatrix4 ModelView{};
+  double Margin = 0.0;
+};
+
 // Bands (con_ColorsOnly, con_ColorsOutlines) filled with polygon offset from the contours' vertex arrays; for
 // con_OutlinesOnly on an opaque contour background every triangle filled in that colour under its pick name;
 // contour edges (con_OutlinesOnly, con_ColorsOutlines) as lines in the outline colour and width.  Nothing for
-// con_None or without triangles.  Only triangles whose corners carry values are drawn.
+// con_None or without triangles.  Only triangles whose corners carry values are drawn.  With aCull and a convex
+// closed balloon the bands leave out the triangles facing away (the front ones hide them), and their contour
+// edges where these lie farther than the margin inside the disc the front triangles cover; the picture stays
+// the same.
 void Draw_Contours(platform::gl::GlApi& gl,
                    const TBallonContours& aContours,
                    const TContourOutlineRec& aOutlineColor,
                    TContourTypes aContourType,
-                   const TBkGroundColorRec& aBkContourColor);
+                   const TBkGroundColorRec& aBkContourColor,
+                   const TBallonCullFrame* aCull = nullptr);
 // The mesh: filled in the creation-mark colours with polygon offset, outlined in grey 0.2; each triangle under
 // its pick name.
 void Draw_Triangles(platform::gl::GlApi& gl, const TBallonContours& aContours, bool aShowFilled, bool aOutLined);

@@ -272,4 +272,77 @@ TEST(GlBallon, PicturesOfAFiveDegreeDipole) {
   EXPECT_GT(CountPixels(grab, [](QRgb p) { return Near(p, 0, 0, 0, 30); }), 200);
 }
 
+// A frame as GLDraw draws it (bands, outlines, then the reference sphere, whose lines are depth-tested against
+// the bands), with or without leaving out what the front of the balloon hides.
+QImage CullTestFrame(GlOffscreenRenderer& r, TGLWindow& w, const TOpenGLMatrix4& m, TContourTypes type, bool cull) {
+  platform::gl::GlApi& gl = *r.Context().api;
+  gl.Enable(GL_DEPTH_TEST);
+  gl.DepthFunc(GL_LESS);
+  gl.PolygonOffset(1.0f, 1.0f);
+  platform::gl::GL_SetupBlendAndSmooth(gl);
+  gl.ClearColor(1, 1, 1, 0);
+  gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  gl.Viewport(0, 0, 600, 600);
+  const double E = 1.1 * w.BallonAxis().Get_MaxExtention();
+  gl.MatrixMode(GL_PROJECTION);
+  gl.LoadIdentity();
+  gl.Ortho(-E, E, -E, E, -E, E);
+  gl.MatrixMode(GL_MODELVIEW);
+  gl.LoadIdentity();
+  gl.MultMatrixf(m.data());
+  gl.LineWidth(1.0f);
+  const TBallonCullFrame frame{m, 4.0 * 2.0 * E / 600};
+  Draw_Contours(gl, w.BallonContours(), {1, TContourOutlinePaintTypes::coup_Opaque, 0x000000}, type,
+                {TBkGroundPaintTypes::bp_Opaque, 0xFFFFFF}, cull ? &frame : nullptr);
+  BallonAxis_Draw(gl, w.BallonAxis(), 0, 0);
+  gl.Finish();
+  return r.Grab();
+}
+
+TEST(GlBallon, LeavingOutTheHiddenBackKeepsEveryPixel) {
+  REQUIRE_DISPLAY();
+  ShownWindow shown(100, 100);
+  TGLWindow& w = *shown.window;
+  Fill_DipoleBalloon(w.BallonContours(), 5.0);
+  TContourLevelsRec levels;
+  w.Factury_Contours(DipoleRange(-30, 0, 3), levels);
+  ASSERT_TRUE(w.BallonContours().DrawArrays().ConvexClosed);
+  w.Set_GridStyleBallonType(TGridStyleBallonTypes::gsb_GridLabels, true);
+  w.Setup_ProjectionArc(30, 60);
+  GlOffscreenRenderer r;
+  ASSERT_TRUE(r.Begin(600, 600));
+  int frames = 0;
+  for (const T3Vector& a : {T3Vector{-60, 0, -30}, T3Vector{0, 0, 0}, T3Vector{-90, 0, 0}, T3Vector{30, 45, 10},
+                            T3Vector{123, 45, 267}, T3Vector{-170, 89, -10}}) {
+    const TOpenGLMatrix4 m = GL_MatrixFromEulerDeg(a);
+    for (TContourTypes type : {TContourTypes::con_ColorsOutlines, TContourTypes::con_ColorsOnly}) {
+      const QImage whole = CullTestFrame(r, w, m, type, false);
+      const QImage culled = CullTestFrame(r, w, m, type, true);
+      EXPECT_TRUE(whole == culled) << a.x << " " << a.y << " " << a.z << " " << static_cast<int>(type);
+      ++frames;
+      if (frames == 1) {
+        SavePicture(culled, "gl_dipole_culled_frame.png");
+      }
+    }
+  }
+  r.End();
+  // The culled frame draws about half of the pieces and fewer edges (recorded).
+  platform::gl::RecordingGlApi fake;
+  const TOpenGLMatrix4 m = GL_MatrixFromEulerDeg({-60, 0, -30});
+  const TBallonCullFrame frame{m, 0.02};
+  Draw_Contours(fake, w.BallonContours(), {1, TContourOutlinePaintTypes::coup_Opaque, 0},
+                TContourTypes::con_ColorsOutlines, {TBkGroundPaintTypes::bp_Opaque, 0xFFFFFF}, &frame);
+  const TBallonDrawArrays& all = w.BallonContours().DrawArrays();
+  auto count = [&](const char* prefix) {
+    const int at = fake.Find(prefix);
+    EXPECT_GE(at, 0) << prefix;
+    const std::string& c = fake.calls[static_cast<size_t>(std::max(at, 0))];
+    return std::stoi(c.substr(c.rfind(',') + 1));
+  };
+  const int pieces = count("DrawArrays(GL_TRIANGLES") / 3, edges = count("DrawArrays(GL_LINES") / 2;
+  EXPECT_GT(pieces, static_cast<int>(all.FillVertices.size() / 9 / 3));
+  EXPECT_LT(pieces, static_cast<int>(all.FillVertices.size() / 9 * 2 / 3));
+  EXPECT_LT(edges, static_cast<int>(all.LineVertices.size() / 6 * 3 / 4));
+}
+
 }  // namespace

@@ -17,10 +17,15 @@
 #include "../graph/contour_balloon/core/BalloonTestLists.h"
 #include "DejaVuTestApp.h"
 #include "GlHelpers.h"
+#include "ScopedUserSettings.h"
+#include "TestTempFolder.h"
+#include "W_Procs_Geometry.h"
 #include "XG_Ballon_Layout_Form.h"
 #include "XG_Ballon_Mesh.h"
 #include "XG_Ballon_Scaling_Form.h"
 #include "XG_Graph_Ballon.h"
+#include "XG_Graph_Curves.h"
+#include "XG_Picture_Form.h"
 
 namespace ballon_graph_gl_test {
 
@@ -228,6 +233,57 @@ TEST(GlBallonGraph, PointsAndChangedScaleAfterTheDialogs) {
   const int area = (gr.Right - gr.Left + 1) * (gr.Bottom - gr.Top + 1);
   EXPECT_GT(balloon, area / 5);
   EXPECT_GT(same, balloon * 95 / 100) << same << " of " << balloon;
+}
+
+// The picture window with a balloon graph: its copy shows the balloon (no other graph, no legend list) and its
+// saved PNG holds the balloon's bands, also after the source graph went away.
+TEST(GlBallonGraph, PictureWindowShowsTheBalloonAfterItsSourceWentAway) {
+  if (qEnvironmentVariableIsEmpty("DISPLAY")) GTEST_SKIP() << "no X display: the GL tests run under xvfb-run";
+  static const bool formatSet = (platform::gl::GL_InstallDefaultSurfaceFormat(), true);
+  (void)formatSet;
+  DejaVuTestApp();
+  vantu_test::TestTempFolder temp("gl_picture_ballon_");
+  ScopedUserSettings settings(temp.Folder());
+  Set_ScreenPixelsPerInch(96);
+  auto window = std::make_unique<TForm_Picture>(nullptr);
+  window->Style().FPic.GraphWidth = 0;
+  window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  QImage screen;
+  {
+    ShownBallonGraph shown(TGraphLegendLayoutTypes::gll_Horiz);
+    ASSERT_TRUE(shown.graph.GLWindow().HasContext());
+    screen = shown.Screen();
+    window->Assign_Graph(&shown.graph);
+  }
+  TWGraph_Base* g = window->ActiveGraph();
+  ASSERT_NE(g, nullptr);
+  ASSERT_EQ(g, window->Graph_Other());
+  EXPECT_TRUE(g->IsBallon());
+  EXPECT_TRUE(g->isVisible());
+  EXPECT_FALSE(window->Graph_Curves()->isVisible());
+  EXPECT_FALSE(window->ListBox_Legends()->isVisible());
+  QTest::qWait(100);
+  QApplication::processEvents();
+  Save(window->grab().toImage(), "gl_picture_window_ballon.png");
+  const std::string png = temp.Folder() + "ballon.png";
+  Save_PictureBitmap(TSavePicFormatTypes::spf_PNG, window->Style(), *g, png);
+  const QImage saved(QString::fromStdString(png));
+  ASSERT_FALSE(saved.isNull());
+  Save(saved, "gl_picture_window_ballon_saved.png");
+  // The balloon's saturated band colours, as many as on the source's screen within a tenth.
+  auto saturated = [](const QImage& img) {
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+      for (int x = 0; x < img.width(); ++x) {
+        const QRgb a = img.pixel(x, y);
+        n += std::max({qRed(a), qGreen(a), qBlue(a)}) - std::min({qRed(a), qGreen(a), qBlue(a)}) >= 60 ? 1 : 0;
+      }
+    return n;
+  };
+  const int onScreen = saturated(screen);
+  EXPECT_GT(onScreen, 10000);
+  EXPECT_NEAR(saturated(saved), onScreen, onScreen / 10);
 }
 
 }  // namespace ballon_graph_gl_test

@@ -90,6 +90,21 @@ T3Vector TArcBall::Get_RotAngles() const {
   if (FRotType != glr_ArcBall) {
     return FEulerAngles;
   }
+  // The readout of the committed matrix (storage order): x the negated angle of (m[5], -m[6]) in [0, 2 pi),
+  // y the angle of (m[0], -m[8]) in [0, 2 pi), z the arc sine of m[4].  It gives a rotation about one axis back
+  // (x modulo 360, y and z with their sign turned, as the view's matrix is built from the negated angles); for
+  // turns about several axes it is a readout, not a decomposition: Get_ViewEulerAngles is that.
+  const TOpenGLMatrix4& m = FmDown;
+  const double x = -ArcTan2_0To2Pi(-static_cast<double>(m[6]), static_cast<double>(m[5]));
+  const double y = ArcTan2_0To2Pi(-static_cast<double>(m[8]), static_cast<double>(m[0]));
+  const double z = ArcSin_Safe(static_cast<double>(m[4]));
+  return {x * kArcBallRadToDeg, y * kArcBallRadToDeg, z * kArcBallRadToDeg};
+}
+
+T3Vector TArcBall::Get_ViewEulerAngles() const {
+  if (FRotType != glr_ArcBall) {
+    return FEulerAngles;
+  }
   // GL_MatrixFromEulerDeg stores R = Rz(-z) Ry(-y) Rx(-x) row by row: m[0] = a11, m[4] = a21, m[8] = a31,
   // m[9] = a32, m[10] = a33.  With a = -x, b = -y, c = -z: a31 = -sin b, a32 = cos b sin a, a33 = cos b cos a,
   // a21 = sin c cos b, a11 = cos c cos b.
@@ -120,12 +135,12 @@ void TArcBall::Set_OpenGLMatrix(const TOpenGLMatrix4& aValue) {
   FvDown = kArcBallIdentity;
   FmDown = aValue;
   FmNow = FmDown;
-  FEulerAngles = Get_RotAngles();
+  FEulerAngles = Get_ViewEulerAngles();
 }
 
 void TArcBall::Set_RotType(TGLRotationTypes aRotType) {
   if (FRotType == glr_ArcBall) {
-    FEulerAngles = Get_RotAngles();
+    FEulerAngles = Get_ViewEulerAngles();
   }
   FRotType = aRotType;
 }

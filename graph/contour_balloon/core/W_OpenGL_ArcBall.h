@@ -22,9 +22,13 @@ class TArcBall {
 
   // Both ball points to the identity, the committed and the moving matrix to GL_MatrixFromEulerDeg(aAxisAngles).
   void Set_RotAngles(const T3Vector& aAxisAngles);
-  // The angles (degrees) of the committed rotation: in the Euler modes the stored angles; for the arc-ball the
-  // angles whose GL_MatrixFromEulerDeg is the committed matrix (x and z in [0, 360), y in [-90, 90]).
+  // The rotation readout (degrees): in the Euler modes the stored angles; for the arc-ball read from the
+  // committed matrix m: x = -atan2(-m[6], m[5]) in (-360, 0], y = atan2(-m[8], m[0]) in [0, 360),
+  // z = asin(m[4]).  The initial view (-60, 0, 0) reads (-60, 0, 0).
   T3Vector Get_RotAngles() const;
+  // The angles whose GL_MatrixFromEulerDeg is the committed matrix (x and z in [0, 360), y in [-90, 90]); in the
+  // Euler modes the stored angles.  Leaving the arc-ball and setting a matrix keep the view through these.
+  T3Vector Get_ViewEulerAngles() const;
   // "X=%5.1f°, Y=%5.1f°, Z=%5.1f°" of Get_RotAngles, with '.' whatever the locale.
   std::string Get_RotAnglesStr() const;
   void Set_OpenGLMatrix(const TOpenGLMatrix4& aValue);

@@ -257,6 +257,8 @@ void TBallonContours::Rebuild_DrawArrays() {
   FArrays.FillVertices.clear();
   FArrays.FillColors.clear();
   FArrays.LineVertices.clear();
+  FArrays.Triangles.clear();
+  FArrays.ConvexClosed = false;
   auto push = [](std::vector<float>& v, const T3Vector& p) {
     v.push_back(static_cast<float>(p.x));
     v.push_back(static_cast<float>(p.y));
@@ -268,6 +270,9 @@ void TBallonContours::Rebuild_DrawArrays() {
       continue;
     }
     edges.clear();
+    TBallonDrawTriangle drawn;
+    drawn.FillFirst = static_cast<uint32_t>(FArrays.FillVertices.size() / 3);
+    drawn.LineFirst = static_cast<uint32_t>(FArrays.LineVertices.size() / 3);
     for (const TBallonContourObject& piece : tri->FContours) {
       push(FArrays.FillVertices, piece.FTri.P1);
       push(FArrays.FillVertices, piece.FTri.P2);
@@ -293,7 +298,118 @@ void TBallonContours::Rebuild_DrawArrays() {
         }
       }
     }
+    drawn.FillCount = static_cast<uint32_t>(FArrays.FillVertices.size() / 3) - drawn.FillFirst;
+    drawn.LineCount = static_cast<uint32_t>(FArrays.LineVertices.size() / 3) - drawn.LineFirst;
+    FArrays.Triangles.push_back(drawn);
   }
+  Analyse_DrawShape();
+}
+
+void TBallonContours::Analyse_DrawShape() {
+  // Closed: every triangle drawn with its pieces (which cover it), and each edge (by data point indices) in exactly two
+  // triangles.
+  const size_t n = FBallonContourElements.size();
+  if (n < 4 || FArrays.Triangles.size() != n ||
+      std::any_of(FArrays.Triangles.begin(), FArrays.Triangles.end(),
+                  [](const TBallonDrawTriangle& t) { return t.FillCount == 0; })) {
+    return;
+  }
+  struct EdgeUse {
+    uint64_t key;
+    uint32_t tri;
+    uint32_t far;  // the corner of the triangle off the edge
+  };
+  std::vector<EdgeUse> uses;
+  uses.reserve(3 * n);
+  T3Vector centre{0, 0, 0};
+  for (size_t t = 0; t < n; ++t) {
+    const TBallonContourTriangle& tri = *FBallonContourElements[t];
+    for (uint32_t k = 0; k < 3; ++k) {
+      const uint32_t a = static_cast<uint32_t>(tri.FPoints[k]->FIndex);
+      const uint32_t b = static_cast<uint32_t>(tri.FPoints[(k + 1) % 3]->FIndex);
+      if (a == b) {
+        return;
+      }
+      uses.push_back(
+          {(static_cast<uint64_t>(std::min(a, b)) << 32) | std::max(a, b), static_cast<uint32_t>(t), (k + 2) % 3});
+      centre = Vec3_Add(centre, tri.FPoints[k]->FCoord);
+    }
+  }
+  centre = Vec3_Scale(centre, 1.0 / static_cast<double>(3 * n));
+  std::sort(uses.begin(), uses.end(), [](const EdgeUse& x, const EdgeUse& y) { return x.key < y.key; });
+  for (size_t i = 0; i < uses.size(); i += 2) {
+    if (i + 1 >= uses.size() || uses[i].key != uses[i + 1].key ||
+        (i + 2 < uses.size() && uses[i + 2].key == uses[i].key)) {
+      return;
+    }
+  }
+  // Outward normals (away from the centre of the corners) and the planes' least distance from it.
+  std::vector<T3Vector> normals(n);
+  double inRadius = HUGE_VAL, scale = 0.0;
+  for (size_t t = 0; t < n; ++t) {
+    const TTriRec c = FBallonContourElements[t]->Corners();
+    T3Vector nrm = Vec3_Cross(Vec3_Sub(c.P2, c.P1), Vec3_Sub(c.P3, c.P1));
+    const double len = Vec3_Length(nrm);
+    if (!(len > 0.0)) {
+      return;
+    }
+    nrm = Vec3_Scale(nrm, 1.0 / len);
+    const double d = Vec3_Dot(nrm, Vec3_Sub(c.P1, centre));
+    if (!(std::fabs(d) > 0.0)) {
+      return;
+    }
+    normals[t] = d < 0 ? Vec3_Scale(nrm, -1.0) : nrm;
+    inRadius = std::min(inRadius, std::fabs(d));
+    scale = std::max(scale, Vec3_Length(Vec3_Sub(c.P1, centre)));
+  }
+  // Convex: across every edge the neighbour's far corner lies behind the triangle's plane (flat neighbours, as
+  // the four corners of a latitude-longitude cell, count as convex).
+  const double tolerance = 1e-9 * scale;
+  auto behind = [&](uint32_t t, uint32_t otherTri, uint32_t otherFar) {
+    const T3Vector P1 = FBallonContourElements[t]->FPoints[0]->FCoord;
+    const T3Vector v = FBallonContourElements[otherTri]->FPoints[otherFar]->FCoord;
+    return Vec3_Dot(normals[t], Vec3_Sub(v, P1)) <= tolerance;
+  };
+  for (size_t i = 0; i < uses.size(); i += 2) {
+    if (!behind(uses[i].tri, uses[i + 1].tri, uses[i + 1].far) || !behind(uses[i + 1].tri, uses[i].tri, uses[i].far)) {
+      return;
+    }
+  }
+  // How far a triangle's normal lies from those of the triangles sharing a corner with it: a triangle facing
+  // away by more than that has no neighbour on the rim, where the pieces of the triangles facing either way
+  // meet and share the rim's pixels.
+  std::vector<std::pair<uint32_t, uint32_t>> corners;  // (data point index, triangle)
+  corners.reserve(3 * n);
+  for (size_t t = 0; t < n; ++t) {
+    for (const TBallonContourPoint* p : FBallonContourElements[t]->FPoints) {
+      corners.emplace_back(static_cast<uint32_t>(p->FIndex), static_cast<uint32_t>(t));
+    }
+  }
+  std::sort(corners.begin(), corners.end());
+  std::vector<double> spread(n, 0.0);
+  for (size_t i = 0; i < corners.size();) {
+    size_t j = i;
+    while (j < corners.size() && corners[j].first == corners[i].first) {
+      ++j;
+    }
+    for (size_t a = i; a < j; ++a) {
+      for (size_t b = a + 1; b < j; ++b) {
+        const double d = Vec3_Length(Vec3_Sub(normals[corners[a].second], normals[corners[b].second]));
+        spread[corners[a].second] = std::max(spread[corners[a].second], d);
+        spread[corners[b].second] = std::max(spread[corners[b].second], d);
+      }
+    }
+    i = j;
+  }
+  for (size_t t = 0; t < n; ++t) {
+    TBallonDrawTriangle& drawn = FArrays.Triangles[t];
+    drawn.Normal = {static_cast<float>(normals[t].x), static_cast<float>(normals[t].y),
+                    static_cast<float>(normals[t].z)};
+    drawn.HiddenBelow = static_cast<float>(-(spread[t] + 1e-3));
+  }
+  FArrays.Centre = centre;
+  FArrays.InRadius = inRadius;
+  FArrays.ConvexClosed = true;
 }
 
 void TBallonContours::Get_Mesh_Triangles(std::vector<TTriRec>& aTriangles, double aRadius) const {

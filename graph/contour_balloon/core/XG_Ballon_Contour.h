@@ -80,11 +80,30 @@ void Ballon_FillTriangleBands(
 // orientation, squared distance at most 1e-24).
 void Ballon_ShareTriangleLines(std::vector<TBallonContourObject>& aPieces);
 
+// One valid contour triangle in the vertex arrays: its outward unit normal (set when the arrays are convex) and the
+// ranges (in vertices) of its band pieces and its contour edges.
+struct TBallonDrawTriangle {
+  std::array<float, 3> Normal{};
+  // The normal's eye z below which the triangle and every triangle sharing a corner with it face away.
+  float HiddenBelow = -2.0f;
+  uint32_t FillFirst = 0;
+  uint32_t FillCount = 0;
+  uint32_t LineFirst = 0;
+  uint32_t LineCount = 0;
+};
+
 // Vertex arrays of the view: three floats per vertex.
 struct TBallonDrawArrays {
-  std::vector<float> FillVertices;  // three vertices per band piece
-  std::vector<float> FillColors;    // RGB per vertex
-  std::vector<float> LineVertices;  // two vertices per contour edge
+  std::vector<float> FillVertices;             // three vertices per band piece
+  std::vector<float> FillColors;               // RGB per vertex
+  std::vector<float> LineVertices;             // two vertices per contour edge
+  std::vector<TBallonDrawTriangle> Triangles;  // in the order of the arrays
+  // Every triangle valid and covered by its pieces, every mesh edge shared by exactly two of them, the surface convex
+  // around Centre (no neighbour's far corner in front of a triangle's plane): the view may then leave out what it
+  // cannot show.
+  bool ConvexClosed = false;
+  T3Vector Centre;
+  double InRadius = 0.0;  // the least distance from Centre to a triangle's plane
 };
 
 // The picking frame: the square viewport (window pixels, y downwards), the half-size E of the orthographic box
@@ -147,6 +166,8 @@ class TBallonContours {
 
  private:
   void Rebuild_DrawArrays();
+  // ConvexClosed, Centre and InRadius of the arrays from the triangles; orients the normals outward.
+  void Analyse_DrawShape();
 
   std::vector<std::unique_ptr<TBallonContourTriangle>> FBallonContourElements;
   std::vector<std::unique_ptr<TBallonContourPoint>> FPoints;

@@ -144,8 +144,8 @@ TEST_F(BallonGraphTest, NewGraphHasTheBaseMeshAndTheInitialRotation) {
   EXPECT_EQ(g->BallonData().Triangles().size(), 20u);
   EXPECT_EQ(g->ActionTargetKind(), GraphActionTargetKind::BallonGraph);
   Show();
-  // The initial view (-60, 0, 0) read back from the free arc-ball's matrix: x in [0, 360).
-  EXPECT_EQ(g->MarkerLegend().MarkerStr, "X=300.0°, Y=  0.0°, Z=  0.0°");
+  // The initial view (-60, 0, 0) read back from the free arc-ball's matrix (x = -atan2(-m[6], m[5])).
+  EXPECT_EQ(g->MarkerLegend().MarkerStr, "X=-60.0°, Y=  0.0°, Z=  0.0°");
   // The 3-D window covers the graph rectangle.
   const TRect& gr = g->GraphRect();
   EXPECT_EQ(g->GLWindow().geometry(), QRect(gr.Left, gr.Top, gr.Right - gr.Left + 1, gr.Bottom - gr.Top + 1));

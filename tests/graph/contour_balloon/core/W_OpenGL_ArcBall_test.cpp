@@ -166,12 +166,43 @@ TEST(ArcBall, EulerDragWithEqualAndOppositeMotionChangesNothingUntilALaterMove) 
   EXPECT_EQ(ball.EulerAngles(), (T3Vector{20, 20, 0}));
 }
 
-TEST(ArcBall, RotationAnglesRoundTripModulo360) {
+// The readout of the arc-ball's matrix m: x = -atan2(-m[6], m[5]) in (-360, 0], y = atan2(-m[8], m[0]) in
+// [0, 360), z = asin(m[4]).  Expected texts worked out from R = Rz(-z) Ry(-y) Rx(-x) stored row by row
+// (m[4] = a21, m[5] = a22, m[6] = a23, m[8] = a31, m[0] = a11); e.g. (0, 30, 30): a23 = sin 30 sin 30 = 0.25,
+// a22 = cos 30, so x = -(360 - atan(0.25 / cos 30)) = -343.9; a31 = sin 30, a11 = cos 30 cos 30, so
+// y = 360 - atan(0.5 / 0.75) = 326.3; z = asin(-sin 30 cos 30) = -25.7.
+TEST(ArcBall, ArcBallReadoutOfTheCommittedMatrix) {
+  const struct {
+    T3Vector angles;
+    const char* text;
+  } table[] = {
+      {{-60, 0, 0}, "X=-60.0°, Y=  0.0°, Z=  0.0°"},   // the graph's initial view
+      {{0, 0, 0}, "X=  0.0°, Y=  0.0°, Z=  0.0°"},     // no "-0.0" for the negated zero
+      {{60, 0, 0}, "X=-300.0°, Y=  0.0°, Z=  0.0°"},   // x modulo 360
+      {{0, 45, 0}, "X=  0.0°, Y=315.0°, Z=  0.0°"},    // y with its sign turned, in [0, 360)
+      {{0, 0, 30}, "X=  0.0°, Y=  0.0°, Z=-30.0°"},    // z with its sign turned
+      {{-60, 0, 30}, "X=-60.0°, Y=  0.0°, Z=-30.0°"},  // a21 = sin(-30), a23 / a22 = tan 60
+      {{0, 30, 30}, "X=-343.9°, Y=326.3°, Z=-25.7°"},
+  };
+  for (const auto& c : table) {
+    const TArcBall ball(glr_ArcBall, c.angles);
+    EXPECT_EQ(ball.Get_RotAnglesStr(), c.text) << c.angles.x << " " << c.angles.y << " " << c.angles.z;
+  }
+  // A half turn about the vertical by keys (FvNow.x = -1 on the rim: q = (0, 1, 0, 0)): m[0] = m[10] = -1, so
+  // y = atan2(0, -1) = 180.
+  TArcBall turned(glr_ArcBall, {0, 0, 0});
+  turned.KeyDown(100, dtRight);
+  EXPECT_EQ(turned.Get_RotAnglesStr(), "X=  0.0°, Y=180.0°, Z=  0.0°");
+  // The Euler modes report their own angles.
+  EXPECT_EQ(TArcBall(glr_EulerY, {0, 30, 30}).Get_RotAnglesStr(), "X=  0.0°, Y= 30.0°, Z= 30.0°");
+}
+
+TEST(ArcBall, ViewAnglesRoundTripModulo360) {
   const T3Vector table[] = {{0, 0, 0},     {-60, 0, 0},    {0, 45, 0},      {0, 0, 300}, {10, 20, 30},
                             {350, -80, 5}, {123, 45, 267}, {-170, 89, -10}, {0, -30, 90}};
   for (const T3Vector& a : table) {
     TArcBall ball(glr_ArcBall, a);
-    const T3Vector got = ball.Get_RotAngles();
+    const T3Vector got = ball.Get_ViewEulerAngles();
     const T3Vector want = a;
     auto mod360 = [](double d) { return std::remainder(d, 360.0); };
     EXPECT_NEAR(mod360(got.x - want.x), 0, 1e-3) << a.x << " " << a.y << " " << a.z;
@@ -181,6 +212,13 @@ TEST(ArcBall, RotationAnglesRoundTripModulo360) {
     const TOpenGLMatrix4 rebuilt = GL_MatrixFromEulerDeg(got);
     for (int i = 0; i < 16; ++i) {
       EXPECT_NEAR(rebuilt[i], ball.mDown()[i], 1e-5) << i;
+    }
+    // A rotation about one axis reads back through the readout too: x modulo 360, y and z negated.
+    if ((a.y == 0) + (a.z == 0) + (a.x == 0) >= 2) {
+      const T3Vector r = ball.Get_RotAngles();
+      EXPECT_NEAR(mod360(r.x - a.x), 0, 1e-3);
+      EXPECT_NEAR(mod360(r.y + a.y), 0, 1e-3);
+      EXPECT_NEAR(mod360(r.z + a.z), 0, 1e-3);
     }
   }
   // A dragged view (not built from angles) also survives the change of rotation type.
@@ -197,7 +235,7 @@ TEST(ArcBall, RotationAnglesRoundTripModulo360) {
   // At the gimbal lock (y = +-90) the matrix is still rebuilt.
   for (double y : {90.0, -90.0}) {
     TArcBall locked(glr_ArcBall, {30, y, 40});
-    const TOpenGLMatrix4 rebuilt = GL_MatrixFromEulerDeg(locked.Get_RotAngles());
+    const TOpenGLMatrix4 rebuilt = GL_MatrixFromEulerDeg(locked.Get_ViewEulerAngles());
     for (int i = 0; i < 16; ++i) {
       EXPECT_NEAR(rebuilt[i], locked.mDown()[i], 1e-3) << y << " " << i;
     }
@@ -299,7 +337,10 @@ TEST(ArcBall, ReadsAHandWrittenBlock) {
   for (int i = 0; i < 16; ++i) {
     EXPECT_NEAR(ball.mDown()[i], want[i], 1e-7) << i;
   }
-  EXPECT_EQ(ball.Get_RotAnglesStr(), "X=300.0°, Y= 15.0°, Z= 30.0°");
+  // The readout of (-60, 15, 30): a23 = -cos 30 sin 60 + sin 30 sin 15 cos 60 = -0.6853,
+  // a22 = cos 30 cos 60 + sin 30 sin 15 sin 60 = 0.5451, x = -atan(0.6853 / 0.5451) = -51.5;
+  // a31 = sin 15, a11 = cos 30 cos 15, y = 360 - atan(tan 15 / cos 30) = 342.8; z = asin(-sin 30 cos 15) = -28.9.
+  EXPECT_EQ(ball.Get_RotAnglesStr(), "X=-51.5°, Y=342.8°, Z=-28.9°");
 }
 
 }  // namespace

@@ -369,3 +369,72 @@ TEST(BallonContoursFromData, TheBaseMeshGivesOneContourTrianglePerMeshTriangle) 
 }
 
 }  // namespace
+
+namespace {
+
+// The shape the 3-D view may cull by: closed, convex, every triangle covered by its pieces.
+TEST(BallonDrawShape, OnlyAClosedConvexFilledBalloonMayBeCulled) {
+  TBallonData data;
+  data.Setup_BaseMesh();
+  auto build = [&](auto&& change) {
+    auto c = std::make_unique<TBallonContours>();
+    c->Create_BallonPoints(data);
+    c->Assign_Values(btReal, data);
+    change(*c);
+    c->Factury_Contours(Levels({-1, 1}, {5, 6}));
+    return c;
+  };
+  const auto whole = build([](TBallonContours&) {});
+  const TBallonDrawArrays& a = whole->DrawArrays();
+  ASSERT_TRUE(a.ConvexClosed);
+  ASSERT_EQ(a.Triangles.size(), 20u);
+  // The icosahedron's planes lie at 0.79465 of its corners' radius from its centre.
+  const double R = Vec3_Length(data.Get_PointCoord(0));
+  EXPECT_NEAR(a.InRadius, 0.7946544722917661 * R, 1e-9 * R);
+  EXPECT_NEAR(Vec3_Length(a.Centre), 0.0, 1e-12 * R);
+  uint32_t next = 0;
+  for (size_t t = 0; t < 20; ++t) {
+    const TBallonDrawTriangle& d = a.Triangles[t];
+    const TTriRec c = whole->Elements()[t]->Corners();
+    const T3Vector mid = Vec3_Scale(Vec3_Add(Vec3_Add(c.P1, c.P2), c.P3), 1.0 / 3.0);
+    const T3Vector nrm{d.Normal[0], d.Normal[1], d.Normal[2]};
+    EXPECT_NEAR(Vec3_Dot(nrm, Vec3_Normalize(mid)), 1.0, 1e-6) << t;  // outward
+    // Around a corner of the icosahedron five faces meet: every normal within the spread of the others.
+    EXPECT_LT(d.HiddenBelow, -1e-3);
+    EXPECT_GT(d.HiddenBelow, -2.0);
+    EXPECT_EQ(d.FillFirst, next);
+    next += d.FillCount;
+  }
+  EXPECT_EQ(next * 3, a.FillVertices.size());
+
+  // A corner pushed in above its five neighbours keeps the surface convex.
+  EXPECT_TRUE(build([](TBallonContours& c) {
+                for (auto& p : c.Points()) {
+                  if (p->FIndex == 0) {
+                    p->FCoord = Vec3_Scale(p->FCoord, 0.5);
+                  }
+                }
+              })
+                  ->DrawArrays()
+                  .ConvexClosed);
+  // A triangle without values, a missing triangle, a dent (a corner pushed below its neighbours), no pieces:
+  // drawn whole as before.
+  EXPECT_FALSE(build([](TBallonContours& c) { c.Points()[0]->FIsValid = false; })->DrawArrays().ConvexClosed);
+  EXPECT_FALSE(build([](TBallonContours& c) { c.Elements().pop_back(); })->DrawArrays().ConvexClosed);
+  EXPECT_FALSE(build([](TBallonContours& c) {
+                 for (auto& p : c.Points()) {
+                   if (p->FIndex == 0) {
+                     p->FCoord = Vec3_Scale(p->FCoord, 0.3);  // below its five neighbours (0.447)
+                   }
+                 }
+               })
+                   ->DrawArrays()
+                   .ConvexClosed);
+  auto none = std::make_unique<TBallonContours>();
+  none->Create_BallonPoints(data);
+  none->Assign_Values(btReal, data);
+  none->Factury_Contours(Levels({}, {}));
+  EXPECT_FALSE(none->DrawArrays().ConvexClosed);
+}
+
+}  // namespace

@@ -33,6 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!std::isfinite(v)) __builtin_trap();
   }
   const T3Vector a = ball.Get_RotAngles();
+  const T3Vector v = ball.Get_ViewEulerAngles();
+  if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z)) __builtin_trap();
   if (!std::isfinite(a.x) || !std::isfinite(a.y) || !std::isfinite(a.z)) __builtin_trap();
   (void)ball.Get_RotAnglesStr();
   ball.Set_RotType(glr_EulerY);
