@@ -104,38 +104,12 @@ std::size_t ExpectSameLines(const std::string& text, const std::string& what) {
   return shortcut.size();
 }
 
-std::string ReadAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// The regular files of a folder (none when it does not exist), at most aMax of them in name order.
-std::vector<fs::path> FilesIn(const fs::path& dir, std::size_t aMax) {
-  std::vector<fs::path> files;
-  std::error_code ec;
-  if (!fs::is_directory(dir, ec)) return files;
-  for (const auto& e : fs::directory_iterator(dir, ec)) {
-    if (e.is_regular_file()) files.push_back(e.path());
-  }
-  std::sort(files.begin(), files.end());
-  if (files.size() > aMax) files.resize(aMax);
-  return files;
-}
-
 TEST(LineShortcut, SameLinesAsTheGeneralPathOverSeedsFixturesAndCorpus) {
-  const fs::path src(VANTU_SOURCE_DIR);
-  const fs::path bin(VANTU_BIN_DIR);
-  std::vector<fs::path> files;
-  for (const fs::path& dir : {src / "tests/fuzz/seeds/fuzz_text_data", src / "tests/fuzz/seeds/fuzz_turi",
-                              src / "tests/fuzz/seeds/fuzz_text", src / "tests/data_io/data"}) {
-    for (const fs::path& f : FilesIn(dir, 1000)) files.push_back(f);
-  }
-  const std::size_t committed = files.size();
-  // A corpus the fuzzers grew in this build tree adds its files (bounded, so the test stays quick).
-  for (const fs::path& f : FilesIn(bin.parent_path() / "corpus/fuzz_text_data", 3000)) files.push_back(f);
+  std::size_t committed = 0;
+  const std::vector<fs::path> files = data_io_test::DifferentialTextFiles(committed);
   ASSERT_GT(committed, 20u);
   std::size_t lines = 0;
-  for (const fs::path& f : files) lines += ExpectSameLines(ReadAll(f), f.string());
+  for (const fs::path& f : files) lines += ExpectSameLines(data_io_test::ReadFileBytes(f), f.string());
   EXPECT_GT(lines, 200u);
 }
 
@@ -261,7 +235,8 @@ TEST(LineShortcut, StatementSplitAsTheInPlaceForm) {
     text.push_back('\n');
   }
   const fs::path src(VANTU_SOURCE_DIR);
-  for (const fs::path& f : FilesIn(src / "tests/fuzz/seeds/fuzz_text_data", 1000)) text += ReadAll(f);
+  for (const fs::path& f : data_io_test::FilesIn(src / "tests/fuzz/seeds/fuzz_text_data", 1000))
+    text += data_io_test::ReadFileBytes(f);
   DatTextLines fast = Split_TextLines(text);
   DatTextLines reference = fast;
   Split_LinesAtSemicolon(fast);

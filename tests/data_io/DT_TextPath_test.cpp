@@ -27,6 +27,7 @@
 #include "DT_LineStrings.h"
 #include "DT_TextFile.h"
 #include "DT_Utils.h"
+#include "TextImport.h"
 
 namespace dt_textpath_test {
 
@@ -50,8 +51,7 @@ std::string DescribeLine(const TDatLineStrings& line) {
   }
   s << " values=";
   for (const TDatNumValue& v : line.FNumValues) {
-    s << "[" << Bits(v.FValue) << "|" << static_cast<int>(v.FLineType) << "|" << v.FItemIndex << "|" << v.FIsNaN
-      << "]";
+    s << "[" << Bits(v.FValue) << "|" << static_cast<int>(v.FLineType) << "|" << v.FItemIndex << "|" << v.FIsNaN << "]";
   }
   const TDatDateTimeFormatRec& f = line.Get_DateTimeFormat();
   std::string prefix;
@@ -193,41 +193,16 @@ std::size_t ExpectSamePaths(const std::string& text, const std::string& what) {
       break;
     }
   }
-  return static_cast<std::size_t>(std::count_if(now.begin(), now.end(), [](const std::string& s) {
-    return s.rfind("nx=", 0) == 0 && s.rfind("nx=0 ", 0) != 0;
-  }));
-}
-
-std::string ReadFileText(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::vector<fs::path> FilesOf(const fs::path& dir, std::size_t aMax) {
-  std::vector<fs::path> files;
-  std::error_code ec;
-  if (!fs::is_directory(dir, ec)) return files;
-  for (const auto& e : fs::directory_iterator(dir, ec)) {
-    if (e.is_regular_file()) files.push_back(e.path());
-  }
-  std::sort(files.begin(), files.end());
-  if (files.size() > aMax) files.resize(aMax);
-  return files;
+  return static_cast<std::size_t>(std::count_if(
+      now.begin(), now.end(), [](const std::string& s) { return s.rfind("nx=", 0) == 0 && s.rfind("nx=0 ", 0) != 0; }));
 }
 
 TEST(TextPath, SameDataSetsAsTheObjectPathOverSeedsFixturesAndCorpus) {
-  const fs::path src(VANTU_SOURCE_DIR);
-  const fs::path bin(VANTU_BIN_DIR);
-  std::vector<fs::path> files;
-  for (const fs::path& dir : {src / "tests/fuzz/seeds/fuzz_text_data", src / "tests/fuzz/seeds/fuzz_turi",
-                              src / "tests/fuzz/seeds/fuzz_text", src / "tests/data_io/data"}) {
-    for (const fs::path& f : FilesOf(dir, 1000)) files.push_back(f);
-  }
-  const std::size_t committed = files.size();
-  for (const fs::path& f : FilesOf(bin.parent_path() / "corpus/fuzz_text_data", 3000)) files.push_back(f);
+  std::size_t committed = 0;
+  const std::vector<fs::path> files = data_io_test::DifferentialTextFiles(committed);
   ASSERT_GT(committed, 20u);
   std::size_t withNumbers = 0;
-  for (const fs::path& f : files) withNumbers += ExpectSamePaths(ReadFileText(f), f.string());
+  for (const fs::path& f : files) withNumbers += ExpectSamePaths(data_io_test::ReadFileBytes(f), f.string());
   EXPECT_GT(withNumbers, 20u);
 }
 

@@ -2,9 +2,11 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -79,5 +81,40 @@ class ScratchFolder {
   vantu_test::TestTempFolder folder_{"vantu_data_io_"};
   std::string path_;
 };
+
+// The whole bytes of a file.
+inline std::string ReadFileBytes(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The regular files of a folder (none when it does not exist), at most aMax of them in name order.
+inline std::vector<std::filesystem::path> FilesIn(const std::filesystem::path& dir, std::size_t aMax) {
+  std::vector<std::filesystem::path> files;
+  std::error_code ec;
+  if (!std::filesystem::is_directory(dir, ec)) return files;
+  for (const auto& e : std::filesystem::directory_iterator(dir, ec)) {
+    if (e.is_regular_file()) files.push_back(e.path());
+  }
+  std::sort(files.begin(), files.end());
+  if (files.size() > aMax) files.resize(aMax);
+  return files;
+}
+
+// The texts the differential tests of the text path read: the committed seeds of the text fuzzers and the test
+// fixtures (aCommitted: how many of them), then a corpus the fuzzers grew in this build tree (bounded, so the
+// tests stay quick).
+inline std::vector<std::filesystem::path> DifferentialTextFiles(std::size_t& aCommitted) {
+  const std::filesystem::path src(VANTU_SOURCE_DIR);
+  const std::filesystem::path bin(VANTU_BIN_DIR);
+  std::vector<std::filesystem::path> files;
+  for (const auto& dir : {src / "tests/fuzz/seeds/fuzz_text_data", src / "tests/fuzz/seeds/fuzz_turi",
+                          src / "tests/fuzz/seeds/fuzz_text", src / "tests/data_io/data"}) {
+    for (const auto& f : FilesIn(dir, 1000)) files.push_back(f);
+  }
+  aCommitted = files.size();
+  for (const auto& f : FilesIn(bin.parent_path() / "corpus/fuzz_text_data", 3000)) files.push_back(f);
+  return files;
+}
 
 }  // namespace data_io_test
