@@ -318,6 +318,50 @@ TEST(CurvesGraphCommands, MessagesAndKeys) {
   EXPECT_EQ(g.graph->NumSelectedCurves(), 3);
 }
 
+// Select-all selects every item of the box and neither repaints the graph nor tells; "Curve colors" opens at the
+// list box's current item, so it follows that item down the box.
+TEST(CurvesGraphCommands, SelectAllIsSilentAndTheColourDialogOpensAtTheItem) {
+  GraphWithBox g(3);
+  g.window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&g.window));
+  g.Select({});
+  QCoreApplication::processEvents();
+  struct PaintCounter : QObject {
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::Paint) ++paints;
+      return false;
+    }
+  } counter;
+  g.graph->installEventFilter(&counter);
+  int selEvents = 0;
+  g.graph->FOnSelChangedCurves = [&](TObject*) { ++selEvents; };
+  g.graph->Execute_CurvesSelectAll();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(g.graph->NumSelectedCurves(), 3);
+  EXPECT_EQ(counter.paints, 0);
+  EXPECT_EQ(selEvents, 0);
+  g.graph->removeEventFilter(&counter);
+
+  std::vector<QPoint> at;
+  for (int row : {0, 2}) {
+    g.Select({row});
+    QTimer::singleShot(0, [&] {
+      auto* form = dynamic_cast<TForm_GraphSelColor*>(QApplication::activeModalWidget());
+      if (form == nullptr) return;
+      at.push_back(form->pos());
+      form->Button_Cancel->click();
+    });
+    platform::Send_PrivateMessage(g.graph, platform::kMsgCurveColorDialog);
+  }
+  ASSERT_EQ(at.size(), 2u);
+  const int rowStep = g.box->visualRect(g.box->Model().index(2)).top() -
+                      g.box->visualRect(g.box->Model().index(0)).top();
+  ASSERT_GT(rowStep, 0);
+  EXPECT_EQ(at[1].y() - at[0].y(), rowStep);
+  EXPECT_EQ(at[1].x(), at[0].x());
+}
+
 // A scripted dialog: records whether DrawNonBold was set while it was open, then answers or throws.
 struct ScriptedDialog : CurvesGraphDialog {
   TWGraph_Curves& graph;
