@@ -23,6 +23,7 @@
 #include "XG_Ballon_Layout_Form.h"
 #include "XG_Ballon_Mesh.h"
 #include "XG_Ballon_Scaling_Form.h"
+#include "XG_Curves_Legends.h"
 #include "XG_Graph_Ballon.h"
 #include "XG_Graph_Curves.h"
 #include "XG_Picture_Form.h"
