@@ -1,15 +1,17 @@
 // Eval_Complex of a level formula and of a Filter formula over a million points against hand-written
 // std::complex code of the same arithmetic, the cost of the Escape hook alone, a formula of 20,000 bracket groups
-// (parse and evaluate, with the heap it holds and the process's peak RSS as counters), and Poly_RootsMuller on
+// (parse and evaluate, with the bytes it holds and the peak of the bytes it allocates as counters), and Poly_RootsMuller on
 // Bessel denominators with the largest root distance to Eigen's companion-matrix eigenvalues as a counter.
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
-#include <sys/resource.h>
 
 #include <Eigen/Eigenvalues>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstdlib>
+#include <new>
 #include <complex>
 #include <string>
 #include <vector>
@@ -18,6 +20,35 @@
 #include "PlatformHooks.h"
 #include "W_MathMuller.h"
 #include "W_NumParser.h"
+
+// Every operator new of the program counts the usable bytes of its block, so that a benchmark reads the bytes
+// live at a moment and their peak since it reset the peak (mallinfo2 does not see blocks that malloc maps).
+namespace {
+std::atomic<size_t> gNumParserBenchLive{0};
+std::atomic<size_t> gNumParserBenchPeak{0};
+void* CountedNew(size_t aSize) {
+  void* p = std::malloc(aSize == 0 ? 1 : aSize);
+  if (p == nullptr) throw std::bad_alloc();
+  const size_t live = gNumParserBenchLive.fetch_add(malloc_usable_size(p), std::memory_order_relaxed) +
+                      malloc_usable_size(p);
+  size_t peak = gNumParserBenchPeak.load(std::memory_order_relaxed);
+  while (live > peak && !gNumParserBenchPeak.compare_exchange_weak(peak, live, std::memory_order_relaxed)) {
+  }
+  return p;
+}
+void CountedDelete(void* p) {
+  if (p == nullptr) return;
+  gNumParserBenchLive.fetch_sub(malloc_usable_size(p), std::memory_order_relaxed);
+  std::free(p);
+}
+}  // namespace
+
+void* operator new(size_t aSize) { return CountedNew(aSize); }
+void* operator new[](size_t aSize) { return CountedNew(aSize); }
+void operator delete(void* p) noexcept { CountedDelete(p); }
+void operator delete[](void* p) noexcept { CountedDelete(p); }
+void operator delete(void* p, size_t) noexcept { CountedDelete(p); }
+void operator delete[](void* p, size_t) noexcept { CountedDelete(p); }
 
 namespace {
 
@@ -174,18 +205,20 @@ BENCHMARK(BM_ParseAndEvaluateBlock_1e5Points)->Unit(benchmark::kMillisecond);
 void BM_ManyBracketGroups(benchmark::State& state) {
   std::string text = "abs(1)";
   for (int i = 1; i < 20000; ++i) text += "+abs(1)";
-  double heapMB = 0;
+  double heldMB = 0, peakMB = 0;
   for (auto _ : state) {
-    const size_t before = mallinfo2().uordblks;
-    TNumParser p;
-    p.Interpret(text, 1);
-    benchmark::DoNotOptimize(p.Eval_Complex());
-    heapMB = (static_cast<double>(mallinfo2().uordblks) - static_cast<double>(before)) / 1048576.0;
+    const size_t before = gNumParserBenchLive.load();
+    gNumParserBenchPeak.store(before);
+    {
+      TNumParser p;
+      p.Interpret(text, 1);
+      benchmark::DoNotOptimize(p.Eval_Complex());
+      heldMB = (static_cast<double>(gNumParserBenchLive.load()) - static_cast<double>(before)) / 1048576.0;
+    }
+    peakMB = (static_cast<double>(gNumParserBenchPeak.load()) - static_cast<double>(before)) / 1048576.0;
   }
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  state.counters["heap_MB"] = heapMB;
-  state.counters["peak_rss_MB"] = usage.ru_maxrss / 1024.0;
+  state.counters["held_MB"] = heldMB;
+  state.counters["peak_MB"] = peakMB;
 }
 BENCHMARK(BM_ManyBracketGroups)->Unit(benchmark::kMillisecond);
 
