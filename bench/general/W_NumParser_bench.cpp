@@ -8,7 +8,6 @@
 
 #include <Eigen/Eigenvalues>
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <new>
@@ -21,24 +20,26 @@
 #include "W_MathMuller.h"
 #include "W_NumParser.h"
 
-// Every operator new of the program counts the usable bytes of its block, so that a benchmark reads the bytes
-// live at a moment and their peak since it reset the peak (mallinfo2 does not see blocks that malloc maps).
+// While gNumParserBenchCounting is set, every operator new and delete of the program counts the usable bytes of
+// its block, so that a benchmark reads the bytes live at a moment and their peak (mallinfo2 does not see the blocks
+// that malloc maps).  Counting is set only around one untimed pass whose blocks are all freed within it, and off
+// in the timed loops (the counting itself changes the timings of malloc several times over).
 namespace {
-std::atomic<size_t> gNumParserBenchLive{0};
-std::atomic<size_t> gNumParserBenchPeak{0};
+bool gNumParserBenchCounting = false;
+int64_t gNumParserBenchLive = 0;
+int64_t gNumParserBenchPeak = 0;
 void* CountedNew(size_t aSize) {
   void* p = std::malloc(aSize == 0 ? 1 : aSize);
   if (p == nullptr) throw std::bad_alloc();
-  const size_t live = gNumParserBenchLive.fetch_add(malloc_usable_size(p), std::memory_order_relaxed) +
-                      malloc_usable_size(p);
-  size_t peak = gNumParserBenchPeak.load(std::memory_order_relaxed);
-  while (live > peak && !gNumParserBenchPeak.compare_exchange_weak(peak, live, std::memory_order_relaxed)) {
+  if (gNumParserBenchCounting) {
+    gNumParserBenchLive += static_cast<int64_t>(malloc_usable_size(p));
+    gNumParserBenchPeak = std::max(gNumParserBenchPeak, gNumParserBenchLive);
   }
   return p;
 }
 void CountedDelete(void* p) {
   if (p == nullptr) return;
-  gNumParserBenchLive.fetch_sub(malloc_usable_size(p), std::memory_order_relaxed);
+  if (gNumParserBenchCounting) gNumParserBenchLive -= static_cast<int64_t>(malloc_usable_size(p));
   std::free(p);
 }
 }  // namespace
@@ -205,20 +206,24 @@ BENCHMARK(BM_ParseAndEvaluateBlock_1e5Points)->Unit(benchmark::kMillisecond);
 void BM_ManyBracketGroups(benchmark::State& state) {
   std::string text = "abs(1)";
   for (int i = 1; i < 20000; ++i) text += "+abs(1)";
-  double heldMB = 0, peakMB = 0;
   for (auto _ : state) {
-    const size_t before = gNumParserBenchLive.load();
-    gNumParserBenchPeak.store(before);
-    {
-      TNumParser p;
-      p.Interpret(text, 1);
-      benchmark::DoNotOptimize(p.Eval_Complex());
-      heldMB = (static_cast<double>(gNumParserBenchLive.load()) - static_cast<double>(before)) / 1048576.0;
-    }
-    peakMB = (static_cast<double>(gNumParserBenchPeak.load()) - static_cast<double>(before)) / 1048576.0;
+    TNumParser p;
+    p.Interpret(text, 1);
+    benchmark::DoNotOptimize(p.Eval_Complex());
   }
+  // One counted pass: the bytes the parser holds after the evaluation, and the peak during parse and evaluation.
+  gNumParserBenchLive = gNumParserBenchPeak = 0;
+  gNumParserBenchCounting = true;
+  double heldMB = 0;
+  {
+    TNumParser p;
+    p.Interpret(text, 1);
+    benchmark::DoNotOptimize(p.Eval_Complex());
+    heldMB = static_cast<double>(gNumParserBenchLive) / 1048576.0;
+  }
+  gNumParserBenchCounting = false;
   state.counters["held_MB"] = heldMB;
-  state.counters["peak_MB"] = peakMB;
+  state.counters["peak_MB"] = static_cast<double>(gNumParserBenchPeak) / 1048576.0;
 }
 BENCHMARK(BM_ManyBracketGroups)->Unit(benchmark::kMillisecond);
 

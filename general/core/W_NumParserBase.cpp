@@ -311,17 +311,31 @@ void TFormulaTerms::AddItem(const std::string& aTermStr, TOperatorTypes aOpType,
 
 void TFormulaTerms::Parse(const std::string& s, int32_t aDepth) {
   const size_t end = s.size();
-  // The terms go into one block, reserved once: a pass of the loop below adds at most two terms per operator,
-  // bracket, sign or j outside the brackets it consumes, and two more at the end.  Growing the block term by term
-  // would copy a long formula's terms some twenty times and touch every page of each copy.
-  size_t marks = 0;
+  // The terms go into one block, reserved once: each term stands for an operator, bracket, sign or j outside the
+  // brackets, or for a run of other characters between them (an item), so their count bounds the terms (only a
+  // doubled operator such as "**" adds a term of its own, and the block then grows).  Growing the block term by
+  // term would copy a long formula's terms some twenty times and touch every page of each copy.
+  size_t bound = 0;
   int depth = 0;
+  bool inItem = false;
   for (const char c : s) {
-    if (depth == 0 && (IsOpChar(c) || c == 'j')) ++marks;
+    if (depth > 0) {
+      if (c == '(') ++depth;
+      if (c == ')') --depth;
+      continue;
+    }
     if (c == '(') ++depth;
-    if (c == ')' && depth > 0) --depth;
+    if (IsOpChar(c) || c == 'j') {
+      ++bound;
+      inItem = false;
+    } else if (IsBlank(c) || c == ')') {
+      inItem = false;
+    } else if (!inItem) {
+      ++bound;
+      inItem = true;
+    }
   }
-  FTerms.reserve(FTerms.size() + 2 * marks + 1);
+  FTerms.reserve(FTerms.size() + bound);
   size_t pos = 0;
   auto skipBlanks = [&] {
     while (pos < end && IsBlank(s[pos])) ++pos;
@@ -457,6 +471,10 @@ void TFormulaTerms::Compile() {
             steps_.insert(steps_.end(), arg->steps_.begin(), arg->steps_.end());
             if (t.FSig != 1.0 || t.FIsImag) emit(Kind::Sign, &t);
             pushed(1);
+            // The argument runs only as part of these steps: its own value stack is given back (Compile makes it
+            // again should the argument be compiled once more).  Its steps stay: freeing those 20,000 small blocks
+            // between the growing allocations of the parent's steps made glibc's malloc several times slower.
+            std::vector<Complex>().swap(arg->values_);
           }
         } else {
           emit(Kind::Subst, &t);
