@@ -568,8 +568,8 @@ void TFormulaTerms::Compile() {
     apply(*top);
   }
   if (!stopped && nv < 1) stop(Kind::FormatError);
-  depth_ = depth;
-  endDepth_ = stopped ? 0 : nv;
+  depth_ = static_cast<int32_t>(depth);
+  endDepth_ = stopped ? 0 : static_cast<int32_t>(nv);
   steps_.shrink_to_fit();
   // As deep as the steps go, at most kMaxStack: a push beyond that raises the format error.
   values_.assign(static_cast<size_t>(std::min<int64_t>(depth, kMaxStack)), Complex{});

@@ -175,8 +175,8 @@ class TFormulaTerms {
     std::vector<Complex> values;
   };
   std::unique_ptr<BlockState> block_;
-  int64_t depth_ = 0;            // the deepest stack of the steps
-  int64_t endDepth_ = 0;         // the values left when the steps end (FValue is the bottom one)
+  int32_t depth_ = 0;     // the deepest stack of the steps (a formula text of at most 10^6 bytes pushes fewer values)
+  int32_t endDepth_ = 0;  // the values left when the steps end (FValue is the bottom one)
 };
 
 // The formulas, declared variables and filter cache of one parser.
