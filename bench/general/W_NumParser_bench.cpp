@@ -1,7 +1,8 @@
 // Eval_Complex of a level formula and of a Filter formula over a million points against hand-written
 // std::complex code of the same arithmetic, the cost of the Escape hook alone, a formula of 20,000 bracket groups
-// (parse and evaluate, with the bytes it holds and the peak of the bytes it allocates as counters), and Poly_RootsMuller on
-// Bessel denominators with the largest root distance to Eigen's companion-matrix eigenvalues as a counter.
+// (parse and evaluate, with the bytes it holds and the peak of the bytes it allocates as counters), and
+// Poly_RootsMuller on Bessel denominators with the largest root distance to Eigen's companion-matrix eigenvalues as a
+// counter.
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -9,9 +10,9 @@
 #include <Eigen/Eigenvalues>
 #include <algorithm>
 #include <cmath>
+#include <complex>
 #include <cstdlib>
 #include <new>
-#include <complex>
 #include <string>
 #include <vector>
 

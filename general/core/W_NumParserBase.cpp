@@ -147,8 +147,7 @@ TFormulaTerm::TFormulaTerm(int32_t aIndex, TSignumTypes aSignum) : FIndex(aIndex
   FIsImag = aSignum == sig_PosIm || aSignum == sig_NegIm;
 }
 
-TFormulaTerm TFormulaTerm::Create_Num_Fun(int32_t aIndex, TTermTypes aTerm, double ax,
-                                                           TSignumTypes aSignum) {
+TFormulaTerm TFormulaTerm::Create_Num_Fun(int32_t aIndex, TTermTypes aTerm, double ax, TSignumTypes aSignum) {
   TFormulaTerm t(aIndex, aSignum);
   t.FTermType = aTerm;
   if (aTerm == ter_Number) {
@@ -169,8 +168,7 @@ TFormulaTerm TFormulaTerm::Create_Op(int32_t aIndex, TOperatorTypes aOp, TSignum
   return t;
 }
 
-TFormulaTerm TFormulaTerm::Create_Const(int32_t aIndex, TFormulaTerms* aFormulaTerms,
-                                                         TSignumTypes aSignum) {
+TFormulaTerm TFormulaTerm::Create_Const(int32_t aIndex, TFormulaTerms* aFormulaTerms, TSignumTypes aSignum) {
   TFormulaTerm t(aIndex, aSignum);
   t.FTermType = ter_Const;
   t.FOpType = op_Const;
@@ -178,8 +176,7 @@ TFormulaTerm TFormulaTerm::Create_Const(int32_t aIndex, TFormulaTerms* aFormulaT
   return t;
 }
 
-TFormulaTerm TFormulaTerm::Create_ExtConst(int32_t aIndex, const Complex& aValue,
-                                                            TSignumTypes aSignum) {
+TFormulaTerm TFormulaTerm::Create_ExtConst(int32_t aIndex, const Complex& aValue, TSignumTypes aSignum) {
   TFormulaTerm t(aIndex, aSignum);
   t.FTermType = ter_ExtConst;
   t.FOpType = op_Const;
@@ -194,9 +191,8 @@ TFormulaTerm TFormulaTerm::Create_Var(int32_t aIndex, TConstTerm* aVariable, TSi
   return t;
 }
 
-TFormulaTerm TFormulaTerm::Create_Subst(int32_t aIndex, const std::string& aFStr,
-                                                         TSignumTypes aSignum, TNumParserBase* aNumParserBase,
-                                                         int32_t aDepth) {
+TFormulaTerm TFormulaTerm::Create_Subst(
+    int32_t aIndex, const std::string& aFStr, TSignumTypes aSignum, TNumParserBase* aNumParserBase, int32_t aDepth) {
   if (Trim(aFStr).empty()) throw NumParserError("Argument missing (%s)", aFStr);
   TFormulaTerm t(aIndex, aSignum);
   t.FTermType = ter_Subst;
@@ -207,8 +203,8 @@ TFormulaTerm TFormulaTerm::Create_Subst(int32_t aIndex, const std::string& aFStr
   auto part = [&](size_t end) {
     const std::string p = Trim(aFStr.substr(start, end - start));
     if (!p.empty())
-      t.FFormulaTermsList.push_back(std::make_unique<TFormulaTerms>(
-          static_cast<int32_t>(t.FFormulaTermsList.size()), p, "", aNumParserBase, aDepth));
+      t.FFormulaTermsList.push_back(std::make_unique<TFormulaTerms>(static_cast<int32_t>(t.FFormulaTermsList.size()), p,
+                                                                    "", aNumParserBase, aDepth));
   };
   for (size_t i = 0; i < aFStr.size(); ++i) {
     if (aFStr[i] == '(') ++depth;

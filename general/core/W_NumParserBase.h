@@ -59,8 +59,8 @@ class TFormulaTerm {
   static TFormulaTerm Create_Const(int32_t aIndex, TFormulaTerms* aFormulaTerms, TSignumTypes aSignum);
   static TFormulaTerm Create_ExtConst(int32_t aIndex, const Complex& aValue, TSignumTypes aSignum);
   static TFormulaTerm Create_Var(int32_t aIndex, TConstTerm* aVariable, TSignumTypes aSignum);
-  static TFormulaTerm Create_Subst(int32_t aIndex, const std::string& aFStr, TSignumTypes aSignum,
-                                   TNumParserBase* aNumParserBase, int32_t aDepth);
+  static TFormulaTerm Create_Subst(
+      int32_t aIndex, const std::string& aFStr, TSignumTypes aSignum, TNumParserBase* aNumParserBase, int32_t aDepth);
 
   bool GetConstant(Complex& aValue) const;
   bool GetVariable(Complex& aValue) const;
