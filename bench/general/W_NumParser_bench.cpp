@@ -1,16 +1,18 @@
 // Eval_Complex of a level formula and of a Filter formula over a million points against hand-written
 // std::complex code of the same arithmetic, the cost of the Escape hook alone, a formula of 20,000 bracket groups
-// (parse and evaluate, with the heap it holds and the process's peak RSS as counters), and Poly_RootsMuller on
-// Bessel denominators with the largest root distance to Eigen's companion-matrix eigenvalues as a counter.
+// (parse and evaluate, with the bytes it holds and the peak of the bytes it allocates as counters), and
+// Poly_RootsMuller on Bessel denominators with the largest root distance to Eigen's companion-matrix eigenvalues as a
+// counter.
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
-#include <sys/resource.h>
 
 #include <Eigen/Eigenvalues>
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <cstdlib>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,37 @@
 #include "PlatformHooks.h"
 #include "W_MathMuller.h"
 #include "W_NumParser.h"
+
+// While gNumParserBenchCounting is set, every operator new and delete of the program counts the usable bytes of
+// its block, so that a benchmark reads the bytes live at a moment and their peak (mallinfo2 does not see the blocks
+// that malloc maps).  Counting is set only around one untimed pass whose blocks are all freed within it, and off
+// in the timed loops (the counting itself changes the timings of malloc several times over).
+namespace {
+bool gNumParserBenchCounting = false;
+int64_t gNumParserBenchLive = 0;
+int64_t gNumParserBenchPeak = 0;
+void* CountedNew(size_t aSize) {
+  void* p = std::malloc(aSize == 0 ? 1 : aSize);
+  if (p == nullptr) throw std::bad_alloc();
+  if (gNumParserBenchCounting) {
+    gNumParserBenchLive += static_cast<int64_t>(malloc_usable_size(p));
+    gNumParserBenchPeak = std::max(gNumParserBenchPeak, gNumParserBenchLive);
+  }
+  return p;
+}
+void CountedDelete(void* p) {
+  if (p == nullptr) return;
+  if (gNumParserBenchCounting) gNumParserBenchLive -= static_cast<int64_t>(malloc_usable_size(p));
+  std::free(p);
+}
+}  // namespace
+
+void* operator new(size_t aSize) { return CountedNew(aSize); }
+void* operator new[](size_t aSize) { return CountedNew(aSize); }
+void operator delete(void* p) noexcept { CountedDelete(p); }
+void operator delete[](void* p) noexcept { CountedDelete(p); }
+void operator delete(void* p, size_t) noexcept { CountedDelete(p); }
+void operator delete[](void* p, size_t) noexcept { CountedDelete(p); }
 
 namespace {
 
@@ -174,18 +207,24 @@ BENCHMARK(BM_ParseAndEvaluateBlock_1e5Points)->Unit(benchmark::kMillisecond);
 void BM_ManyBracketGroups(benchmark::State& state) {
   std::string text = "abs(1)";
   for (int i = 1; i < 20000; ++i) text += "+abs(1)";
-  double heapMB = 0;
   for (auto _ : state) {
-    const size_t before = mallinfo2().uordblks;
     TNumParser p;
     p.Interpret(text, 1);
     benchmark::DoNotOptimize(p.Eval_Complex());
-    heapMB = (static_cast<double>(mallinfo2().uordblks) - static_cast<double>(before)) / 1048576.0;
   }
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  state.counters["heap_MB"] = heapMB;
-  state.counters["peak_rss_MB"] = usage.ru_maxrss / 1024.0;
+  // One counted pass: the bytes the parser holds after the evaluation, and the peak during parse and evaluation.
+  gNumParserBenchLive = gNumParserBenchPeak = 0;
+  gNumParserBenchCounting = true;
+  double heldMB = 0;
+  {
+    TNumParser p;
+    p.Interpret(text, 1);
+    benchmark::DoNotOptimize(p.Eval_Complex());
+    heldMB = static_cast<double>(gNumParserBenchLive) / 1048576.0;
+  }
+  gNumParserBenchCounting = false;
+  state.counters["held_MB"] = heldMB;
+  state.counters["peak_MB"] = static_cast<double>(gNumParserBenchPeak) / 1048576.0;
 }
 BENCHMARK(BM_ManyBracketGroups)->Unit(benchmark::kMillisecond);
 

@@ -147,68 +147,64 @@ TFormulaTerm::TFormulaTerm(int32_t aIndex, TSignumTypes aSignum) : FIndex(aIndex
   FIsImag = aSignum == sig_PosIm || aSignum == sig_NegIm;
 }
 
-std::unique_ptr<TFormulaTerm> TFormulaTerm::Create_Num_Fun(int32_t aIndex, TTermTypes aTerm, double ax,
-                                                           TSignumTypes aSignum) {
-  auto t = std::make_unique<TFormulaTerm>(aIndex, aSignum);
-  t->FTermType = aTerm;
+TFormulaTerm TFormulaTerm::Create_Num_Fun(int32_t aIndex, TTermTypes aTerm, double ax, TSignumTypes aSignum) {
+  TFormulaTerm t(aIndex, aSignum);
+  t.FTermType = aTerm;
   if (aTerm == ter_Number) {
-    t->FOpType = op_Number;
-    if (t->FIsImag)
-      t->FValue = Complex{0.0, ax * t->FSig};
+    t.FOpType = op_Number;
+    if (t.FIsImag)
+      t.FValue = Complex{0.0, ax * t.FSig};
     else
-      t->FValue = Complex{ax * t->FSig, 0.0};
+      t.FValue = Complex{ax * t.FSig, 0.0};
   } else {
-    t->FOpType = op_Fun;
+    t.FOpType = op_Fun;
   }
   return t;
 }
 
-std::unique_ptr<TFormulaTerm> TFormulaTerm::Create_Op(int32_t aIndex, TOperatorTypes aOp, TSignumTypes aSignum) {
-  auto t = std::make_unique<TFormulaTerm>(aIndex, aSignum);
-  t->FOpType = aOp;
+TFormulaTerm TFormulaTerm::Create_Op(int32_t aIndex, TOperatorTypes aOp, TSignumTypes aSignum) {
+  TFormulaTerm t(aIndex, aSignum);
+  t.FOpType = aOp;
   return t;
 }
 
-std::unique_ptr<TFormulaTerm> TFormulaTerm::Create_Const(int32_t aIndex, TFormulaTerms* aFormulaTerms,
-                                                         TSignumTypes aSignum) {
-  auto t = std::make_unique<TFormulaTerm>(aIndex, aSignum);
-  t->FTermType = ter_Const;
-  t->FOpType = op_Const;
-  t->FFormulaTerms_Ref = aFormulaTerms;
+TFormulaTerm TFormulaTerm::Create_Const(int32_t aIndex, TFormulaTerms* aFormulaTerms, TSignumTypes aSignum) {
+  TFormulaTerm t(aIndex, aSignum);
+  t.FTermType = ter_Const;
+  t.FOpType = op_Const;
+  t.FFormulaTerms_Ref = aFormulaTerms;
   return t;
 }
 
-std::unique_ptr<TFormulaTerm> TFormulaTerm::Create_ExtConst(int32_t aIndex, const Complex& aValue,
-                                                            TSignumTypes aSignum) {
-  auto t = std::make_unique<TFormulaTerm>(aIndex, aSignum);
-  t->FTermType = ter_ExtConst;
-  t->FOpType = op_Const;
-  t->FValue = aValue;
+TFormulaTerm TFormulaTerm::Create_ExtConst(int32_t aIndex, const Complex& aValue, TSignumTypes aSignum) {
+  TFormulaTerm t(aIndex, aSignum);
+  t.FTermType = ter_ExtConst;
+  t.FOpType = op_Const;
+  t.FValue = aValue;
   return t;
 }
 
-std::unique_ptr<TFormulaTerm> TFormulaTerm::Create_Var(int32_t aIndex, TConstTerm* aVariable, TSignumTypes aSignum) {
-  auto t = std::make_unique<TFormulaTerm>(aIndex, aSignum);
-  t->FOpType = op_Var;
-  t->FConstTerm_Variable = aVariable;
+TFormulaTerm TFormulaTerm::Create_Var(int32_t aIndex, TConstTerm* aVariable, TSignumTypes aSignum) {
+  TFormulaTerm t(aIndex, aSignum);
+  t.FOpType = op_Var;
+  t.FConstTerm_Variable = aVariable;
   return t;
 }
 
-std::unique_ptr<TFormulaTerm> TFormulaTerm::Create_Subst(int32_t aIndex, const std::string& aFStr,
-                                                         TSignumTypes aSignum, TNumParserBase* aNumParserBase,
-                                                         int32_t aDepth) {
+TFormulaTerm TFormulaTerm::Create_Subst(
+    int32_t aIndex, const std::string& aFStr, TSignumTypes aSignum, TNumParserBase* aNumParserBase, int32_t aDepth) {
   if (Trim(aFStr).empty()) throw NumParserError("Argument missing (%s)", aFStr);
-  auto t = std::make_unique<TFormulaTerm>(aIndex, aSignum);
-  t->FTermType = ter_Subst;
-  t->FOpType = op_Subst;
+  TFormulaTerm t(aIndex, aSignum);
+  t.FTermType = ter_Subst;
+  t.FOpType = op_Subst;
   // Split at the commas outside inner brackets.
   int depth = 0;
   size_t start = 0;
   auto part = [&](size_t end) {
     const std::string p = Trim(aFStr.substr(start, end - start));
     if (!p.empty())
-      t->FFormulaTermsList.push_back(std::make_unique<TFormulaTerms>(
-          static_cast<int32_t>(t->FFormulaTermsList.size()), p, "", aNumParserBase, aDepth));
+      t.FFormulaTermsList.push_back(std::make_unique<TFormulaTerms>(static_cast<int32_t>(t.FFormulaTermsList.size()), p,
+                                                                    "", aNumParserBase, aDepth));
   };
   for (size_t i = 0; i < aFStr.size(); ++i) {
     if (aFStr[i] == '(') ++depth;
@@ -219,8 +215,8 @@ std::unique_ptr<TFormulaTerm> TFormulaTerm::Create_Subst(int32_t aIndex, const s
     }
   }
   part(aFStr.size());
-  if (t->FFormulaTermsList.empty())
-    t->FFormulaTermsList.push_back(std::make_unique<TFormulaTerms>(0, aFStr, "", aNumParserBase, aDepth));
+  if (t.FFormulaTermsList.empty())
+    t.FFormulaTermsList.push_back(std::make_unique<TFormulaTerms>(0, aFStr, "", aNumParserBase, aDepth));
   return t;
 }
 
@@ -251,6 +247,8 @@ TFormulaTerms::TFormulaTerms(int32_t aIndex, const std::string& aFStr, const std
   // Nesting is bounded before any recursion, so deep input cannot exhaust the stack.
   if (aDepth == 0 && MaxNesting(aFStr) > kMaxNesting) throw NumParserError("Format error (%s)", FNameStr);
   Parse(aFStr, aDepth);
+  // The reserve of Parse is an upper bound; a long formula gives back what it did not use.
+  if (FTerms.capacity() > 1024 && FTerms.capacity() - FTerms.size() > FTerms.size() / 8) FTerms.shrink_to_fit();
 }
 
 void TFormulaTerms::SetConstName(const std::string& aNameStr) {
@@ -309,6 +307,31 @@ void TFormulaTerms::AddItem(const std::string& aTermStr, TOperatorTypes aOpType,
 
 void TFormulaTerms::Parse(const std::string& s, int32_t aDepth) {
   const size_t end = s.size();
+  // The terms go into one block, reserved once: each term stands for an operator, bracket, sign or j outside the
+  // brackets, or for a run of other characters between them (an item), so their count bounds the terms (only a
+  // doubled operator such as "**" adds a term of its own, and the block then grows).  Growing the block term by
+  // term would copy a long formula's terms some twenty times and touch every page of each copy.
+  size_t bound = 0;
+  int depth = 0;
+  bool inItem = false;
+  for (const char c : s) {
+    if (depth > 0) {
+      if (c == '(') ++depth;
+      if (c == ')') --depth;
+      continue;
+    }
+    if (c == '(') ++depth;
+    if (IsOpChar(c) || c == 'j') {
+      ++bound;
+      inItem = false;
+    } else if (IsBlank(c) || c == ')') {
+      inItem = false;
+    } else if (!inItem) {
+      ++bound;
+      inItem = true;
+    }
+  }
+  FTerms.reserve(FTerms.size() + bound);
   size_t pos = 0;
   auto skipBlanks = [&] {
     while (pos < end && IsBlank(s[pos])) ++pos;
@@ -408,8 +431,10 @@ void TFormulaTerms::Compile() {
     step.kind = k;
     step.args = args;
     step.term = t;
-    step.owner = this;
-    step.value = value;
+    if (value != nullptr)
+      step.value = value;
+    else
+      step.owner = this;
     if (value != nullptr && k != Kind::Number) {
       step.sig = t->FSig;
       step.imag = t->FIsImag;
@@ -442,6 +467,10 @@ void TFormulaTerms::Compile() {
             steps_.insert(steps_.end(), arg->steps_.begin(), arg->steps_.end());
             if (t.FSig != 1.0 || t.FIsImag) emit(Kind::Sign, &t);
             pushed(1);
+            // The argument runs only as part of these steps: its own value stack is given back (Compile makes it
+            // again should the argument be compiled once more).  Its steps stay: freeing those 20,000 small blocks
+            // between the growing allocations of the parent's steps made glibc's malloc several times slower.
+            std::vector<Complex>().swap(arg->values_);
           }
         } else {
           emit(Kind::Subst, &t);
@@ -487,9 +516,8 @@ void TFormulaTerms::Compile() {
     }
   };
   if (FTerms.empty()) stop(Kind::FormatError);
-  for (const auto& term : FTerms) {
+  for (const TFormulaTerm& t : FTerms) {
     if (stopped) break;
-    const TFormulaTerm& t = *term;
     switch (t.FOpType) {
       case op_Number:
         emit(Kind::Number, &t, 0, &t.FValue);
@@ -536,8 +564,9 @@ void TFormulaTerms::Compile() {
     apply(*top);
   }
   if (!stopped && nv < 1) stop(Kind::FormatError);
-  depth_ = depth;
-  endDepth_ = stopped ? 0 : nv;
+  depth_ = static_cast<int32_t>(depth);
+  endDepth_ = stopped ? 0 : static_cast<int32_t>(nv);
+  steps_.shrink_to_fit();
   // As deep as the steps go, at most kMaxStack: a push beyond that raises the format error.
   values_.assign(static_cast<size_t>(std::min<int64_t>(depth, kMaxStack)), Complex{});
 }
@@ -865,17 +894,18 @@ std::unique_ptr<TFormulaTerms> TFormulaTerms::Clone(TNumParserBase* aParser) con
   f->FNameStr = FNameStr;
   f->FValue = FValue;
   f->FNumParser = aParser;
-  for (const auto& t : FTerms) {
-    auto c = std::make_unique<TFormulaTerm>(t->FIndex, sig_PosRe);
-    c->FTermType = t->FTermType;
-    c->FValue = t->FValue;
-    c->FIsImag = t->FIsImag;
-    c->FSig = t->FSig;
-    c->FOpType = t->FOpType;
-    for (const auto& a : t->FFormulaTermsList) c->FFormulaTermsList.push_back(a->Clone(aParser));
+  f->FTerms.reserve(FTerms.size());
+  for (const TFormulaTerm& t : FTerms) {
+    TFormulaTerm c(t.FIndex, sig_PosRe);
+    c.FTermType = t.FTermType;
+    c.FValue = t.FValue;
+    c.FIsImag = t.FIsImag;
+    c.FSig = t.FSig;
+    c.FOpType = t.FOpType;
+    for (const auto& a : t.FFormulaTermsList) c.FFormulaTermsList.push_back(a->Clone(aParser));
     // The references keep the source's objects until ResolveLinks swaps them for the copies with the same index.
-    c->FFormulaTerms_Ref = t->FFormulaTerms_Ref;
-    c->FConstTerm_Variable = t->FConstTerm_Variable;
+    c.FFormulaTerms_Ref = t.FFormulaTerms_Ref;
+    c.FConstTerm_Variable = t.FConstTerm_Variable;
     f->FTerms.push_back(std::move(c));
   }
   return f;
@@ -883,11 +913,11 @@ std::unique_ptr<TFormulaTerms> TFormulaTerms::Clone(TNumParserBase* aParser) con
 
 void TFormulaTerms::ResolveLinks(TNumParserBase& aParser) {
   steps_.clear();
-  for (auto& t : FTerms) {
-    if (t->FFormulaTerms_Ref != nullptr) t->FFormulaTerms_Ref = aParser.GetFormulaByIndex(t->FFormulaTerms_Ref->FIndex);
-    if (t->FConstTerm_Variable != nullptr)
-      t->FConstTerm_Variable = aParser.GetVariableByIndex(t->FConstTerm_Variable->FIndex);
-    for (auto& a : t->FFormulaTermsList) a->ResolveLinks(aParser);
+  for (TFormulaTerm& t : FTerms) {
+    if (t.FFormulaTerms_Ref != nullptr) t.FFormulaTerms_Ref = aParser.GetFormulaByIndex(t.FFormulaTerms_Ref->FIndex);
+    if (t.FConstTerm_Variable != nullptr)
+      t.FConstTerm_Variable = aParser.GetVariableByIndex(t.FConstTerm_Variable->FIndex);
+    for (auto& a : t.FFormulaTermsList) a->ResolveLinks(aParser);
   }
 }
 

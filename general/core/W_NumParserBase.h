@@ -54,28 +54,27 @@ class TFormulaTerms;
 class TFormulaTerm {
  public:
   TFormulaTerm(int32_t aIndex, TSignumTypes aSignum);
-  static std::unique_ptr<TFormulaTerm> Create_Num_Fun(int32_t aIndex, TTermTypes aTerm, double ax,
-                                                      TSignumTypes aSignum);
-  static std::unique_ptr<TFormulaTerm> Create_Op(int32_t aIndex, TOperatorTypes aOp, TSignumTypes aSignum);
-  static std::unique_ptr<TFormulaTerm> Create_Const(int32_t aIndex, TFormulaTerms* aFormulaTerms,
-                                                    TSignumTypes aSignum);
-  static std::unique_ptr<TFormulaTerm> Create_ExtConst(int32_t aIndex, const Complex& aValue, TSignumTypes aSignum);
-  static std::unique_ptr<TFormulaTerm> Create_Var(int32_t aIndex, TConstTerm* aVariable, TSignumTypes aSignum);
-  static std::unique_ptr<TFormulaTerm> Create_Subst(int32_t aIndex, const std::string& aFStr, TSignumTypes aSignum,
-                                                    TNumParserBase* aNumParserBase, int32_t aDepth);
+  static TFormulaTerm Create_Num_Fun(int32_t aIndex, TTermTypes aTerm, double ax, TSignumTypes aSignum);
+  static TFormulaTerm Create_Op(int32_t aIndex, TOperatorTypes aOp, TSignumTypes aSignum);
+  static TFormulaTerm Create_Const(int32_t aIndex, TFormulaTerms* aFormulaTerms, TSignumTypes aSignum);
+  static TFormulaTerm Create_ExtConst(int32_t aIndex, const Complex& aValue, TSignumTypes aSignum);
+  static TFormulaTerm Create_Var(int32_t aIndex, TConstTerm* aVariable, TSignumTypes aSignum);
+  static TFormulaTerm Create_Subst(
+      int32_t aIndex, const std::string& aFStr, TSignumTypes aSignum, TNumParserBase* aNumParserBase, int32_t aDepth);
 
   bool GetConstant(Complex& aValue) const;
   bool GetVariable(Complex& aValue) const;
 
-  int32_t FIndex = 0;
-  TTermTypes FTermType = ter_nix;
+  // The fields in an order without padding: a formula holds its terms side by side (a term is 80 bytes).
   Complex FValue;
-  bool FIsImag = false;
   double FSig = 1.0;
-  TOperatorTypes FOpType = op_nix;
   std::vector<std::unique_ptr<TFormulaTerms>> FFormulaTermsList;  // argument formulas of a bracket group
   TFormulaTerms* FFormulaTerms_Ref = nullptr;                       // not owned
   TConstTerm* FConstTerm_Variable = nullptr;                        // not owned
+  int32_t FIndex = 0;
+  TTermTypes FTermType = ter_nix;
+  TOperatorTypes FOpType = op_nix;
+  bool FIsImag = false;
 };
 
 // One parsed formula with its last value.  The order in which its terms are pushed and applied depends on the terms
@@ -128,12 +127,13 @@ class TFormulaTerms {
   std::string FNameStr;
   Complex FValue;
   TNumParserBase* FNumParser = nullptr;  // the owning parser, not owned
-  std::vector<std::unique_ptr<TFormulaTerm>> FTerms;
+  // The terms by value, in one block: the terms are not moved once the formula is parsed (the steps point to them).
+  std::vector<TFormulaTerm> FTerms;
 
  private:
   TFormulaTerms() = default;
   void Parse(const std::string& aFStr, int32_t aDepth);
-  void Append(std::unique_ptr<TFormulaTerm> t) { FTerms.push_back(std::move(t)); }
+  void Append(TFormulaTerm&& t) { FTerms.push_back(std::move(t)); }
   void AppendSign(TSignumTypes aSignum);
   // One step of the evaluation: push a value, apply an operator term, or raise a structural error.
   struct EvalStep {
@@ -154,13 +154,16 @@ class TFormulaTerms {
       OperatorError,
       ReferenceError
     };
+    // 32 bytes: a formula of many terms holds a few steps per term.
     Kind kind = Kind::FormatError;
     bool imag = false;  // Number, Const, Var: the push's imaginary flag and factor
     int32_t args = 0;   // FunN: the values it takes
     double sig = 1.0;
-    const Complex* value = nullptr;        // Number, Const, Var: the value pushed
-    const TFormulaTerm* term = nullptr;    // the term pushed or applied
-    const TFormulaTerms* owner = nullptr;  // the formula whose name the errors of the step carry
+    union {
+      const Complex* value = nullptr;  // Number, Const, Var: the value pushed
+      const TFormulaTerms* owner;      // every other step: the formula whose name the errors of the step carry
+    };
+    const TFormulaTerm* term = nullptr;  // the term pushed or applied
   };
   void Compile();
   std::vector<EvalStep> steps_;  // empty until the first Evaluate
@@ -172,8 +175,8 @@ class TFormulaTerms {
     std::vector<Complex> values;
   };
   std::unique_ptr<BlockState> block_;
-  int64_t depth_ = 0;            // the deepest stack of the steps
-  int64_t endDepth_ = 0;         // the values left when the steps end (FValue is the bottom one)
+  int32_t depth_ = 0;     // the deepest stack of the steps (a formula text of at most 10^6 bytes pushes fewer values)
+  int32_t endDepth_ = 0;  // the values left when the steps end (FValue is the bottom one)
 };
 
 // The formulas, declared variables and filter cache of one parser.

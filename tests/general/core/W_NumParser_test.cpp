@@ -204,6 +204,34 @@ TEST(W_NumParser, DeepBracketsRaiseInsteadOfOverflowing) {
   std::string ok = std::string(200, '(') + "1" + std::string(200, ')');
   EXPECT_EQ(Eval(ok).x, 1.0);
   EXPECT_EQ(ErrorOf<ENumParser>("(" + ok + ")"), "Formula: Format error ($_0)");
+  // Balanced nesting 10^5 deep, and 10^5 closing brackets first: errors, no crash.
+  EXPECT_EQ(ErrorOf<ENumParser>(std::string(100000, '(') + "1" + std::string(100000, ')')),
+            "Formula: Format error ($_0)");
+  EXPECT_FALSE(ErrorOf<ENumParser>(std::string(100000, ')') + "1").empty());
+}
+
+TEST(W_NumParser, ManyBracketGroupsWithAVariableCopiedAndByBlock) {
+  // 20,000 groups over a variable, evaluated point by point, by block, and through a copy of the parser (whose
+  // terms are copies of the source's, re-linked to its own variable).
+  std::string text = "r=abs(x)";
+  for (int i = 1; i < 20000; ++i) text += "+abs(x)";
+  text += "; r*2";
+  TNumParser p;
+  p.MakeVariables("x");
+  p.Interpret(text, 1);
+  p.SetVariable("x", -0.5);
+  EXPECT_EQ(p.Eval_Complex().x, 20000.0);
+  TNumParser q;
+  q.Assign(p);
+  q.SetVariable("x", 0.25);
+  EXPECT_EQ(q.Eval_Complex().x, 10000.0);
+  const Complex xs[3] = {{1.0, 0.0}, {-2.0, 0.0}, {0.0, 0.125}};
+  const Complex* columns[1] = {xs};
+  Complex out[3];
+  p.Eval_ComplexBlock(columns, 1, 3, out);
+  EXPECT_EQ(out[0].x, 40000.0);
+  EXPECT_EQ(out[1].x, 80000.0);
+  EXPECT_EQ(out[2].x, 5000.0);
 }
 
 TEST(W_NumParser, ManyBracketGroupsAndTheTextLimit) {
