@@ -160,6 +160,26 @@ void GlobalTextInterp(const TDatInterpreterRec& interp, Lines& StringLines) {
   StringLines.resize(keep);
 }
 
+// Interprets a line that is not a plain number line with the state the line before reached (date format, prefix
+// and identifiers, the block identifiers found so far) and moves that state on to the line after it.
+void InterpretStatefulLine(TDatLineStrings& line,
+                           const std::string& text,
+                           const TDatIntTokenTypeStrs& tokens,
+                           TDatDateTimeFormatRec& format,
+                           std::shared_ptr<const TDatLineStrings::IdentState>& identState,
+                           TDatBlockIndentSet& done) {
+  try {
+    line.InterpretLine_General(text, tokens);
+  } catch (const Exception&) {
+    // The interpreter refuses only keyword lines; such a line fails the reading of the settings it belongs to.
+    throw Exception(line.IsIntToken_Header() ? kHeaderFailure : kSettingsFailure);
+  }
+  format = line.Get_DateTimeFormat();
+  identState = line.Get_IdentState();
+  done = TDatBlockIndentSet::FromBits(done.Bits() | line.FBlockIdentifiers.Bits());
+  Normalize_BlockIndentSet(done);
+}
+
 }  // namespace dt_ctrl_import
 
 void TDatCtrlImport::Apply_GlobalTextInterp(DatTextLines& StringLines) const {
@@ -202,16 +222,7 @@ void TDatCtrlImport::InterpretLines(const DatTextLines& StringLines, TDatLineStr
       Lines.push_back(std::move(line));
       continue;
     }
-    try {
-      line->InterpretLine_General(s.Text, FIntTokens);
-    } catch (const Exception&) {
-      // The interpreter refuses only keyword lines; such a line fails the reading of the settings it belongs to.
-      throw Exception(line->IsIntToken_Header() ? dt_ctrl_import::kHeaderFailure : dt_ctrl_import::kSettingsFailure);
-    }
-    format = line->Get_DateTimeFormat();
-    identState = line->Get_IdentState();
-    done = TDatBlockIndentSet::FromBits(done.Bits() | line->FBlockIdentifiers.Bits());
-    Normalize_BlockIndentSet(done);
+    dt_ctrl_import::InterpretStatefulLine(*line, s.Text, FIntTokens, format, identState, done);
     Lines.push_back(std::move(line));
   }
   Set_IdentModifiers(identState->DatasetDesc, identState->BlockIdentifiers);
@@ -238,19 +249,16 @@ void TDatCtrlImport::InterpretLines(const DatTextViews& StringLines,
       const std::string_view text = StringLines[i].Text;
       TDatPlainLine& p = plain[i];
       const std::size_t before = values.size();
-      if (!Read_PlainNumberLine(text, values)) {
+      p.ValueStart = static_cast<int64_t>(before);
+      p.TextStart = text.data() - aStore->Text.data();
+      p.Number = StringLines[i].Number;
+      if (Read_PlainNumberLine(text, values)) {
+        p.NumValues = static_cast<int32_t>(values.size() - before);
+      } else {
         // A blank line (what the interpreter trims away entirely) is kept as one too.
         p.Blank = std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) <= ' '; });
         p.NumValues = p.Blank ? 0 : kNotPlain;
-        p.TextStart = text.data() - aStore->Text.data();
-        p.Number = StringLines[i].Number;
-        p.ValueStart = static_cast<int64_t>(before);
-        continue;
       }
-      p.ValueStart = static_cast<int64_t>(before);
-      p.NumValues = static_cast<int32_t>(values.size() - before);
-      p.TextStart = text.data() - aStore->Text.data();
-      p.Number = StringLines[i].Number;
     }
     const std::lock_guard<std::mutex> lock(chunkMutex);
     chunkFirst.push_back(first);
@@ -305,16 +313,7 @@ void TDatCtrlImport::InterpretLines(const DatTextViews& StringLines,
     auto line = std::make_unique<TDatLineStrings>(s.Number);
     line->Set_DateTimeFormat(format);
     line->Set_IdentState(identState, done);
-    try {
-      line->InterpretLine_General(std::string(s.Text), FIntTokens);
-    } catch (const Exception&) {
-      // The interpreter refuses only keyword lines; such a line fails the reading of the settings it belongs to.
-      throw Exception(line->IsIntToken_Header() ? dt_ctrl_import::kHeaderFailure : dt_ctrl_import::kSettingsFailure);
-    }
-    format = line->Get_DateTimeFormat();
-    identState = line->Get_IdentState();
-    done = TDatBlockIndentSet::FromBits(done.Bits() | line->FBlockIdentifiers.Bits());
-    Normalize_BlockIndentSet(done);
+    dt_ctrl_import::InterpretStatefulLine(*line, std::string(s.Text), FIntTokens, format, identState, done);
     stateIndex = -1;
     entry = TDatPlainLine{};
     entry.Number = s.Number;
