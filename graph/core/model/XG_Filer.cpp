@@ -978,12 +978,24 @@ void Load_GraphFileBytes(GraphFileTarget& aGraph, const uint8_t* aData, std::siz
     trial->StreamReader(*streamer, false);
     streamer->ReadEnd();
   }
+  // The window's graph reads with identities where the trial did not and then resolves its links (AfterLoad), so
+  // either can still fail; it then gets its own state back from a copy of its stream taken first.
+  const std::unique_ptr<TWStreamer> kept = TWStreamer::Create_Memory();
+  aGraph.StreamWriter(*kept);
   auto streamer = xg_filer::ViewOf(aData, aSize);
   xg_filer::ReadGraphFileHeader(*streamer, windowType);
-  aGraph.Clear();
-  aGraph.StreamReader(*streamer, true);
-  streamer->ReadEnd();
-  aGraph.AfterLoad();
+  try {
+    aGraph.Clear();
+    aGraph.StreamReader(*streamer, true);
+    streamer->ReadEnd();
+    aGraph.AfterLoad();
+  } catch (...) {
+    auto restore = xg_filer::ViewOf(kept->Memory(), kept->Size());
+    aGraph.Clear();
+    aGraph.StreamReader(*restore, true);
+    aGraph.AfterLoad();
+    throw;
+  }
   aGraph.UpdateGraph();
 }
 
