@@ -37,14 +37,6 @@ constexpr int32_t kSimulCurveTagBase = 1000;
 
 const TDataPropRec kSimulDataProps{dom_Other, dbl_Sound_Pressure, 1.0};
 
-// Style spacings (millimetres, inches or pixels) that a layout can turn into pixel counts.
-bool Simul_SpacingIsSane(const TStyleSpacingRec& R) {
-  constexpr double kMax = 10000.0;
-  for (double v : {R.Spacer, R.NumLegLeft, R.NumLegRight, R.ContourLevelLegendWidth, R.Top, R.Bottom})
-    if (!std::isfinite(v) || std::fabs(v) > kMax) return false;
-  return R.BallonGridSpacing >= -kMax && R.BallonGridSpacing <= kMax;
-}
-
 // While alive, the graph's own changes do not mark the project modified.  The graph also skips rendering then
 // (as while a stream is read), so the page renders afterwards, outside such a scope.
 class SimulQuietGraph {
@@ -233,9 +225,6 @@ class TSimulGraphs_Real : public TSimulGraphs {
     try {
       FContour->StreamReader(S, true);
       FCurve->StreamReader(S, true);
-      // Spacings beyond any screen are damage (the layout would turn them into pixel counts).
-      for (TWGraph_Base* g : {static_cast<TWGraph_Base*>(FContour), static_cast<TWGraph_Base*>(FCurve)})
-        if (!Simul_SpacingIsSane(g->StyleLayout().FSpacing)) throw EBrokenStream();
     } catch (...) {
       // A damaged block leaves nothing of itself in the graphs' styles: the page starts from fresh ones.
       FContour->StyleLayout().Init_Base();

@@ -545,6 +545,13 @@ void StreamReader_StyleSpacingRec(TStyleSpacingRec& aRec, TWStreamer& aStreamer)
   aStreamer.ReadZahl(aRec.ContourLevelLegendWidth);
   aStreamer.ReadInt(aRec.BallonGridSpacing, 2);
   aStreamer.ReadEnd();
+  // Spacings (millimetres, inches or pixels) beyond any screen are damage: a layout turns them into pixel counts.
+  constexpr double kMaxSpacing = 10000.0;
+  for (double v :
+       {aRec.Spacer, aRec.NumLegLeft, aRec.NumLegRight, aRec.ContourLevelLegendWidth, aRec.Top, aRec.Bottom}) {
+    if (!std::isfinite(v) || std::fabs(v) > kMaxSpacing) throw EBrokenStream();
+  }
+  if (aRec.BallonGridSpacing < -kMaxSpacing || aRec.BallonGridSpacing > kMaxSpacing) throw EBrokenStream();
 }
 
 void StreamWriter_StyleGraphFontRec(const TStyleGraphFontRec& aRec, TWStreamer& aStreamer) {

@@ -5,10 +5,12 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -573,6 +575,39 @@ TEST(XGFiler, PreviousRangeCountsAreClamped) {
     for (int i = 0; i < kAxisPrevRangeCount; ++i) {
       const TMinMaxRec expected = i < c.expectRead ? TMinMaxRec{1.0 + i, 2.0 + i} : TMinMaxRec{};
       EXPECT_EQ(arr[static_cast<std::size_t>(i)], expected) << i;
+    }
+  }
+}
+
+// A layout turns spacings into pixel counts: values beyond any screen, or not numbers at all, are damage.
+TEST(XGFiler, SpacingsBeyondAnyScreenAreBrokenStreams) {
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    double top;
+    int32_t grid;
+    bool broken;
+  };
+  for (const Case c : {Case{40, 5, false}, Case{-10000, 10000, false}, Case{std::nan(""), 5, true}, Case{inf, 5, true},
+                       Case{-inf, 5, true}, Case{10000.5, 5, true}, Case{1e300, 5, true}, Case{40, 10001, true},
+                       Case{40, -10001, true}}) {
+    SCOPED_TRACE(c.top);
+    TStyleSpacingRec spacing{.Units = mu_Millimeter,
+                             .Spacer = 1,
+                             .NumLegLeft = 2,
+                             .NumLegRight = 3,
+                             .ContourLevelLegendWidth = 4,
+                             .BallonGridSpacing = c.grid,
+                             .Top = c.top,
+                             .Bottom = 5};
+    auto w = TWStreamer::Create_Memory();
+    StreamWriter_StyleSpacingRec(spacing, *w);
+    w->Reset();
+    TStyleSpacingRec read{};
+    if (c.broken) {
+      EXPECT_THROW(StreamReader_StyleSpacingRec(read, *w), EBrokenStream);
+    } else {
+      StreamReader_StyleSpacingRec(read, *w);
+      EXPECT_TRUE(IsEqual_StyleSpacingRec(read, spacing));
     }
   }
 }
