@@ -639,6 +639,10 @@ bool TBallonData::Get_TriOfCoord(const T3Vector& aCoord, int32_t& aTriIndex, TTr
                  m.a12 * aCoord.x + m.a22 * aCoord.y + m.a32 * aCoord.z,
                  m.a13 * aCoord.x + m.a23 * aCoord.y + m.a33 * aCoord.z};
   }
+  // Scaled to a largest component of 1 as the hit test scales it: the length of a huge direction would overflow
+  // and put every such direction on the equator's cells.
+  const double big = std::max({std::fabs(d.x), std::fabs(d.y), std::fabs(d.z)});
+  if (big > 0 && std::isfinite(big)) d = Vec3_Div(d, big);
   const double len = Vec3_Length(d);
   if (FNumOrgTriangles == 0 || !(len > 1e-300) || !Ballon_IsFinite(d))
     return Get_TriOfCoord_Scan(aCoord, aTriIndex = -1, aTri);

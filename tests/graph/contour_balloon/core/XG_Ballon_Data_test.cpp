@@ -264,6 +264,12 @@ TEST(BalloonData, TriangleOfADirectionMatchesAPlainRayTest) {
     int32_t scanned = -1;
     b.Get_TriOfCoord_Scan(d, scanned, coords);
     EXPECT_EQ(found, scanned);
+    // A direction is its own multiples: a huge one (whose length overflows) and a tiny one find the same.
+    for (const double scale : {1e300, 1e-300}) {
+      int32_t scaled = -1;
+      b.Get_TriOfCoord(Vec3_Scale(d, scale), scaled, coords);
+      EXPECT_EQ(scaled, found) << scale;
+    }
     b.Get_TriOfCoord(d, hint, coords);
     ASSERT_GE(found, 0);
     ASSERT_GE(hint, 0);
