@@ -341,16 +341,7 @@ void TForm_ContourRange::Setup_StepControls(int32_t aPage) {
   const crf::InternalHold hold(FIsInternal);
   const TGraphRangeRec re = Get_RE(aPage);
   AxisPage& p = FPages.at(static_cast<std::size_t>(aPage));
-  Setup_StepLabelAndCombo(re.AxisType, p.Label_Step, p.Combo_StepLog);
-  if (!IsRatioAxisType(re.AxisType) && !IsDecadeAxisType(re.AxisType) && !IsOctaveAxisType(re.AxisType))
-    p.Label_Step->setText(QStringLiteral("Step size"));
-  const bool useCombo = IsDecadeAxisType(re.AxisType) || IsOctaveAxisType(re.AxisType);
-  p.Combo_StepLog->setVisible(useCombo);
-  p.NEd_Step->setVisible(!useCombo);
-  const bool manual = re.Step.RoundingMode != TRoundingModeTypes::rmt_Auto;
-  p.Combo_StepLog->setEnabled(useCombo && manual);
-  p.NEd_Step->setEnabled(!useCombo && manual);
-  Set_StepEditOrCombo(re, p.NEd_Step, p.Combo_StepLog);
+  Setup_RangeStepControls(re, p);
 }
 
 void TForm_ContourRange::Load_RangeInfo() {

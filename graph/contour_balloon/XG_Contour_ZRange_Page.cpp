@@ -227,10 +227,7 @@ void TFrame_ZRange::Load_Edits() {
   Load_RangeInfo();
 }
 
-void TFrame_ZRange::Setup_StepControls() {
-  const zrp::HoldInternal hold(FIsInternal);
-  const TGraphRangeRec re = Get_RE();
-  TRangeAxisControls& p = FCtrls;
+void Setup_RangeStepControls(const TGraphRangeRec& re, TRangeAxisControls& p) {
   Setup_StepLabelAndCombo(re.AxisType, p.Label_Step, p.Combo_StepLog);
   if (!IsRatioAxisType(re.AxisType) && !IsDecadeAxisType(re.AxisType) && !IsOctaveAxisType(re.AxisType))
     p.Label_Step->setText(QStringLiteral("Step size"));
@@ -241,6 +238,13 @@ void TFrame_ZRange::Setup_StepControls() {
   p.Combo_StepLog->setEnabled(useCombo && manual);
   p.NEd_Step->setEnabled(!useCombo && manual);
   Set_StepEditOrCombo(re, p.NEd_Step, p.Combo_StepLog);
+}
+
+void TFrame_ZRange::Setup_StepControls() {
+  const zrp::HoldInternal hold(FIsInternal);
+  const TGraphRangeRec re = Get_RE();
+  TRangeAxisControls& p = FCtrls;
+  Setup_RangeStepControls(re, p);
 }
 
 void TFrame_ZRange::Load_RangeInfo() {

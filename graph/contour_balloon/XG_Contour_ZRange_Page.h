@@ -61,6 +61,8 @@ TMTNEdit* Create_RangeNumberEdit(QWidget* aParent, double aMin, double aMax);
 // the z pages' fourth maximizing button) and places them in aTab's grid, which it returns.  Rows 0 and 4 of that
 // grid are the page's own (the z page's Bode type, the x and y pages' Lig center).
 QGridLayout* Create_RangeAxisControls(QWidget* aTab, TRangeAxisControls& p, bool aWithAutoButton);
+// The step label, the step edit or the log-step combo (decade and octave axes) and their enabling for a range.
+void Setup_RangeStepControls(const TGraphRangeRec& re, TRangeAxisControls& p);
 
 // What the z page needs of its graph.
 class TZRangeTarget {
