@@ -18,10 +18,6 @@ using platform::gl::GlApi;
 
 namespace {
 
-// Device pixels per font pixel of the frame being drawn: the screen's pixel ratio while the window paints itself,
-// 1 for the offscreen pictures.  GUI thread only.
-double gBallonTextScale = 1.0;
-
 void BallonDraw_Color(GlApi& gl, TColor c, double alpha) { platform::gl::GL_Color_TColor(gl, c, alpha); }
 
 // A line style of the reference sphere: its colour with the alpha of its paint type and its pen's stipple.
@@ -466,7 +462,7 @@ void TGLWindow::GLDraw(const platform::gl::GlRenderContext& rc, int32_t W, int32
   platform::gl::GlFontListCache* cache = rc.fontLists.get();
   auto fontLists = [&](int32_t size, int32_t style) {
     // GL counts device pixels: the texts grow with the screen's pixel ratio as the window's other texts do.
-    const auto height = -static_cast<int32_t>(std::lround((size - 2) * gBallonTextScale));
+    const auto height = -static_cast<int32_t>(std::lround((size - 2) * FTextScale));
     return cache != nullptr ? cache->Get(gl, height, style, FFontName)
                             : platform::gl::GL_CreateFontLists(gl, height, style, FFontName);
   };
@@ -589,11 +585,11 @@ void TGLWindow::SurfaceInitialized(QOpenGLContext* context) {
 void TGLWindow::SurfacePaint() {
   // GL counts device pixels; picking works in the window's logical pixels with the same square.
   const double dpr = devicePixelRatioF();
-  gBallonTextScale = dpr;
+  FTextScale = dpr;
   try {
     GLDraw(FGLRC, static_cast<int32_t>(std::lround(width() * dpr)), static_cast<int32_t>(std::lround(height() * dpr)));
   } catch (...) {
     // A frame that cannot be drawn leaves the view as it is; the lists are gone and the FP state is back.
   }
-  gBallonTextScale = 1.0;
+  FTextScale = 1.0;
 }

@@ -168,6 +168,9 @@ class TGLWindow : public QWidget {
   platform::gl::GlRenderContext FGLRC;
   std::unique_ptr<platform::gl::GlOffscreenRenderer> FOffscreen;
   std::string FFontName = "Verdana";
+  // Device pixels per font pixel of the frame being drawn: the screen's pixel ratio while the window paints
+  // itself, 1 for the offscreen pictures.
+  double FTextScale = 1.0;
   int32_t FFontStyleNumbers = 0;
   int32_t FFontStyleLegends = 0;
   int32_t FFontSizeNumbers = 10;

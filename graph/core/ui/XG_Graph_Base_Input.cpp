@@ -10,6 +10,7 @@
 #include "PrivateMessages.h"
 #include "W_Math0.h"
 #include "XG_Filer_Gui.h"
+#include "XG_GraphFileOfGraph.h"
 #include "XG_GraphWindowServices.h"
 #include "XG_Graph_Axis.h"
 #include "XG_Graph_Axis_Utils.h"
@@ -24,32 +25,6 @@ GraphWindowServices& Services() {
   static GraphWindowServices services;
   return services;
 }
-
-// The graph as the graph file sees it; the trial graph is one of the graph's own class.
-class GraphFileOfGraph final : public GraphFileTarget {
- public:
-  explicit GraphFileOfGraph(TWGraph_Base& aGraph) : FGraph(aGraph) {}
-  explicit GraphFileOfGraph(std::unique_ptr<TWGraph_Base> aOwned) : FOwned(std::move(aOwned)), FGraph(*FOwned) {}
-  TGraphTypes GraphType() const override { return FGraph.GraphType(); }
-  void StreamWriter(TWStreamer& aStreamer) override { FGraph.StreamWriter(aStreamer); }
-  void StreamReader(TWStreamer& aStreamer, bool aWithID) override { FGraph.StreamReader(aStreamer, aWithID); }
-  void Clear() override { FGraph.Clear(); }
-  void AfterLoad() override {
-    FGraph.AfterLoad();
-    FLoaded = true;
-  }
-  // The graph was read from a file (the load reached its end).
-  bool Loaded() const { return FLoaded; }
-  void UpdateGraph() override { FGraph.UpdateGraph(); }
-  std::unique_ptr<GraphFileTarget> Create_TrialGraph() const override {
-    return std::make_unique<GraphFileOfGraph>(FGraph.Create_TrialGraph());
-  }
-
- private:
-  std::unique_ptr<TWGraph_Base> FOwned;
-  TWGraph_Base& FGraph;
-  bool FLoaded = false;
-};
 
 // The range record a snap works on: the x axis's for horizontal snaps, the y axis's for vertical ones.
 TGraphRangeRec SnapRangeRec(const TWGraph_Base& aGraph, bool aHorizontal) {
@@ -218,12 +193,12 @@ void TWGraph_Base::Execute_ExportAsPicture() {
 }
 
 bool TWGraph_Base::Execute_Save() {
-  xg_graph_input::GraphFileOfGraph file(*this);
+  TGraphFileOfGraph file(*this);
   return SaveGraphFile(file, this);
 }
 
 bool TWGraph_Base::Execute_Open() {
-  xg_graph_input::GraphFileOfGraph file(*this);
+  TGraphFileOfGraph file(*this);
   OpenGraphFile(file, this);
   if (!file.Loaded()) return false;
   Set_Modified();

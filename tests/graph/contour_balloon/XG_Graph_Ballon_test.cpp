@@ -36,6 +36,7 @@
 #include "XG_CurveDataGraph.h"
 #include "XG_CurveDataListBallon.h"
 #include "XG_Filer.h"
+#include "XG_GraphFileOfGraph.h"
 #include "XG_Graph_Axis_Utils.h"
 #include "XG_Graph_Grid.h"
 #include "XG_Graph_UserParam.h"
@@ -618,32 +619,12 @@ TEST_F(BallonGraphTest, WithoutAContextPicturesAreBlankAndThePickReadoutEmpty) {
 
 namespace ballon_graph_test {
 
-// The balloon graph as the graph file sees it.
-class BallonGraphFile final : public GraphFileTarget {
- public:
-  explicit BallonGraphFile(TWGraph_Ballon& aGraph) : graph_(aGraph) {}
-  explicit BallonGraphFile(std::unique_ptr<TWGraph_Ballon> aOwned) : owned_(std::move(aOwned)), graph_(*owned_) {}
-  TGraphTypes GraphType() const override { return graph_.GraphType(); }
-  void StreamWriter(TWStreamer& aStreamer) override { graph_.StreamWriter(aStreamer); }
-  void StreamReader(TWStreamer& aStreamer, bool aWithID) override { graph_.StreamReader(aStreamer, aWithID); }
-  void Clear() override { graph_.Clear(); }
-  void AfterLoad() override { graph_.AfterLoad(); }
-  void UpdateGraph() override { graph_.UpdateGraph(); }
-  std::unique_ptr<GraphFileTarget> Create_TrialGraph() const override {
-    return std::make_unique<BallonGraphFile>(std::make_unique<TWGraph_Ballon>());
-  }
-
- private:
-  std::unique_ptr<TWGraph_Ballon> owned_;
-  TWGraph_Ballon& graph_;
-};
-
 // The graph files of a new graph and of a 30-degree cube balloon (26 points, turned, points view, user parameters) are
 // written and read back; the fuzz seeds (copies of both) load; a truncated file fails and leaves the graph as it was.
 TEST_F(BallonGraphTest, GraphFilesAndTheFuzzSeedsLoad) {
   QDir().mkpath(QStringLiteral("screenshots"));
   {
-    BallonGraphFile file(*g);
+    TGraphFileOfGraph file(*g);
     Save_GraphFile(file, "screenshots/empty_ballon_graph");
   }
   Fill(true, 30.0);
@@ -652,7 +633,7 @@ TEST_F(BallonGraphTest, GraphFilesAndTheFuzzSeedsLoad) {
   g->FMeshViewSet = TBallonMeshViewSet{TBallonMeshViewTypes::bmv_Points};
   g->Alloc_UserParam("seed", 3);
   {
-    BallonGraphFile file(*g);
+    TGraphFileOfGraph file(*g);
     Save_GraphFile(file, "screenshots/cube_ballon_graph");
   }
   const std::string seeds = std::string(VANTU_SOURCE_DIR) + "/tests/fuzz/seeds/fuzz_ballon_graph/";
@@ -661,7 +642,7 @@ TEST_F(BallonGraphTest, GraphFilesAndTheFuzzSeedsLoad) {
         seeds + "empty_ballon_graph", seeds + "cube_ballon_graph"}) {
     SCOPED_TRACE(path);
     TWGraph_Ballon loaded;
-    BallonGraphFile file(loaded);
+    TGraphFileOfGraph file(loaded);
     ASSERT_NO_THROW(Load_GraphFile(file, path));
     const bool cube = path.find("cube") != std::string::npos;
     EXPECT_EQ(loaded.BallonData().NumPoints(), cube ? 26 : 12);
@@ -673,7 +654,7 @@ TEST_F(BallonGraphTest, GraphFilesAndTheFuzzSeedsLoad) {
   const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
   TWGraph_Ballon target;
   const std::vector<uint8_t> before = Written(target);
-  BallonGraphFile file(target);
+  TGraphFileOfGraph file(target);
   EXPECT_THROW(Load_GraphFileBytes(file, bytes.data(), bytes.size() - 40), Exception);
   EXPECT_EQ(Written(target), before);
 }

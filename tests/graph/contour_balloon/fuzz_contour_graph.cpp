@@ -5,50 +5,19 @@
 // Seeds (tests/fuzz/seeds/fuzz_contour_graph/): the graph file of an empty contour graph and of one with a 6 x 5
 // field, a level marker and user parameters.
 
-#include <QApplication>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <vector>
 
+#include "../../support/FuzzGuiApp.h"
 #include "W_Stream.h"
 #include "XG_Filer.h"
+#include "XG_GraphFileOfGraph.h"
 #include "XG_Graph_Contour.h"
 
 namespace fuzz_contour_graph {
-
-void EnsureApp() {
-  static int argc = 1;
-  static char name[] = "fuzz_contour_graph";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = [] {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    return new QApplication(argc, argv);
-  }();
-  (void)app;
-}
-
-// The contour graph as the graph file sees it.
-class ContourFile final : public GraphFileTarget {
- public:
-  explicit ContourFile(TWGraph_Contour& aGraph) : graph_(aGraph) {}
-  explicit ContourFile(std::unique_ptr<TWGraph_Contour> aOwned) : owned_(std::move(aOwned)), graph_(*owned_) {}
-  TGraphTypes GraphType() const override { return graph_.GraphType(); }
-  void StreamWriter(TWStreamer& aStreamer) override { graph_.StreamWriter(aStreamer); }
-  void StreamReader(TWStreamer& aStreamer, bool aWithID) override { graph_.StreamReader(aStreamer, aWithID); }
-  void Clear() override { graph_.Clear(); }
-  void AfterLoad() override { graph_.AfterLoad(); }
-  void UpdateGraph() override { graph_.UpdateGraph(); }
-  std::unique_ptr<GraphFileTarget> Create_TrialGraph() const override {
-    return std::make_unique<ContourFile>(std::make_unique<TWGraph_Contour>());
-  }
-
- private:
-  std::unique_ptr<TWGraph_Contour> owned_;
-  TWGraph_Contour& graph_;
-};
 
 std::vector<uint8_t> Written(TWGraph_Contour& graph) {
   const std::unique_ptr<TWStreamer> s = TWStreamer::Create_Memory();
@@ -64,12 +33,12 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfi
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace fuzz_contour_graph;
-  EnsureApp();
+  fuzzgui::EnsureOffscreenApp();
   TWGraph_Contour graph;
   graph.resize(320, 200);
   graph.SetShowContourLevelLegend(true);
   const std::vector<uint8_t> before = Written(graph);
-  ContourFile file(graph);
+  TGraphFileOfGraph file(graph);
   try {
     Load_GraphFileBytes(file, data, size);
   } catch (const Exception&) {

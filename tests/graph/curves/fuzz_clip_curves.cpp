@@ -4,7 +4,7 @@
 // Seeds (tests/fuzz/seeds/fuzz_clip_curves/): the signature with a skip marker behind it, and a copy of two curves (one
 // per side).
 
-#include <QApplication>
+#include "../../support/FuzzGuiApp.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -16,17 +16,6 @@
 
 namespace {
 
-void EnsureApp() {
-  static int argc = 1;
-  static char name[] = "fuzz_clip_curves";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = [] {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    return new QApplication(argc, argv);
-  }();
-  (void)app;
-}
-
 void Load(TClipCurvesBase& clip, const uint8_t* data, size_t size) {
   clip.Clear();
   if (size > 0) clip.Streamer().WriteBytes(data, static_cast<int32_t>(size));
@@ -37,7 +26,7 @@ void Load(TClipCurvesBase& clip, const uint8_t* data, size_t size) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > (1u << 20)) return 0;
-  EnsureApp();
+  fuzzgui::EnsureOffscreenApp();
   static TWGraph_Curves* graph = new TWGraph_Curves();
   TClipCurvesBase clip;
   Load(clip, data, size);

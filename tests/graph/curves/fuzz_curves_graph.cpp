@@ -4,7 +4,7 @@
 // graph is not left loading.  A clean read writes back bytes that read and write again unchanged.
 // Seeds (tests/fuzz/seeds/fuzz_curves_graph/): the stream of a graph with curves on both sides.
 
-#include <QApplication>
+#include "../../support/FuzzGuiApp.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -17,17 +17,6 @@
 #include "XG_Graph_Curves.h"
 
 namespace fuzz_curves_graph {
-
-void EnsureApp() {
-  static int argc = 1;
-  static char name[] = "fuzz_curves_graph";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = [] {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    return new QApplication(argc, argv);
-  }();
-  (void)app;
-}
 
 std::vector<uint8_t> Written(TWGraph_Curves& g) {
   const std::unique_ptr<TWStreamer> s = TWStreamer::Create_Memory();
@@ -48,7 +37,7 @@ void Read(TWGraph_Curves& g, const uint8_t* data, size_t size) {
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  fuzz_curves_graph::EnsureApp();
+  fuzzgui::EnsureOffscreenApp();
   TWGraph_Curves g;
   g.resize(200, 120);
   try {

@@ -4,7 +4,7 @@
 // Seeds (tests/fuzz/seeds/fuzz_graph_axis/): the current x and y blocks of a fresh graph, and old blocks of a
 // balloon graph whose grid style once did not survive the round trip.
 
-#include <QApplication>
+#include "../../../support/FuzzGuiApp.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -18,17 +18,6 @@
 #include "XG_Graph_Base.h"
 
 namespace fuzz_graph_axis {
-
-void EnsureApp() {
-  static int argc = 1;
-  static char name[] = "fuzz_graph_axis";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = [] {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    return new QApplication(argc, argv);
-  }();
-  (void)app;
-}
 
 std::vector<uint8_t> Written(const TWAxisX& x, const TWAxisY& y) {
   const std::unique_ptr<TWStreamer> s = TWStreamer::Create_Memory();
@@ -50,7 +39,7 @@ void Read(TWAxisX& x, TWAxisY& y, const uint8_t* data, size_t size) {
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  fuzz_graph_axis::EnsureApp();
+  fuzzgui::EnsureOffscreenApp();
   TWGraph_Base graph;
   TWAxisY y(&graph.xAxis(), &graph);
   try {

@@ -7,7 +7,7 @@
 // Seeds (tests/fuzz/seeds/fuzz_graph_items/): an item stream of a marker, an annotation and a layout style, and the
 // stream of a marker graph with four markers, a window and an annotation.
 
-#include <QApplication>
+#include "../../../support/FuzzGuiApp.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -25,17 +25,6 @@
 #include "XG_StyleManager_Rules.h"
 
 namespace fuzz_graph_items {
-
-void EnsureApp() {
-  static int argc = 1;
-  static char name[] = "fuzz_graph_items";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = [] {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    return new QApplication(argc, argv);
-  }();
-  (void)app;
-}
 
 std::unique_ptr<TWStreamer> Reader(const uint8_t* data, size_t size) {
   return TWStreamer::Create_OnStream(std::make_unique<TWMemoryReadOnlyStream>(data, size));
@@ -126,7 +115,7 @@ void PastePlan(const uint8_t* data, size_t size) {
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  fuzz_graph_items::EnsureApp();
+  fuzzgui::EnsureOffscreenApp();
   static TWGraph_Marker* const graph = new TWGraph_Marker();
   fuzz_graph_items::ItemStream(graph, data, size);
   fuzz_graph_items::ItemStream(nullptr, data, size);
