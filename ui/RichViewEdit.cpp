@@ -40,11 +40,6 @@ void Install_EditorDialogs(EditorDialogs aDialogs) { wi_richviewedit::Registry()
 
 const EditorDialogs& Get_EditorDialogs() { return wi_richviewedit::Registry(); }
 
-ScopedEditorDialogs::ScopedEditorDialogs(EditorDialogs aDialogs) : previous_(Get_EditorDialogs()) {
-  Install_EditorDialogs(std::move(aDialogs));
-}
-
-ScopedEditorDialogs::~ScopedEditorDialogs() { Install_EditorDialogs(std::move(previous_)); }
 
 // ---------------------------------------------------------------------------------------------------------------
 // TWRichViewEdit

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "RtEditor.h"
+#include "W_ScopedInstall.h"
 #include "W_Utils.h"
 #include "XG_GraphStyles.h"
 #include "XG_StyleManager.h"
@@ -36,16 +37,7 @@ struct EditorDialogs {
 void Install_EditorDialogs(EditorDialogs aDialogs);
 const EditorDialogs& Get_EditorDialogs();
 // Installs dialogs for the guard's lifetime and restores the previous set afterwards (tests).
-class ScopedEditorDialogs {
- public:
-  explicit ScopedEditorDialogs(EditorDialogs aDialogs);
-  ~ScopedEditorDialogs();
-  ScopedEditorDialogs(const ScopedEditorDialogs&) = delete;
-  ScopedEditorDialogs& operator=(const ScopedEditorDialogs&) = delete;
-
- private:
-  EditorDialogs previous_;
-};
+using ScopedEditorDialogs = TScopedInstall<EditorDialogs, &Install_EditorDialogs, &Get_EditorDialogs>;
 
 class TWRichViewEdit : public platform::RtEditor, public TObject, public StyleHolder {
   Q_OBJECT

@@ -60,10 +60,6 @@ TStringVector BallonGraph_SplitInfo(const std::string& aText) {
 
 void Install_BallonGraphDialogs(BallonGraphDialogs aDialogs) { BallonDialogs() = std::move(aDialogs); }
 const BallonGraphDialogs& Get_BallonGraphDialogs() { return BallonDialogs(); }
-ScopedBallonGraphDialogs::ScopedBallonGraphDialogs(BallonGraphDialogs aDialogs) : previous_(BallonDialogs()) {
-  BallonDialogs() = std::move(aDialogs);
-}
-ScopedBallonGraphDialogs::~ScopedBallonGraphDialogs() { BallonDialogs() = std::move(previous_); }
 
 // ---------------------------------------------------------------------------------------------------------------
 // Construction

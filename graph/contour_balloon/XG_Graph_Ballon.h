@@ -20,6 +20,7 @@
 #include <memory>
 #include <string>
 
+#include "W_ScopedInstall.h"
 #include "XG_Ballon_Data.h"
 #include "XG_Ballon_Draw.h"
 #include "XG_Contour_LevelLegend_Draw.h"
@@ -52,16 +53,7 @@ struct BallonGraphDialogs {
 void Install_BallonGraphDialogs(BallonGraphDialogs aDialogs);
 const BallonGraphDialogs& Get_BallonGraphDialogs();
 // Installs dialogs for the guard's lifetime and restores the previous set afterwards (tests).
-class ScopedBallonGraphDialogs {
- public:
-  explicit ScopedBallonGraphDialogs(BallonGraphDialogs aDialogs);
-  ~ScopedBallonGraphDialogs();
-  ScopedBallonGraphDialogs(const ScopedBallonGraphDialogs&) = delete;
-  ScopedBallonGraphDialogs& operator=(const ScopedBallonGraphDialogs&) = delete;
-
- private:
-  BallonGraphDialogs previous_;
-};
+using ScopedBallonGraphDialogs = TScopedInstall<BallonGraphDialogs, &Install_BallonGraphDialogs, &Get_BallonGraphDialogs>;
 
 class TWGraph_Ballon : public TWGraph_ZRange {
  public:

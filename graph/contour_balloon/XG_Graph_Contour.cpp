@@ -44,10 +44,6 @@ class RectWinScope {
 
 void Install_ContourGraphDialogs(ContourGraphDialogs aDialogs) { Dialogs() = std::move(aDialogs); }
 const ContourGraphDialogs& Get_ContourGraphDialogs() { return Dialogs(); }
-ScopedContourGraphDialogs::ScopedContourGraphDialogs(ContourGraphDialogs aDialogs) : previous_(Dialogs()) {
-  Dialogs() = std::move(aDialogs);
-}
-ScopedContourGraphDialogs::~ScopedContourGraphDialogs() { Dialogs() = std::move(previous_); }
 
 // ---------------------------------------------------------------------------------------------------------------
 // Construction

@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 
+#include "W_ScopedInstall.h"
 #include "XG_Contour_Bitmap.h"
 #include "XG_Contour_LevelLegend_Draw.h"
 #include "XG_CurveDataListGraph.h"
@@ -49,16 +50,7 @@ struct ContourGraphDialogs {
 void Install_ContourGraphDialogs(ContourGraphDialogs aDialogs);
 const ContourGraphDialogs& Get_ContourGraphDialogs();
 // Installs dialogs for the guard's lifetime and restores the previous set afterwards (tests).
-class ScopedContourGraphDialogs {
- public:
-  explicit ScopedContourGraphDialogs(ContourGraphDialogs aDialogs);
-  ~ScopedContourGraphDialogs();
-  ScopedContourGraphDialogs(const ScopedContourGraphDialogs&) = delete;
-  ScopedContourGraphDialogs& operator=(const ScopedContourGraphDialogs&) = delete;
-
- private:
-  ContourGraphDialogs previous_;
-};
+using ScopedContourGraphDialogs = TScopedInstall<ContourGraphDialogs, &Install_ContourGraphDialogs, &Get_ContourGraphDialogs>;
 
 class TWGraph_Contour : public TWGraph_ZRange {
  public:

@@ -26,6 +26,7 @@
 #include <QPointer>
 
 #include "GraphQueries.h"
+#include "W_ScopedInstall.h"
 #include "XG_CurveDataListGraph.h"
 #include "XG_Curves_Drawing.h"
 #include "XG_Graph_AxisZ.h"
@@ -69,16 +70,7 @@ struct CurvesGraphDialogs {
 void Install_CurvesGraphDialogs(CurvesGraphDialogs aDialogs);
 const CurvesGraphDialogs& Get_CurvesGraphDialogs();
 // Installs dialogs for the guard's lifetime and restores the previous set afterwards (tests).
-class ScopedCurvesGraphDialogs {
- public:
-  explicit ScopedCurvesGraphDialogs(CurvesGraphDialogs aDialogs);
-  ~ScopedCurvesGraphDialogs();
-  ScopedCurvesGraphDialogs(const ScopedCurvesGraphDialogs&) = delete;
-  ScopedCurvesGraphDialogs& operator=(const ScopedCurvesGraphDialogs&) = delete;
-
- private:
-  CurvesGraphDialogs previous_;
-};
+using ScopedCurvesGraphDialogs = TScopedInstall<CurvesGraphDialogs, &Install_CurvesGraphDialogs, &Get_CurvesGraphDialogs>;
 
 class TWGraph_Curves : public TWGraph_Marker, public ValueAxisSizing, public CurveGraphQuery {
  public:

@@ -54,10 +54,6 @@ bool BoxHasItems(const TWGListbox* box) { return box != nullptr && box->Count() 
 
 void Install_CurvesGraphDialogs(CurvesGraphDialogs aDialogs) { CurvesDialogsRegistry() = std::move(aDialogs); }
 const CurvesGraphDialogs& Get_CurvesGraphDialogs() { return CurvesDialogsRegistry(); }
-ScopedCurvesGraphDialogs::ScopedCurvesGraphDialogs(CurvesGraphDialogs aDialogs) : previous_(Get_CurvesGraphDialogs()) {
-  Install_CurvesGraphDialogs(std::move(aDialogs));
-}
-ScopedCurvesGraphDialogs::~ScopedCurvesGraphDialogs() { Install_CurvesGraphDialogs(std::move(previous_)); }
 
 // ---------------------------------------------------------------------------------------------------------------
 // Selection

@@ -26,11 +26,6 @@ void Install_MarkerGraphDialogs(MarkerGraphDialogs aDialogs) { xg_graph_marker::
 
 const MarkerGraphDialogs& Get_MarkerGraphDialogs() { return xg_graph_marker::Registry(); }
 
-ScopedMarkerGraphDialogs::ScopedMarkerGraphDialogs(MarkerGraphDialogs aDialogs) : previous_(Get_MarkerGraphDialogs()) {
-  Install_MarkerGraphDialogs(std::move(aDialogs));
-}
-
-ScopedMarkerGraphDialogs::~ScopedMarkerGraphDialogs() { Install_MarkerGraphDialogs(std::move(previous_)); }
 
 // ---------------------------------------------------------------------------------------------------------------
 // Creation

@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "Canvas.h"
+#include "W_ScopedInstall.h"
 #include "W_Stream.h"
 #include "W_Utils.h"
 #include "XG_Annotation_Draw.h"
@@ -127,16 +128,7 @@ struct MarkerGraphDialogs {
 void Install_MarkerGraphDialogs(MarkerGraphDialogs aDialogs);
 const MarkerGraphDialogs& Get_MarkerGraphDialogs();
 // Installs dialogs for the guard's lifetime and restores the previous set afterwards (tests).
-class ScopedMarkerGraphDialogs {
- public:
-  explicit ScopedMarkerGraphDialogs(MarkerGraphDialogs aDialogs);
-  ~ScopedMarkerGraphDialogs();
-  ScopedMarkerGraphDialogs(const ScopedMarkerGraphDialogs&) = delete;
-  ScopedMarkerGraphDialogs& operator=(const ScopedMarkerGraphDialogs&) = delete;
-
- private:
-  MarkerGraphDialogs previous_;
-};
+using ScopedMarkerGraphDialogs = TScopedInstall<MarkerGraphDialogs, &Install_MarkerGraphDialogs, &Get_MarkerGraphDialogs>;
 
 using TMarkerList = std::vector<std::unique_ptr<TGraphMarkerLine>>;
 using TAnnotList = std::vector<std::unique_ptr<TGraphAnnot>>;
