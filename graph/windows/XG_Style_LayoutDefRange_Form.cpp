@@ -229,18 +229,7 @@ TForm_Style_LayoutDefRange::TForm_Style_LayoutDefRange(QWidget* parent) : TForm_
       this);
   auto* note = new QLabel(
       QStringLiteral("Note, Iso-Grid makes sense only in connection with setting Grid-Sizing=\"To Window\"."), this);
-  Button_Reset = new QPushButton(QStringLiteral("Reset"), this);
-  Button_Reset->setAutoDefault(false);
-  Label_Reset = new QLabel(QStringLiteral("&Reset to ancestor"), this);
-  Label_Reset->setTextFormat(Qt::PlainText);
-  Label_Reset->setBuddy(Button_Reset);
-  Button_Reset->setEnabled(false);
-  Label_Reset->setEnabled(false);
-  connect(Button_Reset, &QPushButton::clicked, this, [this] { Button_Reset_Click(); });
-
-  auto* resetRow = new QHBoxLayout;
-  resetRow->addWidget(Label_Reset, 1);
-  resetRow->addWidget(Button_Reset);
+  QHBoxLayout* resetRow = Create_AncestorResetRow(Button_Reset, Label_Reset, [this] { Button_Reset_Click(); });
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(PageControl, 1);
   layout->addWidget(Label_Info);

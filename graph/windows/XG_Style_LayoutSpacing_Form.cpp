@@ -82,17 +82,7 @@ TForm_Style_LayoutSpacing::TForm_Style_LayoutSpacing(QWidget* parent) : TForm_St
   grid->setColumnStretch(3, 1);
   grid->setRowStretch(row, 1);
 
-  Button_Reset = new QPushButton(QStringLiteral("Reset"), this);
-  Button_Reset->setAutoDefault(false);
-  Label_Reset = new QLabel(QStringLiteral("&Reset to ancestor"), this);
-  Label_Reset->setTextFormat(Qt::PlainText);
-  Label_Reset->setBuddy(Button_Reset);
-  Button_Reset->setEnabled(false);
-  Label_Reset->setEnabled(false);
-  connect(Button_Reset, &QPushButton::clicked, this, [this] { Button_Reset_Click(); });
-  auto* resetRow = new QHBoxLayout;
-  resetRow->addWidget(Label_Reset, 1);
-  resetRow->addWidget(Button_Reset);
+  QHBoxLayout* resetRow = Create_AncestorResetRow(Button_Reset, Label_Reset, [this] { Button_Reset_Click(); });
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(group, 1);
   layout->addLayout(resetRow);

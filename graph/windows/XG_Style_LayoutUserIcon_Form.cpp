@@ -158,17 +158,7 @@ TForm_Style_LayoutUserIcon::TForm_Style_LayoutUserIcon(QWidget* parent) : TForm_
   showLayout->addWidget(ComboBox_UserIconCorner, 1, 1);
   showLayout->setColumnStretch(2, 1);
 
-  Button_Reset = new QPushButton(QStringLiteral("Reset"), this);
-  Button_Reset->setAutoDefault(false);
-  Label_Reset = new QLabel(QStringLiteral("&Reset to ancestor"), this);
-  Label_Reset->setTextFormat(Qt::PlainText);
-  Label_Reset->setBuddy(Button_Reset);
-  Button_Reset->setEnabled(false);
-  Label_Reset->setEnabled(false);
-  connect(Button_Reset, &QPushButton::clicked, this, [this] { Button_Reset_Click(); });
-  auto* resetRow = new QHBoxLayout;
-  resetRow->addWidget(Label_Reset, 1);
-  resetRow->addWidget(Button_Reset);
+  QHBoxLayout* resetRow = Create_AncestorResetRow(Button_Reset, Label_Reset, [this] { Button_Reset_Click(); });
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(loadGroup);
   layout->addWidget(showGroup);

@@ -7,6 +7,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -265,6 +266,23 @@ TForm_Style_LayoutBase::TForm_Style_LayoutBase(QWidget* parent) : TForm_HelpBase
   // A page is a borderless child of its host's panel, never a window of its own.
   setWindowFlags(Qt::Widget);
   setSizeGripEnabled(false);
+}
+
+QHBoxLayout* TForm_Style_LayoutBase::Create_AncestorResetRow(QPushButton*& aButton,
+                                                             QLabel*& aLabel,
+                                                             std::function<void()> aClicked) {
+  aButton = new QPushButton(QStringLiteral("Reset"), this);
+  aButton->setAutoDefault(false);
+  aLabel = new QLabel(QStringLiteral("&Reset to ancestor"), this);
+  aLabel->setTextFormat(Qt::PlainText);
+  aLabel->setBuddy(aButton);
+  aButton->setEnabled(false);
+  aLabel->setEnabled(false);
+  connect(aButton, &QPushButton::clicked, this, std::move(aClicked));
+  auto* row = new QHBoxLayout;
+  row->addWidget(aLabel, 1);
+  row->addWidget(aButton);
+  return row;
 }
 
 void TForm_Style_LayoutBase::Set_Param(TGraphStyle_Layout* aStyle, TGraphStyle_Layout* aStyleAncestor) {

@@ -26,6 +26,7 @@
 
 class QButtonGroup;
 class QHBoxLayout;
+class QLabel;
 class QPushButton;
 class QRadioButton;
 class TGraphStyle_Base;
@@ -219,6 +220,9 @@ class TForm_Style_LayoutBase : public TForm_HelpBase, public TObject {
   void showEvent(QShowEvent* event) override;
   // The key preview: the page sees the keys of every widget inside it first.
   void Install_KeyPreview();
+  // The "&Reset to ancestor" row of a page: the label (its buddy the "Reset" button) and the button, both disabled
+  // until the page knows an ancestor; a click runs aClicked.  The caller places the row in its layout.
+  QHBoxLayout* Create_AncestorResetRow(QPushButton*& aButton, QLabel*& aLabel, std::function<void()> aClicked);
   // Sets FIsInternal for its lifetime and restores the previous value.
   class InternalScope {
    public:
