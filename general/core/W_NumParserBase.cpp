@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "W_MathZ.h"
@@ -434,7 +435,9 @@ void TFormulaTerms::Parse(const std::string& s, int32_t aDepth) {
       if (IsOpChar(c)) break;
       ++q;
     }
-    const std::string text = Trim(s.substr(pos, q - pos));
+    size_t textEnd = q;
+    while (textEnd > pos && IsBlank(s[textEnd - 1])) --textEnd;
+    const std::string text = s.substr(pos, textEnd - pos);  // pos is past the blanks before it
     const TOperatorTypes op = q < end ? OpOf(s[q]) : op_nix;
     const bool imag = sig == sig_PosIm || sig == sig_NegIm;
     if (op == op_Subst) {
@@ -1126,7 +1129,7 @@ void TNumParserBase::Interpret(const std::string& aFormulaStr, int32_t aCursorPo
   }
   // 2. The block around the cursor between lines of "___".
   const int32_t L = static_cast<int32_t>(t.size());
-  std::string block = t;
+  std::string block;
   if (L > 0) {
     const int32_t P = std::clamp(aCursorPos, 1, L);
     int32_t first = 1, last = L;  // 1-based, inclusive
@@ -1141,29 +1144,32 @@ void TNumParserBase::Interpret(const std::string& aFormulaStr, int32_t aCursorPo
     if (first <= last && (first > 1 || last < L))
       block = t.substr(static_cast<size_t>(first - 1), static_cast<size_t>(last - first + 1));
   }
-  // 3.-5. Statements.
-  std::vector<std::string> statements;
+  if (block.empty()) block = std::move(t);
+  // 3.-5. Statements, as ranges of the block.
+  std::vector<std::pair<size_t, size_t>> statements;
   size_t start = 0;
   for (size_t i = 0; i < block.size(); ++i) {
     const char c = block[i];
     if (c == ';' || (static_cast<unsigned char>(c) < 32 && c != '\0')) {
-      statements.push_back(block.substr(start, i - start));
+      statements.emplace_back(start, i);
       start = i + 1;
     }
   }
-  statements.push_back(block.substr(start));
+  statements.emplace_back(start, block.size());
   int32_t i = 0;
-  for (const std::string& raw : statements) {
-    const std::string st = Trim(raw);
-    if (st.empty()) continue;
+  for (auto [a, b] : statements) {
+    while (a < b && IsBlank(block[a])) ++a;
+    while (b > a && IsBlank(block[b - 1])) --b;
+    if (a == b) continue;
+    const std::string_view st(block.data() + a, b - a);
     std::string name, value;
     const size_t eq = st.find('=');
     if (eq == std::string::npos) {
       name = "$_" + std::to_string(i);
       value = st;
     } else {
-      name = Trim(st.substr(0, eq));
-      value = Trim(st.substr(eq + 1));
+      name = Trim(std::string(st.substr(0, eq)));
+      value = Trim(std::string(st.substr(eq + 1)));
     }
     if (value.empty()) throw NumParserError("Missing value of formula (%s)", name);
     Add_FormulaStr(name, value);
