@@ -313,7 +313,8 @@ void TFormulaTerms::AppendSubst(const std::string& aFStr, int32_t aDepth) {
     }
   }
   part(aFStr.size());
-  if (t.FArgs.count == 0) FArguments.push_back(std::make_unique<TFormulaTerms>(t.FArgs.count++, aFStr, "", FNumParser, aDepth));
+  if (t.FArgs.count == 0)
+    FArguments.push_back(std::make_unique<TFormulaTerms>(t.FArgs.count++, aFStr, "", FNumParser, aDepth));
   Append(std::move(t));
 }
 
@@ -1089,7 +1090,8 @@ void TNumParserBase::Interpret(const std::string& aFormulaStr, int32_t aCursorPo
   static constexpr auto kSpecial = [] {
     std::array<bool, 256> special{};
     for (int c = 1; c <= 31; ++c) special[static_cast<size_t>(c)] = true;
-    for (const unsigned char c : {'\'', '"', '|', '/', static_cast<char>(0xC2), static_cast<char>(0xC3)}) special[c] = true;
+    for (const unsigned char c : {'\'', '"', '|', '/', static_cast<char>(0xC2), static_cast<char>(0xC3)})
+      special[c] = true;
     return special;
   }();
   for (size_t i = 0; i < t.size(); ++i) {

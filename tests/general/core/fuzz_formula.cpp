@@ -62,7 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     } catch (const std::exception& e) {
       unfoldedError = e.what();
     }
-    if (unfoldedError != error[i] || (error[i].empty() && std::memcmp(&v, &want[i], sizeof(Complex)) != 0)) std::abort();
+    if (unfoldedError != error[i] || (error[i].empty() && std::memcmp(&v, &want[i], sizeof(Complex)) != 0))
+      std::abort();
   }
   TNumParser b;
   b.MakeVariables("x z");
