@@ -203,12 +203,13 @@ void BM_ParseAndEvaluateBlock_1e5Points(benchmark::State& state) {
 }
 BENCHMARK(BM_ParseAndEvaluateBlock_1e5Points)->Unit(benchmark::kMillisecond);
 
-// abs(1)+abs(1)+... with 20,000 groups, a 140 KB text: parsed and evaluated once per iteration.
-void BM_ManyBracketGroups(benchmark::State& state) {
-  std::string text = "abs(1)";
-  for (int i = 1; i < 20000; ++i) text += "+abs(1)";
+// 20,000 bracket groups of aGroup joined by "+", a text of some 140 KB: parsed and evaluated once per iteration.
+void RunManyBracketGroups(benchmark::State& state, const std::string& aGroup) {
+  std::string text = aGroup;
+  for (int i = 1; i < 20000; ++i) text += "+" + aGroup;
   for (auto _ : state) {
     TNumParser p;
+    p.MakeVariables("x");
     p.Interpret(text, 1);
     benchmark::DoNotOptimize(p.Eval_Complex());
   }
@@ -218,6 +219,7 @@ void BM_ManyBracketGroups(benchmark::State& state) {
   double heldMB = 0;
   {
     TNumParser p;
+    p.MakeVariables("x");
     p.Interpret(text, 1);
     benchmark::DoNotOptimize(p.Eval_Complex());
     heldMB = static_cast<double>(gNumParserBenchLive) / 1048576.0;
@@ -226,7 +228,14 @@ void BM_ManyBracketGroups(benchmark::State& state) {
   state.counters["held_MB"] = heldMB;
   state.counters["peak_MB"] = static_cast<double>(gNumParserBenchPeak) / 1048576.0;
 }
+
+// abs(1)+abs(1)+...: constant groups, which the parser folds.
+void BM_ManyBracketGroups(benchmark::State& state) { RunManyBracketGroups(state, "abs(1)"); }
 BENCHMARK(BM_ManyBracketGroups)->Unit(benchmark::kMillisecond);
+
+// abs(x)+abs(x)+...: groups of a variable, which keep their argument formulas.
+void BM_ManyBracketGroupsOfAVariable(benchmark::State& state) { RunManyBracketGroups(state, "abs(x)"); }
+BENCHMARK(BM_ManyBracketGroupsOfAVariable)->Unit(benchmark::kMillisecond);
 
 // A formula of n opening brackets (nested far beyond the bound): its error, at two sizes to show the growth.
 void BM_DeepNesting(benchmark::State& state) {

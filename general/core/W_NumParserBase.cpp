@@ -1,10 +1,12 @@
 #include "W_NumParserBase.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "W_MathZ.h"
@@ -34,7 +36,18 @@ TOperatorTypes OpOf(char c) {
   }
 }
 
-bool IsOpChar(char c) { return std::strchr("(*+,-/^", c) != nullptr && c != '\0'; }
+bool IsOpChar(char c) {
+  switch (c) {
+    case '(':
+    case '*':
+    case '+':
+    case ',':
+    case '-':
+    case '/':
+    case '^': return true;
+    default: return false;
+  }
+}
 
 TSignumTypes TimesJ(TSignumTypes s) {
   switch (s) {
@@ -191,37 +204,8 @@ TFormulaTerm TFormulaTerm::Create_Var(int32_t aIndex, TConstTerm* aVariable, TSi
   return t;
 }
 
-TFormulaTerm TFormulaTerm::Create_Subst(
-    int32_t aIndex, const std::string& aFStr, TSignumTypes aSignum, TNumParserBase* aNumParserBase, int32_t aDepth) {
-  if (Trim(aFStr).empty()) throw NumParserError("Argument missing (%s)", aFStr);
-  TFormulaTerm t(aIndex, aSignum);
-  t.FTermType = ter_Subst;
-  t.FOpType = op_Subst;
-  // Split at the commas outside inner brackets.
-  int depth = 0;
-  size_t start = 0;
-  auto part = [&](size_t end) {
-    const std::string p = Trim(aFStr.substr(start, end - start));
-    if (!p.empty())
-      t.FFormulaTermsList.push_back(std::make_unique<TFormulaTerms>(static_cast<int32_t>(t.FFormulaTermsList.size()), p,
-                                                                    "", aNumParserBase, aDepth));
-  };
-  for (size_t i = 0; i < aFStr.size(); ++i) {
-    if (aFStr[i] == '(') ++depth;
-    if (aFStr[i] == ')') --depth;
-    if (aFStr[i] == ',' && depth == 0) {
-      part(i);
-      start = i + 1;
-    }
-  }
-  part(aFStr.size());
-  if (t.FFormulaTermsList.empty())
-    t.FFormulaTermsList.push_back(std::make_unique<TFormulaTerms>(0, aFStr, "", aNumParserBase, aDepth));
-  return t;
-}
-
 bool TFormulaTerm::GetConstant(Complex& aValue) const {
-  if (FTermType == ter_Const) {
+  if (IsReference()) {
     if (FFormulaTerms_Ref == nullptr) return false;
     aValue = FFormulaTerms_Ref->FValue;
     return true;
@@ -231,13 +215,15 @@ bool TFormulaTerm::GetConstant(Complex& aValue) const {
 }
 
 bool TFormulaTerm::GetVariable(Complex& aValue) const {
-  if (FConstTerm_Variable == nullptr) return false;
+  if (FOpType != op_Var || FConstTerm_Variable == nullptr) return false;
   aValue = FConstTerm_Variable->FValue;
   return true;
 }
 
 // ---------------------------------------------------------------------------------------------------------------
 // Formulas
+
+static_assert(sizeof(TFormulaTerm) == 40, "a formula holds its terms side by side");
 
 TFormulaTerms::TFormulaTerms(int32_t aIndex, const std::string& aFStr, const std::string& aFNameStr,
                              TNumParserBase* aNumParserBase, int32_t aDepth)
@@ -305,6 +291,67 @@ void TFormulaTerms::AddItem(const std::string& aTermStr, TOperatorTypes aOpType,
   AddOp(aOpType, sig_PosRe);
 }
 
+void TFormulaTerms::AppendSubst(const std::string& aFStr, int32_t aDepth) {
+  if (Trim(aFStr).empty()) throw NumParserError("Argument missing (%s)", aFStr);
+  TFormulaTerm t(static_cast<int32_t>(FTerms.size()), sig_PosRe);
+  t.FTermType = ter_Subst;
+  t.FOpType = op_Subst;
+  t.FArgs = {static_cast<int32_t>(FArguments.size()), 0};
+  // Split at the commas outside inner brackets.
+  int depth = 0;
+  size_t start = 0;
+  auto part = [&](size_t end) {
+    const std::string p = Trim(aFStr.substr(start, end - start));
+    if (!p.empty()) FArguments.push_back(std::make_unique<TFormulaTerms>(t.FArgs.count++, p, "", FNumParser, aDepth));
+  };
+  for (size_t i = 0; i < aFStr.size(); ++i) {
+    if (aFStr[i] == '(') ++depth;
+    if (aFStr[i] == ')') --depth;
+    if (aFStr[i] == ',' && depth == 0) {
+      part(i);
+      start = i + 1;
+    }
+  }
+  part(aFStr.size());
+  if (t.FArgs.count == 0)
+    FArguments.push_back(std::make_unique<TFormulaTerms>(t.FArgs.count++, aFStr, "", FNumParser, aDepth));
+  Append(std::move(t));
+}
+
+bool TFormulaTerms::FoldFunctionGroup(const std::string& s, size_t aBegin, size_t aEnd) {
+  if (!FNumParser->FFoldConstants || FTerms.empty()) return false;
+  TFormulaTerm& fun = FTerms.back();
+  if (fun.FOpType != op_Fun || Is_MultiArgFunction(fun.FTermType)) return false;
+  // The group is one number when its text holds no operator or bracket and does not start with j: its argument
+  // formula would be the one number term, its steps the push of that number.
+  while (aBegin < aEnd && IsBlank(s[aBegin])) ++aBegin;
+  while (aEnd > aBegin && IsBlank(s[aEnd - 1])) --aEnd;
+  if (aBegin == aEnd || s[aBegin] == 'j') return false;
+  for (size_t i = aBegin; i < aEnd; ++i) {
+    if (IsOpChar(s[i]) || s[i] == ')') return false;
+  }
+  double v = 0.0;
+  if (Classify_Token(s.substr(aBegin, aEnd - aBegin), v) != ter_Number) return false;
+  // The value the push of the argument leaves, then the function of it as its step takes it.
+  const TFormulaTerm number = TFormulaTerm::Create_Num_Fun(0, ter_Number, v, sig_PosRe);
+  const Complex pushed{number.FValue.x * number.FSig + 0.0, number.FValue.y * number.FSig + 0.0};
+  Complex r;
+  try {
+    r = Function1_Value(fun.FTermType, fun.FSig, fun.FIsImag, pushed);
+  } catch (const std::exception&) {
+    return false;  // the error stays where the evaluation raises it
+  }
+  // A number term's push turns -0 into +0 and passes every other finite value unchanged.
+  if (!std::isfinite(r.x) || !std::isfinite(r.y) || (r.x == 0.0 && std::signbit(r.x)) ||
+      (r.y == 0.0 && std::signbit(r.y)))
+    return false;
+  fun.FValue = r;
+  fun.FOpType = op_Number;
+  fun.FTermType = ter_Number;
+  fun.FFolded = true;
+  return true;
+}
+
 void TFormulaTerms::Parse(const std::string& s, int32_t aDepth) {
   const size_t end = s.size();
   // The terms go into one block, reserved once: each term stands for an operator, bracket, sign or j outside the
@@ -314,13 +361,28 @@ void TFormulaTerms::Parse(const std::string& s, int32_t aDepth) {
   size_t bound = 0;
   int depth = 0;
   bool inItem = false;
-  for (const char c : s) {
+  for (size_t i = 0; i < end; ++i) {
+    const char c = s[i];
     if (depth > 0) {
       if (c == '(') ++depth;
       if (c == ')') --depth;
       continue;
     }
-    if (c == '(') ++depth;
+    if (c == '(') {
+      ++depth;
+      // A function of one number in brackets, before a binary operator or the end, may fold into one term with
+      // its function (FoldFunctionGroup): the bracket then takes no term of its own.
+      if (inItem && FNumParser->FFoldConstants) {
+        size_t k = i + 1;
+        while (k < end && s[k] != ')' && !IsOpChar(s[k])) ++k;
+        size_t next = k + 1;
+        while (next < end && IsBlank(s[next])) ++next;
+        if (k < end && s[k] == ')' && (next >= end || (IsOpChar(s[next]) && s[next] != '(' && s[next] != ','))) {
+          inItem = false;
+          continue;
+        }
+      }
+    }
     if (IsOpChar(c) || c == 'j') {
       ++bound;
       inItem = false;
@@ -374,7 +436,9 @@ void TFormulaTerms::Parse(const std::string& s, int32_t aDepth) {
       if (IsOpChar(c)) break;
       ++q;
     }
-    const std::string text = Trim(s.substr(pos, q - pos));
+    size_t textEnd = q;
+    while (textEnd > pos && IsBlank(s[textEnd - 1])) --textEnd;
+    const std::string text = s.substr(pos, textEnd - pos);  // pos is past the blanks before it
     const TOperatorTypes op = q < end ? OpOf(s[q]) : op_nix;
     const bool imag = sig == sig_PosIm || sig == sig_NegIm;
     if (op == op_Subst) {
@@ -389,8 +453,13 @@ void TFormulaTerms::Parse(const std::string& s, int32_t aDepth) {
         if (s[k] == ')' && --depth == 0) break;
       }
       if (k >= end) throw NumParserError("Some brackets do not fit");
-      Append(TFormulaTerm::Create_Subst(static_cast<int32_t>(FTerms.size()), s.substr(q + 1, k - q - 1), sig_PosRe,
-                                        FNumParser, aDepth + 1));
+      // A function of one number followed by a binary operator or the end: the operator pops the group and the
+      // function at once, so the two can be one number (a list comma would leave them on the operator stack).
+      size_t next = k + 1;
+      while (next < end && IsBlank(s[next])) ++next;
+      const bool folds = !text.empty() && (next == end || (IsOpChar(s[next]) && s[next] != '(' && s[next] != ',')) &&
+                         FoldFunctionGroup(s, q + 1, k);
+      if (!folds) AppendSubst(s.substr(q + 1, k - q - 1), aDepth + 1);
       pos = k + 1;
       skipBlanks();
       if (pos < end) {
@@ -426,7 +495,75 @@ void TFormulaTerms::Compile() {
   int32_t pendingArgs = -1;
   bool stopped = false;
   std::vector<const TFormulaTerm*> ops;
+  consts_.clear();
+  const bool fold = FNumParser == nullptr || FNumParser->FFoldConstants;
+  // The value a Number step pushes: its value with the push's +0.0 (Number steps carry no sign and no j).  A step
+  // folded here holds its value in consts_ (value nullptr and the index in args until the steps are complete).
+  const auto pushedNumber = [&](const EvalStep& n) {
+    const Complex& v = n.value != nullptr ? *n.value : consts_[static_cast<size_t>(n.args)];
+    return Complex{v.x * n.sig + 0.0, v.y * n.sig + 0.0};
+  };
+  const auto isNumber = [](const EvalStep& n) { return n.kind == Kind::Number && n.sig == 1.0 && !n.imag; };
+  // Replaces the last aPushes Number steps by one that pushes aValue, which its push leaves as it is.
+  const auto replaceByNumber = [&](size_t aPushes, const Complex& aValue) {
+    // A folded value that only the replaced steps pushed is given back, so that a long chain of folds keeps one.
+    for (size_t i = 0; i < aPushes; ++i) {
+      const EvalStep& old = steps_.back();
+      if (old.value == nullptr && static_cast<size_t>(old.args) + 1 == consts_.size()) consts_.pop_back();
+      steps_.pop_back();
+    }
+    EvalStep n;
+    n.kind = Kind::Number;
+    n.value = nullptr;
+    n.args = static_cast<int32_t>(consts_.size());
+    consts_.push_back(aValue);
+    steps_.push_back(n);
+  };
+  const auto plainFinite = [](const Complex& r) {
+    return std::isfinite(r.x) && std::isfinite(r.y) && !(r.x == 0.0 && std::signbit(r.x)) &&
+           !(r.y == 0.0 && std::signbit(r.y));
+  };
+  // A step applied to numbers pushed right before it is taken now, where it gives the value the evaluation would
+  // give and raises nothing there: a function of one argument or a sign on the last push, + or - of the last two.
+  // The value stack is counted as unfolded (nv, depth), so every later push fails or succeeds as before; a fold of
+  // two pushes is skipped where the second of them would overflow the stack.
+  const auto folded = [&](Kind k, const TFormulaTerm* t) {
+    if (!fold || steps_.empty() || !isNumber(steps_.back())) return false;
+    const Complex b = pushedNumber(steps_.back());
+    switch (k) {
+      case Kind::Fun1: {
+        Complex r;
+        try {
+          r = Function1_Value(t->FTermType, t->FSig, t->FIsImag, b);
+        } catch (const std::exception&) {
+          return false;
+        }
+        if (!plainFinite(r)) return false;
+        replaceByNumber(1, r);
+        return true;
+      }
+      case Kind::Sign: {
+        Complex r{b.x * t->FSig + 0.0, b.y * t->FSig + 0.0};
+        if (t->FIsImag) r = Complex{0.0 - r.y, r.x};
+        if (!plainFinite(r)) return false;
+        replaceByNumber(1, r);
+        return true;
+      }
+      case Kind::Add:
+      case Kind::Sub: {
+        if (steps_.size() < 2 || !isNumber(steps_[steps_.size() - 2]) || nv > kMaxStack) return false;
+        const Complex a = pushedNumber(steps_[steps_.size() - 2]);
+        const Complex r = k == Kind::Add ? Complex{a.x + b.x, a.y + b.y} : Complex{a.x - b.x, a.y - b.y};
+        if (!(std::isfinite(r.x) && std::isfinite(r.y))) return false;
+        replaceByNumber(2, Complex{r.x + 0.0, r.y + 0.0});
+        return true;
+      }
+      default:
+        return false;
+    }
+  };
   auto emit = [&](Kind k, const TFormulaTerm* t = nullptr, int32_t args = 0, const Complex* value = nullptr) {
+    if ((k == Kind::Fun1 || k == Kind::Sign || k == Kind::Add || k == Kind::Sub) && folded(k, t)) return;
     EvalStep step;
     step.kind = k;
     step.args = args;
@@ -456,13 +593,14 @@ void TFormulaTerms::Compile() {
         // where the group pushes it, and a sign before the group is a Sign step on it.
         bool inline_ = true;
         int64_t below = nv;  // the values under the k-th argument: those before the group and k - 1 arguments
-        for (const auto& arg : t.FFormulaTermsList) {
+        const auto arguments = ArgumentsOf(t);
+        for (const auto& arg : arguments) {
           if (arg->steps_.empty()) arg->Compile();
           inline_ = inline_ && arg->endDepth_ == 1 && below + arg->depth_ <= kMaxStack;
           ++below;
         }
         if (inline_) {
-          for (const auto& arg : t.FFormulaTermsList) {
+          for (const auto& arg : arguments) {
             depth = std::max(depth, nv + arg->depth_);
             steps_.insert(steps_.end(), arg->steps_.begin(), arg->steps_.end());
             if (t.FSig != 1.0 || t.FIsImag) emit(Kind::Sign, &t);
@@ -474,9 +612,9 @@ void TFormulaTerms::Compile() {
           }
         } else {
           emit(Kind::Subst, &t);
-          pushed(static_cast<int64_t>(t.FFormulaTermsList.size()));
+          pushed(static_cast<int64_t>(arguments.size()));
         }
-        pendingArgs = static_cast<int32_t>(t.FFormulaTermsList.size());
+        pendingArgs = static_cast<int32_t>(arguments.size());
         return;
       }
       case op_Fun: {
@@ -520,6 +658,22 @@ void TFormulaTerms::Compile() {
     if (stopped) break;
     switch (t.FOpType) {
       case op_Number:
+        if (t.FFolded) {
+          // A folded group: what the function term and its group do on the operator stack up to the binary
+          // operator or the end behind them, which pops both at once: the function's arrival pops what binds as
+          // tightly, the two take places on the operator stack, then the group's push and the function's step.
+          while (!stopped && !ops.empty() && Precedence(ops.back()->FOpType) >= Precedence(op_Fun)) {
+            const TFormulaTerm* top = ops.back();
+            ops.pop_back();
+            apply(*top);
+          }
+          if (stopped) break;
+          if (ops.size() + 1 >= static_cast<size_t>(kMaxStack)) {
+            stop(Kind::FormatError);
+            break;
+          }
+          pendingArgs = -1;
+        }
         emit(Kind::Number, &t, 0, &t.FValue);
         pushed(1);
         continue;
@@ -566,6 +720,10 @@ void TFormulaTerms::Compile() {
   if (!stopped && nv < 1) stop(Kind::FormatError);
   depth_ = static_cast<int32_t>(depth);
   endDepth_ = stopped ? 0 : static_cast<int32_t>(nv);
+  consts_.shrink_to_fit();
+  for (EvalStep& step : steps_) {
+    if (step.kind == Kind::Number && step.value == nullptr) step.value = &consts_[static_cast<size_t>(step.args)];
+  }
   steps_.shrink_to_fit();
   // As deep as the steps go, at most kMaxStack: a push beyond that raises the format error.
   values_.assign(static_cast<size_t>(std::min<int64_t>(depth, kMaxStack)), Complex{});
@@ -594,7 +752,7 @@ void TFormulaTerms::Evaluate() {
         continue;
       case Kind::Subst: {
         const TFormulaTerm& t = *step.term;
-        for (const auto& arg : t.FFormulaTermsList) {
+        for (const auto& arg : step.owner->ArgumentsOf(t)) {
           arg->Evaluate();
           push(arg->FValue, t.FSig, t.FIsImag);
         }
@@ -667,7 +825,7 @@ bool TFormulaTerms::CanEvaluateBlock(const BlockInputs& aInputs, int64_t& aMaxDe
       const TFormulaTerms* ref = step.term->FFormulaTerms_Ref;
       if (std::find(aInputs.done.begin(), aInputs.done.end(), ref) == aInputs.done.end()) return false;
     } else if (step.kind == Kind::Subst) {
-      for (const auto& arg : step.term->FFormulaTermsList) {
+      for (const auto& arg : step.owner->ArgumentsOf(*step.term)) {
         if (!arg->CanEvaluateBlock(aInputs, aMaxDepth)) return false;
       }
     }
@@ -813,7 +971,7 @@ void TFormulaTerms::EvaluateBlock(int32_t aCount, const BlockInputs& aInputs) {
       }
       case Kind::Subst: {
         const TFormulaTerm& t = *step.term;
-        for (const auto& arg : t.FFormulaTermsList) {
+        for (const auto& arg : step.owner->ArgumentsOf(t)) {
           arg->EvaluateBlock(n, aInputs);
           pushLanes(arg->BlockValues(), t.FSig, t.FIsImag);
         }
@@ -894,31 +1052,22 @@ std::unique_ptr<TFormulaTerms> TFormulaTerms::Clone(TNumParserBase* aParser) con
   f->FNameStr = FNameStr;
   f->FValue = FValue;
   f->FNumParser = aParser;
-  f->FTerms.reserve(FTerms.size());
-  for (const TFormulaTerm& t : FTerms) {
-    TFormulaTerm c(t.FIndex, sig_PosRe);
-    c.FTermType = t.FTermType;
-    c.FValue = t.FValue;
-    c.FIsImag = t.FIsImag;
-    c.FSig = t.FSig;
-    c.FOpType = t.FOpType;
-    for (const auto& a : t.FFormulaTermsList) c.FFormulaTermsList.push_back(a->Clone(aParser));
-    // The references keep the source's objects until ResolveLinks swaps them for the copies with the same index.
-    c.FFormulaTerms_Ref = t.FFormulaTerms_Ref;
-    c.FConstTerm_Variable = t.FConstTerm_Variable;
-    f->FTerms.push_back(std::move(c));
-  }
+  // The references keep the source's objects until ResolveLinks swaps them for the copies with the same index.
+  f->FTerms = FTerms;
+  f->FArguments.reserve(FArguments.size());
+  for (const auto& a : FArguments) f->FArguments.push_back(a->Clone(aParser));
   return f;
 }
 
 void TFormulaTerms::ResolveLinks(TNumParserBase& aParser) {
   steps_.clear();
   for (TFormulaTerm& t : FTerms) {
-    if (t.FFormulaTerms_Ref != nullptr) t.FFormulaTerms_Ref = aParser.GetFormulaByIndex(t.FFormulaTerms_Ref->FIndex);
-    if (t.FConstTerm_Variable != nullptr)
+    if (t.IsReference() && t.FFormulaTerms_Ref != nullptr)
+      t.FFormulaTerms_Ref = aParser.GetFormulaByIndex(t.FFormulaTerms_Ref->FIndex);
+    if (t.FOpType == op_Var && t.FConstTerm_Variable != nullptr)
       t.FConstTerm_Variable = aParser.GetVariableByIndex(t.FConstTerm_Variable->FIndex);
-    for (auto& a : t.FFormulaTermsList) a->ResolveLinks(aParser);
   }
+  for (auto& a : FArguments) a->ResolveLinks(aParser);
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -937,8 +1086,17 @@ void TNumParserBase::Interpret(const std::string& aFormulaStr, int32_t aCursorPo
   // 1. Comments and control characters become blanks, line feeds statement ends.
   std::string t = aFormulaStr;
   bool inQuote = false, inLine = false, inBlock = false;
+  // The bytes that the rules below look at; outside a comment every other byte stays as it is.
+  static constexpr auto kSpecial = [] {
+    std::array<bool, 256> special{};
+    for (int c = 1; c <= 31; ++c) special[static_cast<size_t>(c)] = true;
+    for (const unsigned char c : {'\'', '"', '|', '/', static_cast<char>(0xC2), static_cast<char>(0xC3)})
+      special[c] = true;
+    return special;
+  }();
   for (size_t i = 0; i < t.size(); ++i) {
     unsigned char c = static_cast<unsigned char>(t[i]);
+    if (!kSpecial[c] && !inLine && !inBlock) continue;
     if (c == '\'') t[i] = '"', c = '"';
     if (c == '\r' || c == '\n') {
       inQuote = inLine = inBlock = false;
@@ -973,7 +1131,7 @@ void TNumParserBase::Interpret(const std::string& aFormulaStr, int32_t aCursorPo
   }
   // 2. The block around the cursor between lines of "___".
   const int32_t L = static_cast<int32_t>(t.size());
-  std::string block = t;
+  std::string block;
   if (L > 0) {
     const int32_t P = std::clamp(aCursorPos, 1, L);
     int32_t first = 1, last = L;  // 1-based, inclusive
@@ -982,37 +1140,38 @@ void TNumParserBase::Interpret(const std::string& aFormulaStr, int32_t aCursorPo
         first = e + 1;
         break;
       }
-    for (int32_t b = P; b <= L - 2; ++b)
-      if (t.compare(static_cast<size_t>(b - 1), 3, "___") == 0) {
-        last = b - 1;
-        break;
-      }
-    if (first <= last) block = t.substr(static_cast<size_t>(first - 1), static_cast<size_t>(last - first + 1));
+    // The first "___" that starts at P or later.
+    const size_t after = t.find("___", static_cast<size_t>(P - 1));
+    if (after != std::string::npos) last = static_cast<int32_t>(after);
+    if (first <= last && (first > 1 || last < L))
+      block = t.substr(static_cast<size_t>(first - 1), static_cast<size_t>(last - first + 1));
   }
-  // 3.-5. Statements.
-  std::vector<std::string> statements;
-  std::string cur;
-  for (char c : block) {
+  if (block.empty()) block = std::move(t);
+  // 3.-5. Statements, as ranges of the block.
+  std::vector<std::pair<size_t, size_t>> statements;
+  size_t start = 0;
+  for (size_t i = 0; i < block.size(); ++i) {
+    const char c = block[i];
     if (c == ';' || (static_cast<unsigned char>(c) < 32 && c != '\0')) {
-      statements.push_back(cur);
-      cur.clear();
-    } else {
-      cur += c;
+      statements.emplace_back(start, i);
+      start = i + 1;
     }
   }
-  statements.push_back(cur);
+  statements.emplace_back(start, block.size());
   int32_t i = 0;
-  for (const std::string& raw : statements) {
-    const std::string st = Trim(raw);
-    if (st.empty()) continue;
+  for (auto [a, b] : statements) {
+    while (a < b && IsBlank(block[a])) ++a;
+    while (b > a && IsBlank(block[b - 1])) --b;
+    if (a == b) continue;
+    const std::string_view st(block.data() + a, b - a);
     std::string name, value;
     const size_t eq = st.find('=');
     if (eq == std::string::npos) {
       name = "$_" + std::to_string(i);
       value = st;
     } else {
-      name = Trim(st.substr(0, eq));
-      value = Trim(st.substr(eq + 1));
+      name = Trim(std::string(st.substr(0, eq)));
+      value = Trim(std::string(st.substr(eq + 1)));
     }
     if (value.empty()) throw NumParserError("Missing value of formula (%s)", name);
     Add_FormulaStr(name, value);

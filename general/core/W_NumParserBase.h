@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -49,8 +50,9 @@ TConstTermList& Get_ConstCollection();
 class TNumParserBase;
 class TFormulaTerms;
 
-// One term of a formula: a number, an operator, a reference, a function or a bracket group with its argument
-// formulas.
+// One term of a formula: a number, an operator, a reference, a function or a bracket group, whose argument
+// formulas are a range of its formula's argument list.  A term is 40 bytes: a long formula holds its terms side by
+// side.
 class TFormulaTerm {
  public:
   TFormulaTerm(int32_t aIndex, TSignumTypes aSignum);
@@ -59,29 +61,42 @@ class TFormulaTerm {
   static TFormulaTerm Create_Const(int32_t aIndex, TFormulaTerms* aFormulaTerms, TSignumTypes aSignum);
   static TFormulaTerm Create_ExtConst(int32_t aIndex, const Complex& aValue, TSignumTypes aSignum);
   static TFormulaTerm Create_Var(int32_t aIndex, TConstTerm* aVariable, TSignumTypes aSignum);
-  static TFormulaTerm Create_Subst(
-      int32_t aIndex, const std::string& aFStr, TSignumTypes aSignum, TNumParserBase* aNumParserBase, int32_t aDepth);
 
+  bool IsReference() const { return FOpType == op_Const && FTermType == ter_Const; }
   bool GetConstant(Complex& aValue) const;
   bool GetVariable(Complex& aValue) const;
 
-  // The fields in an order without padding: a formula holds its terms side by side (a term is 80 bytes).
+  // The argument formulas of a bracket group: FArgCount formulas from FArgFirst on in its formula's argument list.
+  struct ArgRange {
+    int32_t first;
+    int32_t count;
+  };
+
   Complex FValue;
   double FSig = 1.0;
-  std::vector<std::unique_ptr<TFormulaTerms>> FFormulaTermsList;  // argument formulas of a bracket group
-  TFormulaTerms* FFormulaTerms_Ref = nullptr;                       // not owned
-  TConstTerm* FConstTerm_Variable = nullptr;                        // not owned
+  union {
+    TFormulaTerms* FFormulaTerms_Ref = nullptr;  // a reference (IsReference), not owned
+    TConstTerm* FConstTerm_Variable;             // op_Var, not owned
+    ArgRange FArgs;                              // op_Subst
+  };
   int32_t FIndex = 0;
   TTermTypes FTermType = ter_nix;
   TOperatorTypes FOpType = op_nix;
   bool FIsImag = false;
+  // A group of a function of one number, such as abs(1), whose value was taken when it was parsed: a number that
+  // stands on the operator stack for the function and its group, so that the evaluation steps and their errors
+  // are the ones of the group.
+  bool FFolded = false;
 };
 
 // One parsed formula with its last value.  The order in which its terms are pushed and applied depends on the terms
 // alone, so the first Evaluate works it out once into a list of steps with the value stack it needs (at most
 // kMaxStack values); later evaluations only run the steps.  The steps of an argument formula that leaves one value
 // are taken into its parent's steps, so that an argument costs no call of its own: change an argument formula only
-// before its parent's first evaluation.  AddOp, AddItem and ResolveLinks drop the steps.
+// before its parent's first evaluation.  Constant parts are taken once where that changes no value and no error
+// (TNumParserBase::FFoldConstants): a function of a number in brackets when the formula is parsed (abs(1) is one
+// term, with no argument formula), a function, a sign, + or - applied to pushed numbers when the steps are made.
+// AddOp, AddItem and ResolveLinks drop the steps.
 class TFormulaTerms {
  public:
   static constexpr int32_t kMaxStack = 1000;
@@ -129,12 +144,23 @@ class TFormulaTerms {
   TNumParserBase* FNumParser = nullptr;  // the owning parser, not owned
   // The terms by value, in one block: the terms are not moved once the formula is parsed (the steps point to them).
   std::vector<TFormulaTerm> FTerms;
+  // The argument formulas of all bracket groups of the terms, group by group (TFormulaTerm::FArgs).
+  std::vector<std::unique_ptr<TFormulaTerms>> FArguments;
+
+  std::span<const std::unique_ptr<TFormulaTerms>> ArgumentsOf(const TFormulaTerm& aTerm) const {
+    return {FArguments.data() + aTerm.FArgs.first, static_cast<size_t>(aTerm.FArgs.count)};
+  }
 
  private:
   TFormulaTerms() = default;
   void Parse(const std::string& aFStr, int32_t aDepth);
   void Append(TFormulaTerm&& t) { FTerms.push_back(std::move(t)); }
   void AppendSign(TSignumTypes aSignum);
+  // The bracket group of the text aFStr with its argument formulas; raises the parse errors of the arguments.
+  void AppendSubst(const std::string& aFStr, int32_t aDepth);
+  // Takes the group of aFStr[aBegin, aEnd) into the function term just appended, where the group is one number
+  // and the function of it can be taken now without raising (FFolded); false leaves the terms as they were.
+  bool FoldFunctionGroup(const std::string& aFStr, size_t aBegin, size_t aEnd);
   // One step of the evaluation: push a value, apply an operator term, or raise a structural error.
   struct EvalStep {
     enum class Kind : uint8_t {
@@ -161,12 +187,15 @@ class TFormulaTerms {
     double sig = 1.0;
     union {
       const Complex* value = nullptr;  // Number, Const, Var: the value pushed
-      const TFormulaTerms* owner;      // every other step: the formula whose name the errors of the step carry
+      // every other step: the formula whose name the errors of the step carry (Subst: whose arguments it runs)
+      const TFormulaTerms* owner;
     };
     const TFormulaTerm* term = nullptr;  // the term pushed or applied
   };
   void Compile();
   std::vector<EvalStep> steps_;  // empty until the first Evaluate
+  // The values of the pushes that Compile folded out of constant operations (Number steps point into it).
+  std::vector<Complex> consts_;
   std::vector<Complex> values_;  // the value stack, as deep as the steps need
   // The value stack of a block evaluation, level by level (one value per point), and its values per point;
   // made by the first block evaluation, so that a formula evaluated point by point carries one pointer for it.
@@ -209,5 +238,9 @@ class TNumParserBase {
 
   std::vector<std::unique_ptr<TFormulaTerms>> FFormulaTermsList;
   TConstTermList FConstTermList_Variables;
+  // Constant operations (a function of a number, a sign, + and - of numbers) are taken once when a formula is
+  // parsed and compiled, where that gives the values and errors of the evaluation bit for bit; off only for the
+  // tests that compare against the unfolded evaluation.
+  bool FFoldConstants = true;
   TTransferFunExList FFilters;
 };

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <numbers>
+#include <string_view>
 
 #include "ColorCodec.h"
 #include "PistonFunctions.h"
@@ -137,8 +138,16 @@ int32_t Classify_Token(const std::string& Text, double& Value) {
     return ter_Number;
   }
   if (IsEqualText(Text, "dB")) return ter_LPToRI;
-  for (int32_t i = 1; i < kFunctionCount; ++i)
-    if (IsEqualText(Text, kNames[i])) return i;
+  // Names are compared without regard to ASCII case, so only a name of the text's length can match.
+  static constexpr auto kNameViews = [] {
+    std::array<std::string_view, kFunctionCount> views{};
+    for (size_t i = 0; i < views.size(); ++i) views[i] = kNames[i];
+    return views;
+  }();
+  for (int32_t i = 1; i < kFunctionCount; ++i) {
+    const std::string_view name = kNameViews[static_cast<size_t>(i)];
+    if (name.size() == Text.size() && IsEqualText(Text, name)) return i;
+  }
   return ter_Const;
 }
 

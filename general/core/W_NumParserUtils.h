@@ -16,11 +16,11 @@ enum TSignumTypes : int32_t { sig_PosRe, sig_NegRe, sig_PosIm, sig_NegIm };
 
 // op_Sign is a prefix sign or j written after an operator or at the start of an operand: it binds tighter than
 // * and / and looser than ^.
-enum TOperatorTypes : int32_t {
+enum TOperatorTypes : uint8_t {
   op_nix, op_Number, op_Subst, op_List, op_Const, op_Fun, op_Add, op_Sub, op_Mul, op_Div, op_Pot, op_Var, op_Sign
 };
 
-enum TTermTypes : int32_t {
+enum TTermTypes : uint8_t {
   ter_nix, ter_Number, ter_Subst, ter_Const, ter_ExtConst,
   ter_Abs, ter_sign, ter_signum, ter_Exp, ter_Ln, ter_Log, ter_Sinc, ter_Cos, ter_Sin, ter_Sec,
   ter_Csc, ter_Tan, ter_Cot, ter_Cosh, ter_Sinh, ter_Tanh, ter_Coth, ter_ArcCos, ter_ArcSin, ter_ArcTan,

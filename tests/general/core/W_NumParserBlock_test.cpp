@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ReferenceTable.h"
@@ -215,6 +216,86 @@ TEST(W_NumParserBlock, SameValuesAndErrorsOverTheReferenceFormulas) {
     if (ExpectSame(text, 300, static_cast<uint32_t>(100 + r)) > 0) ++withVariables;
   }
   EXPECT_GT(withVariables, 300u);
+}
+
+// The parse error of text, or what each point gives, with the constant parts folded or not.
+std::pair<std::string, std::vector<Outcome>> Run(const std::string& text, const std::vector<Complex>& x,
+                                                 const std::vector<Complex>& z, bool fold) {
+  TNumParser p;
+  p.MakeVariables("x z");
+  p.FFoldConstants = fold;
+  try {
+    p.Interpret(text, 1);
+  } catch (const std::exception& e) {
+    return {e.what(), {}};
+  }
+  std::vector<Outcome> out;
+  for (size_t i = 0; i < x.size(); ++i) {
+    p.SetVariable("x", x[i]);
+    p.SetVariable("z", z[i]);
+    try {
+      out.push_back(Of(p.Eval_Complex()));
+    } catch (const std::exception& e) {
+      out.push_back({0, 0, e.what()});
+    }
+  }
+  return {{}, out};
+}
+
+// Constant parts folded when a formula is parsed and compiled against the same formula evaluated unfolded: the
+// same parse errors, and at every point the same bits or the same error (and by blocks the same as by points).
+void ExpectSameFolded(const std::string& text, size_t points, uint32_t seed, bool byBlocks = true) {
+  std::vector<Complex> x, z;
+  Points(points, seed, x, z);
+  const auto want = Run(text, x, z, false);
+  const auto got = Run(text, x, z, true);
+  EXPECT_EQ(got.first, want.first) << text;
+  ASSERT_EQ(got.second.size(), want.second.size()) << text;
+  for (size_t i = 0; i < got.second.size(); ++i) {
+    if (!(got.second[i] == want.second[i])) {
+      ADD_FAILURE() << text << " at point " << i << ": folded " << got.second[i] << ", unfolded " << want.second[i];
+      break;
+    }
+  }
+  if (byBlocks && want.first.empty()) ExpectSame(text, points, seed);
+}
+
+TEST(W_NumParserBlock, FoldedConstantsSameAsUnfolded) {
+  std::vector<std::string> formulas = {
+      "abs(1)+abs(2)", "-abs(-1)", "abs(-1)*x", "2^-abs(1)", "abs(1)^2 - x", "jabs(2) + j*abs(3)", "ln(0)+1",
+      "Sqrt(-1)*x", "abs(1),abs(2)", "(1),abs(2)", "abs(1),(2)", "Max(1)+1", "Min(2) - abs(1)", "Sin(1)(2)",
+      "abs (1) + x", "abs( 1 )*x", "Int(-0.5)", "1/Int(-0.5)", "x/Int(-0.5)", "1/(0*-1)", "1e308+1e308",
+      "1e308-(-1e308) + x", "x + Exp(1000)", "abs(1e999)+1", "abs(1e-999)+1", "abs(Pi)*z", "abs(x)+abs(1)",
+      "abs(j)+abs(2j)", "Filter(1)", "abs(1)abs(2)", "abs(1)+", "Sqrt(4)^0.5 + Ln(1)", "a = abs(1); a + abs(2)*z",
+      "dBA(1)+dBA(20)", "x/abs(0)", "abs(abs(-2)) + Sqr(Sqr(-3)) - -(4) + j(j(5))", "Abs(Abs(1)+2) + Ln(2)-Ln(2)",
+      "1 - 1 + x", "0 - 0", "-0 - 0 + 1/(0 - 0)", "Re(1) + Im(2) - Conj(3)",
+  };
+  // Values piled up by list commas and signs stacked as operators, on both sides of the bounds of the value and
+  // operator stacks.
+  for (int n = 996; n <= 1001; ++n) {
+    std::string list;
+    for (int i = 0; i < n; ++i) list += "1,";
+    formulas.push_back(list + "1+1");
+    formulas.push_back(list + "abs(1)+abs(1)");
+    formulas.push_back(list + "x+Sqr(2)");
+    formulas.push_back(std::string(static_cast<size_t>(2 * n), 'j') + "abs(1)+x");
+    formulas.push_back(std::string(static_cast<size_t>(2 * n), 'j') + "-abs(1)");
+  }
+  uint32_t seed = 500;
+  for (const std::string& f : formulas) ExpectSameFolded(f, f.size() < 100 ? 300 : 3, seed++);
+  // The constant formulas of the reference table at one point, the first 400 with two numbers made variables at
+  // 50 points.
+  const auto rows = testsupport::ReadReferenceTable("tests/general/core/data/formula_cases.tsv", '\t');
+  ASSERT_GE(rows.size(), 400u);
+  for (size_t r = 0; r < rows.size(); ++r) ExpectSameFolded(rows[r][0], 1, static_cast<uint32_t>(r), false);
+  for (size_t r = 0; r < 400; ++r) ExpectSameFolded(WithVariables(rows[r][0]), 50, static_cast<uint32_t>(r));
+  // The fold is real: a function of a number in brackets is one term, and a sum of such numbers one push.
+  TNumParser p;
+  ASSERT_TRUE(Parsed(p, "abs(1)+abs(-1)+Sqr(3)*x"));
+  const TFormulaTerms& f = *p.FFormulaTermsList[0];
+  EXPECT_EQ(f.FTerms.size(), 8u);      // abs(1), +, abs, (-1), +, Sqr(3), *, x
+  EXPECT_EQ(f.FArguments.size(), 1u);  // only -1, which is not a plain number
+  EXPECT_EQ(p.Eval_Complex(), (Complex{2, 0}));
 }
 
 TEST(W_NumParserBlock, ReferencesEmptyInputAndColumnsLeftOut) {

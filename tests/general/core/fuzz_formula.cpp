@@ -1,6 +1,7 @@
 // Drives the formula parser over arbitrary text: Interpret, then Eval_Complex with two variables.  Errors are
 // exceptions; a value that is returned must be finite.  A second parser of the same text evaluates the same points
-// with Eval_ComplexBlock, which must give the same bits and the same errors at the same points.
+// with Eval_ComplexBlock, which must give the same bits and the same errors at the same points, and a third with
+// no constant part folded gives them point by point.
 
 #include <cmath>
 #include <cstddef>
@@ -19,8 +20,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   p.MakeVariables("x z");
   try {
     p.Interpret(text, static_cast<int32_t>(size / 2) + 1);
-  } catch (const std::exception&) {
-    return 0;
+  } catch (const std::exception& e) {
+    // Unfolded, the text raises the same parse error.
+    TNumParser u;
+    u.MakeVariables("x z");
+    u.FFoldConstants = false;
+    try {
+      u.Interpret(text, static_cast<int32_t>(size / 2) + 1);
+    } catch (const std::exception& f) {
+      if (std::strcmp(e.what(), f.what()) == 0) return 0;
+    }
+    std::abort();
   }
   constexpr int32_t kPoints = 3;
   const Complex xs[kPoints] = {{0.0, 0.0}, {1.5, 0.0}, {-3.0, 0.0}};
@@ -36,6 +46,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     } catch (const std::exception& e) {
       error[i] = e.what();
     }
+  }
+  // The same formula with no constant part folded: the same values and errors at every point.
+  TNumParser u;
+  u.MakeVariables("x z");
+  u.FFoldConstants = false;
+  u.Interpret(text, static_cast<int32_t>(size / 2) + 1);
+  for (int32_t i = 0; i < kPoints; ++i) {
+    u.SetVariable("x", xs[i]);
+    u.SetVariable("z", zs[i]);
+    std::string unfoldedError;
+    Complex v;
+    try {
+      v = u.Eval_Complex();
+    } catch (const std::exception& e) {
+      unfoldedError = e.what();
+    }
+    if (unfoldedError != error[i] || (error[i].empty() && std::memcmp(&v, &want[i], sizeof(Complex)) != 0))
+      std::abort();
   }
   TNumParser b;
   b.MakeVariables("x z");
