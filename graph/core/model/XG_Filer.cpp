@@ -25,6 +25,20 @@ void WriteRaw(TWStreamer& s, const void* data, int64_t count) {
   }
 }
 
+// WriteRaw of a large block in pieces, each piece's successor fetched ahead while it is copied: the hardware's
+// own prefetch stops at every page boundary of the source, and a value block is read from memory, not the cache.
+void WriteRaw_FetchAhead(TWStreamer& s, const void* data, int64_t count) {
+  constexpr int64_t kPiece = 1024;
+  const auto* p = static_cast<const uint8_t*>(data);
+  while (count > 0) {
+    const int64_t n = std::min(count, kPiece);
+    for (int64_t k = n; k < n + kPiece && k < count; k += 64) __builtin_prefetch(p + k);
+    s.WriteBytes(p, static_cast<int32_t>(n));
+    p += n;
+    count -= n;
+  }
+}
+
 void ReadRaw(TWStreamer& s, void* data, int64_t count) {
   auto* p = static_cast<uint8_t*>(data);
   while (count > 0) {
@@ -805,7 +819,7 @@ void StreamWriter_CurvePointsRec(const TCurvePointsRec& aRec, TWStreamer& aStrea
     // stream always holds the N values it announces.
     const int64_t have = std::min<int64_t>(aRec.BlockCount(), aRec.N);
     const void* values = aRec.IsVector ? static_cast<const void*>(aRec.C()) : static_cast<const void*>(aRec.R());
-    if (have > 0) xg_filer::WriteRaw(aStreamer, values, have * valueSize);
+    if (have > 0) xg_filer::WriteRaw_FetchAhead(aStreamer, values, have * valueSize);
     if (have < aRec.N) {
       const std::vector<uint8_t> zeros(static_cast<std::size_t>((aRec.N - have) * valueSize), 0);
       xg_filer::WriteRaw(aStreamer, zeros.data(), static_cast<int64_t>(zeros.size()));

@@ -23,6 +23,16 @@ int64_t BlockBytes(const TCurvePointsRec& aRec) {
   return aRec.IsShared ? 0 : static_cast<int64_t>(std::max(aRec.N, 0)) * Get_CurvePointsValueSize(aRec);
 }
 
+// The start of a curve's value block fetched while the curve before it is written: the blocks lie apart in memory,
+// and the first bytes of each would otherwise be waited for.
+void FetchAhead_Values(const TCurvePointsRec& aRec) {
+  const void* values = aRec.IsVector ? static_cast<const void*>(aRec.C()) : static_cast<const void*>(aRec.R());
+  if (values == nullptr) return;
+  const auto* p = static_cast<const char*>(values);
+  const int64_t bytes = std::min<int64_t>(BlockBytes(aRec), 768);
+  for (int64_t k = 0; k < bytes; k += 64) __builtin_prefetch(p + k);
+}
+
 // Every " \n " (blank, backslash, n, blank; the n in any case) replaced by CR LF.
 std::string Expand_InfoLineBreaks(const std::string& aText) {
   std::string out;
@@ -90,7 +100,10 @@ void TCurveDataListBase::StreamWriter(TWStreamer& S) {
   S.WriteZahl(yScaling.Stretch);
   S.WriteBoolean(isPeriodic);
   S.WriteInt(Get_NumCurves());
-  for (const auto& c : FCurves) c->StreamWriter(S);
+  for (std::size_t i = 0; i < FCurves.size(); ++i) {
+    if (i + 1 < FCurves.size()) curve_list_base::FetchAhead_Values(FCurves[i + 1]->Values());
+    FCurves[i]->StreamWriter(S);
+  }
   S.WriteString(FLinkIDStr);
   S.WriteEnd();
 }

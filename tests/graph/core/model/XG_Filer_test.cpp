@@ -676,6 +676,42 @@ TEST(XGFiler, SharedCurvePointsCarryNoValues) {
   EXPECT_FALSE(back.HasBlock());
 }
 
+TEST(XGFiler, LargeValueBlocksAreWrittenWholeAroundEveryPiece) {
+  // Value blocks of kilobytes are copied in pieces: sizes at and around the piece boundaries, real and complex,
+  // and a block shorter than N (completed with zeros), give the bytes of one plain copy.
+  struct Case {
+    bool vector;
+    int32_t block;
+    int32_t n;
+  };
+  for (const Case c : {Case{false, 127, 127}, Case{false, 128, 128}, Case{false, 129, 129}, Case{false, 300, 300},
+                       Case{true, 64, 64}, Case{true, 65, 65}, Case{true, 241, 241}, Case{true, 100, 241}}) {
+    SCOPED_TRACE(std::to_string(c.block) + (c.vector ? " complex" : " real"));
+    TCurvePointsRec rec;
+    rec.IsVector = c.vector;
+    Realloc_CurvePointsRec(rec, c.block);
+    std::vector<double> values(static_cast<std::size_t>(c.block) * (c.vector ? 2 : 1));
+    for (std::size_t i = 0; i < values.size(); ++i) values[i] = 0.5 + static_cast<double>(i) * 1.25e-3;
+    std::memcpy(c.vector ? static_cast<void*>(rec.C()) : static_cast<void*>(rec.R()), values.data(),
+                values.size() * sizeof(double));
+    rec.N = c.n;
+    auto s = TWStreamer::Create_Memory();
+    StreamWriter_CurvePointsRec(rec, *s);
+    auto expected = TWStreamer::Create_Memory();
+    expected->WriteBegin(2);
+    expected->WriteInt(c.n);
+    expected->WriteBoolean(false);
+    expected->WriteBoolean(c.vector);
+    expected->WriteBoolean(false);
+    expected->WriteBytes(values.data(), static_cast<int32_t>(values.size() * sizeof(double)));
+    const std::vector<uint8_t> zeros(static_cast<std::size_t>(c.n - c.block) * (c.vector ? 16 : 8), 0);
+    if (!zeros.empty()) expected->WriteBytes(zeros.data(), static_cast<int32_t>(zeros.size()));
+    expected->WriteEnd();
+    ASSERT_EQ(s->Size(), expected->Size());
+    EXPECT_EQ(std::memcmp(s->Memory(), expected->Memory(), static_cast<std::size_t>(s->Size())), 0);
+  }
+}
+
 TEST(XGFiler, FirstVersionRangeArraysAreReorderedOnlyWhenTheyLookStored) {
   // Entries as written in stored order: Real, Imag, Ampl, Mag, Phase, Level, Complex, AmplPhase, MagPhase,
   // LevelPhase.
