@@ -316,6 +316,16 @@ Complex TCurveDataBase::Convert_Value_BodeType(TBodeTypes aBodeType, int32_t aIn
   return BodeValue(Get_ValueScaling(true), aBodeType, aIndex, aKeepContPhase);
 }
 
+void TCurveDataBase::Get_Values_BodeType(TBodeTypes aBodeType, std::span<const int32_t> aIndices, double* aOut) const {
+  if (FBodeCache.Cache != nullptr) {
+    for (std::size_t k = 0; k < aIndices.size(); ++k) aOut[k] = Get_Value_BodeType(aBodeType, aIndices[k], false).x;
+    return;
+  }
+  // The constants are a pure function of the curve's state, so one set serves every value (as a cache block).
+  const ValueScaling scaling = Get_ValueScaling(true);
+  for (std::size_t k = 0; k < aIndices.size(); ++k) aOut[k] = BodeValue(scaling, aBodeType, aIndices[k], false).x;
+}
+
 // ---------------------------------------------------------------------------------------------------------------
 // Value cache
 
