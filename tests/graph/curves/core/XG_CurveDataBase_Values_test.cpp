@@ -346,8 +346,12 @@ TEST(CurveValues, BulkBodeValuesAreThePerValueReads) {
   real->Scaling.Amplification = 3;
   real->Scaling.ScaleValue.DCOffset = 0.25;
   Check_CurveScaleRec(real->Scaling);
+  // A real curve turned in phase takes the general conversion, one without the direct one.
+  auto turned = Make(xs, zs, false);
+  turned->Scaling.Phase = {true, true, 0.002, 0.0, 40.0};
+  Check_CurveScaleRec(turned->Scaling);
   const std::vector<int32_t> indices{0, 1, 2, 7, 150, 149, 299, 3};
-  for (const TCurveDataBase* c : {vec.get(), real.get()}) {
+  for (const TCurveDataBase* c : {vec.get(), real.get(), turned.get()}) {
     for (TBodeTypes bt : {btReal, btImag, btAmpl, btLevel, btPhase}) {
       std::vector<double> bulk(indices.size(), -1.0);
       c->Get_Values_BodeType(bt, indices, bulk.data());
