@@ -135,6 +135,72 @@ void TContourCanvasSink::FillPolygon(std::span<const TPoint> aPoints, TColor aCo
   canvas_.polygon(points_);
 }
 
+namespace xg_contour_bitmap {
+
+// x * a / 255 per byte of a premultiplied pixel, rounded as the raster engine does it.
+inline uint32_t ByteMul(uint32_t x, uint32_t a) {
+  uint32_t t = (x & 0xff00ffu) * a;
+  t = (t + ((t >> 8) & 0xff00ffu) + 0x800080u) >> 8;
+  t &= 0xff00ffu;
+  x = ((x >> 8) & 0xff00ffu) * a;
+  x = x + ((x >> 8) & 0xff00ffu) + 0x800080u;
+  x &= 0xff00ff00u;
+  return x | t;
+}
+
+}  // namespace xg_contour_bitmap
+
+void TContourCanvasSink::DrawPieceAA(const TContourLinePiece& aPiece, uint32_t aColor) {
+  // The antialiased line of the painter's cosmetic pen with square caps through the pixel centres of both ends:
+  // along the major axis one step per pixel from the lower end, each end pixel covered; across it the position at
+  // the pixel's lower edge (half a step before its centre, where the painter's line takes it) in 16.16 fixed point,
+  // split over the two pixels it lies between (coverage 255 - f and f of the fraction f in 1/256); blended
+  // source-over.  Where no clip cuts a piece, the pixels are the painter's (a clipped one may differ by a unit).
+  using xg_contour_bitmap::ByteMul;
+  int32_t x1 = aPiece.P1.X, y1 = aPiece.P1.Y, x2 = aPiece.P2.X, y2 = aPiece.P2.Y;
+  // Pieces wholly inside the clip (nearly all: they lie inside one grid cell) skip the per-pixel test.
+  // (The pixels across a line reach one beyond its ends.)
+  const bool inside = std::min(x1, x2) > clip_.L && std::max(x1, x2) + 1 < clip_.R && std::min(y1, y2) > clip_.T &&
+                      std::max(y1, y2) + 1 < clip_.B;
+  const auto blend = [&](int32_t x, int32_t y, uint32_t aCoverage) {
+    if (aCoverage == 0) return;
+    if (!inside && (x < clip_.L || x >= clip_.R || y < clip_.T || y >= clip_.B)) return;
+    uint32_t& d = pixels_[static_cast<std::ptrdiff_t>(y) * stride_ + x];
+    const uint32_t c = aCoverage >= 255 ? aColor : ByteMul(aColor, aCoverage);
+    d = c + ByteMul(d, 255u - (c >> 24));
+  };
+  const int32_t dx = x2 - x1, dy = y2 - y1;
+  if (dx == 0 && dy == 0) {
+    // The painter's line of no length covers the pixel right of and below its point; the same here keeps the
+    // pictures the painter drew.
+    blend(x1 + 1, y1 + 1, 255);
+    return;
+  }
+  const bool steep = std::abs(dy) > std::abs(dx);
+  if (steep) {
+    std::swap(x1, y1);
+    std::swap(x2, y2);
+  }
+  if (x1 > x2) {
+    std::swap(x1, x2);
+    std::swap(y1, y2);
+  }
+  // 64 bits: a piece of a huge cell may be longer than 16.16 fixed point holds.
+  const int64_t inc = (static_cast<int64_t>(y2 - y1) * 65536) / (x2 - x1);
+  int64_t pos = static_cast<int64_t>(y1) * 65536 - (inc >> 1);
+  for (int32_t m = x1; m <= x2; ++m, pos += inc) {
+    const auto minor = static_cast<int32_t>(pos >> 16);
+    const auto f = static_cast<uint32_t>((pos >> 8) & 0xff);
+    if (steep) {
+      blend(minor, m, 255 - f);
+      blend(minor + 1, m, f);
+    } else {
+      blend(m, minor, 255 - f);
+      blend(m, minor + 1, f);
+    }
+  }
+}
+
 void TContourCanvasSink::DrawPiece(const TContourLinePiece& aPiece) {
   if (!penReady_) PreparePen();
   if (canvasLines_) {
@@ -145,6 +211,11 @@ void TContourCanvasSink::DrawPiece(const TContourLinePiece& aPiece) {
   }
   const uint32_t color = bandColours_ ? PixelOf(aPiece.C) : outlineColor_;
   if ((color >> 24) == 0) return;
+  if (bandColours_ && pixels_ != nullptr) {
+    // Band edges straight into the pixels (the outline colour's pieces keep the painter's line).
+    DrawPieceAA(aPiece, color);
+    return;
+  }
   // The antialiased line of the raster extension (Bitmap32::lineAS: a cosmetic pen with square caps through the
   // pixel centres, clipped to the bitmap), with the painter set up once for every piece instead of per line.
   QPainter& p = canvas_.painter();
@@ -190,7 +261,11 @@ void TContourCanvasSink::Finish() {
 void TContourCanvasSink::PreparePen() {
   penReady_ = true;
   bandColours_ = type_ == TContourTypes::con_ColorsOnly;
-  if (bandColours_) return;
+  if (bandColours_) {
+    const platform::GdiRect clip = bmp_.clipRect();
+    clip_ = {std::max(clip.L, 0), std::max(clip.T, 0), std::min(clip.R, width_), std::min(clip.B, height_)};
+    return;
+  }
   const bool merge = outline_.PaintType == TContourOutlinePaintTypes::coup_Merge && ContourType_FillsBands(type_);
   const platform::PenMode mode = merge ? platform::PenMode::NotXor : platform::PenMode::Copy;
   canvas_.setPen({outline_.C, outline_.PenWidth, platform::PenStyle::Solid, mode});

@@ -33,11 +33,11 @@ class TWStreamer;
 
 // The band pass onto a raster canvas: opaque fills (rects, and polygons by the pixel-centre rule) written into the
 // image's pixels, or through the canvas's solid brush when the image is shared or mapped; iso-line pieces, after every
-// fill, antialiased in their band colour (con_ColorsOnly), antialiased in the outline colour (thin copied outlines of
-// con_OutlinesOnly and con_ColorsOutlines), or as canvas lines in the outline pen with the end pixel set in the
-// pen colour (outlines wider than 1, or merged over filled bands in not-xor).  The canvas is one of the bitmap's own
-// (not clipped; the direct fills ignore a canvas clip).  Destroy the sink (or call Finish) before drawing on the
-// canvas otherwise.
+// fill, antialiased in their band colour (con_ColorsOnly: by a line of its own into the pixels, within the bitmap
+// clip, where the fills go there), antialiased in the outline colour (thin copied outlines of con_OutlinesOnly and
+// con_ColorsOutlines), or as canvas lines in the outline pen with the end pixel set in the pen colour (outlines wider
+// than 1, or merged over filled bands in not-xor).  The canvas is one of the bitmap's own (not clipped; the direct
+// fills ignore a canvas clip).  Destroy the sink (or call Finish) before drawing on the canvas otherwise.
 class TContourCanvasSink : public TContourBandSink {
  public:
   TContourCanvasSink(platform::QtCanvas& aCanvas,
@@ -58,6 +58,7 @@ class TContourCanvasSink : public TContourBandSink {
   uint32_t PixelOf(TColor aColor);
   void FlushLines();
   void FillSpan(int32_t y, int32_t x1, int32_t x2, uint32_t aPixel);
+  void DrawPieceAA(const TContourLinePiece& aPiece, uint32_t aColor);
 
   platform::QtCanvas& canvas_;
   platform::Bitmap32& bmp_;
@@ -79,6 +80,8 @@ class TContourCanvasSink : public TContourBandSink {
   bool batchColorValid_ = false;
   uint32_t batchColor_ = 0;
   std::vector<QLineF> lines_;
+  // The bitmap clip within the image, for the band-edge pieces drawn into the pixels.
+  platform::GdiRect clip_;
 };
 
 class TContourBitmap {

@@ -13,8 +13,11 @@
 // 20.9-21.5 ms (MapToGrid 3.1 ms) against 16.2-17.4 ms for the plain loop (1.3x; 28.3 ms before the band-pass work);
 // 41 x 41 x 20 3.7 ms; 800 x 600 x 100 134 ms; band pass 41 x 41 x 20 bounded 3.4 ms, straightforward 14 ms.
 // Later (load 12-15, five repetitions): side view 16.9-19.6 ms against the plain loop's 8.9-10.4 ms (1.9x), the
-// map 2.1-2.4 ms, the draw 13.0-15.1 ms, of which Qt's antialiased pieces some 5.6 ms (docs/performance.md,
-// "Contour grid performance").
+// map 2.1-2.4 ms, the draw 13.0-15.1 ms, of which Qt's antialiased pieces some 5.6 ms.  With the pieces drawn into
+// the pixels and the bulk value read (core 7 shared, the plain loop at 16.2-16.4 ms): side view 13.9-15.0 ms
+// (0.85-0.92x; 21.1-21.3 ms before), the map 1.09 ms, the draw 12.9-13.0 ms, 41 x 41 x 20 2.7 ms, 800 x 600 x 100
+// 68 ms; in a quieter minute side view 10.9 ms against the loop's 9.3 ms (docs/performance.md, "Contour grid
+// performance").
 
 #include <benchmark/benchmark.h>
 

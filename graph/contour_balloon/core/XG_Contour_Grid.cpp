@@ -143,13 +143,20 @@ void MapToGrid(TContourMapRec& aMap,
 
   aMap.Cols = static_cast<int32_t>(colSource.size());
   aMap.Rows = static_cast<int32_t>(rowSource.size());
+  // The sample columns lie between the boundary columns: a curve's values there are read in one go.
+  const std::size_t sampleFirst = xs.low && !colSource.empty() ? 1 : 0;
+  std::size_t sampleEnd = sampleFirst;
+  while (sampleEnd < colSource.size() && colSource[sampleEnd] >= 0) ++sampleEnd;
+  const std::span<const int32_t> sampleColumns(colSource.data() + sampleFirst, sampleEnd - sampleFirst);
   for (std::size_t r = 0; r < rowSource.size(); ++r) {
     TZahlVector& zr = aMap.z[r];
     const int32_t j = rowSource[r];
     const double yb = j == -1 ? yRange.min : yTop;
     const TCurveDataGraph* cd = j >= 0 ? aList.Get_Curve(j) : nullptr;
+    if (cd != nullptr) cd->Get_Values_BodeType(aBodeType, sampleColumns, zr.data() + sampleFirst);
     for (std::size_t c = 0; c < colSource.size(); ++c) {
       const int32_t i = colSource[c];
+      if (cd != nullptr && c >= sampleFirst && c < sampleEnd) continue;
       const double xb = i == -1 ? xRange.min : xRange.max;
       Complex z{};
       if (j >= 0) {

@@ -25,6 +25,7 @@
 // guard shared access with the general library's global lock.  Value access allocates nothing.
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -362,6 +363,9 @@ class TCurveDataBase : public TObject {
   }
   // The same without a TCurveBodeValueScope's cache: the value converted now.
   Complex Convert_Value_BodeType(TBodeTypes aBodeType, int32_t aIndex, bool aKeepContPhase) const;
+  // The first parts of Get_Value_BodeType(aBodeType, aIndices[k], false) into aOut[k] (the same doubles), for
+  // aIndices.size() values: a bulk read that works out the scaling constants once instead of per value.
+  void Get_Values_BodeType(TBodeTypes aBodeType, std::span<const int32_t> aIndices, double* aOut) const;
   // The same conversions of the stored value (Get_Value_Org) without any scaling.
   Complex Get_Value_Org_BodeType(TBodeTypes aBodeType, int32_t aIndex, bool aKeepContPhase) const;
   // The Bode pair at the scaled abscissa ax: the neighbours' pairs (continuous phase) interpolated linearly in X;

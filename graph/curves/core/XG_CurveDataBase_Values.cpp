@@ -316,6 +316,26 @@ Complex TCurveDataBase::Convert_Value_BodeType(TBodeTypes aBodeType, int32_t aIn
   return BodeValue(Get_ValueScaling(true), aBodeType, aIndex, aKeepContPhase);
 }
 
+void TCurveDataBase::Get_Values_BodeType(TBodeTypes aBodeType, std::span<const int32_t> aIndices, double* aOut) const {
+  if (FBodeCache.Cache != nullptr) {
+    for (std::size_t k = 0; k < aIndices.size(); ++k) aOut[k] = Get_Value_BodeType(aBodeType, aIndices[k], false).x;
+    return;
+  }
+  // The constants are a pure function of the curve's state, so one set serves every value (as a cache block).
+  const ValueScaling scaling = Get_ValueScaling(true);
+  if (!FValues.IsVector && !scaling.HasPhase) {
+    // BodeValue of a real value without a phase turn: the displayed value's first part (the same expression)
+    // converted as a real.
+    for (std::size_t k = 0; k < aIndices.size(); ++k) {
+      const int32_t i = aIndices[k];
+      const double v = Get_Value_Org(i).x * FactorAt(scaling, i) + scaling.DCOffset;
+      aOut[k] = Convert_RealToBodeType(scaling.Is10Log, aBodeType, v, scaling.LevelRefdB);
+    }
+    return;
+  }
+  for (std::size_t k = 0; k < aIndices.size(); ++k) aOut[k] = BodeValue(scaling, aBodeType, aIndices[k], false).x;
+}
+
 // ---------------------------------------------------------------------------------------------------------------
 // Value cache
 

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QImage>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <sstream>
@@ -383,28 +384,115 @@ TEST_F(ContourBitmapTest, NothingIsDrawnWithoutValuesWidthOrUsableRange) {
   EXPECT_FALSE(grid.IsValid());
 }
 
-TEST_F(ContourBitmapTest, PiecesAreTheRasterExtensionsAntialiasedLines) {
-  // Crossing and touching pieces in two colours, as the band colours of neighbouring levels draw them.
-  const std::vector<TContourLinePiece> pieces{{{3, 4}, {50, 30}, clRed},
-                                              {{50, 30}, {10, 38}, clRed},
-                                              {{0, 20}, {59, 21}, clBlue},
-                                              {{30, 0}, {31, 39}, clBlue},
-                                              {{5, 35}, {5, 35}, clRed}};
-  QImage viaSink = canvastest::WhiteImage(60, 40).convertToFormat(QImage::Format_ARGB32_Premultiplied);
-  QImage viaLineAS = viaSink.copy();
-  {
-    platform::QtCanvas canvas(viaSink);
-    auto bmp = platform::Bitmap32::Create(canvas);
-    TContourCanvasSink sink(canvas, *bmp, TContourTypes::con_ColorsOnly, {});
-    for (const TContourLinePiece& p : pieces) sink.DrawPiece(p);
+// The largest channel difference of two pictures of one size and the number of pixels that differ.
+std::pair<int, int> Difference(const QImage& a, const QImage& b) {
+  int most = 0, differing = 0;
+  for (int y = 0; y < a.height(); ++y) {
+    for (int x = 0; x < a.width(); ++x) {
+      const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+      const int d = std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                              std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
+      most = std::max(most, d);
+      differing += d != 0;
+    }
   }
-  {
-    platform::QtCanvas canvas(viaLineAS);
-    auto bmp = platform::Bitmap32::Create(canvas);
-    for (const TContourLinePiece& p : pieces) bmp->lineAS(p.P1.X, p.P1.Y, p.P2.X, p.P2.Y, platform::Color32Of(p.C));
+  return {most, differing};
+}
+
+// Band edges are drawn into the pixels by a line of the sink's own: the pixels of the raster extension's
+// antialiased line (lineAS, the painter's cosmetic line), clipped to the bitmap clip; a piece the clip cuts within a
+// unit of rounding.  On a whole field the picture is the painter's, pixel for pixel.
+TEST_F(ContourBitmapTest, BandEdgesAreAntialiasedLikeTheRasterExtensionsLines) {
+  // Crossing, touching, steep, flat and one-pixel pieces in two colours, one reaching beyond the image.
+  const std::vector<TContourLinePiece> pieces{
+      {{3, 4}, {50, 30}, clRed}, {{50, 30}, {10, 38}, clRed}, {{0, 20}, {59, 21}, clBlue}, {{30, 0}, {31, 39}, clBlue},
+      {{5, 35}, {5, 35}, clRed}, {{57, 2}, {75, 12}, clRed},  {{20, 39}, {8, 25}, clBlue}, {{0, 0}, {7, 2}, clBlue}};
+  for (const platform::GdiRect clip : {platform::GdiRect{0, 0, 60, 40}, platform::GdiRect{10, 5, 45, 33}}) {
+    QImage viaSink = canvastest::WhiteImage(60, 40).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QImage viaLineAS = viaSink.copy();
+    {
+      platform::QtCanvas canvas(viaSink);
+      auto bmp = platform::Bitmap32::Create(canvas);
+      bmp->setClipRect(clip);
+      TContourCanvasSink sink(canvas, *bmp, TContourTypes::con_ColorsOnly, {});
+      for (const TContourLinePiece& p : pieces) sink.DrawPiece(p);
+    }
+    {
+      platform::QtCanvas canvas(viaLineAS);
+      auto bmp = platform::Bitmap32::Create(canvas);
+      bmp->setClipRect(clip);
+      for (const TContourLinePiece& p : pieces) bmp->lineAS(p.P1.X, p.P1.Y, p.P2.X, p.P2.Y, platform::Color32Of(p.C));
+    }
+    const auto [most, differing] = Difference(viaSink, viaLineAS);
+    EXPECT_LE(most, 1);
+    EXPECT_LE(differing, 10);
+    // The piece of one pixel at (5, 35) lands where the painter puts it.
+    const bool dot = clip.L <= 6 && clip.B > 36;
+    EXPECT_EQ(viaSink.pixel(6, 36), dot ? Rgb(clRed) : qRgb(255, 255, 255));
+    int touched = 0;
+    for (int y = 0; y < 40; ++y) {
+      for (int x = 0; x < 60; ++x) {
+        if (viaSink.pixel(x, y) == qRgb(255, 255, 255)) continue;
+        ++touched;
+        EXPECT_TRUE(clip.L <= x && x < clip.R && clip.T <= y && y < clip.B) << x << ", " << y;
+      }
+    }
+    EXPECT_GT(touched, 100);
   }
-  EXPECT_EQ(viaSink, viaLineAS);
-  EXPECT_GT(canvastest::CountPixels(viaSink, qRgb(255, 255, 255)), 0);
+
+  // A noisy field of 12 bands in fine cells (short pieces) and coarse ones (long pieces).
+  struct Grid {
+    int cols, rows, w, h;
+  };
+  for (const Grid& g : {Grid{120, 80, 701, 451}, Grid{9, 7, 903, 517}}) {
+    const TContourMapRec map = Make_Map(g.cols, g.rows, g.w, g.h, [](double x, double y) {
+      return 60.0 * std::sin(9 * x) * std::cos(7 * y) + 50.0 + 10.0 * std::sin(40 * x + 31 * y);
+    });
+    auto scale = TContourColor::Create_Rainbow();
+    scale->Set_NumColors(12);
+    TContourLevelsRec l;
+    l.N = 12;
+    for (int n = 0; n < 12; ++n) {
+      l.Ls.push_back(10.0 * n + 2.5);
+      l.Cs.push_back(scale->Colors()[static_cast<std::size_t>(n)]);
+    }
+    QImage own(g.w, g.h, QImage::Format_ARGB32_Premultiplied), painter(g.w, g.h, QImage::Format_ARGB32_Premultiplied);
+    int dots = 0, pieceCount = 0;
+    for (QImage* image : {&own, &painter}) {
+      image->fill(Qt::black);
+      platform::QtCanvas canvas(*image);
+      auto bmp = platform::Bitmap32::Create(canvas);
+      TContourCanvasSink inner(canvas, *bmp, TContourTypes::con_ColorsOnly, {});
+      struct LineAS final : TContourBandSink {
+        TContourCanvasSink& fills;
+        platform::Bitmap32& bmp;
+        int& dots;
+        int& count;
+        LineAS(TContourCanvasSink& s, platform::Bitmap32& b, int& d, int& n) : fills(s), bmp(b), dots(d), count(n) {}
+        void FillRect(const TRect& rect, TColor c) override { fills.FillRect(rect, c); }
+        void FillPolygon(std::span<const TPoint> p, TColor c) override { fills.FillPolygon(p, c); }
+        void DrawPiece(const TContourLinePiece& p) override {
+          ++count;
+          dots += p.P1 == p.P2;
+          bmp.lineAS(p.P1.X, p.P1.Y, p.P2.X, p.P2.Y, platform::Color32Of(p.C));
+        }
+      } viaLineAS(inner, *bmp, dots, pieceCount);
+      if (image == &own) {
+        Draw_ContourBands(map, l, true, inner);
+      } else {
+        Draw_ContourBands(map, l, true, viaLineAS);
+      }
+    }
+    SCOPED_TRACE(testing::Message() << g.cols << " x " << g.rows);
+    EXPECT_GT(pieceCount, g.cols * g.rows / 4);
+    const auto [most, differing] = Difference(own, painter);
+    EXPECT_EQ(most, 0);
+    EXPECT_EQ(differing, 0);
+    if (g.cols == 120) {
+      EXPECT_GT(dots, 50);
+      ASSERT_TRUE(own.save(QString::fromStdString(ScreenshotPath("contour_band_edges"))));
+    }
+  }
 }
 
 TEST_F(ContourBitmapTest, NoLevelAndASingleLevelGiveDefinedPictures) {

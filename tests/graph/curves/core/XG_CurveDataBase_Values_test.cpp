@@ -331,4 +331,39 @@ TEST(CurveValues, ABodeValueScopeGivesTheUncachedValues) {
   EXPECT_NE(real->Get_Value_BodeType(btReal, 7, false).x, 0);
 }
 
+// The bulk read gives the per-value reads' first parts bit for bit, in any index order, with and without a scope.
+TEST(CurveValues, BulkBodeValuesAreThePerValueReads) {
+  std::vector<double> xs;
+  std::vector<Complex> zs;
+  for (int i = 0; i < 300; ++i) {
+    xs.push_back(20.0 + 1.5 * i);
+    zs.push_back({std::sin(i * 0.1) + 0.2, std::cos(i * 0.07)});
+  }
+  auto vec = Make(xs, zs, true);
+  vec->Scaling.Phase = {true, false, 0.001, 0.0, 15.0};
+  Check_CurveScaleRec(vec->Scaling);
+  auto real = Make(xs, zs, false);
+  real->Scaling.Amplification = 3;
+  real->Scaling.ScaleValue.DCOffset = 0.25;
+  Check_CurveScaleRec(real->Scaling);
+  // A real curve turned in phase takes the general conversion, one without the direct one.
+  auto turned = Make(xs, zs, false);
+  turned->Scaling.Phase = {true, true, 0.002, 0.0, 40.0};
+  Check_CurveScaleRec(turned->Scaling);
+  const std::vector<int32_t> indices{0, 1, 2, 7, 150, 149, 299, 3};
+  for (const TCurveDataBase* c : {vec.get(), real.get(), turned.get()}) {
+    for (TBodeTypes bt : {btReal, btImag, btAmpl, btLevel, btPhase}) {
+      std::vector<double> bulk(indices.size(), -1.0);
+      c->Get_Values_BodeType(bt, indices, bulk.data());
+      for (std::size_t k = 0; k < indices.size(); ++k)
+        EXPECT_EQ(bulk[k], c->Get_Value_BodeType(bt, indices[k], false).x) << bt << " " << indices[k];
+      std::vector<TCurveBodeValueCache> store;
+      TCurveBodeValueScope scope(store, {{c, bt}});
+      std::vector<double> cached(indices.size(), -1.0);
+      c->Get_Values_BodeType(bt, indices, cached.data());
+      EXPECT_EQ(cached, bulk) << bt;
+    }
+  }
+}
+
 }  // namespace curve_values_test
