@@ -231,63 +231,119 @@ void TDatCtrlImport::InterpretLines(const DatTextLines& StringLines, TDatLineStr
 void TDatCtrlImport::InterpretLines(const DatTextViews& StringLines,
                                     const std::shared_ptr<TDatPlainLineStore>& aStore,
                                     TDatLineList& Lines) {
-  // First the plain number lines are read into values: they need no state of the lines before them, so a large
-  // text is shared out among threads, each with values of its own that are joined in line order.  Then the other
-  // lines are interpreted in order, each with the state the line before reached, and each plain line notes the
-  // state it stands in.  Every line is read by one thread and by the same rules, so the result does not depend on
-  // the number of threads.
+  // First the plain number lines and blank lines are read into values: they need no state of the lines before
+  // them, so a large text is shared out among threads, each with values of its own that are joined in line order.
+  // Consecutive plain lines of one kind (blank, or numbers with the same count of values) whose texts follow each
+  // other become one run.  Then the other lines are interpreted in order, each with the state the line before
+  // reached, and each run notes the state it stands in.  Every line is read by one thread and by the same rules,
+  // and runs cut at a chunk boundary are joined again, so the result does not depend on the number of threads.
   const std::size_t count = StringLines.size();
-  constexpr int32_t kNotPlain = -1;
-  std::vector<TDatPlainLine> plain(count);
-  std::vector<std::vector<double>> chunkValues;
-  std::vector<std::size_t> chunkFirst;
+  const std::string_view text = aStore->Text;
+  struct Run {
+    std::size_t FirstLine = 0;
+    TDatPlainLine Line;
+  };
+  // Line b continues a run whose last line is a, with the same kind: its number is the next and its text starts
+  // right behind the line end of a (a plain or blank line holds no CR, LF or ';', so its view ends at its end).
+  const auto follows = [&](std::size_t a, std::size_t b) {
+    const DatTextView& x = StringLines[a];
+    const DatTextView& y = StringLines[b];
+    if (y.Number != x.Number + 1) return false;
+    const std::size_t end = static_cast<std::size_t>(x.Text.data() - text.data()) + x.Text.size();
+    if (end >= text.size()) return false;
+    std::size_t next = end + 1;
+    if (text[end] == '\r') {
+      if (next < text.size() && text[next] == '\n') ++next;
+    } else if (text[end] != '\n') {
+      return false;
+    }
+    return static_cast<std::size_t>(y.Text.data() - text.data()) == next;
+  };
+  struct Chunk {
+    std::size_t First = 0;
+    std::vector<Run> Runs;
+    std::vector<double> Values;
+  };
+  std::vector<Chunk> chunks;
   std::mutex chunkMutex;
   const auto readPlain = [&](std::size_t first, std::size_t last) {
-    std::vector<double> values;
-    values.reserve((last - first) * 3);
+    Chunk c;
+    c.First = first;
+    c.Values.reserve((last - first) * 3);
+    std::vector<double>& values = c.Values;
+    Run* open = nullptr;
     for (std::size_t i = first; i < last; ++i) {
-      const std::string_view text = StringLines[i].Text;
-      TDatPlainLine& p = plain[i];
+      const std::string_view line = StringLines[i].Text;
       const std::size_t before = values.size();
-      p.ValueStart = static_cast<int64_t>(before);
-      p.TextStart = text.data() - aStore->Text.data();
-      p.Number = StringLines[i].Number;
-      if (Read_PlainNumberLine(text, values)) {
-        p.NumValues = static_cast<int32_t>(values.size() - before);
-      } else {
+      bool blank = false;
+      if (!Read_PlainNumberLine(line, values)) {
         // A blank line (what the interpreter trims away entirely) is kept as one too.
-        p.Blank = std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) <= ' '; });
-        p.NumValues = p.Blank ? 0 : kNotPlain;
+        blank = std::all_of(line.begin(), line.end(), [](char ch) { return static_cast<unsigned char>(ch) <= ' '; });
+        if (!blank) {
+          open = nullptr;
+          continue;
+        }
       }
+      const auto n = static_cast<int32_t>(values.size() - before);
+      if (open != nullptr && open->Line.Blank == blank && open->Line.NumValues == n &&
+          open->Line.Count < INT32_MAX && follows(i - 1, i)) {
+        ++open->Line.Count;
+        continue;
+      }
+      Run r;
+      r.FirstLine = i;
+      r.Line.ValueStart = static_cast<int64_t>(before);
+      r.Line.TextStart = line.data() - text.data();
+      r.Line.Number = StringLines[i].Number;
+      r.Line.NumValues = n;
+      r.Line.Blank = blank;
+      c.Runs.push_back(r);
+      open = &c.Runs.back();
     }
     const std::lock_guard<std::mutex> lock(chunkMutex);
-    chunkFirst.push_back(first);
-    chunkValues.push_back(std::move(values));
+    chunks.push_back(std::move(c));
   };
   dt_ctrl_import::ForChunks(count, readPlain);
+  std::sort(chunks.begin(), chunks.end(), [](const Chunk& a, const Chunk& b) { return a.First < b.First; });
+
+  // The chunks' runs and values in line order, each run's start moved by the values of the chunks before it.
+  std::vector<Run> runs;
   {
-    // The chunks' values in line order, each plain line's start moved by the values of the chunks before it.
-    std::vector<std::size_t> order(chunkFirst.size());
-    for (std::size_t k = 0; k < order.size(); ++k) order[k] = k;
-    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return chunkFirst[a] < chunkFirst[b]; });
     std::size_t total = 0;
-    for (const std::vector<double>& v : chunkValues) total += v.size();
-    std::vector<double>& values = aStore->Values;
-    const bool one = values.empty() && chunkValues.size() == 1;
-    // One chunk: its values are the store's as they stand.
-    if (one) values.swap(chunkValues[0]);
-    values.reserve(values.size() + total);
-    for (std::size_t k = 0; k < order.size() && !one; ++k) {
-      const std::size_t first = chunkFirst[order[k]];
-      const std::size_t last = k + 1 < order.size() ? chunkFirst[order[k + 1]] : count;
-      const auto shift = static_cast<int64_t>(values.size());
-      for (std::size_t i = first; i < last; ++i) {
-        if (plain[i].NumValues != kNotPlain) plain[i].ValueStart += shift;
-      }
-      std::vector<double>& part = chunkValues[order[k]];
-      values.insert(values.end(), part.begin(), part.end());
-      std::vector<double>().swap(part);
+    std::size_t numRuns = 0;
+    for (const Chunk& c : chunks) {
+      total += c.Values.size();
+      numRuns += c.Runs.size();
     }
+    std::vector<double>& values = aStore->Values;
+    const bool one = values.empty() && chunks.size() == 1;
+    if (one) {
+      // One chunk: its values are the store's as they stand.
+      values.swap(chunks[0].Values);
+      runs = std::move(chunks[0].Runs);
+    } else {
+      values.reserve(values.size() + total);
+      runs.reserve(numRuns);
+      for (Chunk& c : chunks) {
+        const auto shift = static_cast<int64_t>(values.size());
+        for (Run& r : c.Runs) {
+          r.Line.ValueStart += shift;
+          Run* last = runs.empty() ? nullptr : &runs.back();
+          const std::size_t lastLine = last != nullptr ? last->FirstLine + static_cast<std::size_t>(last->Line.Count) : 0;
+          if (last != nullptr && lastLine == r.FirstLine && last->Line.Blank == r.Line.Blank &&
+              last->Line.NumValues == r.Line.NumValues &&
+              int64_t{last->Line.Count} + r.Line.Count <= INT32_MAX && follows(lastLine - 1, r.FirstLine)) {
+            last->Line.Count += r.Line.Count;
+          } else {
+            runs.push_back(r);
+          }
+        }
+        values.insert(values.end(), c.Values.begin(), c.Values.end());
+        std::vector<double>().swap(c.Values);
+        std::vector<Run>().swap(c.Runs);
+      }
+    }
+    std::vector<Chunk>().swap(chunks);
   }
 
   TDatDateTimeFormatRec format = Files.Interp.DateTimeFormat;
@@ -298,32 +354,41 @@ void TDatCtrlImport::InterpretLines(const DatTextViews& StringLines,
   // The state plain lines stand in, entered into the store when the first of them needs it.
   int32_t stateIndex = -1;
   TDatLineStringsList objects;
-  for (std::size_t i = 0; i < count; ++i) {
-    const DatTextView& s = StringLines[i];
-    TDatPlainLine& entry = plain[i];
-    if (entry.NumValues != kNotPlain) {
-      // A number or blank line changes no state and finds no identifier.
+  std::vector<TDatPlainLine> entries;
+  entries.reserve(runs.size() * 2 + 1);
+  std::size_t nextRun = 0;
+  for (std::size_t i = 0; i < count;) {
+    if (nextRun < runs.size() && runs[nextRun].FirstLine == i) {
+      // Number or blank lines change no state and find no identifier.
+      TDatPlainLine& entry = runs[nextRun].Line;
       if (stateIndex < 0) {
         aStore->States.push_back({format, identState, done});
         stateIndex = static_cast<int32_t>(aStore->States.size()) - 1;
       }
       entry.State = stateIndex;
+      i += static_cast<std::size_t>(entry.Count);
+      entries.push_back(entry);
+      ++nextRun;
       continue;
     }
+    const DatTextView& s = StringLines[i];
     auto line = std::make_unique<TDatLineStrings>(s.Number);
     line->Set_DateTimeFormat(format);
     line->Set_IdentState(identState, done);
     dt_ctrl_import::InterpretStatefulLine(*line, std::string(s.Text), FIntTokens, format, identState, done);
     stateIndex = -1;
-    entry = TDatPlainLine{};
+    TDatPlainLine entry;
     entry.Number = s.Number;
     entry.Object = static_cast<int32_t>(objects.size());
+    entries.push_back(entry);
     objects.push_back(std::move(line));
+    ++i;
   }
+  std::vector<Run>().swap(runs);
   if (Lines.empty()) {
-    Lines.Adopt(aStore, std::move(plain), std::move(objects));
+    Lines.Adopt(aStore, std::move(entries), std::move(objects));
   } else {
-    for (const TDatPlainLine& entry : plain) {
+    for (const TDatPlainLine& entry : entries) {
       if (entry.Object >= 0) {
         Lines.push_back(std::move(objects[static_cast<std::size_t>(entry.Object)]));
       } else {
