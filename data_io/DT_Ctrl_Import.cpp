@@ -3,10 +3,14 @@
 #include <sched.h>
 
 #include <algorithm>
+#include <climits>
+#include <cstring>
 #include <cstdint>
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <string_view>
+#include <utility>
 #include <thread>
 #include <vector>
 
@@ -228,6 +232,109 @@ void TDatCtrlImport::InterpretLines(const DatTextLines& StringLines, TDatLineStr
   Set_IdentModifiers(identState->DatasetDesc, identState->BlockIdentifiers);
 }
 
+namespace dt_ctrl_import {
+
+// What one thread read of the plain lines: from line First (or byte First) on, NumLines lines, the runs (their
+// FirstLine counted in the chunk), their values, and the other lines with their index in the chunk.
+struct PlainChunk {
+  std::size_t First = 0;
+  std::size_t NumLines = 0;
+  std::vector<TDatPlainLine> Runs;
+  std::vector<std::size_t> RunFirst;
+  std::vector<double> Values;
+  std::vector<std::pair<std::size_t, std::string_view>> Others;
+};
+
+// Reads line aIndex (of the chunk) into the chunk's values and runs; false when it is no plain line.  The line
+// continues the chunk's last run when Continues (it follows that run's last line directly in the text and in
+// number) and it is of the run's kind.
+bool ReadPlainInto(PlainChunk& c, std::size_t aIndex, std::string_view aLine, int64_t aTextStart, int32_t aNumber,
+                   bool Continues) {
+  std::vector<double>& values = c.Values;
+  const std::size_t before = values.size();
+  bool blank = false;
+  if (!Read_PlainNumberLine(aLine, values)) {
+    // A blank line (what the interpreter trims away entirely) is kept as one too.
+    blank = std::all_of(aLine.begin(), aLine.end(), [](char ch) { return static_cast<unsigned char>(ch) <= ' '; });
+    if (!blank) return false;
+  }
+  const auto n = static_cast<int32_t>(values.size() - before);
+  if (Continues && !c.Runs.empty()) {
+    TDatPlainLine& open = c.Runs.back();
+    if (c.RunFirst.back() + static_cast<std::size_t>(open.Count) == aIndex && open.Blank == blank &&
+        open.NumValues == n && open.Count < INT32_MAX) {
+      ++open.Count;
+      return true;
+    }
+  }
+  TDatPlainLine r;
+  r.ValueStart = static_cast<int64_t>(before);
+  r.TextStart = aTextStart;
+  r.Number = aNumber;
+  r.NumValues = n;
+  r.Blank = blank;
+  c.Runs.push_back(r);
+  c.RunFirst.push_back(aIndex);
+  return true;
+}
+
+// The chunks' runs and values in line order (each run's first line and values moved by the chunks before it, a
+// run cut at a chunk boundary joined again when Joins(last line of the run before, first line of the next) holds),
+// the other lines with their index in the source.
+template <class JoinTest>
+void JoinChunks(std::vector<PlainChunk>& Chunks,
+                TDatPlainLineStore& aStore,
+                std::vector<TDatCtrlImport::PlainRun>& Runs,
+                std::vector<std::pair<std::size_t, std::string_view>>& Others,
+                bool Renumber,
+                const JoinTest& Joins) {
+  std::sort(Chunks.begin(), Chunks.end(), [](const PlainChunk& a, const PlainChunk& b) { return a.First < b.First; });
+  std::size_t total = 0;
+  std::size_t numRuns = 0;
+  std::size_t numOthers = 0;
+  for (const PlainChunk& c : Chunks) {
+    total += c.Values.size();
+    numRuns += c.Runs.size();
+    numOthers += c.Others.size();
+  }
+  std::vector<double>& values = aStore.Values;
+  // One chunk into an empty store: its values are the store's as they stand.
+  const bool one = values.empty() && Chunks.size() == 1;
+  if (!one) values.reserve(values.size() + total);
+  Runs.reserve(numRuns);
+  Others.reserve(numOthers);
+  std::size_t base = 0;
+  for (PlainChunk& c : Chunks) {
+    const auto shift = static_cast<int64_t>(one ? 0 : values.size());
+    for (std::size_t k = 0; k < c.Runs.size(); ++k) {
+      TDatCtrlImport::PlainRun r{base + c.RunFirst[k], c.Runs[k]};
+      r.Line.ValueStart += shift;
+      if (Renumber) r.Line.Number = static_cast<int32_t>(r.FirstLine);
+      TDatCtrlImport::PlainRun* last = Runs.empty() ? nullptr : &Runs.back();
+      const std::size_t lastEnd = last != nullptr ? last->FirstLine + static_cast<std::size_t>(last->Line.Count) : 0;
+      if (k == 0 && last != nullptr && lastEnd == r.FirstLine && last->Line.Blank == r.Line.Blank &&
+          last->Line.NumValues == r.Line.NumValues && int64_t{last->Line.Count} + r.Line.Count <= INT32_MAX &&
+          Joins(lastEnd - 1, r.FirstLine)) {
+        last->Line.Count += r.Line.Count;
+      } else {
+        Runs.push_back(r);
+      }
+    }
+    for (const auto& o : c.Others) Others.emplace_back(base + o.first, o.second);
+    if (one) {
+      values.swap(c.Values);
+    } else {
+      values.insert(values.end(), c.Values.begin(), c.Values.end());
+    }
+    base += c.NumLines;
+    std::vector<TDatPlainLine>().swap(c.Runs);
+    std::vector<double>().swap(c.Values);
+    std::vector<std::pair<std::size_t, std::string_view>>().swap(c.Others);
+  }
+}
+
+}  // namespace dt_ctrl_import
+
 void TDatCtrlImport::InterpretLines(const DatTextViews& StringLines,
                                     const std::shared_ptr<TDatPlainLineStore>& aStore,
                                     TDatLineList& Lines) {
@@ -237,12 +344,9 @@ void TDatCtrlImport::InterpretLines(const DatTextViews& StringLines,
   // other become one run.  Then the other lines are interpreted in order, each with the state the line before
   // reached, and each run notes the state it stands in.  Every line is read by one thread and by the same rules,
   // and runs cut at a chunk boundary are joined again, so the result does not depend on the number of threads.
+  using dt_ctrl_import::PlainChunk;
   const std::size_t count = StringLines.size();
   const std::string_view text = aStore->Text;
-  struct Run {
-    std::size_t FirstLine = 0;
-    TDatPlainLine Line;
-  };
   // Line b continues a run whose last line is a, with the same kind: its number is the next and its text starts
   // right behind the line end of a (a plain or blank line holds no CR, LF or ';', so its view ends at its end).
   const auto follows = [&](std::size_t a, std::size_t b) {
@@ -259,93 +363,99 @@ void TDatCtrlImport::InterpretLines(const DatTextViews& StringLines,
     }
     return static_cast<std::size_t>(y.Text.data() - text.data()) == next;
   };
-  struct Chunk {
-    std::size_t First = 0;
-    std::vector<Run> Runs;
-    std::vector<double> Values;
-  };
-  std::vector<Chunk> chunks;
+  std::vector<PlainChunk> chunks;
   std::mutex chunkMutex;
   const auto readPlain = [&](std::size_t first, std::size_t last) {
-    Chunk c;
+    PlainChunk c;
     c.First = first;
+    c.NumLines = last - first;
     c.Values.reserve((last - first) * 3);
-    std::vector<double>& values = c.Values;
-    Run* open = nullptr;
+    bool afterPlain = false;
     for (std::size_t i = first; i < last; ++i) {
-      const std::string_view line = StringLines[i].Text;
-      const std::size_t before = values.size();
-      bool blank = false;
-      if (!Read_PlainNumberLine(line, values)) {
-        // A blank line (what the interpreter trims away entirely) is kept as one too.
-        blank = std::all_of(line.begin(), line.end(), [](char ch) { return static_cast<unsigned char>(ch) <= ' '; });
-        if (!blank) {
-          open = nullptr;
-          continue;
-        }
-      }
-      const auto n = static_cast<int32_t>(values.size() - before);
-      if (open != nullptr && open->Line.Blank == blank && open->Line.NumValues == n &&
-          open->Line.Count < INT32_MAX && follows(i - 1, i)) {
-        ++open->Line.Count;
-        continue;
-      }
-      Run r;
-      r.FirstLine = i;
-      r.Line.ValueStart = static_cast<int64_t>(before);
-      r.Line.TextStart = line.data() - text.data();
-      r.Line.Number = StringLines[i].Number;
-      r.Line.NumValues = n;
-      r.Line.Blank = blank;
-      c.Runs.push_back(r);
-      open = &c.Runs.back();
+      const DatTextView& v = StringLines[i];
+      const bool continues = afterPlain && follows(i - 1, i);
+      afterPlain = dt_ctrl_import::ReadPlainInto(c, i - first, v.Text, v.Text.data() - text.data(), v.Number,
+                                                 continues);
     }
     const std::lock_guard<std::mutex> lock(chunkMutex);
     chunks.push_back(std::move(c));
   };
   dt_ctrl_import::ForChunks(count, readPlain);
-  std::sort(chunks.begin(), chunks.end(), [](const Chunk& a, const Chunk& b) { return a.First < b.First; });
+  std::vector<PlainRun> runs;
+  std::vector<std::pair<std::size_t, std::string_view>> others;
+  dt_ctrl_import::JoinChunks(chunks, *aStore, runs, others, false, follows);
+  std::vector<PlainChunk>().swap(chunks);
+  TakeLines(count, runs, [&](std::size_t i) { return StringLines[i]; }, aStore, Lines);
+}
 
-  // The chunks' runs and values in line order, each run's start moved by the values of the chunks before it.
-  std::vector<Run> runs;
-  {
-    std::size_t total = 0;
-    std::size_t numRuns = 0;
-    for (const Chunk& c : chunks) {
-      total += c.Values.size();
-      numRuns += c.Runs.size();
+void TDatCtrlImport::InterpretText(const std::shared_ptr<TDatPlainLineStore>& aStore, TDatLineList& Lines) {
+  // As InterpretLines, the threads' chunks cut at line starts in the text instead of at line indices.
+  using dt_ctrl_import::PlainChunk;
+  const std::string_view text = aStore->Text;
+  const std::size_t size = text.size();
+  const bool hasCR = std::memchr(text.data(), '\r', size) != nullptr;
+  const auto lineEnd = [&](std::size_t p) {
+    if (!hasCR) {
+      const auto* lf = static_cast<const char*>(std::memchr(text.data() + p, '\n', size - p));
+      return lf != nullptr ? static_cast<std::size_t>(lf - text.data()) : size;
     }
-    std::vector<double>& values = aStore->Values;
-    const bool one = values.empty() && chunks.size() == 1;
-    if (one) {
-      // One chunk: its values are the store's as they stand.
-      values.swap(chunks[0].Values);
-      runs = std::move(chunks[0].Runs);
-    } else {
-      values.reserve(values.size() + total);
-      runs.reserve(numRuns);
-      for (Chunk& c : chunks) {
-        const auto shift = static_cast<int64_t>(values.size());
-        for (Run& r : c.Runs) {
-          r.Line.ValueStart += shift;
-          Run* last = runs.empty() ? nullptr : &runs.back();
-          const std::size_t lastLine = last != nullptr ? last->FirstLine + static_cast<std::size_t>(last->Line.Count) : 0;
-          if (last != nullptr && lastLine == r.FirstLine && last->Line.Blank == r.Line.Blank &&
-              last->Line.NumValues == r.Line.NumValues &&
-              int64_t{last->Line.Count} + r.Line.Count <= INT32_MAX && follows(lastLine - 1, r.FirstLine)) {
-            last->Line.Count += r.Line.Count;
-          } else {
-            runs.push_back(r);
-          }
-        }
-        values.insert(values.end(), c.Values.begin(), c.Values.end());
-        std::vector<double>().swap(c.Values);
-        std::vector<Run>().swap(c.Runs);
-      }
+    while (p < size && text[p] != '\n' && text[p] != '\r') ++p;
+    return p;
+  };
+  const auto nextStart = [&](std::size_t end) {
+    if (end >= size) return size;
+    if (text[end] == '\r' && end + 1 < size && text[end + 1] == '\n') return end + 2;
+    return end + 1;
+  };
+  // The first line start at or after byte b.
+  const auto lineStartFrom = [&](std::size_t b) {
+    while (b < size && !(b == 0 || text[b - 1] == '\n' || (text[b - 1] == '\r' && text[b] != '\n'))) ++b;
+    return std::min(b, size);
+  };
+  constexpr std::size_t kBytesPerUnit = 16;
+  const std::size_t units = size / kBytesPerUnit;
+  std::vector<PlainChunk> chunks;
+  std::mutex chunkMutex;
+  const auto readPlain = [&](std::size_t first, std::size_t last) {
+    PlainChunk c;
+    const std::size_t from = lineStartFrom(first * kBytesPerUnit);
+    const std::size_t to = last >= units ? size : lineStartFrom(last * kBytesPerUnit);
+    c.First = from;
+    c.Values.reserve((to - from) / 8 + 1);
+    bool afterPlain = false;
+    std::size_t index = 0;
+    for (std::size_t p = from; p < to; ++index) {
+      const std::size_t end = lineEnd(p);
+      const std::string_view line = text.substr(p, end - p);
+      afterPlain = dt_ctrl_import::ReadPlainInto(c, index, line, static_cast<int64_t>(p), 0, afterPlain);
+      if (!afterPlain) c.Others.emplace_back(index, line);
+      p = nextStart(end);
     }
-    std::vector<Chunk>().swap(chunks);
-  }
+    c.NumLines = index;
+    const std::lock_guard<std::mutex> lock(chunkMutex);
+    chunks.push_back(std::move(c));
+  };
+  dt_ctrl_import::ForChunks(units, readPlain);
+  std::vector<PlainRun> runs;
+  std::vector<std::pair<std::size_t, std::string_view>> others;
+  // Consecutive lines of the cut follow each other in the text and in number.
+  dt_ctrl_import::JoinChunks(chunks, *aStore, runs, others, true, [](std::size_t, std::size_t) { return true; });
+  std::size_t count = 0;
+  for (const PlainChunk& c : chunks) count += c.NumLines;
+  std::vector<PlainChunk>().swap(chunks);
+  std::size_t nextOther = 0;
+  const auto textOf = [&](std::size_t i) {
+    while (nextOther < others.size() && others[nextOther].first < i) ++nextOther;
+    return DatTextView{others[nextOther].second, static_cast<int32_t>(i)};
+  };
+  TakeLines(count, runs, textOf, aStore, Lines);
+}
 
+void TDatCtrlImport::TakeLines(std::size_t aCount,
+                               std::vector<PlainRun>& aRuns,
+                               const std::function<DatTextView(std::size_t)>& TextOf,
+                               const std::shared_ptr<TDatPlainLineStore>& aStore,
+                               TDatLineList& Lines) {
   TDatDateTimeFormatRec format = Files.Interp.DateTimeFormat;
   // The lines share the record of the prefix and identifiers until a keyword line makes a new one.
   std::shared_ptr<const TDatLineStrings::IdentState> identState = std::make_shared<const TDatLineStrings::IdentState>(
@@ -355,12 +465,12 @@ void TDatCtrlImport::InterpretLines(const DatTextViews& StringLines,
   int32_t stateIndex = -1;
   TDatLineStringsList objects;
   std::vector<TDatPlainLine> entries;
-  entries.reserve(runs.size() * 2 + 1);
+  entries.reserve(aRuns.size() * 2 + 1);
   std::size_t nextRun = 0;
-  for (std::size_t i = 0; i < count;) {
-    if (nextRun < runs.size() && runs[nextRun].FirstLine == i) {
+  for (std::size_t i = 0; i < aCount;) {
+    if (nextRun < aRuns.size() && aRuns[nextRun].FirstLine == i) {
       // Number or blank lines change no state and find no identifier.
-      TDatPlainLine& entry = runs[nextRun].Line;
+      TDatPlainLine& entry = aRuns[nextRun].Line;
       if (stateIndex < 0) {
         aStore->States.push_back({format, identState, done});
         stateIndex = static_cast<int32_t>(aStore->States.size()) - 1;
@@ -371,7 +481,7 @@ void TDatCtrlImport::InterpretLines(const DatTextViews& StringLines,
       ++nextRun;
       continue;
     }
-    const DatTextView& s = StringLines[i];
+    const DatTextView s = TextOf(i);
     auto line = std::make_unique<TDatLineStrings>(s.Number);
     line->Set_DateTimeFormat(format);
     line->Set_IdentState(identState, done);
@@ -384,7 +494,7 @@ void TDatCtrlImport::InterpretLines(const DatTextViews& StringLines,
     objects.push_back(std::move(line));
     ++i;
   }
-  std::vector<Run>().swap(runs);
+  std::vector<PlainRun>().swap(aRuns);
   if (Lines.empty()) {
     Lines.Adopt(aStore, std::move(entries), std::move(objects));
   } else {

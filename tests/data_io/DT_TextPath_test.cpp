@@ -341,9 +341,20 @@ TEST(TextPath, RunsOfPlainLinesReadLineByLine) {
         }
       }
       withNumbers += ExpectSamePaths(text, "runs " + std::to_string(t) + " " + std::to_string(std::strlen(end)));
+      // A long text without ';' is cut while it is read instead of into a list of lines first.
+      const std::string padded = "// " + std::string(5000, 'x') + end + text;
+      withNumbers += ExpectSamePaths(padded, "long runs " + std::to_string(t) + " " + std::to_string(std::strlen(end)));
     }
   }
-  EXPECT_GT(withNumbers, 10u);
+  EXPECT_GT(withNumbers, 20u);
+  // The same for the seeds and fixtures made long.
+  std::size_t committed = 0;
+  std::size_t longWithNumbers = 0;
+  for (const fs::path& f : data_io_test::DifferentialTextFiles(committed)) {
+    longWithNumbers += ExpectSamePaths("// " + std::string(5000, 'y') + "\n" + data_io_test::ReadFileBytes(f),
+                                       "long " + f.string());
+  }
+  EXPECT_GT(longWithNumbers, 20u);
 
   TDatTextFile file(nullptr, false);
   file.Start_Clipboard("Data_Format=Real\r\n1 2\r\n2 4\r\n3 6\r\n\r\n\r\n4 8\r\n");
