@@ -278,57 +278,35 @@ bool ReadPlainInto(PlainChunk& c, std::size_t aIndex, std::string_view aLine, in
   return true;
 }
 
-// The chunks' runs and values in line order (each run's first line and values moved by the chunks before it, a
-// run cut at a chunk boundary joined again when Joins(last line of the run before, first line of the next) holds),
-// the other lines with their index in the source.
-template <class JoinTest>
+// The chunks' runs in line order (each run's first line moved by the lines of the chunks before it), each chunk's
+// values a block of the store, the other lines with their index in the source.
 void JoinChunks(std::vector<PlainChunk>& Chunks,
                 TDatPlainLineStore& aStore,
                 std::vector<TDatCtrlImport::PlainRun>& Runs,
                 std::vector<std::pair<std::size_t, std::string_view>>& Others,
-                bool Renumber,
-                const JoinTest& Joins) {
+                bool Renumber) {
   std::sort(Chunks.begin(), Chunks.end(), [](const PlainChunk& a, const PlainChunk& b) { return a.First < b.First; });
-  std::size_t total = 0;
   std::size_t numRuns = 0;
   std::size_t numOthers = 0;
   for (const PlainChunk& c : Chunks) {
-    total += c.Values.size();
     numRuns += c.Runs.size();
     numOthers += c.Others.size();
   }
-  std::vector<double>& values = aStore.Values;
-  // One chunk into an empty store: its values are the store's as they stand.
-  const bool one = values.empty() && Chunks.size() == 1;
-  if (!one) values.reserve(values.size() + total);
   Runs.reserve(numRuns);
   Others.reserve(numOthers);
   std::size_t base = 0;
   for (PlainChunk& c : Chunks) {
-    const auto shift = static_cast<int64_t>(one ? 0 : values.size());
+    const auto block = static_cast<int32_t>(aStore.Blocks.size());
     for (std::size_t k = 0; k < c.Runs.size(); ++k) {
       TDatCtrlImport::PlainRun r{base + c.RunFirst[k], c.Runs[k]};
-      r.Line.ValueStart += shift;
+      r.Line.Block = block;
       if (Renumber) r.Line.Number = static_cast<int32_t>(r.FirstLine);
-      TDatCtrlImport::PlainRun* last = Runs.empty() ? nullptr : &Runs.back();
-      const std::size_t lastEnd = last != nullptr ? last->FirstLine + static_cast<std::size_t>(last->Line.Count) : 0;
-      if (k == 0 && last != nullptr && lastEnd == r.FirstLine && last->Line.Blank == r.Line.Blank &&
-          last->Line.NumValues == r.Line.NumValues && int64_t{last->Line.Count} + r.Line.Count <= INT32_MAX &&
-          Joins(lastEnd - 1, r.FirstLine)) {
-        last->Line.Count += r.Line.Count;
-      } else {
-        Runs.push_back(r);
-      }
+      Runs.push_back(r);
     }
     for (const auto& o : c.Others) Others.emplace_back(base + o.first, o.second);
-    if (one) {
-      values.swap(c.Values);
-    } else {
-      values.insert(values.end(), c.Values.begin(), c.Values.end());
-    }
+    aStore.Blocks.push_back(std::move(c.Values));
     base += c.NumLines;
     std::vector<TDatPlainLine>().swap(c.Runs);
-    std::vector<double>().swap(c.Values);
     std::vector<std::pair<std::size_t, std::string_view>>().swap(c.Others);
   }
 }
@@ -342,8 +320,8 @@ void TDatCtrlImport::InterpretLines(const DatTextViews& StringLines,
   // them, so a large text is shared out among threads, each with values of its own that are joined in line order.
   // Consecutive plain lines of one kind (blank, or numbers with the same count of values) whose texts follow each
   // other become one run.  Then the other lines are interpreted in order, each with the state the line before
-  // reached, and each run notes the state it stands in.  Every line is read by one thread and by the same rules,
-  // and runs cut at a chunk boundary are joined again, so the result does not depend on the number of threads.
+  // reached, and each run notes the state it stands in.  Every line is read by one thread and by the same rules, so
+  // the result does not depend on the number of threads (only where runs are cut does).
   using dt_ctrl_import::PlainChunk;
   const std::size_t count = StringLines.size();
   const std::string_view text = aStore->Text;
@@ -383,7 +361,7 @@ void TDatCtrlImport::InterpretLines(const DatTextViews& StringLines,
   dt_ctrl_import::ForChunks(count, readPlain);
   std::vector<PlainRun> runs;
   std::vector<std::pair<std::size_t, std::string_view>> others;
-  dt_ctrl_import::JoinChunks(chunks, *aStore, runs, others, false, follows);
+  dt_ctrl_import::JoinChunks(chunks, *aStore, runs, others, false);
   std::vector<PlainChunk>().swap(chunks);
   TakeLines(count, runs, [&](std::size_t i) { return StringLines[i]; }, aStore, Lines);
 }
@@ -421,7 +399,9 @@ void TDatCtrlImport::InterpretText(const std::shared_ptr<TDatPlainLineStore>& aS
     const std::size_t from = lineStartFrom(first * kBytesPerUnit);
     const std::size_t to = last >= units ? size : lineStartFrom(last * kBytesPerUnit);
     c.First = from;
-    c.Values.reserve((to - from) / 8 + 1);
+    // Room for a value per four bytes (the pages not written are never touched), so that the values are not
+    // copied as they grow in usual number texts.
+    c.Values.reserve((to - from) / 4 + 16);
     bool afterPlain = false;
     std::size_t index = 0;
     for (std::size_t p = from; p < to; ++index) {
@@ -438,8 +418,7 @@ void TDatCtrlImport::InterpretText(const std::shared_ptr<TDatPlainLineStore>& aS
   dt_ctrl_import::ForChunks(units, readPlain);
   std::vector<PlainRun> runs;
   std::vector<std::pair<std::size_t, std::string_view>> others;
-  // Consecutive lines of the cut follow each other in the text and in number.
-  dt_ctrl_import::JoinChunks(chunks, *aStore, runs, others, true, [](std::size_t, std::size_t) { return true; });
+  dt_ctrl_import::JoinChunks(chunks, *aStore, runs, others, true);
   std::size_t count = 0;
   for (const PlainChunk& c : chunks) count += c.NumLines;
   std::vector<PlainChunk>().swap(chunks);

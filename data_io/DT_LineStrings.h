@@ -196,13 +196,14 @@ struct TDatPlainLineStore {
     TDatBlockIndentSet Done;
   };
   std::string Text;
-  std::vector<double> Values;
+  // The values in blocks (one per reading thread), so that they are never copied to be joined.
+  std::vector<std::vector<double>> Blocks;
   std::vector<State> States;
 };
 
 // A run of Count plain number lines (each with NumValues values) or of Count blank lines, kept as values: where
-// they and the text of the run's first line stand in the store.  Line k of the run has its values at ValueStart +
-// k * NumValues and the number Number + k; its text runs from the start of the line (TextStart for the first,
+// they (in the store's value block Block) and the text of the run's first line stand in the store.  Line k of the
+// run has its values at ValueStart + k * NumValues and the number Number + k; its text runs from the start of the line (TextStart for the first,
 // for the others the byte after the line end of the line before: CR LF, CR or LF) to the next CR, LF or ';' or to
 // the end of the store's text (a plain line holds none of them, and the readers cut lines only there).  The lines
 // of a run share their data set, reader state and kind; Separator marks the run's first line.
@@ -215,6 +216,7 @@ struct TDatPlainLine {
   int32_t State = 0;
   int32_t Object = -1;  // in a TDatLineList: the index of the line's object, -1 for a plain run
   int32_t Count = 1;    // lines in the run (1 for an object)
+  int32_t Block = 0;
   bool Separator = false;
   // Blank lines (only bytes up to the blank): no values, read as the interpreter's blank line.
   bool Blank = false;
@@ -331,7 +333,8 @@ class TDatLineList {
   TDatLineRef EntryRef(std::size_t aEntry, int32_t aOffset) {
     Entry& e = FEntries[aEntry];
     if (e.Object >= 0) return {FObjects[static_cast<std::size_t>(e.Object)].get(), nullptr, nullptr};
-    return {this, aEntry, aOffset, &e, FStore->Values.data() + e.ValueStart + int64_t{aOffset} * e.NumValues};
+    const double* values = FStore->Blocks[static_cast<std::size_t>(e.Block)].data();
+    return {this, aEntry, aOffset, &e, values + e.ValueStart + int64_t{aOffset} * e.NumValues};
   }
   // The entry that holds line i becomes FCursor, its lines FCursorFirst .. FCursorEnd - 1 (FStarts rebuilt when
   // the entries changed).
