@@ -336,27 +336,28 @@ bool Read_PlainNumberLine(std::string_view aLineStr, std::vector<double>& Values
         ((s[0] == '+' || s[0] == '-') && s.size() > 1 && (IsDigit(s[1]) || s[1] == '.')))) {
     return false;
   }
-  bool hasTab = false;
-  for (const char c : s) {
-    const uint8_t k = kPlainByteClasses[static_cast<unsigned char>(c)];
-    if (k == kOther) return false;
-    hasTab = hasTab || k == kTab;
-  }
-  if (hasTab) {
-    // A tab line (items cut at tabs only, a decimal comma allowed) by the items of ReadPlainLine.
-    const PlainScratchRelease release;
-    int32_t numItems = 0;
-    if (!ReadPlainLine(s, tPlainItems, tPlainValues, numItems)) return false;
-    for (const TDatNumValue& v : tPlainValues) Values.push_back(v.FValue);
-    return true;
-  }
   // Blanks and ',' separate the items, which ReadPlainLine would cut the same way and read with '.' as the
-  // decimal separator: here each is read where it stands, straight into Values.
+  // decimal separator: here each is read where it stands, straight into Values, as the bytes are classified.  A
+  // tab line (items cut at tabs only, a decimal comma allowed) goes by the items of ReadPlainLine; no item read
+  // before its first tab can fail where that reading succeeds (such items are a sign and digits, or end in a
+  // blank that the tab item loses by trimming).
   const std::size_t before = Values.size();
   std::size_t p = 0;
   while (p < s.size()) {
     const std::size_t start = p;
-    while (p < s.size() && s[p] != ' ' && s[p] != ',') ++p;
+    uint8_t k = kOther;
+    while (p < s.size() && ((k = kPlainByteClasses[static_cast<unsigned char>(s[p])]) == kDigit || k == kNumberChar)) {
+      ++p;
+    }
+    if (p < s.size() && (k == kOther || k == kTab)) {
+      Values.resize(before);
+      if (k == kOther) return false;
+      const PlainScratchRelease release;
+      int32_t numItems = 0;
+      if (!ReadPlainLine(s, tPlainItems, tPlainValues, numItems)) return false;
+      for (const TDatNumValue& v : tPlainValues) Values.push_back(v.FValue);
+      return true;
+    }
     if (p > start) {
       double v = 0.0;
       if (!ReadPlainNumber(s.substr(start, p - start), '.', v)) {
