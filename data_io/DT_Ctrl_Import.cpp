@@ -4,14 +4,14 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstring>
 #include <cstdint>
+#include <cstring>
 #include <exception>
 #include <memory>
 #include <mutex>
 #include <string_view>
-#include <utility>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "DT_ImportCtrlFiles.h"
@@ -248,8 +248,8 @@ struct PlainChunk {
 // Reads line aIndex (of the chunk) into the chunk's values and runs; false when it is no plain line.  The line
 // continues the chunk's last run when Continues (it follows that run's last line directly in the text and in
 // number) and it is of the run's kind.
-bool ReadPlainInto(PlainChunk& c, std::size_t aIndex, std::string_view aLine, int64_t aTextStart, int32_t aNumber,
-                   bool Continues) {
+bool ReadPlainInto(
+    PlainChunk& c, std::size_t aIndex, std::string_view aLine, int64_t aTextStart, int32_t aNumber, bool Continues) {
   std::vector<double>& values = c.Values;
   const std::size_t before = values.size();
   bool blank = false;
@@ -352,8 +352,8 @@ void TDatCtrlImport::InterpretLines(const DatTextViews& StringLines,
     for (std::size_t i = first; i < last; ++i) {
       const DatTextView& v = StringLines[i];
       const bool continues = afterPlain && follows(i - 1, i);
-      afterPlain = dt_ctrl_import::ReadPlainInto(c, i - first, v.Text, v.Text.data() - text.data(), v.Number,
-                                                 continues);
+      afterPlain =
+          dt_ctrl_import::ReadPlainInto(c, i - first, v.Text, v.Text.data() - text.data(), v.Number, continues);
     }
     const std::lock_guard<std::mutex> lock(chunkMutex);
     chunks.push_back(std::move(c));
@@ -363,7 +363,8 @@ void TDatCtrlImport::InterpretLines(const DatTextViews& StringLines,
   std::vector<std::pair<std::size_t, std::string_view>> others;
   dt_ctrl_import::JoinChunks(chunks, *aStore, runs, others, false);
   std::vector<PlainChunk>().swap(chunks);
-  TakeLines(count, runs, [&](std::size_t i) { return StringLines[i]; }, aStore, Lines);
+  TakeLines(
+      count, runs, [&](std::size_t i) { return StringLines[i]; }, aStore, Lines);
 }
 
 void TDatCtrlImport::InterpretText(const std::shared_ptr<TDatPlainLineStore>& aStore, TDatLineList& Lines) {

@@ -28,8 +28,8 @@ std::string Trimmed(std::string_view s) {
 // the one quoted item is split again; without that a two-number direction would read as one decimal-comma number.
 bool IsListToken(TDatIntTokenTypes t) {
   return t == it_Log_DateTime_Range || (t >= it_Param_Coord_x1 && t <= it_Param_Date) || t == it_Param_Coord_Top ||
-         t == it_Param_Coord_Front || t == it_Param_Identifier ||
-         t == it_Graph_xAxis_Range || t == it_Graph_yAxis_Range || t == it_Graph_zAxis_Range;
+         t == it_Param_Coord_Front || t == it_Param_Identifier || t == it_Graph_xAxis_Range ||
+         t == it_Graph_yAxis_Range || t == it_Graph_zAxis_Range;
 }
 
 bool AllowsFormula(TDatIntTokenTypes t) { return t >= it_Param_Coord_x1 && t <= it_Param_Date; }
@@ -267,7 +267,9 @@ struct PlainScratchRelease {
 // A line of numbers only (digits, '.', signs, exponents, separated by blanks and ',' or by tabs) read into its
 // items and values by the rules the general path applies to such a line; false for any other line or when an item
 // needs more than the first rule of the number parse.  aTrimmed is the trimmed line.
-bool ReadPlainLine(std::string_view aTrimmed, std::vector<PlainItem>& items, std::vector<TDatNumValue>& values,
+bool ReadPlainLine(std::string_view aTrimmed,
+                   std::vector<PlainItem>& items,
+                   std::vector<TDatNumValue>& values,
                    int32_t& numItems) {
   const std::string_view s = aTrimmed;
   if (s.empty()) return false;
@@ -957,7 +959,8 @@ void TDatLineList::Adopt(const std::shared_ptr<TDatPlainLineStore>& aStore,
   for (const Entry& e : FEntries) FNumLines += e.Object >= 0 ? 1 : static_cast<std::size_t>(e.Count);
 }
 
-std::unique_ptr<TDatLineStrings> TDatLineList::MakeObject(const TDatPlainLine& aLine, int64_t aTextStart,
+std::unique_ptr<TDatLineStrings> TDatLineList::MakeObject(const TDatPlainLine& aLine,
+                                                          int64_t aTextStart,
                                                           int32_t aOffset) const {
   auto line = std::make_unique<TDatLineStrings>(aLine.Number + aOffset);
   const TDatPlainLineStore::State& state = FStore->States[static_cast<std::size_t>(aLine.State)];
@@ -1042,8 +1045,8 @@ void TDatLineList::FindEntry(std::size_t i) const {
   FCursorEnd = FCursorFirst + linesOf(FCursor);
 }
 
-void TDatLineList::AppendSegment(std::vector<Entry>& Out, const Entry& aRun, int32_t First, int32_t Last,
-                                 int64_t& TextAt, int32_t& TextLine) const {
+void TDatLineList::AppendSegment(
+    std::vector<Entry>& Out, const Entry& aRun, int32_t First, int32_t Last, int64_t& TextAt, int32_t& TextLine) const {
   while (TextLine < First) {
     TextAt = NextLineStart(FStore->Text, TextAt);
     ++TextLine;

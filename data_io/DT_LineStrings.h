@@ -203,10 +203,10 @@ struct TDatPlainLineStore {
 
 // A run of Count plain number lines (each with NumValues values) or of Count blank lines, kept as values: where
 // they (in the store's value block Block) and the text of the run's first line stand in the store.  Line k of the
-// run has its values at ValueStart + k * NumValues and the number Number + k; its text runs from the start of the line (TextStart for the first,
-// for the others the byte after the line end of the line before: CR LF, CR or LF) to the next CR, LF or ';' or to
-// the end of the store's text (a plain line holds none of them, and the readers cut lines only there).  The lines
-// of a run share their data set, reader state and kind; Separator marks the run's first line.
+// run has its values at ValueStart + k * NumValues and the number Number + k; its text runs from the start of the line
+// (TextStart for the first, for the others the byte after the line end of the line before: CR LF, CR or LF) to the next
+// CR, LF or ';' or to the end of the store's text (a plain line holds none of them, and the readers cut lines only
+// there).  The lines of a run share their data set, reader state and kind; Separator marks the run's first line.
 struct TDatPlainLine {
   int64_t ValueStart = 0;
   int64_t TextStart = 0;
@@ -236,7 +236,9 @@ class TDatLineRef {
       : FObject(nullptr), FPlain(aPlain), FValues(aValues), FList(aList), FEntry(aEntry), FOffset(aOffset) {}
   TDatLineStrings* Object() const { return FObject; }
   bool IsBlockIndentifier(TDatBlockIndentTypes t) const { return FObject != nullptr && FObject->IsBlockIndentifier(t); }
-  bool IsNumberFirst() const { return FObject != nullptr ? FObject->FLineTypes.Contains(dlt_NumberFirst) : !FPlain->Blank; }
+  bool IsNumberFirst() const {
+    return FObject != nullptr ? FObject->FLineTypes.Contains(dlt_NumberFirst) : !FPlain->Blank;
+  }
   bool IsJustNumValues() const { return FObject != nullptr ? FObject->IsJustNumValues() : !FPlain->Blank; }
   bool Has_NumValues() const { return FObject != nullptr ? FObject->Has_NumValues() : !FPlain->Blank; }
   bool Has_DateValues() const { return FObject != nullptr && FObject->Has_DateValues(); }
@@ -244,9 +246,7 @@ class TDatLineRef {
   bool Is_Param_Identifier() const { return FObject != nullptr && FObject->Is_Param_Identifier(); }
   // Blank and comment lines.
   bool IsGap() const;
-  bool IsSeparator() const {
-    return FObject != nullptr ? FObject->IsSeparator() : FOffset == 0 && FPlain->Separator;
-  }
+  bool IsSeparator() const { return FObject != nullptr ? FObject->IsSeparator() : FOffset == 0 && FPlain->Separator; }
   void SetSeparator(bool aSeparator);
   int32_t NumberOfValues() const { return FObject != nullptr ? FObject->NumberOfValues() : FPlain->NumValues; }
   // As TDatLineStrings::Get_NumValue (EMTSystem 61 outside the values).
@@ -341,7 +341,11 @@ class TDatLineList {
   void FindEntry(std::size_t i) const;
   // Lines First .. Last - 1 of run aRun as a run of their own, appended to Out; TextAt is the text start of line
   // TextLine of the run and moves forward (the segments of one run come in order).
-  void AppendSegment(std::vector<Entry>& Out, const Entry& aRun, int32_t First, int32_t Last, int64_t& TextAt,
+  void AppendSegment(std::vector<Entry>& Out,
+                     const Entry& aRun,
+                     int32_t First,
+                     int32_t Last,
+                     int64_t& TextAt,
                      int32_t& TextLine) const;
   // Line aOffset of run aEntry made a run of its own; the index of its entry.
   std::size_t IsolateLine(std::size_t aEntry, int32_t aOffset);

@@ -351,8 +351,8 @@ TEST(TextPath, RunsOfPlainLinesReadLineByLine) {
   std::size_t committed = 0;
   std::size_t longWithNumbers = 0;
   for (const fs::path& f : data_io_test::DifferentialTextFiles(committed)) {
-    longWithNumbers += ExpectSamePaths("// " + std::string(5000, 'y') + "\n" + data_io_test::ReadFileBytes(f),
-                                       "long " + f.string());
+    longWithNumbers +=
+        ExpectSamePaths("// " + std::string(5000, 'y') + "\n" + data_io_test::ReadFileBytes(f), "long " + f.string());
   }
   EXPECT_GT(longWithNumbers, 20u);
 
