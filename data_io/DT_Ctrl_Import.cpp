@@ -3,11 +3,15 @@
 #include <sched.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
+#include <cstring>
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "DT_ImportCtrlFiles.h"
@@ -228,68 +232,210 @@ void TDatCtrlImport::InterpretLines(const DatTextLines& StringLines, TDatLineStr
   Set_IdentModifiers(identState->DatasetDesc, identState->BlockIdentifiers);
 }
 
+namespace dt_ctrl_import {
+
+// What one thread read of the plain lines: from line First (or byte First) on, NumLines lines, the runs (their
+// FirstLine counted in the chunk), their values, and the other lines with their index in the chunk.
+struct PlainChunk {
+  std::size_t First = 0;
+  std::size_t NumLines = 0;
+  std::vector<TDatPlainLine> Runs;
+  std::vector<std::size_t> RunFirst;
+  std::vector<double> Values;
+  std::vector<std::pair<std::size_t, std::string_view>> Others;
+};
+
+// Reads line aIndex (of the chunk) into the chunk's values and runs; false when it is no plain line.  The line
+// continues the chunk's last run when Continues (it follows that run's last line directly in the text and in
+// number) and it is of the run's kind.
+bool ReadPlainInto(
+    PlainChunk& c, std::size_t aIndex, std::string_view aLine, int64_t aTextStart, int32_t aNumber, bool Continues) {
+  std::vector<double>& values = c.Values;
+  const std::size_t before = values.size();
+  bool blank = false;
+  if (!Read_PlainNumberLine(aLine, values)) {
+    // A blank line (what the interpreter trims away entirely) is kept as one too.
+    blank = std::all_of(aLine.begin(), aLine.end(), [](char ch) { return static_cast<unsigned char>(ch) <= ' '; });
+    if (!blank) return false;
+  }
+  const auto n = static_cast<int32_t>(values.size() - before);
+  if (Continues && !c.Runs.empty()) {
+    TDatPlainLine& open = c.Runs.back();
+    if (c.RunFirst.back() + static_cast<std::size_t>(open.Count) == aIndex && open.Blank == blank &&
+        open.NumValues == n && open.Count < INT32_MAX) {
+      ++open.Count;
+      return true;
+    }
+  }
+  TDatPlainLine r;
+  r.ValueStart = static_cast<int64_t>(before);
+  r.TextStart = aTextStart;
+  r.Number = aNumber;
+  r.NumValues = n;
+  r.Blank = blank;
+  c.Runs.push_back(r);
+  c.RunFirst.push_back(aIndex);
+  return true;
+}
+
+// The chunks' runs in line order (each run's first line moved by the lines of the chunks before it), each chunk's
+// values a block of the store, the other lines with their index in the source.
+void JoinChunks(std::vector<PlainChunk>& Chunks,
+                TDatPlainLineStore& aStore,
+                std::vector<TDatCtrlImport::PlainRun>& Runs,
+                std::vector<std::pair<std::size_t, std::string_view>>& Others,
+                bool Renumber) {
+  std::sort(Chunks.begin(), Chunks.end(), [](const PlainChunk& a, const PlainChunk& b) { return a.First < b.First; });
+  std::size_t numRuns = 0;
+  std::size_t numOthers = 0;
+  for (const PlainChunk& c : Chunks) {
+    numRuns += c.Runs.size();
+    numOthers += c.Others.size();
+  }
+  Runs.reserve(numRuns);
+  Others.reserve(numOthers);
+  std::size_t base = 0;
+  for (PlainChunk& c : Chunks) {
+    const auto block = static_cast<int32_t>(aStore.Blocks.size());
+    for (std::size_t k = 0; k < c.Runs.size(); ++k) {
+      TDatCtrlImport::PlainRun r{base + c.RunFirst[k], c.Runs[k]};
+      r.Line.Block = block;
+      if (Renumber) r.Line.Number = static_cast<int32_t>(r.FirstLine);
+      Runs.push_back(r);
+    }
+    for (const auto& o : c.Others) Others.emplace_back(base + o.first, o.second);
+    aStore.Blocks.push_back(std::move(c.Values));
+    base += c.NumLines;
+    std::vector<TDatPlainLine>().swap(c.Runs);
+    std::vector<std::pair<std::size_t, std::string_view>>().swap(c.Others);
+  }
+}
+
+}  // namespace dt_ctrl_import
+
 void TDatCtrlImport::InterpretLines(const DatTextViews& StringLines,
                                     const std::shared_ptr<TDatPlainLineStore>& aStore,
                                     TDatLineList& Lines) {
-  // First the plain number lines are read into values: they need no state of the lines before them, so a large
-  // text is shared out among threads, each with values of its own that are joined in line order.  Then the other
-  // lines are interpreted in order, each with the state the line before reached, and each plain line notes the
-  // state it stands in.  Every line is read by one thread and by the same rules, so the result does not depend on
-  // the number of threads.
+  // First the plain number lines and blank lines are read into values: they need no state of the lines before
+  // them, so a large text is shared out among threads, each with values of its own that are joined in line order.
+  // Consecutive plain lines of one kind (blank, or numbers with the same count of values) whose texts follow each
+  // other become one run.  Then the other lines are interpreted in order, each with the state the line before
+  // reached, and each run notes the state it stands in.  Every line is read by one thread and by the same rules, so
+  // the result does not depend on the number of threads (only where runs are cut does).
+  using dt_ctrl_import::PlainChunk;
   const std::size_t count = StringLines.size();
-  constexpr int32_t kNotPlain = -1;
-  std::vector<TDatPlainLine> plain(count);
-  std::vector<std::vector<double>> chunkValues;
-  std::vector<std::size_t> chunkFirst;
+  const std::string_view text = aStore->Text;
+  // Line b continues a run whose last line is a, with the same kind: its number is the next and its text starts
+  // right behind the line end of a (a plain or blank line holds no CR, LF or ';', so its view ends at its end).
+  const auto follows = [&](std::size_t a, std::size_t b) {
+    const DatTextView& x = StringLines[a];
+    const DatTextView& y = StringLines[b];
+    if (y.Number != x.Number + 1) return false;
+    const std::size_t end = static_cast<std::size_t>(x.Text.data() - text.data()) + x.Text.size();
+    if (end >= text.size()) return false;
+    std::size_t next = end + 1;
+    if (text[end] == '\r') {
+      if (next < text.size() && text[next] == '\n') ++next;
+    } else if (text[end] != '\n') {
+      return false;
+    }
+    return static_cast<std::size_t>(y.Text.data() - text.data()) == next;
+  };
+  std::vector<PlainChunk> chunks;
   std::mutex chunkMutex;
   const auto readPlain = [&](std::size_t first, std::size_t last) {
-    std::vector<double> values;
-    values.reserve((last - first) * 3);
+    PlainChunk c;
+    c.First = first;
+    c.NumLines = last - first;
+    c.Values.reserve((last - first) * 3);
+    bool afterPlain = false;
     for (std::size_t i = first; i < last; ++i) {
-      const std::string_view text = StringLines[i].Text;
-      TDatPlainLine& p = plain[i];
-      const std::size_t before = values.size();
-      p.ValueStart = static_cast<int64_t>(before);
-      p.TextStart = text.data() - aStore->Text.data();
-      p.Number = StringLines[i].Number;
-      if (Read_PlainNumberLine(text, values)) {
-        p.NumValues = static_cast<int32_t>(values.size() - before);
-      } else {
-        // A blank line (what the interpreter trims away entirely) is kept as one too.
-        p.Blank = std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) <= ' '; });
-        p.NumValues = p.Blank ? 0 : kNotPlain;
-      }
+      const DatTextView& v = StringLines[i];
+      const bool continues = afterPlain && follows(i - 1, i);
+      afterPlain =
+          dt_ctrl_import::ReadPlainInto(c, i - first, v.Text, v.Text.data() - text.data(), v.Number, continues);
     }
     const std::lock_guard<std::mutex> lock(chunkMutex);
-    chunkFirst.push_back(first);
-    chunkValues.push_back(std::move(values));
+    chunks.push_back(std::move(c));
   };
   dt_ctrl_import::ForChunks(count, readPlain);
-  {
-    // The chunks' values in line order, each plain line's start moved by the values of the chunks before it.
-    std::vector<std::size_t> order(chunkFirst.size());
-    for (std::size_t k = 0; k < order.size(); ++k) order[k] = k;
-    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return chunkFirst[a] < chunkFirst[b]; });
-    std::size_t total = 0;
-    for (const std::vector<double>& v : chunkValues) total += v.size();
-    std::vector<double>& values = aStore->Values;
-    const bool one = values.empty() && chunkValues.size() == 1;
-    // One chunk: its values are the store's as they stand.
-    if (one) values.swap(chunkValues[0]);
-    values.reserve(values.size() + total);
-    for (std::size_t k = 0; k < order.size() && !one; ++k) {
-      const std::size_t first = chunkFirst[order[k]];
-      const std::size_t last = k + 1 < order.size() ? chunkFirst[order[k + 1]] : count;
-      const auto shift = static_cast<int64_t>(values.size());
-      for (std::size_t i = first; i < last; ++i) {
-        if (plain[i].NumValues != kNotPlain) plain[i].ValueStart += shift;
-      }
-      std::vector<double>& part = chunkValues[order[k]];
-      values.insert(values.end(), part.begin(), part.end());
-      std::vector<double>().swap(part);
-    }
-  }
+  std::vector<PlainRun> runs;
+  std::vector<std::pair<std::size_t, std::string_view>> others;
+  dt_ctrl_import::JoinChunks(chunks, *aStore, runs, others, false);
+  std::vector<PlainChunk>().swap(chunks);
+  TakeLines(
+      count, runs, [&](std::size_t i) { return StringLines[i]; }, aStore, Lines);
+}
 
+void TDatCtrlImport::InterpretText(const std::shared_ptr<TDatPlainLineStore>& aStore, TDatLineList& Lines) {
+  // As InterpretLines, the threads' chunks cut at line starts in the text instead of at line indices.
+  using dt_ctrl_import::PlainChunk;
+  const std::string_view text = aStore->Text;
+  const std::size_t size = text.size();
+  const bool hasCR = std::memchr(text.data(), '\r', size) != nullptr;
+  const auto lineEnd = [&](std::size_t p) {
+    if (!hasCR) {
+      const auto* lf = static_cast<const char*>(std::memchr(text.data() + p, '\n', size - p));
+      return lf != nullptr ? static_cast<std::size_t>(lf - text.data()) : size;
+    }
+    while (p < size && text[p] != '\n' && text[p] != '\r') ++p;
+    return p;
+  };
+  const auto nextStart = [&](std::size_t end) {
+    if (end >= size) return size;
+    if (text[end] == '\r' && end + 1 < size && text[end + 1] == '\n') return end + 2;
+    return end + 1;
+  };
+  // The first line start at or after byte b.
+  const auto lineStartFrom = [&](std::size_t b) {
+    while (b < size && !(b == 0 || text[b - 1] == '\n' || (text[b - 1] == '\r' && text[b] != '\n'))) ++b;
+    return std::min(b, size);
+  };
+  constexpr std::size_t kBytesPerUnit = 16;
+  const std::size_t units = size / kBytesPerUnit;
+  std::vector<PlainChunk> chunks;
+  std::mutex chunkMutex;
+  const auto readPlain = [&](std::size_t first, std::size_t last) {
+    PlainChunk c;
+    const std::size_t from = lineStartFrom(first * kBytesPerUnit);
+    const std::size_t to = last >= units ? size : lineStartFrom(last * kBytesPerUnit);
+    c.First = from;
+    // Room for a value per four bytes (the pages not written are never touched), so that the values are not
+    // copied as they grow in usual number texts.
+    c.Values.reserve((to - from) / 4 + 16);
+    bool afterPlain = false;
+    std::size_t index = 0;
+    for (std::size_t p = from; p < to; ++index) {
+      const std::size_t end = lineEnd(p);
+      const std::string_view line = text.substr(p, end - p);
+      afterPlain = dt_ctrl_import::ReadPlainInto(c, index, line, static_cast<int64_t>(p), 0, afterPlain);
+      if (!afterPlain) c.Others.emplace_back(index, line);
+      p = nextStart(end);
+    }
+    c.NumLines = index;
+    const std::lock_guard<std::mutex> lock(chunkMutex);
+    chunks.push_back(std::move(c));
+  };
+  dt_ctrl_import::ForChunks(units, readPlain);
+  std::vector<PlainRun> runs;
+  std::vector<std::pair<std::size_t, std::string_view>> others;
+  dt_ctrl_import::JoinChunks(chunks, *aStore, runs, others, true);
+  std::size_t count = 0;
+  for (const PlainChunk& c : chunks) count += c.NumLines;
+  std::vector<PlainChunk>().swap(chunks);
+  std::size_t nextOther = 0;
+  const auto textOf = [&](std::size_t i) {
+    while (nextOther < others.size() && others[nextOther].first < i) ++nextOther;
+    return DatTextView{others[nextOther].second, static_cast<int32_t>(i)};
+  };
+  TakeLines(count, runs, textOf, aStore, Lines);
+}
+
+void TDatCtrlImport::TakeLines(std::size_t aCount,
+                               std::vector<PlainRun>& aRuns,
+                               const std::function<DatTextView(std::size_t)>& TextOf,
+                               const std::shared_ptr<TDatPlainLineStore>& aStore,
+                               TDatLineList& Lines) {
   TDatDateTimeFormatRec format = Files.Interp.DateTimeFormat;
   // The lines share the record of the prefix and identifiers until a keyword line makes a new one.
   std::shared_ptr<const TDatLineStrings::IdentState> identState = std::make_shared<const TDatLineStrings::IdentState>(
@@ -298,32 +444,41 @@ void TDatCtrlImport::InterpretLines(const DatTextViews& StringLines,
   // The state plain lines stand in, entered into the store when the first of them needs it.
   int32_t stateIndex = -1;
   TDatLineStringsList objects;
-  for (std::size_t i = 0; i < count; ++i) {
-    const DatTextView& s = StringLines[i];
-    TDatPlainLine& entry = plain[i];
-    if (entry.NumValues != kNotPlain) {
-      // A number or blank line changes no state and finds no identifier.
+  std::vector<TDatPlainLine> entries;
+  entries.reserve(aRuns.size() * 2 + 1);
+  std::size_t nextRun = 0;
+  for (std::size_t i = 0; i < aCount;) {
+    if (nextRun < aRuns.size() && aRuns[nextRun].FirstLine == i) {
+      // Number or blank lines change no state and find no identifier.
+      TDatPlainLine& entry = aRuns[nextRun].Line;
       if (stateIndex < 0) {
         aStore->States.push_back({format, identState, done});
         stateIndex = static_cast<int32_t>(aStore->States.size()) - 1;
       }
       entry.State = stateIndex;
+      i += static_cast<std::size_t>(entry.Count);
+      entries.push_back(entry);
+      ++nextRun;
       continue;
     }
+    const DatTextView s = TextOf(i);
     auto line = std::make_unique<TDatLineStrings>(s.Number);
     line->Set_DateTimeFormat(format);
     line->Set_IdentState(identState, done);
     dt_ctrl_import::InterpretStatefulLine(*line, std::string(s.Text), FIntTokens, format, identState, done);
     stateIndex = -1;
-    entry = TDatPlainLine{};
+    TDatPlainLine entry;
     entry.Number = s.Number;
     entry.Object = static_cast<int32_t>(objects.size());
+    entries.push_back(entry);
     objects.push_back(std::move(line));
+    ++i;
   }
+  std::vector<PlainRun>().swap(aRuns);
   if (Lines.empty()) {
-    Lines.Adopt(aStore, std::move(plain), std::move(objects));
+    Lines.Adopt(aStore, std::move(entries), std::move(objects));
   } else {
-    for (const TDatPlainLine& entry : plain) {
+    for (const TDatPlainLine& entry : entries) {
       if (entry.Object >= 0) {
         Lines.push_back(std::move(objects[static_cast<std::size_t>(entry.Object)]));
       } else {

@@ -15,7 +15,9 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "DT_Ctrl_Base.h"
 #include "DT_IntTokens.h"
@@ -117,6 +119,17 @@ class TDatCtrlImport : public TDatCtrlBase {
   void InterpretLines(const DatTextViews& StringLines,
                       const std::shared_ptr<TDatPlainLineStore>& aStore,
                       TDatLineList& Lines);
+  // A run of plain lines whose first line is line FirstLine of the source.
+  struct PlainRun {
+    std::size_t FirstLine = 0;
+    TDatPlainLine Line;
+  };
+  // The same over the whole of aStore's text without a list of views: the text is cut at its line ends (CR LF, CR
+  // or LF, as Split_TextViews cuts it) while it is read, the lines numbered from 0.  For a text without ';' when
+  // Needs_AllLines is false, so that the views of the other path would be exactly these lines.
+  void InterpretText(const std::shared_ptr<TDatPlainLineStore>& aStore, TDatLineList& Lines);
+  // A start or last line is set: Apply_GlobalTextInterp needs every line of the source.
+  bool Needs_AllLines() const { return Files.Interp.StartLine >= 1 || Files.Interp.LastLine >= 1; }
   // The general header of the data file: header keywords read, the text interpretation and the log-file format
   // checked; the keyword origins, commands, interpretation, interface flag, file information and warnings the
   // lines specify are taken over.  Any failure raises Exception "Some error occured during interpretation of
@@ -144,6 +157,13 @@ class TDatCtrlImport : public TDatCtrlBase {
   void TakeSettings(const TDatImportCtrlReader& Reader, bool All);
   TDatImportCtrlReader MakeDataFileReader() const;
   void TakeWarnings(const TDatImportCtrlReader& Reader);
+  // The serial step of the line interpretation: lines 0 .. aCount - 1, of which aRuns (in order) are plain, the
+  // texts of the others given by TextOf (asked in increasing order), interpreted in order into Lines.
+  void TakeLines(std::size_t aCount,
+                 std::vector<PlainRun>& aRuns,
+                 const std::function<DatTextView(std::size_t)>& TextOf,
+                 const std::shared_ptr<TDatPlainLineStore>& aStore,
+                 TDatLineList& Lines);
   // Estimation steps (DT_Ctrl_Import_Estimate.cpp).
   void Reset_Estimates();
   void Estimate_Freq(const TMinMaxRec& aDataRange1,

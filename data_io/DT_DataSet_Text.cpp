@@ -140,11 +140,15 @@ void TDatDataSetText::Read_Columns() {
     }
     const int32_t n = line.NumberOfValues();
     int32_t k = interp.SkipFirstCol ? 1 : 0;
+    // A plain line's values are read where they stand (it holds no NaN).
+    const double* plain = line.PlainValues();
     if (!sepAbscissa) {
-      Set_xAxisValue(row, k < n ? line.Get_NumValue(k, true) : 0.0);
+      Set_xAxisValue(row, k < n ? (plain != nullptr ? plain[k] : line.Get_NumValue(k, true)) : 0.0);
       ++k;
     }
-    for (int32_t c = 0; c < columns && k < n; ++c, ++k) Set_Value(c, row, line.Get_NumValue(k, false));
+    for (int32_t c = 0; c < columns && k < n; ++c, ++k) {
+      Set_Value(c, row, plain != nullptr ? plain[k] : line.Get_NumValue(k, false));
+    }
     ++row;
   }
   Remove_NumberLines(first, last, true);

@@ -1,5 +1,6 @@
 #include "DT_LineStrings.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -27,8 +28,8 @@ std::string Trimmed(std::string_view s) {
 // the one quoted item is split again; without that a two-number direction would read as one decimal-comma number.
 bool IsListToken(TDatIntTokenTypes t) {
   return t == it_Log_DateTime_Range || (t >= it_Param_Coord_x1 && t <= it_Param_Date) || t == it_Param_Coord_Top ||
-         t == it_Param_Coord_Front || t == it_Param_Identifier ||
-         t == it_Graph_xAxis_Range || t == it_Graph_yAxis_Range || t == it_Graph_zAxis_Range;
+         t == it_Param_Coord_Front || t == it_Param_Identifier || t == it_Graph_xAxis_Range ||
+         t == it_Graph_yAxis_Range || t == it_Graph_zAxis_Range;
 }
 
 bool AllowsFormula(TDatIntTokenTypes t) { return t >= it_Param_Coord_x1 && t <= it_Param_Date; }
@@ -97,6 +98,16 @@ bool ReadPlainNumber(std::string_view t, char aSeparator, double& aValue) {
   const bool negative = t[0] == '-';
   if (t[0] == '+' || t[0] == '-') i = 1;
   if (i >= t.size() || !(IsDigit(t[i]) || t[i] == '.')) return false;
+  if (aSeparator == '.') {
+    // Of number bytes, std::from_chars reads exactly the items of that grammar whole that start with a digit or
+    // '.' and end with a digit (digits with at most one point, an exponent with digits), so its reading decides.
+    double v = 0.0;
+    const char* last = t.data() + t.size();
+    const auto res = std::from_chars(t.data() + i, last, v);
+    if (res.ptr != last || res.ec != std::errc()) return false;
+    aValue = negative ? -v : v;
+    return true;
+  }
   const std::size_t start = i;
   int32_t digits = 0;
   std::size_t separatorAt = std::string_view::npos;
@@ -256,7 +267,9 @@ struct PlainScratchRelease {
 // A line of numbers only (digits, '.', signs, exponents, separated by blanks and ',' or by tabs) read into its
 // items and values by the rules the general path applies to such a line; false for any other line or when an item
 // needs more than the first rule of the number parse.  aTrimmed is the trimmed line.
-bool ReadPlainLine(std::string_view aTrimmed, std::vector<PlainItem>& items, std::vector<TDatNumValue>& values,
+bool ReadPlainLine(std::string_view aTrimmed,
+                   std::vector<PlainItem>& items,
+                   std::vector<TDatNumValue>& values,
                    int32_t& numItems) {
   const std::string_view s = aTrimmed;
   if (s.empty()) return false;
@@ -319,11 +332,50 @@ bool ReadPlainLine(std::string_view aTrimmed, std::vector<PlainItem>& items, std
 
 bool Read_PlainNumberLine(std::string_view aLineStr, std::vector<double>& Values) {
   using namespace dt_linestrings;
-  const PlainScratchRelease release;
-  int32_t numItems = 0;
-  if (!ReadPlainLine(TrimmedView(aLineStr), tPlainItems, tPlainValues, numItems)) return false;
-  for (const TDatNumValue& v : tPlainValues) Values.push_back(v.FValue);
-  return true;
+  const std::string_view s = TrimmedView(aLineStr);
+  if (s.empty()) return false;
+  if (!(IsDigit(s[0]) || s[0] == '.' ||
+        ((s[0] == '+' || s[0] == '-') && s.size() > 1 && (IsDigit(s[1]) || s[1] == '.')))) {
+    return false;
+  }
+  // Blanks and ',' separate the items, which ReadPlainLine would cut the same way and read with '.' as the
+  // decimal separator: here each is read where it stands, straight into Values, as the bytes are classified.  A
+  // tab line (items cut at tabs only, a decimal comma allowed) goes by the items of ReadPlainLine; no item read
+  // before its first tab can fail where that reading succeeds (such items are a sign and digits, or end in a
+  // blank that the tab item loses by trimming).
+  const std::size_t before = Values.size();
+  std::size_t p = 0;
+  while (p < s.size()) {
+    const std::size_t start = p;
+    uint8_t k = kOther;
+    while (p < s.size() && ((k = kPlainByteClasses[static_cast<unsigned char>(s[p])]) == kDigit || k == kNumberChar)) {
+      ++p;
+    }
+    if (p < s.size() && (k == kOther || k == kTab)) {
+      Values.resize(before);
+      if (k == kOther) return false;
+      const PlainScratchRelease release;
+      int32_t numItems = 0;
+      if (!ReadPlainLine(s, tPlainItems, tPlainValues, numItems)) return false;
+      for (const TDatNumValue& v : tPlainValues) Values.push_back(v.FValue);
+      return true;
+    }
+    if (p > start) {
+      double v = 0.0;
+      if (!ReadPlainNumber(s.substr(start, p - start), '.', v)) {
+        Values.resize(before);
+        return false;
+      }
+      Values.push_back(v);
+    }
+    while (p < s.size() && s[p] == ' ') ++p;
+    if (p < s.size() && s[p] == ',') {
+      ++p;
+      while (p < s.size() && s[p] == ' ') ++p;
+    }
+    if (p == start) ++p;
+  }
+  return Values.size() > before;
 }
 
 bool TDatLineStrings::InterpretPlainNumberLine(std::string_view aTrimmed) {
@@ -789,14 +841,26 @@ void Mark_DataSeparators(TDatLineList& Lines) {
 
 bool TDatLineRef::IsGap() const { return FObject != nullptr ? dt_linestrings::IsGapLine(*FObject) : FPlain->Blank; }
 
+void TDatLineRef::Isolate() {
+  if (FList == nullptr || FPlain->Count == 1) return;
+  FEntry = FList->IsolateLine(FEntry, FOffset);
+  FOffset = 0;
+  FPlain = &FList->FEntries[FEntry];
+}
+
 void TDatLineRef::SetSeparator(bool aSeparator) {
-  if (FObject == nullptr) {
-    FPlain->Separator = aSeparator;
-  } else if (aSeparator) {
-    FObject->FLineTypes.Include(dlt_Separator);
-  } else {
-    FObject->FLineTypes.Exclude(dlt_Separator);
+  if (FObject != nullptr) {
+    if (aSeparator) {
+      FObject->FLineTypes.Include(dlt_Separator);
+    } else {
+      FObject->FLineTypes.Exclude(dlt_Separator);
+    }
+    return;
   }
+  // Only the first line of a run carries the mark: a later line that gets it starts a run of its own.
+  if (IsSeparator() == aSeparator) return;
+  if (FOffset != 0) Isolate();
+  FPlain->Separator = aSeparator;
 }
 
 double TDatLineRef::Get_NumValue(int32_t Index, bool AsNaNValue) const {
@@ -808,9 +872,19 @@ double TDatLineRef::Get_NumValue(int32_t Index, bool AsNaNValue) const {
 void TDatLineRef::SetDataSetIndex(int32_t aIndex) {
   if (FObject != nullptr) {
     FObject->FDataSetIndex = aIndex;
-  } else {
-    FPlain->DataSetIndex = aIndex;
+    return;
   }
+  if (FPlain->DataSetIndex == aIndex) return;
+  Isolate();
+  FPlain->DataSetIndex = aIndex;
+}
+
+int64_t TDatLineList::NextLineStart(std::string_view aText, int64_t aStart) {
+  std::size_t end = static_cast<std::size_t>(aStart);
+  while (end < aText.size() && aText[end] != '\r' && aText[end] != '\n' && aText[end] != ';') ++end;
+  if (end == aText.size()) return static_cast<int64_t>(end);
+  if (aText[end] == '\r' && end + 1 < aText.size() && aText[end + 1] == '\n') return static_cast<int64_t>(end) + 2;
+  return static_cast<int64_t>(end) + 1;
 }
 
 void TDatLineList::clear() {
@@ -818,14 +892,14 @@ void TDatLineList::clear() {
   FEntries.clear();
   FObjects.clear();
   FStore.reset();
+  FNumLines = 0;
+  FStarts.clear();
+  FStartsValid = false;
+  FCursor = 0;
 }
 
 void TDatLineList::reserve(std::size_t n) {
-  if (FMixed) {
-    FEntries.reserve(n);
-  } else {
-    FObjects.reserve(n);
-  }
+  if (!FMixed) FObjects.reserve(n);
 }
 
 void TDatLineList::MakeMixed(const std::shared_ptr<TDatPlainLineStore>& aStore) {
@@ -837,6 +911,8 @@ void TDatLineList::MakeMixed(const std::shared_ptr<TDatPlainLineStore>& aStore) 
       e.Object = static_cast<int32_t>(i);
       FEntries.push_back(e);
     }
+    FNumLines = FObjects.size();
+    FStartsValid = false;
     FMixed = true;
   }
   if (FStore == nullptr) FStore = aStore;
@@ -847,21 +923,28 @@ void TDatLineList::push_back(std::unique_ptr<TDatLineStrings> aLine) {
     Entry e;
     e.Object = static_cast<int32_t>(FObjects.size());
     FEntries.push_back(e);
+    ++FNumLines;
+    FStartsValid = false;
   }
   FObjects.push_back(std::move(aLine));
 }
 
 void TDatLineList::push_back_plain(const std::shared_ptr<TDatPlainLineStore>& aStore, const TDatPlainLine& aLine) {
+  if (aLine.Count < 1) return;
   if (FStore != nullptr && FStore != aStore) {
-    // Lines of another text: this list keeps one store, so the line comes as its object.
+    // Lines of another text: this list keeps one store, so the lines come as their objects.
     TDatLineList other;
     other.push_back_plain(aStore, aLine);
-    push_back(other.MakeObject(aLine));
+    TDatLineStringsList objects;
+    other.MakeObjects(other.FEntries.back(), objects);
+    for (auto& line : objects) push_back(std::move(line));
     return;
   }
   MakeMixed(aStore);
   FEntries.push_back(aLine);
   FEntries.back().Object = -1;
+  FNumLines += static_cast<std::size_t>(aLine.Count);
+  FStartsValid = false;
 }
 
 void TDatLineList::Adopt(const std::shared_ptr<TDatPlainLineStore>& aStore,
@@ -872,39 +955,54 @@ void TDatLineList::Adopt(const std::shared_ptr<TDatPlainLineStore>& aStore,
   FObjects = std::move(aObjects);
   FStore = aStore;
   FMixed = true;
+  FNumLines = 0;
+  for (const Entry& e : FEntries) FNumLines += e.Object >= 0 ? 1 : static_cast<std::size_t>(e.Count);
 }
 
-std::unique_ptr<TDatLineStrings> TDatLineList::MakeObject(const TDatPlainLine& aLine) const {
-  auto line = std::make_unique<TDatLineStrings>(aLine.Number);
+std::unique_ptr<TDatLineStrings> TDatLineList::MakeObject(const TDatPlainLine& aLine,
+                                                          int64_t aTextStart,
+                                                          int32_t aOffset) const {
+  auto line = std::make_unique<TDatLineStrings>(aLine.Number + aOffset);
   const TDatPlainLineStore::State& state = FStore->States[static_cast<std::size_t>(aLine.State)];
   line->Set_DateTimeFormat(state.Format);
   line->Set_IdentState(state.Ident, state.Done);
   if (aLine.Blank) {
     line->InterpretLine_General(std::string(), IntTokenStrs);
   } else {
-    std::string_view text = std::string_view(FStore->Text).substr(static_cast<std::size_t>(aLine.TextStart));
+    std::string_view text = std::string_view(FStore->Text).substr(static_cast<std::size_t>(aTextStart));
     text = text.substr(0, text.find_first_of("\r\n;"));
     (void)line->InterpretLine_PlainView(text);
   }
-  if (aLine.Separator) line->FLineTypes.Include(dlt_Separator);
+  if (aLine.Separator && aOffset == 0) line->FLineTypes.Include(dlt_Separator);
   line->FDataSetIndex = aLine.DataSetIndex;
   return line;
+}
+
+void TDatLineList::MakeObjects(const TDatPlainLine& aLine, TDatLineStringsList& Out) const {
+  int64_t at = aLine.TextStart;
+  for (int32_t k = 0; k < aLine.Count; ++k) {
+    if (k > 0) at = NextLineStart(FStore->Text, at);
+    Out.push_back(MakeObject(aLine, at, k));
+  }
 }
 
 void TDatLineList::Materialize() const {
   if (!FMixed) return;
   TDatLineStringsList objects;
-  objects.reserve(FEntries.size());
+  objects.reserve(FNumLines);
   for (const Entry& e : FEntries) {
     if (e.Object >= 0) {
       objects.push_back(std::move(FObjects[static_cast<std::size_t>(e.Object)]));
     } else {
-      objects.push_back(MakeObject(e));
+      MakeObjects(e, objects);
     }
   }
   FObjects = std::move(objects);
   std::vector<Entry>().swap(FEntries);
+  std::vector<std::size_t>().swap(FStarts);
+  FStartsValid = false;
   FMixed = false;
+  FNumLines = 0;
   FStore.reset();
 }
 
@@ -923,11 +1021,57 @@ TDatLineStringsList::const_iterator TDatLineList::end() const {
   return FObjects.cend();
 }
 
-TDatLineRef TDatLineList::Ref(std::size_t i) {
-  if (!FMixed) return {FObjects[i].get(), nullptr, nullptr};
-  Entry& e = FEntries[i];
-  if (e.Object >= 0) return {FObjects[static_cast<std::size_t>(e.Object)].get(), nullptr, nullptr};
-  return {nullptr, &e, FStore->Values.data() + e.ValueStart};
+void TDatLineList::FindEntry(std::size_t i) const {
+  if (!FStartsValid) {
+    FStarts.resize(FEntries.size());
+    std::size_t at = 0;
+    for (std::size_t k = 0; k < FEntries.size(); ++k) {
+      FStarts[k] = at;
+      at += FEntries[k].Object >= 0 ? 1 : static_cast<std::size_t>(FEntries[k].Count);
+    }
+    FStartsValid = true;
+    FCursor = 0;
+  }
+  const auto linesOf = [&](std::size_t k) {
+    return FEntries[k].Object >= 0 ? std::size_t{1} : static_cast<std::size_t>(FEntries[k].Count);
+  };
+  // After the entry found last comes mostly the next one; else a search.
+  if (FCursor + 1 < FEntries.size() && i >= FStarts[FCursor + 1] && i < FStarts[FCursor + 1] + linesOf(FCursor + 1)) {
+    ++FCursor;
+  } else {
+    FCursor = static_cast<std::size_t>(std::upper_bound(FStarts.begin(), FStarts.end(), i) - FStarts.begin()) - 1;
+  }
+  FCursorFirst = FStarts[FCursor];
+  FCursorEnd = FCursorFirst + linesOf(FCursor);
+}
+
+void TDatLineList::AppendSegment(
+    std::vector<Entry>& Out, const Entry& aRun, int32_t First, int32_t Last, int64_t& TextAt, int32_t& TextLine) const {
+  while (TextLine < First) {
+    TextAt = NextLineStart(FStore->Text, TextAt);
+    ++TextLine;
+  }
+  Entry c = aRun;
+  c.ValueStart += int64_t{First} * aRun.NumValues;
+  c.Number += First;
+  c.TextStart = TextAt;
+  c.Count = Last - First;
+  if (First > 0) c.Separator = false;
+  Out.push_back(c);
+}
+
+std::size_t TDatLineList::IsolateLine(std::size_t aEntry, int32_t aOffset) {
+  const Entry run = FEntries[aEntry];
+  std::vector<Entry> parts;
+  int64_t textAt = run.TextStart;
+  int32_t textLine = 0;
+  if (aOffset > 0) AppendSegment(parts, run, 0, aOffset, textAt, textLine);
+  AppendSegment(parts, run, aOffset, aOffset + 1, textAt, textLine);
+  if (aOffset + 1 < run.Count) AppendSegment(parts, run, aOffset + 1, run.Count, textAt, textLine);
+  FEntries.erase(FEntries.begin() + static_cast<std::ptrdiff_t>(aEntry));
+  FEntries.insert(FEntries.begin() + static_cast<std::ptrdiff_t>(aEntry), parts.begin(), parts.end());
+  FStartsValid = false;
+  return aEntry + (aOffset > 0 ? 1 : 0);
 }
 
 std::vector<const TDatLineStrings*> TDatLineList::ObjectLines() const {
@@ -954,7 +1098,9 @@ void TDatLineList::AppendFrom(TDatLineList& Source, std::size_t i) {
   } else if (FStore == nullptr || FStore == Source.FStore) {
     push_back_plain(Source.FStore, e);
   } else {
-    push_back(Source.MakeObject(e));
+    TDatLineStringsList objects;
+    Source.MakeObjects(e, objects);
+    for (auto& line : objects) push_back(std::move(line));
   }
 }
 
@@ -971,8 +1117,15 @@ void TDatLineList::DropStoreWhenUnused() {
 }
 
 void TDatLineList::MoveDataSet(int32_t DataSetIndex, TDatLineList& Dest) {
+  // Every line of a run belongs to the run's data set.
+  const std::size_t count = FMixed ? FEntries.size() : FObjects.size();
+  const auto indexOf = [&](std::size_t k) {
+    if (!FMixed) return FObjects[k]->FDataSetIndex;
+    const Entry& e = FEntries[k];
+    return e.Object >= 0 ? FObjects[static_cast<std::size_t>(e.Object)]->FDataSetIndex : e.DataSetIndex;
+  };
   bool all = true;
-  for (std::size_t i = 0; i < size() && all; ++i) all = Ref(i).DataSetIndex() == DataSetIndex;
+  for (std::size_t k = 0; k < count && all; ++k) all = indexOf(k) == DataSetIndex;
   if (all && Dest.empty()) {
     // Every line goes (the text holds one data set): the list moves whole.
     Dest = std::move(*this);
@@ -981,11 +1134,11 @@ void TDatLineList::MoveDataSet(int32_t DataSetIndex, TDatLineList& Dest) {
   }
   TDatLineList rest;
   rest.reserve(size());
-  for (std::size_t i = 0; i < size(); ++i) {
-    if (Ref(i).DataSetIndex() == DataSetIndex) {
-      Dest.AppendFrom(*this, i);
+  for (std::size_t k = 0; k < count; ++k) {
+    if (indexOf(k) == DataSetIndex) {
+      Dest.AppendFrom(*this, k);
     } else {
-      rest.AppendFrom(*this, i);
+      rest.AppendFrom(*this, k);
     }
   }
   *this = std::move(rest);

@@ -196,36 +196,49 @@ struct TDatPlainLineStore {
     TDatBlockIndentSet Done;
   };
   std::string Text;
-  std::vector<double> Values;
+  // The values in blocks (one per reading thread), so that they are never copied to be joined.
+  std::vector<std::vector<double>> Blocks;
   std::vector<State> States;
 };
 
-// A plain number line kept as its values: where they and the line's text stand in the store.  The text runs from
-// TextStart to the next CR, LF or ';' or to the end of the store's text (a plain line holds none of them, and the
-// readers cut lines only there).
+// A run of Count plain number lines (each with NumValues values) or of Count blank lines, kept as values: where
+// they (in the store's value block Block) and the text of the run's first line stand in the store.  Line k of the
+// run has its values at ValueStart + k * NumValues and the number Number + k; its text runs from the start of the line
+// (TextStart for the first, for the others the byte after the line end of the line before: CR LF, CR or LF) to the next
+// CR, LF or ';' or to the end of the store's text (a plain line holds none of them, and the readers cut lines only
+// there).  The lines of a run share their data set, reader state and kind; Separator marks the run's first line.
 struct TDatPlainLine {
   int64_t ValueStart = 0;
   int64_t TextStart = 0;
   int32_t NumValues = 0;
-  int32_t Number = 0;  // FOrgLineNumber
+  int32_t Number = 0;  // FOrgLineNumber of the first line
   int32_t DataSetIndex = 0;
   int32_t State = 0;
-  int32_t Object = -1;  // in a TDatLineList: the index of the line's object, -1 for a plain line
+  int32_t Object = -1;  // in a TDatLineList: the index of the line's object, -1 for a plain run
+  int32_t Count = 1;    // lines in the run (1 for an object)
+  int32_t Block = 0;
   bool Separator = false;
-  // A blank line (only bytes up to the blank): no values, read as the interpreter's blank line.
+  // Blank lines (only bytes up to the blank): no values, read as the interpreter's blank line.
   bool Blank = false;
 };
 
+class TDatLineList;
+
 // One line of a TDatLineList as the readers see it: an interpreted line object, or a plain number line or blank
 // line that reads as the object the interpreter would make of it (a number line: only numbers, the first item a
-// number, no NaN, no identifier; a blank line: nothing).
+// number, no NaN, no identifier; a blank line: nothing).  A reference stays valid until the list changes other
+// than through it.
 class TDatLineRef {
  public:
   TDatLineRef(TDatLineStrings* aObject, TDatPlainLine* aPlain, const double* aValues)
       : FObject(aObject), FPlain(aPlain), FValues(aValues) {}
+  TDatLineRef(TDatLineList* aList, std::size_t aEntry, int32_t aOffset, TDatPlainLine* aPlain, const double* aValues)
+      : FObject(nullptr), FPlain(aPlain), FValues(aValues), FList(aList), FEntry(aEntry), FOffset(aOffset) {}
   TDatLineStrings* Object() const { return FObject; }
   bool IsBlockIndentifier(TDatBlockIndentTypes t) const { return FObject != nullptr && FObject->IsBlockIndentifier(t); }
-  bool IsNumberFirst() const { return FObject != nullptr ? FObject->FLineTypes.Contains(dlt_NumberFirst) : !FPlain->Blank; }
+  bool IsNumberFirst() const {
+    return FObject != nullptr ? FObject->FLineTypes.Contains(dlt_NumberFirst) : !FPlain->Blank;
+  }
   bool IsJustNumValues() const { return FObject != nullptr ? FObject->IsJustNumValues() : !FPlain->Blank; }
   bool Has_NumValues() const { return FObject != nullptr ? FObject->Has_NumValues() : !FPlain->Blank; }
   bool Has_DateValues() const { return FObject != nullptr && FObject->Has_DateValues(); }
@@ -233,21 +246,27 @@ class TDatLineRef {
   bool Is_Param_Identifier() const { return FObject != nullptr && FObject->Is_Param_Identifier(); }
   // Blank and comment lines.
   bool IsGap() const;
-  bool IsSeparator() const { return FObject != nullptr ? FObject->IsSeparator() : FPlain->Separator; }
+  bool IsSeparator() const { return FObject != nullptr ? FObject->IsSeparator() : FOffset == 0 && FPlain->Separator; }
   void SetSeparator(bool aSeparator);
   int32_t NumberOfValues() const { return FObject != nullptr ? FObject->NumberOfValues() : FPlain->NumValues; }
   // As TDatLineStrings::Get_NumValue (EMTSystem 61 outside the values).
   double Get_NumValue(int32_t Index, bool AsNaNValue) const;
   // The values of a plain line (nullptr for an object).
   const double* PlainValues() const { return FObject == nullptr ? FValues : nullptr; }
-  int32_t OrgLineNumber() const { return FObject != nullptr ? FObject->FOrgLineNumber : FPlain->Number; }
+  int32_t OrgLineNumber() const { return FObject != nullptr ? FObject->FOrgLineNumber : FPlain->Number + FOffset; }
   int32_t DataSetIndex() const { return FObject != nullptr ? FObject->FDataSetIndex : FPlain->DataSetIndex; }
   void SetDataSetIndex(int32_t aIndex);
 
  private:
+  // Line FOffset of a run changed alone: it becomes a run of its own first (this reference then points to it).
+  void Isolate();
+
   TDatLineStrings* FObject;
   TDatPlainLine* FPlain;
   const double* FValues;
+  TDatLineList* FList = nullptr;
+  std::size_t FEntry = 0;
+  int32_t FOffset = 0;
 };
 
 // The lines of a text source or data set: interpreted line objects and plain number lines kept as values in a
@@ -261,13 +280,14 @@ class TDatLineList {
   TDatLineList(TDatLineList&&) noexcept = default;
   TDatLineList& operator=(TDatLineList&&) noexcept = default;
 
-  std::size_t size() const { return FMixed ? FEntries.size() : FObjects.size(); }
+  std::size_t size() const { return FMixed ? FNumLines : FObjects.size(); }
   bool empty() const { return size() == 0; }
   void clear();
   void reserve(std::size_t n);
   // An interpreted line at the end.
   void push_back(std::unique_ptr<TDatLineStrings> aLine);
-  // A plain number line at the end; its values and text stand in aStore, which every plain line of a list shares.
+  // A run of plain lines at the end; their values and text stand in aStore, which every plain line of a list
+  // shares.
   void push_back_plain(const std::shared_ptr<TDatPlainLineStore>& aStore, const TDatPlainLine& aLine);
 
   // The line objects (plain lines turned into objects first).
@@ -277,32 +297,72 @@ class TDatLineList {
   // Every plain line turned into its object (the list then holds objects only).
   void Materialize() const;
 
-  TDatLineRef Ref(std::size_t i);
+  TDatLineRef Ref(std::size_t i) {
+    if (!FMixed) return {FObjects[i].get(), nullptr, nullptr};
+    // The readers walk the lines in order: mostly the line stands in the entry found last.
+    if (!(FStartsValid && i >= FCursorFirst && i < FCursorEnd)) FindEntry(i);
+    return EntryRef(FCursor, static_cast<int32_t>(i - FCursorFirst));
+  }
   TDatLineRef Ref(std::size_t i) const { return const_cast<TDatLineList*>(this)->Ref(i); }
   // The interpreted line objects in order (no plain line is a keyword line, a block identifier or a gap).
   std::vector<const TDatLineStrings*> ObjectLines() const;
-  // An empty list takes aLines (plain lines and lines with the index of their object in aObjects) as its lines.
+  // An empty list takes aLines (runs of plain lines and lines with the index of their object in aObjects) as its
+  // lines.
   void Adopt(const std::shared_ptr<TDatPlainLineStore>& aStore,
              std::vector<TDatPlainLine>&& aLines,
              TDatLineStringsList&& aObjects);
   // Moves the lines whose data-set index is DataSetIndex to the end of Dest, in order.
   void MoveDataSet(int32_t DataSetIndex, TDatLineList& Dest);
-  // Removes the lines for which Remove(Ref(i)) holds, the order of the others kept.
+  // Removes the lines for which Remove(Ref(i)) holds, the order of the others kept; Remove is asked once per line,
+  // in order.
   template <class Pred>
   void RemoveIf(const Pred& Remove);
 
+  // Where the text of the line after the one starting at aStart begins (behind its CR LF, CR or LF).
+  static int64_t NextLineStart(std::string_view aText, int64_t aStart);
+
  private:
+  friend class TDatLineRef;
   using Entry = TDatPlainLine;
   void MakeMixed(const std::shared_ptr<TDatPlainLineStore>& aStore);
   void AppendFrom(TDatLineList& Source, std::size_t i);
-  std::unique_ptr<TDatLineStrings> MakeObject(const TDatPlainLine& aLine) const;
+  // The objects of the lines of a plain run, appended to Out.
+  void MakeObjects(const TDatPlainLine& aLine, TDatLineStringsList& Out) const;
+  std::unique_ptr<TDatLineStrings> MakeObject(const TDatPlainLine& aLine, int64_t aTextStart, int32_t aOffset) const;
   void DropStoreWhenUnused();
+  TDatLineRef EntryRef(std::size_t aEntry, int32_t aOffset) {
+    Entry& e = FEntries[aEntry];
+    if (e.Object >= 0) return {FObjects[static_cast<std::size_t>(e.Object)].get(), nullptr, nullptr};
+    const double* values = FStore->Blocks[static_cast<std::size_t>(e.Block)].data();
+    return {this, aEntry, aOffset, &e, values + e.ValueStart + int64_t{aOffset} * e.NumValues};
+  }
+  // The entry that holds line i becomes FCursor, its lines FCursorFirst .. FCursorEnd - 1 (FStarts rebuilt when
+  // the entries changed).
+  void FindEntry(std::size_t i) const;
+  // Lines First .. Last - 1 of run aRun as a run of their own, appended to Out; TextAt is the text start of line
+  // TextLine of the run and moves forward (the segments of one run come in order).
+  void AppendSegment(std::vector<Entry>& Out,
+                     const Entry& aRun,
+                     int32_t First,
+                     int32_t Last,
+                     int64_t& TextAt,
+                     int32_t& TextLine) const;
+  // Line aOffset of run aEntry made a run of its own; the index of its entry.
+  std::size_t IsolateLine(std::size_t aEntry, int32_t aOffset);
 
-  // Without FMixed, FObjects is the list; with it, FEntries is, and FObjects holds the objects it points to.
+  // Without FMixed, FObjects is the list; with it, FEntries is (FNumLines lines in all), and FObjects holds the
+  // objects it points to.
   mutable bool FMixed = false;
   mutable std::vector<Entry> FEntries;
   mutable TDatLineStringsList FObjects;
   mutable std::shared_ptr<TDatPlainLineStore> FStore;
+  mutable std::size_t FNumLines = 0;
+  // The index of each entry's first line, and the entry last found.
+  mutable std::vector<std::size_t> FStarts;
+  mutable bool FStartsValid = false;
+  mutable std::size_t FCursor = 0;
+  mutable std::size_t FCursorFirst = 0;
+  mutable std::size_t FCursorEnd = 0;
 };
 
 template <class Pred>
@@ -317,20 +377,45 @@ void TDatLineList::RemoveIf(const Pred& Remove) {
     FStore.reset();
     return;
   }
-  // In place: the kept lines move forward, the kept objects into a list of their own.
+  // The kept lines in new entries (a run keeps the segments of its kept lines), the kept objects in a list of
+  // their own.
   TDatLineStringsList objects;
-  std::size_t kept = 0;
+  std::vector<Entry> kept;
+  std::size_t lines = 0;
   for (std::size_t i = 0; i < FEntries.size(); ++i) {
-    if (Remove(Ref(i))) continue;
-    Entry e = FEntries[i];
+    const Entry e = FEntries[i];
     if (e.Object >= 0) {
+      if (Remove(EntryRef(i, 0))) continue;
       objects.push_back(std::move(FObjects[static_cast<std::size_t>(e.Object)]));
-      e.Object = static_cast<int32_t>(objects.size()) - 1;
+      Entry c = e;
+      c.Object = static_cast<int32_t>(objects.size()) - 1;
+      kept.push_back(c);
+      ++lines;
+      continue;
     }
-    FEntries[kept++] = e;
+    int64_t textAt = e.TextStart;
+    int32_t textLine = 0;
+    int32_t first = -1;
+    for (int32_t k = 0; k < e.Count; ++k) {
+      if (!Remove(EntryRef(i, k))) {
+        if (first < 0) first = k;
+        continue;
+      }
+      if (first >= 0) {
+        AppendSegment(kept, e, first, k, textAt, textLine);
+        lines += static_cast<std::size_t>(k - first);
+        first = -1;
+      }
+    }
+    if (first >= 0) {
+      AppendSegment(kept, e, first, e.Count, textAt, textLine);
+      lines += static_cast<std::size_t>(e.Count - first);
+    }
   }
-  FEntries.resize(kept);
+  FEntries = std::move(kept);
   FObjects = std::move(objects);
+  FNumLines = lines;
+  FStartsValid = false;
   DropStoreWhenUnused();
 }
 

@@ -11,6 +11,10 @@ namespace dt_textfile {
 // The lines shown as the file information and probed for an import control file.
 constexpr int32_t kInfoLines = 4;
 constexpr int32_t kProbeLines = 10;
+// A text of more bytes and without ';' is cut into its first kHeadLines lines only (more than any probe, the
+// foreign-export recognition included, reads) until its lines are interpreted.
+constexpr std::size_t kHeadBytes = 4096;
+constexpr int32_t kHeadLines = 16;
 
 // A line that carries data of a data set: numbers or dates outside a keyword line.
 bool IsDataLine(const TDatLineRef& line) {
@@ -21,7 +25,25 @@ bool IsDataLine(const TDatLineRef& line) {
 
 TDatTextFile::TDatTextFile(TDatImportCtrlFiles* aICFs, bool aSkipData) : FCtrl(ift_Text, aICFs, aSkipData, -1) {}
 
-void TDatTextFile::Split_StoreText() { FStringLines = Split_TextViews(FStore->Text); }
+void TDatTextFile::Split_StoreText() {
+  const std::string& text = FStore->Text;
+  FHeadOnly = text.size() > dt_textfile::kHeadBytes && text.find(';') == std::string::npos;
+  if (!FHeadOnly) {
+    FStringLines = Split_TextViews(text);
+    return;
+  }
+  // The first lines are cut as the whole text would be: up to the kHeadLines-th line end.
+  std::size_t end = 0;
+  for (int32_t n = 0; n < dt_textfile::kHeadLines && end < text.size(); ++n) {
+    end = text.find_first_of("\r\n", end);
+    if (end == std::string::npos) {
+      end = text.size();
+      break;
+    }
+    end += text.compare(end, 2, "\r\n") == 0 ? 2 : 1;
+  }
+  FStringLines = Split_TextViews(std::string_view(text).substr(0, end));
+}
 
 void TDatTextFile::Start_File(const std::string& aFileName) {
   FCtrl.Files.SourceType = dst_File;
@@ -30,6 +52,7 @@ void TDatTextFile::Start_File(const std::string& aFileName) {
   FStore->Text = Load_DataTextFile(aFileName);
   Split_StoreText();
   if (FStringLines.size() == 1) {
+    FHeadOnly = false;
     // A text of one line is read as comma text: its entries become the lines, held in a text of their own, each
     // ended by LF (an entry of one line holds no line end).
     DatTextLines one{{std::string(FStringLines[0].Text), FStringLines[0].Number}};
@@ -70,6 +93,7 @@ void TDatTextFile::Start_Stream(std::unique_ptr<MemoryByteStream>& aStream) {
     }
   } catch (const std::exception&) {
     FStringLines.clear();
+    FHeadOnly = false;
   }
   Prepare_Text();
 }
@@ -88,9 +112,20 @@ void TDatTextFile::Prepare_Text() {
   Set_LineIndexObjects(FStringLines);
   FCtrl.SetFileInformation(Get_FirstLines(FStringLines, dt_textfile::kInfoLines));
   if (FCtrl.AllowICF_Text()) FCtrl.Apply_ICF(Get_FirstLines(FStringLines, dt_textfile::kProbeLines));
+  if (FHeadOnly && FCtrl.Needs_AllLines()) {
+    // The start and last line count in all lines.
+    FStringLines = Split_TextViews(FStore->Text);
+    Set_LineIndexObjects(FStringLines);
+    FHeadOnly = false;
+  }
   FCtrl.Apply_GlobalTextInterp(FStringLines);
   FCtrl.PreEstimate(FStringLines);
-  FCtrl.InterpretLines(FStringLines, FStore, FLines);
+  if (FHeadOnly) {
+    FCtrl.InterpretText(FStore, FLines);
+  } else {
+    FCtrl.InterpretLines(FStringLines, FStore, FLines);
+  }
+  FHeadOnly = false;
   // The interpreted lines are all that is read from here on.
   DatTextViews().swap(FStringLines);
   Mark_DataSeparators(FLines);

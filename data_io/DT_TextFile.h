@@ -53,7 +53,8 @@ class TDatTextFile : public TObject {
   // export, interpretation, data-set separators, general header, split into data sets.  Exception "Could not
   // locate data-values in import-file." (with the file name) when no data set is found.
   void Prepare_Text();
-  // The lines of the store's text, cut at line ends.
+  // The lines of the store's text, cut at line ends; of a text without ';' only the first lines (the probes look
+  // at no more), the others are cut while they are interpreted (FHeadOnly).
   void Split_StoreText();
   void Split_ByIdentifiers();
   void Split_BySeparators();
@@ -63,6 +64,8 @@ class TDatTextFile : public TObject {
   // interpreted.
   std::shared_ptr<TDatPlainLineStore> FStore;
   DatTextViews FStringLines;
+  // FStringLines holds only the first lines of the store's text.
+  bool FHeadOnly = false;
   TDatLineList FLines;
   int32_t FNumDataSets = 0;
 };

@@ -13,6 +13,7 @@
 #include <bit>
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -311,6 +312,82 @@ TEST(TextPath, PlainLinesReadAsTheirObjects) {
   EXPECT_EQ(tab.Get_StringValue(1), "3,5");
   EXPECT_EQ(tab.FOrgLineNumber, 2);
   EXPECT_NE(set.Lines().Ref(1).Object(), nullptr);
+}
+
+}  // namespace dt_textpath_test
+
+namespace dt_textpath_test {
+
+// Consecutive plain lines are kept as runs: separators on the first of several blank lines, data sets that start
+// inside what would be one run, a log file and callers that ask for objects, with LF, CR LF and CR line ends and
+// ';' in lines, read as the object path reads them; and every line of a run answers with its own number and values.
+TEST(TextPath, RunsOfPlainLinesReadLineByLine) {
+  const std::vector<std::string> texts = {
+      "1 2\n2 3\n3 4\n\n\n\n3 1\n2 2\n1 3\n\n\n5 5\n6 6\n  \n\t\n7 7\n",
+      "StartString_Data=D\nEndString_Data=E\nD\n1 2\n2 3\nE\n3 4\n4 5\n5 6\nD\n6 7\n7 8\nE\n",
+      "1 2 3\n2 3 4\n3 4\n4 5\n5 6 7;8 9\n9 1\n1 2\n\n\n2 3\n",
+      "Log_RowNo_Absc=1\nLog_ColNo_Param=1\nLog_ColNo_Value=2\n1 2 3\n1-2-2024 4 5 6\n1-3-2024 7 8 9\n",
+      "Command=NoData\nParam_Identifier=a\n1 2\n2 3\n\n\nParam_Identifier=b\n3 4\n4 5\n",
+  };
+  std::size_t withNumbers = 0;
+  for (std::size_t t = 0; t < texts.size(); ++t) {
+    for (const char* end : {"\n", "\r\n", "\r"}) {
+      std::string text;
+      for (const char c : texts[t]) {
+        if (c == '\n') {
+          text += end;
+        } else {
+          text.push_back(c);
+        }
+      }
+      withNumbers += ExpectSamePaths(text, "runs " + std::to_string(t) + " " + std::to_string(std::strlen(end)));
+      // A long text without ';' is cut while it is read instead of into a list of lines first.
+      const std::string padded = "// " + std::string(5000, 'x') + end + text;
+      withNumbers += ExpectSamePaths(padded, "long runs " + std::to_string(t) + " " + std::to_string(std::strlen(end)));
+    }
+  }
+  EXPECT_GT(withNumbers, 20u);
+  // The same for the seeds and fixtures made long.
+  std::size_t committed = 0;
+  std::size_t longWithNumbers = 0;
+  for (const fs::path& f : data_io_test::DifferentialTextFiles(committed)) {
+    longWithNumbers +=
+        ExpectSamePaths("// " + std::string(5000, 'y') + "\n" + data_io_test::ReadFileBytes(f), "long " + f.string());
+  }
+  EXPECT_GT(longWithNumbers, 20u);
+
+  TDatTextFile file(nullptr, false);
+  file.Start_Clipboard("Data_Format=Real\r\n1 2\r\n2 4\r\n3 6\r\n\r\n\r\n4 8\r\n");
+  TDatDataSetText set(nullptr, 0);
+  file.MoveLines(0, set.Lines());
+  const TDatLineList& lines = set.Lines();
+  ASSERT_EQ(lines.size(), 7u);
+  for (std::size_t i : {3u, 1u, 2u, 6u}) {
+    const int32_t k = i == 6 ? 4 : static_cast<int32_t>(i);
+    EXPECT_EQ(lines.Ref(i).Object(), nullptr) << i;
+    EXPECT_EQ(lines.Ref(i).OrgLineNumber(), static_cast<int32_t>(i)) << i;
+    EXPECT_EQ(lines.Ref(i).Get_NumValue(1, false), 2.0 * k) << i;
+  }
+  EXPECT_TRUE(lines.Ref(4).IsGap());
+  EXPECT_TRUE(lines.Ref(5).IsGap());
+  // A line inside a run marked or moved alone leaves the others of its run as they were.
+  set.Lines().Ref(2).SetSeparator(true);
+  set.Lines().Ref(3).SetDataSetIndex(5);
+  ASSERT_EQ(lines.size(), 7u);
+  for (std::size_t i = 1; i <= 3; ++i) {
+    EXPECT_EQ(lines.Ref(i).IsSeparator(), i == 2) << i;
+    EXPECT_EQ(lines.Ref(i).DataSetIndex(), i == 3 ? 5 : 0) << i;
+    EXPECT_EQ(lines.Ref(i).OrgLineNumber(), static_cast<int32_t>(i)) << i;
+    EXPECT_EQ(lines.Ref(i).Get_NumValue(0, false), static_cast<double>(i)) << i;
+  }
+  // Asked for objects, the runs become the interpreter's lines.
+  EXPECT_TRUE(lines[2]->IsSeparator());
+  EXPECT_FALSE(lines[1]->IsSeparator());
+  EXPECT_EQ(lines[3]->FDataSetIndex, 5);
+  EXPECT_EQ(lines[3]->FOrgLineNumber, 3);
+  EXPECT_EQ(lines[3]->Get_StringValue(1), "6");
+  EXPECT_TRUE(lines[5]->IsBlank());
+  EXPECT_EQ(lines[6]->Get_NumValue(0, false), 4.0);
 }
 
 }  // namespace dt_textpath_test
