@@ -7,6 +7,7 @@
 
 #include "W_Utils.h"
 #include "XG_CurveDataGraph.h"
+#include "XG_Filer.h"
 #include "XG_Graph_Curves.h"
 
 namespace {
@@ -158,6 +159,8 @@ void TClipCurvesBase::ReadHeader(TWStreamer& S) {
     S.ReadBegin(1);
     S.ReadInt(p.zLLegendFormat.DeciUnits.D);
     S.ReadInt(p.zRLegendFormat.DeciUnits.D);
+    Check_StreamedLegendDecimals(p.zLLegendFormat.DeciUnits.D);
+    Check_StreamedLegendDecimals(p.zRLegendFormat.DeciUnits.D);
     p.zLAxisType = ReadEnumInt<TAxisTypes>(S);
     p.zRAxisType = ReadEnumInt<TAxisTypes>(S);
     S.ReadEnd();

@@ -212,6 +212,12 @@ void StreamReader_GraphLegendFormatRec(TGraphLegendFormatRec& aRec, TWStreamer& 
   aStreamer.ReadString(aRec.LegendStr);
   aStreamer.ReadBoolean(aRec.DefRangeActive);
   aStreamer.ReadEnd();
+  Check_StreamedLegendDecimals(aRec.DeciUnits.D);
+}
+
+void Check_StreamedLegendDecimals(int32_t aDecimals) {
+  constexpr int32_t kMaxDecimals = 99;
+  if (aDecimals < -kMaxDecimals || aDecimals > kMaxDecimals) throw EBrokenStream();
 }
 
 void StreamWriter_GraphStepRec(const TGraphStepRec& aRec, TWStreamer& aStreamer) {

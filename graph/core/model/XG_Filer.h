@@ -82,6 +82,9 @@ void StreamReader_GraphDoExtPaintSet(TGraphDoExtPaintSet& aSet, TWStreamer& aStr
 // Block 1: Type U; Int D; string LegendStr; Bool DefRangeActive.
 void StreamWriter_GraphLegendFormatRec(const TGraphLegendFormatRec& aRec, TWStreamer& aStreamer);
 void StreamReader_GraphLegendFormatRec(TGraphLegendFormatRec& aRec, TWStreamer& aStreamer);
+// Decimals of a stored axis number format: a count beyond any shown (more than 99 either way) is damage and raises
+// EBrokenStream (layouts reserve room per decimal and the legends print them).
+void Check_StreamedLegendDecimals(int32_t aDecimals);
 // Block 2 (48 bytes): Zahl Lin; Type Log; Type Oct; reserved 4; Type RoundingMode; Zahl Ratio (from version 2).
 void StreamWriter_GraphStepRec(const TGraphStepRec& aRec, TWStreamer& aStreamer);
 void StreamReader_GraphStepRec(TGraphStepRec& aRec, TWStreamer& aStreamer);

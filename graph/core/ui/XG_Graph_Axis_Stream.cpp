@@ -1,5 +1,6 @@
 // Stream blocks of the axes (layout in XG_Graph_Axis.h) and the conversion of old axis settings.
 
+#include "XG_Filer.h"
 #include "XG_GraphStyles.h"
 #include "XG_Graph_Axis.h"
 #include "XG_Graph_Base.h"
@@ -76,7 +77,10 @@ void TWAxisBase::StreamReader(TWStreamer& S) {
     Get_StyleLayout().Get_LegendFormat(graphType, FGraphAxisType, format);
     format.DeciUnits.U = unit;
     format.LegendStr = legend;
-    if (v <= 2) format.DeciUnits.D = decimals;
+    if (v <= 2) {
+      Check_StreamedLegendDecimals(decimals);
+      format.DeciUnits.D = decimals;
+    }
     Get_StyleLayout().Set_LegendFormat(graphType, FGraphAxisType, format);
   }
   // The layout style keeps (stores, copies and compares) the grid styles of curve and contour graphs only; a

@@ -61,11 +61,13 @@ void Set_LegendTops(
 }
 
 // The width of the level legend of contour and balloon graphs: none without legends, else the style's width or,
-// when that is 0, room for the z numbers (Hn per digit and two more) and a spacer.
-int32_t LevelLegendRoom(const TWGraph_Base& g, bool Legends, int32_t Hn, int32_t Spacer) {
+// when that is 0, room for the z numbers (Hn per digit and two more) and a spacer; never wider than the graph's
+// whole area R (the legend's picture is as large as the legend).
+int32_t LevelLegendRoom(const TWGraph_Base& g, bool Legends, int32_t Hn, int32_t Spacer, const TRect& R) {
   if (!Legends) return 0;
-  const int32_t LL = g.Get_LevelLegendWidth();
-  return LL != 0 ? LL : Hn * (g.Get_Decimals(TGraphAxisTypes::gar_zAxis) + 2) + Spacer;
+  const int64_t LL = g.Get_LevelLegendWidth();
+  const int64_t room = LL != 0 ? LL : int64_t{Hn} * (g.Get_Decimals(TGraphAxisTypes::gar_zAxis) + 2) + Spacer;
+  return static_cast<int32_t>(std::min<int64_t>(room, std::max(R.Right - R.Left, 0)));
 }
 
 // The level legend LL wide right of the numbers, as high as the graph.
@@ -184,7 +186,7 @@ void TWGraph_Base::SizeLayout_Contour(TGraphSizingDirTypes CalcDir,
   [[maybe_unused]] const auto [Hh, Hn, Hl, Hm, S, S2, S23, S4, Sp, G, horiz] = m;
   const int32_t WL = Sp.Left != 0 ? Sp.Left : Hn * (Get_Decimals(TGraphAxisTypes::gar_yAxis) + 2);
   const bool legends = HasLegends(false);
-  const int32_t LL = xg_graph_layout::LevelLegendRoom(*this, legends, Hn, S);
+  const int32_t LL = xg_graph_layout::LevelLegendRoom(*this, legends, Hn, S, R);
 
   xg_graph_layout::Set_LegendTops(R, G, Hl, S, S2, 0, Rects);
 
@@ -235,7 +237,7 @@ void TWGraph_Base::SizeLayout_Ballon(TGraphSizingDirTypes CalcDir,
   const int32_t Hl = Get_FontHeight(TGraphLegendTypes::glg_Legends);
   const int32_t gap = Has_Header() ? Get_FontHeight(TGraphLegendTypes::glg_Header) + F4 : 0;
   const bool legends = HasLegends(false);
-  const int32_t LL = xg_graph_layout::LevelLegendRoom(*this, legends, Hn, F);
+  const int32_t LL = xg_graph_layout::LevelLegendRoom(*this, legends, Hn, F, R);
 
   xg_graph_layout::Set_LegendTops(R, gap, Hl, F, F2, F2, Rects);
 

@@ -127,6 +127,19 @@ TEST_F(ContourGraphTest, FieldShowsBandsLevelLegendAndAutoRangedZ) {
   }
 }
 
+// A level legend wider than the whole graph (a style's width of 10 m) is laid out no wider than the graph's area,
+// so its picture stays the graph's size.
+TEST_F(ContourGraphTest, LevelLegendIsNoWiderThanTheGraph) {
+  FillField(*g);
+  g->StyleLayout().FSpacing.Units = mu_Millimeter;
+  g->StyleLayout().FSpacing.ContourLevelLegendWidth = 10000;
+  g->UpdateGraph(TGraphAxisSet{TGraphAxisTypes::gar_xAxis, TGraphAxisTypes::gar_yAxis, TGraphAxisTypes::gar_zAxis});
+  Show();
+  const TRect& leg = g->GraphRects().LevelLeg;
+  EXPECT_LE(leg.Right - leg.Left, g->width());
+  EXPECT_LE(g->LevelLegend().LevelColorsBitmap().width(), g->width() + 1);
+}
+
 TEST_F(ContourGraphTest, WithoutValuesShowsGraphRectAndLevelsFromTheZRange) {
   g->StyleLayout().FGrid.BkGroundHSLs[TGraphBkGroundTypes::gbk_GraphRect] = {TBkGroundPaintTypes::bp_Opaque, 120 << 16};
   g->SetzRange({40.0, 100.0});

@@ -612,6 +612,25 @@ TEST(XGFiler, SpacingsBeyondAnyScreenAreBrokenStreams) {
   }
 }
 
+// Decimals of a number format beyond any shown are damage (a fuzzed graph file's 5,000,000 decimals made a level
+// legend 53 million pixels wide).
+TEST(XGFiler, LegendDecimalsBeyondAnyShownAreBrokenStreams) {
+  for (const int32_t d : {0, 15, 99, -99, 100, -100, 5000000, INT32_MIN}) {
+    SCOPED_TRACE(d);
+    const TGraphLegendFormatRec format{{d, ut_Pressure}, "p", false};
+    auto w = TWStreamer::Create_Memory();
+    StreamWriter_GraphLegendFormatRec(format, *w);
+    w->Reset();
+    TGraphLegendFormatRec read{};
+    if (d < -99 || d > 99) {
+      EXPECT_THROW(StreamReader_GraphLegendFormatRec(read, *w), EBrokenStream);
+    } else {
+      StreamReader_GraphLegendFormatRec(read, *w);
+      EXPECT_EQ(read.DeciUnits.D, d);
+    }
+  }
+}
+
 TEST(XGFiler, SetBlocksOfAnotherSizeReadAsEmpty) {
   struct Case {
     int32_t count;
