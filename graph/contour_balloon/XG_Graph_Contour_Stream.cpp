@@ -124,7 +124,10 @@ void TWGraph_Contour::StreamReader(TWStreamer& S, bool WithID) {
     TGraphLegendFormatRec fmt = Get_LegendFormat(TGraphAxisTypes::gar_zAxis, false);
     fmt.DeciUnits.U = static_cast<TUnitTypes>(unit);
     fmt.LegendStr = FCurveDataList->LegendStr();
-    if (v <= 9 && v >= 4) fmt.DeciUnits.D = decimals;
+    if (v <= 9 && v >= 4) {
+      Check_StreamedLegendDecimals(decimals);
+      fmt.DeciUnits.D = decimals;
+    }
     Set_LegendFormat(TGraphAxisTypes::gar_zAxis, fmt);
   }
 }

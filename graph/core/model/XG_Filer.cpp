@@ -539,6 +539,7 @@ void StreamReader_StyleLegacyAxis(LegacyAxisValues& aValues, TWStreamer& aStream
   aStreamer.ReadInt(aValues.yDigits);
   aStreamer.ReadInt(aValues.zDigits);
   aStreamer.ReadEnd();
+  for (const int32_t d : {aValues.xDigits, aValues.yDigits, aValues.zDigits}) Check_StreamedLegendDecimals(d);
 }
 
 void StreamWriter_StyleSpacingRec(const TStyleSpacingRec& aRec, TWStreamer& aStreamer) {
