@@ -20,6 +20,7 @@
 #include "FileInfo.h"
 #include "Paths.h"
 #include "W_Files.h"
+#include "W_Utils.h"
 
 namespace dt_ctrl_import {
 

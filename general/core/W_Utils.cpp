@@ -1,6 +1,7 @@
 #include "W_Utils.h"
 
 #include <malloc.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -279,6 +280,21 @@ void Check_HeapLimit(int64_t Bytes) {
     throw Exception(Format_IntText(Get_LibResString(SResProcessTooMuchMemoryDetail),
                                    {BytesToMBytes(committed), BytesToMBytes(total)}));
   }
+}
+
+void Advise_LargePages(void* Data, std::size_t Bytes) {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+  constexpr std::uintptr_t kLargePage = std::uintptr_t{2} << 20;
+  if (Data == nullptr || Bytes < 2 * kLargePage) return;
+  const auto start = reinterpret_cast<std::uintptr_t>(Data);
+  const std::uintptr_t first = (start + kLargePage - 1) & ~(kLargePage - 1);
+  const std::uintptr_t last = (start + Bytes) & ~(kLargePage - 1);
+  // Only advice: where the system declines it, the pages stay small.
+  if (last > first) (void)madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+#else
+  (void)Data;
+  (void)Bytes;
+#endif
 }
 
 void Check_AvailMemForItems(int64_t Count) {

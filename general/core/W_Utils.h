@@ -909,6 +909,10 @@ int64_t Get_HeapCommittedBytes();
 int64_t Get_FreeMemory();
 // Raises Exception (text 65136) when the heap's committed bytes plus Bytes exceed the recorded physical memory.
 void Check_HeapLimit(int64_t Bytes);
+// Asks the system to back the whole 2 MB pages inside Bytes bytes from Data with large pages when they are first
+// written (a block of many MB is then faulted in by a few hundred faults instead of one per 4 KB page).  Blocks
+// under 4 MB and systems without the advice are left as they are; the contents are never changed.
+void Advise_LargePages(void* Data, std::size_t Bytes);
 // Raises Exception (text 65137) when Count items of 48 bytes exceed Get_FreeMemory; Count <= 0 passes.
 void Check_AvailMemForItems(int64_t Count);
 // Bytes / 1,048,576, truncated.

@@ -415,4 +415,27 @@ TEST(DataSetBase, AbscissaConsistencyNamesTheDataSet) {
   }
 }
 
+// Columns of many MB are advised onto large pages: they still start zeroed, and advice on written memory (or on
+// blocks too small for it) leaves the contents as they are.
+TEST(DataSetBase, LargeColumnsStartZeroedAndAdviceKeepsContents) {
+  constexpr int32_t kPoints = 1 << 20;
+  TDatDataSetText set(nullptr, 0);
+  set.Alloc_xAxis(kPoints);
+  set.Alloc_Values(2);
+  bool zero = true;
+  for (int32_t i = 0; i < kPoints && zero; i += 511)
+    zero = set.Get_StoredAbscissa(i) == 0.0 && set.Get_StoredValue(1, i) == 0.0;
+  EXPECT_TRUE(zero);
+  set.Set_Value(1, kPoints - 1, 2.5);
+  EXPECT_EQ(set.Get_StoredValue(1, kPoints - 1), 2.5);
+  std::vector<double> written(kPoints);
+  for (int32_t i = 0; i < kPoints; ++i) written[static_cast<std::size_t>(i)] = i * 0.5;
+  Advise_LargePages(written.data(), written.size() * sizeof(double));
+  Advise_LargePages(written.data() + 1, 100);
+  Advise_LargePages(nullptr, 1 << 24);
+  bool same = true;
+  for (int32_t i = 0; i < kPoints && same; ++i) same = written[static_cast<std::size_t>(i)] == i * 0.5;
+  EXPECT_TRUE(same);
+}
+
 }  // namespace dt_dataset_base_test
