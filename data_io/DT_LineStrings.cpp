@@ -339,7 +339,7 @@ namespace dt_linestrings {
 // points, signs and exponent marks (general-format from_chars reads nothing else that starts with a digit or '.'
 // and ends with a digit), so the reading below cuts the same items and reads the same values.  Any other line
 // (false, Values as before) is left to that reading.
-bool ReadUsualNumberLine(std::string_view s, std::vector<double>& Values) {
+bool ReadUsualNumberLine(std::string_view s, DatValueBlock& Values) {
   const char* p = s.data();
   const char* const end = p + s.size();
   while (p < end) {
@@ -365,7 +365,7 @@ bool ReadUsualNumberLine(std::string_view s, std::vector<double>& Values) {
 
 }  // namespace dt_linestrings
 
-bool Read_PlainNumberLine(std::string_view aLineStr, std::vector<double>& Values) {
+bool Read_PlainNumberLine(std::string_view aLineStr, DatValueBlock& Values) {
   using namespace dt_linestrings;
   const std::string_view s = TrimmedView(aLineStr);
   if (s.empty()) return false;

@@ -297,6 +297,45 @@ void Advise_LargePages(void* Data, std::size_t Bytes) {
 #endif
 }
 
+namespace w_utils_largepages {
+constexpr std::size_t kLargePage = std::size_t{2} << 20;
+constexpr std::size_t kMappedFrom = 2 * kLargePage;
+std::size_t MappedBytes(std::size_t Bytes) { return (Bytes + kLargePage - 1) & ~(kLargePage - 1); }
+}  // namespace w_utils_largepages
+
+void* Alloc_LargePageBlock(std::size_t Bytes) {
+  using namespace w_utils_largepages;
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+  if (Bytes >= kMappedFrom && Bytes <= SIZE_MAX / 2) {
+    // Mapped with a large page of slack, then cut to the aligned part.
+    const std::size_t size = MappedBytes(Bytes);
+    void* raw = mmap(nullptr, size + kLargePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (raw == MAP_FAILED) throw std::bad_alloc();
+    const auto start = reinterpret_cast<std::uintptr_t>(raw);
+    const std::uintptr_t aligned = (start + kLargePage - 1) & ~(std::uintptr_t{kLargePage} - 1);
+    if (aligned > start) munmap(raw, aligned - start);
+    const std::uintptr_t tail = aligned + size;
+    const std::uintptr_t rawEnd = start + size + kLargePage;
+    if (rawEnd > tail) munmap(reinterpret_cast<void*>(tail), rawEnd - tail);
+    (void)madvise(reinterpret_cast<void*>(aligned), size, MADV_HUGEPAGE);
+    return reinterpret_cast<void*>(aligned);
+  }
+#endif
+  return ::operator new(Bytes);
+}
+
+void Free_LargePageBlock(void* Data, std::size_t Bytes) noexcept {
+  using namespace w_utils_largepages;
+  if (Data == nullptr) return;
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+  if (Bytes >= kMappedFrom && Bytes <= SIZE_MAX / 2) {
+    munmap(Data, MappedBytes(Bytes));
+    return;
+  }
+#endif
+  ::operator delete(Data);
+}
+
 void Check_AvailMemForItems(int64_t Count) {
   if (Count <= 0) return;
   int64_t bytes = 0;
