@@ -20,6 +20,7 @@
 #include "FileInfo.h"
 #include "Paths.h"
 #include "W_Files.h"
+#include "W_Utils.h"
 
 namespace dt_ctrl_import {
 
@@ -241,7 +242,7 @@ struct PlainChunk {
   std::size_t NumLines = 0;
   std::vector<TDatPlainLine> Runs;
   std::vector<std::size_t> RunFirst;
-  std::vector<double> Values;
+  DatValueBlock Values;
   std::vector<std::pair<std::size_t, std::string_view>> Others;
 };
 
@@ -250,7 +251,7 @@ struct PlainChunk {
 // number) and it is of the run's kind.
 bool ReadPlainInto(
     PlainChunk& c, std::size_t aIndex, std::string_view aLine, int64_t aTextStart, int32_t aNumber, bool Continues) {
-  std::vector<double>& values = c.Values;
+  DatValueBlock& values = c.Values;
   const std::size_t before = values.size();
   bool blank = false;
   if (!Read_PlainNumberLine(aLine, values)) {

@@ -21,10 +21,14 @@ std::atomic<DataLinkIDRegistry*> gLinkIDRegistry{nullptr};
 constexpr double kMergeRelTol = 1e-12;
 constexpr int32_t kAbscissaDigits = 6;
 
-// A zero-filled block of n doubles; Exception "Out of memory" when it cannot be had, then the heap limit.
+// A zero-filled block of n doubles; Exception "Out of memory" when it cannot be had, then the heap limit.  A large
+// block is advised onto large pages before it is zeroed (its first write), so that it faults in by few faults.
 std::unique_ptr<double[]> AllocZeroed(int32_t n) {
-  std::unique_ptr<double[]> block(new (std::nothrow) double[static_cast<std::size_t>(n)]());
+  const auto count = static_cast<std::size_t>(n);
+  std::unique_ptr<double[]> block(new (std::nothrow) double[count]);
   if (!block) throw Exception("Out of memory");
+  Advise_LargePages(block.get(), count * sizeof(double));
+  std::fill_n(block.get(), count, 0.0);
   Check_HeapLimit(0);
   return block;
 }

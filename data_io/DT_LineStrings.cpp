@@ -330,7 +330,42 @@ bool ReadPlainLine(std::string_view aTrimmed,
 
 }  // namespace dt_linestrings
 
-bool Read_PlainNumberLine(std::string_view aLineStr, std::vector<double>& Values) {
+namespace dt_linestrings {
+
+// The usual line of the reading below in one pass: each item read by std::from_chars where it stands, with no
+// separate pass over its bytes.  It takes a line only where every item starts with a digit or '.' (or a sign and
+// one of them), std::from_chars reads it within range up to a digit that a blank, a ',' or the line end follows,
+// and the separators are a ',' or blanks, each ',' with at most blanks around it.  Such an item holds only digits,
+// points, signs and exponent marks (general-format from_chars reads nothing else that starts with a digit or '.'
+// and ends with a digit), so the reading below cuts the same items and reads the same values.  Any other line
+// (false, Values as before) is left to that reading.
+bool ReadUsualNumberLine(std::string_view s, DatValueBlock& Values) {
+  const char* p = s.data();
+  const char* const end = p + s.size();
+  while (p < end) {
+    const char* q = p;
+    const bool negative = *q == '-';
+    if (*q == '+' || *q == '-') ++q;
+    if (q >= end || !(IsDigit(*q) || *q == '.')) return false;
+    double v = 0.0;
+    const auto res = std::from_chars(q, end, v);
+    if (res.ec != std::errc() || !IsDigit(res.ptr[-1])) return false;
+    p = res.ptr;
+    if (p < end && *p != ' ' && *p != ',') return false;
+    Values.push_back(negative ? -v : v);
+    while (p < end && *p == ' ') ++p;
+    if (p < end && *p == ',') {
+      ++p;
+      while (p < end && *p == ' ') ++p;
+      if (p == end) return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace dt_linestrings
+
+bool Read_PlainNumberLine(std::string_view aLineStr, DatValueBlock& Values) {
   using namespace dt_linestrings;
   const std::string_view s = TrimmedView(aLineStr);
   if (s.empty()) return false;
@@ -338,12 +373,14 @@ bool Read_PlainNumberLine(std::string_view aLineStr, std::vector<double>& Values
         ((s[0] == '+' || s[0] == '-') && s.size() > 1 && (IsDigit(s[1]) || s[1] == '.')))) {
     return false;
   }
+  const std::size_t before = Values.size();
+  if (ReadUsualNumberLine(s, Values)) return true;
+  Values.resize(before);
   // Blanks and ',' separate the items, which ReadPlainLine would cut the same way and read with '.' as the
   // decimal separator: here each is read where it stands, straight into Values, as the bytes are classified.  A
   // tab line (items cut at tabs only, a decimal comma allowed) goes by the items of ReadPlainLine; no item read
   // before its first tab can fail where that reading succeeds (such items are a sign and digits, or end in a
   // blank that the tab item loses by trimming).
-  const std::size_t before = Values.size();
   std::size_t p = 0;
   while (p < s.size()) {
     const std::size_t start = p;

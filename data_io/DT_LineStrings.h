@@ -46,9 +46,13 @@ struct TDatNumValue {
 // Trims every item; empty items are dropped, the others carry their index in Items (dlt_Unknown).
 DatLineItems Attach_ItemIndices(const TStringVector& Items);
 
+// The values of the plain number lines a reader (or one of its threads) reads: written once and many MB large, so
+// held on large pages of their own.
+using DatValueBlock = std::vector<double, TLargePageAllocator<double>>;
+
 // A plain number line (the lines InterpretLine_PlainNumbers takes) read into its values, which are appended to
 // Values; false (Values unchanged) for any other line.
-bool Read_PlainNumberLine(std::string_view aLineStr, std::vector<double>& Values);
+bool Read_PlainNumberLine(std::string_view aLineStr, DatValueBlock& Values);
 
 // Check numbers of index errors (EMTSystem).
 inline constexpr int32_t kCheckNumValueIndex = 61;
@@ -197,7 +201,7 @@ struct TDatPlainLineStore {
   };
   std::string Text;
   // The values in blocks (one per reading thread), so that they are never copied to be joined.
-  std::vector<std::vector<double>> Blocks;
+  std::vector<DatValueBlock> Blocks;
   std::vector<State> States;
 };
 

@@ -1,6 +1,7 @@
 #include "W_Utils.h"
 
 #include <malloc.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -279,6 +280,60 @@ void Check_HeapLimit(int64_t Bytes) {
     throw Exception(Format_IntText(Get_LibResString(SResProcessTooMuchMemoryDetail),
                                    {BytesToMBytes(committed), BytesToMBytes(total)}));
   }
+}
+
+void Advise_LargePages(void* Data, std::size_t Bytes) {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+  constexpr std::uintptr_t kLargePage = std::uintptr_t{2} << 20;
+  if (Data == nullptr || Bytes < 2 * kLargePage) return;
+  const auto start = reinterpret_cast<std::uintptr_t>(Data);
+  const std::uintptr_t first = (start + kLargePage - 1) & ~(kLargePage - 1);
+  const std::uintptr_t last = (start + Bytes) & ~(kLargePage - 1);
+  // Only advice: where the system declines it, the pages stay small.
+  if (last > first) (void)madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+#else
+  (void)Data;
+  (void)Bytes;
+#endif
+}
+
+namespace w_utils_largepages {
+constexpr std::size_t kLargePage = std::size_t{2} << 20;
+constexpr std::size_t kMappedFrom = 2 * kLargePage;
+std::size_t MappedBytes(std::size_t Bytes) { return (Bytes + kLargePage - 1) & ~(kLargePage - 1); }
+}  // namespace w_utils_largepages
+
+void* Alloc_LargePageBlock(std::size_t Bytes) {
+  using namespace w_utils_largepages;
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+  if (Bytes >= kMappedFrom && Bytes <= SIZE_MAX / 2) {
+    // Mapped with a large page of slack, then cut to the aligned part.
+    const std::size_t size = MappedBytes(Bytes);
+    void* raw = mmap(nullptr, size + kLargePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (raw == MAP_FAILED) throw std::bad_alloc();
+    const auto start = reinterpret_cast<std::uintptr_t>(raw);
+    const std::uintptr_t aligned = (start + kLargePage - 1) & ~(std::uintptr_t{kLargePage} - 1);
+    if (aligned > start) munmap(raw, aligned - start);
+    const std::uintptr_t tail = aligned + size;
+    const std::uintptr_t rawEnd = start + size + kLargePage;
+    if (rawEnd > tail) munmap(reinterpret_cast<void*>(tail), rawEnd - tail);
+    (void)madvise(reinterpret_cast<void*>(aligned), size, MADV_HUGEPAGE);
+    return reinterpret_cast<void*>(aligned);
+  }
+#endif
+  return ::operator new(Bytes);
+}
+
+void Free_LargePageBlock(void* Data, std::size_t Bytes) noexcept {
+  using namespace w_utils_largepages;
+  if (Data == nullptr) return;
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+  if (Bytes >= kMappedFrom && Bytes <= SIZE_MAX / 2) {
+    munmap(Data, MappedBytes(Bytes));
+    return;
+  }
+#endif
+  ::operator delete(Data);
 }
 
 void Check_AvailMemForItems(int64_t Count) {

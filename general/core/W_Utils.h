@@ -11,6 +11,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <new>
 #include <exception>
 #include <functional>
 #include <initializer_list>
@@ -909,6 +910,32 @@ int64_t Get_HeapCommittedBytes();
 int64_t Get_FreeMemory();
 // Raises Exception (text 65136) when the heap's committed bytes plus Bytes exceed the recorded physical memory.
 void Check_HeapLimit(int64_t Bytes);
+// Asks the system to back the whole 2 MB pages inside Bytes bytes from Data with large pages when they are first
+// written (a block of many MB is then faulted in by a few hundred faults instead of one per 4 KB page).  Blocks
+// under 4 MB and systems without the advice are left as they are; the contents are never changed.
+void Advise_LargePages(void* Data, std::size_t Bytes);
+// A block of Bytes bytes: under 4 MB from operator new, else a mapping of its own aligned to 2 MB and advised onto
+// large pages (its pages never serve other allocations, and it is unmapped when freed).  std::bad_alloc when it
+// cannot be had.  Free_LargePageBlock takes the same Bytes.
+void* Alloc_LargePageBlock(std::size_t Bytes);
+void Free_LargePageBlock(void* Data, std::size_t Bytes) noexcept;
+// The allocator of containers that grow to many MB and are written once (Alloc_LargePageBlock).
+template <class T>
+struct TLargePageAllocator {
+  using value_type = T;
+  TLargePageAllocator() = default;
+  template <class U>
+  TLargePageAllocator(const TLargePageAllocator<U>&) noexcept {}
+  T* allocate(std::size_t n) {
+    if (n > static_cast<std::size_t>(-1) / sizeof(T)) throw std::bad_alloc();
+    return static_cast<T*>(Alloc_LargePageBlock(n * sizeof(T)));
+  }
+  void deallocate(T* p, std::size_t n) noexcept { Free_LargePageBlock(p, n * sizeof(T)); }
+  template <class U>
+  bool operator==(const TLargePageAllocator<U>&) const noexcept {
+    return true;
+  }
+};
 // Raises Exception (text 65137) when Count items of 48 bytes exceed Get_FreeMemory; Count <= 0 passes.
 void Check_AvailMemForItems(int64_t Count);
 // Bytes / 1,048,576, truncated.

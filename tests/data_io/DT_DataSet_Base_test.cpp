@@ -8,9 +8,11 @@
 #include <memory>
 #include <numbers>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "DT_DataSet_Text.h"
+#include "DT_LineStrings.h"
 #include "TextImport.h"
 #include "W_MathZ.h"
 
@@ -413,6 +415,41 @@ TEST(DataSetBase, AbscissaConsistencyNamesTheDataSet) {
       EXPECT_STREQ(e.what(), c.message);
     }
   }
+}
+
+// Columns and value blocks of many MB are held on large pages: columns still start zeroed, advice on written
+// memory (or on blocks too small for it) leaves the contents as they are, and a value block keeps its values.
+TEST(DataSetBase, LargeColumnsAndValueBlocksKeepTheirContents) {
+  constexpr int32_t kPoints = 1 << 20;
+  TDatDataSetText set(nullptr, 0);
+  set.Alloc_xAxis(kPoints);
+  set.Alloc_Values(2);
+  bool zero = true;
+  for (int32_t i = 0; i < kPoints && zero; i += 511)
+    zero = set.Get_StoredAbscissa(i) == 0.0 && set.Get_StoredValue(1, i) == 0.0;
+  EXPECT_TRUE(zero);
+  set.Set_Value(1, kPoints - 1, 2.5);
+  EXPECT_EQ(set.Get_StoredValue(1, kPoints - 1), 2.5);
+  std::vector<double> written(kPoints);
+  for (int32_t i = 0; i < kPoints; ++i) written[static_cast<std::size_t>(i)] = i * 0.5;
+  Advise_LargePages(written.data(), written.size() * sizeof(double));
+  Advise_LargePages(written.data() + 1, 100);
+  Advise_LargePages(nullptr, 1 << 24);
+  bool same = true;
+  for (int32_t i = 0; i < kPoints && same; ++i) same = written[static_cast<std::size_t>(i)] == i * 0.5;
+  EXPECT_TRUE(same);
+  // A value block that grows from the heap into a mapping of its own (and is moved and copied) keeps its values.
+  DatValueBlock block;
+  for (int32_t i = 0; i < kPoints; ++i) block.push_back(i * 0.25);
+  DatValueBlock copy = block;
+  const DatValueBlock moved = std::move(block);
+  ASSERT_EQ(moved.size(), static_cast<std::size_t>(kPoints));
+  same = copy == moved;
+  for (int32_t i = 0; i < kPoints && same; ++i) same = moved[static_cast<std::size_t>(i)] == i * 0.25;
+  EXPECT_TRUE(same);
+  copy.resize(10);
+  copy.shrink_to_fit();
+  EXPECT_EQ(copy.back(), 2.25);
 }
 
 }  // namespace dt_dataset_base_test

@@ -391,3 +391,27 @@ TEST(TextPath, RunsOfPlainLinesReadLineByLine) {
 }
 
 }  // namespace dt_textpath_test
+
+namespace dt_textpath_test {
+
+// Number lines at the edges of the one-pass reading of blank- and comma-separated items (empty items, a closing
+// ',', items that std::from_chars reads only in part, signs, range errors, hexadecimal, long digit strings), each
+// between two number lines, alone and all in a text of more than 4 KB (read while it is cut, in chunks).
+TEST(TextPath, EdgeItemsOfNumberLinesReadAsTheObjectPathReadsThem) {
+  const std::vector<std::string> lines = {"1,,2",        "1,",      "1 ,2",     "1, 2 ,3",  "5.",
+                                          "1e",          "1e+ 2",   "1e5e3",    "1.5-3 2",  "-.5 +.5",
+                                          "+-5 1",       "--5",     "1e400 2",  "1e-400 2", "0x1p3 2",
+                                          "1.2.3 4",     ".5 5.",   "1,\t2",    "-0 +0",    "00012 1e0005",
+                                          "1 2,",        "1 , , 2", "1 2 3e-2", "7 ,",      "12345678901234567890123 1",
+                                          "4.5e+3,6E-2", "1\v2"};
+  std::string all;
+  for (const std::string& line : lines) {
+    const std::string text = "1 1\n" + line + "\n2 2\n";
+    ExpectSamePaths(text, "line " + line);
+    all += text;
+  }
+  while (all.size() < 5000) all += all;
+  ExpectSamePaths(all, "all edge lines");
+}
+
+}  // namespace dt_textpath_test
