@@ -262,10 +262,17 @@ int64_t Get_AvailVirtualMemory() { return Memory().availVirtual; }
 // Under AddressSanitizer the heap is the sanitizer's allocator, which malloc statistics do not see.
 extern "C" size_t __sanitizer_get_current_allocated_bytes() __attribute__((weak));
 
+namespace w_utils_largepages {
+// Bytes of the blocks Alloc_LargePageBlock mapped itself: neither malloc's statistics nor the sanitizer's see them.
+std::atomic<int64_t> gMappedBlockBytes{0};
+}  // namespace w_utils_largepages
+
 int64_t Get_HeapCommittedBytes() {
-  if (__sanitizer_get_current_allocated_bytes) return static_cast<int64_t>(__sanitizer_get_current_allocated_bytes());
+  const int64_t mapped = w_utils_largepages::gMappedBlockBytes.load(std::memory_order_relaxed);
+  if (__sanitizer_get_current_allocated_bytes)
+    return static_cast<int64_t>(__sanitizer_get_current_allocated_bytes()) + mapped;
   const struct mallinfo2 info = mallinfo2();
-  return static_cast<int64_t>(info.uordblks + info.hblkhd);
+  return static_cast<int64_t>(info.uordblks + info.hblkhd) + mapped;
 }
 
 int64_t Get_FreeMemory() { return Get_TotalPhysMemory() - Get_HeapCommittedBytes(); }
@@ -318,6 +325,7 @@ void* Alloc_LargePageBlock(std::size_t Bytes) {
     const std::uintptr_t rawEnd = start + size + kLargePage;
     if (rawEnd > tail) munmap(reinterpret_cast<void*>(tail), rawEnd - tail);
     (void)madvise(reinterpret_cast<void*>(aligned), size, MADV_HUGEPAGE);
+    gMappedBlockBytes.fetch_add(static_cast<int64_t>(size), std::memory_order_relaxed);
     return reinterpret_cast<void*>(aligned);
   }
 #endif
@@ -330,6 +338,7 @@ void Free_LargePageBlock(void* Data, std::size_t Bytes) noexcept {
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
   if (Bytes >= kMappedFrom && Bytes <= SIZE_MAX / 2) {
     munmap(Data, MappedBytes(Bytes));
+    gMappedBlockBytes.fetch_sub(static_cast<int64_t>(MappedBytes(Bytes)), std::memory_order_relaxed);
     return;
   }
 #endif

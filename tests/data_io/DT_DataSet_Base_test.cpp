@@ -450,6 +450,13 @@ TEST(DataSetBase, LargeColumnsAndValueBlocksKeepTheirContents) {
   copy.resize(10);
   copy.shrink_to_fit();
   EXPECT_EQ(copy.back(), 2.25);
+  // A block mapped on its own counts in the committed heap that the memory checks read, until it is freed.
+  constexpr std::size_t kMapped = std::size_t{8} << 20;
+  const int64_t before = Get_HeapCommittedBytes();
+  void* mapped = Alloc_LargePageBlock(kMapped);
+  EXPECT_GE(Get_HeapCommittedBytes() - before, static_cast<int64_t>(kMapped));
+  Free_LargePageBlock(mapped, kMapped);
+  EXPECT_LT(Get_HeapCommittedBytes() - before, int64_t{1} << 20);
 }
 
 }  // namespace dt_dataset_base_test
