@@ -41,10 +41,8 @@ bool Parsed(TNumParser& p, const std::string& text) {
   return true;
 }
 
-// Point by point through SetVariable and Eval_Complex.
-std::vector<Outcome> ByPoint(const std::string& text, const std::vector<Complex>& x, const std::vector<Complex>& z) {
-  TNumParser p;
-  if (!Parsed(p, text)) return {};
+// What each point gives through SetVariable and Eval_Complex of a parsed p.
+std::vector<Outcome> PointOutcomes(TNumParser& p, const std::vector<Complex>& x, const std::vector<Complex>& z) {
   std::vector<Outcome> out;
   for (size_t i = 0; i < x.size(); ++i) {
     p.SetVariable("x", x[i]);
@@ -56,6 +54,13 @@ std::vector<Outcome> ByPoint(const std::string& text, const std::vector<Complex>
     }
   }
   return out;
+}
+
+// Point by point through SetVariable and Eval_Complex.
+std::vector<Outcome> ByPoint(const std::string& text, const std::vector<Complex>& x, const std::vector<Complex>& z) {
+  TNumParser p;
+  if (!Parsed(p, text)) return {};
+  return PointOutcomes(p, x, z);
 }
 
 // Through Eval_ComplexBlock: after an error the next call starts at the point behind the one the reference
@@ -229,17 +234,7 @@ std::pair<std::string, std::vector<Outcome>> Run(const std::string& text, const 
   } catch (const std::exception& e) {
     return {e.what(), {}};
   }
-  std::vector<Outcome> out;
-  for (size_t i = 0; i < x.size(); ++i) {
-    p.SetVariable("x", x[i]);
-    p.SetVariable("z", z[i]);
-    try {
-      out.push_back(Of(p.Eval_Complex()));
-    } catch (const std::exception& e) {
-      out.push_back({0, 0, e.what()});
-    }
-  }
-  return {{}, out};
+  return {{}, PointOutcomes(p, x, z)};
 }
 
 // Constant parts folded when a formula is parsed and compiled against the same formula evaluated unfolded: the
