@@ -263,6 +263,9 @@ int64_t Get_AvailVirtualMemory() { return Memory().availVirtual; }
 extern "C" size_t __sanitizer_get_current_allocated_bytes() __attribute__((weak));
 
 namespace w_utils_largepages {
+constexpr std::size_t kLargePage = std::size_t{2} << 20;
+constexpr std::size_t kMappedFrom = 2 * kLargePage;
+std::size_t MappedBytes(std::size_t Bytes) { return (Bytes + kLargePage - 1) & ~(kLargePage - 1); }
 // Bytes of the blocks Alloc_LargePageBlock mapped itself: neither malloc's statistics nor the sanitizer's see them.
 std::atomic<int64_t> gMappedBlockBytes{0};
 }  // namespace w_utils_largepages
@@ -291,8 +294,8 @@ void Check_HeapLimit(int64_t Bytes) {
 
 void Advise_LargePages(void* Data, std::size_t Bytes) {
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
-  constexpr std::uintptr_t kLargePage = std::uintptr_t{2} << 20;
-  if (Data == nullptr || Bytes < 2 * kLargePage) return;
+  using w_utils_largepages::kLargePage;
+  if (Data == nullptr || Bytes < w_utils_largepages::kMappedFrom) return;
   const auto start = reinterpret_cast<std::uintptr_t>(Data);
   const std::uintptr_t first = (start + kLargePage - 1) & ~(kLargePage - 1);
   const std::uintptr_t last = (start + Bytes) & ~(kLargePage - 1);
@@ -303,12 +306,6 @@ void Advise_LargePages(void* Data, std::size_t Bytes) {
   (void)Bytes;
 #endif
 }
-
-namespace w_utils_largepages {
-constexpr std::size_t kLargePage = std::size_t{2} << 20;
-constexpr std::size_t kMappedFrom = 2 * kLargePage;
-std::size_t MappedBytes(std::size_t Bytes) { return (Bytes + kLargePage - 1) & ~(kLargePage - 1); }
-}  // namespace w_utils_largepages
 
 void* Alloc_LargePageBlock(std::size_t Bytes) {
   using namespace w_utils_largepages;
