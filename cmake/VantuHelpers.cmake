@@ -143,7 +143,9 @@ function(vantu_test)
   elseif(T_XVFB)
     # An X server of its own: keyboard focus and windows are not shared with the other display tests.
     add_test(NAME ${T_NAME} COMMAND xvfb-run -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:${T_NAME}> --gtest_brief=1)
-    set_tests_properties(${T_NAME} PROPERTIES ENVIRONMENT "${env}")
+    # Run alone: it drives the program by keys and waits for its windows, which a machine loaded by the other
+    # tests delayed past the waits (a start without a window in 90 s, an Alt+F4 not done in 30 s).
+    set_tests_properties(${T_NAME} PROPERTIES ENVIRONMENT "${env}" RUN_SERIAL TRUE)
     list(APPEND tests ${T_NAME})
   else()
     add_test(NAME ${T_NAME} COMMAND ${T_NAME} --gtest_brief=1)
