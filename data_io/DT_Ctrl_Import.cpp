@@ -3,6 +3,7 @@
 #include <sched.h>
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cstdint>
 #include <cstring>
@@ -27,17 +28,22 @@ namespace dt_ctrl_import {
 constexpr const char* kHeaderFailure = "Some error occured during interpretation of general settings in data file.";
 constexpr const char* kSettingsFailure = "Some error occured during interpretation of settings in data file.";
 
-// Runs Work over [0, Count) in contiguous chunks, on threads of their own when the work is large enough to pay for
-// them (at most one per processor this process may run on, at most eight).  The first exception of a chunk is
-// raised after all chunks ended.
 template <class F>
 void ForChunks(std::size_t Count, const F& Work) {
   constexpr std::size_t kLinesPerThread = 32768;
+  Dat_ForChunks(Count, kLinesPerThread, Work);
+}
+
+}  // namespace dt_ctrl_import
+
+void Dat_ForChunks(std::size_t Count,
+                   std::size_t MinPerThread,
+                   const std::function<void(std::size_t, std::size_t)>& Work) {
   std::size_t threads = 1;
   cpu_set_t set;
   CPU_ZERO(&set);
   if (sched_getaffinity(0, sizeof set, &set) == 0) threads = static_cast<std::size_t>(std::max(CPU_COUNT(&set), 1));
-  threads = std::min({threads, std::size_t{8}, Count / kLinesPerThread});
+  threads = std::min({threads, std::size_t{8}, Count / std::max<std::size_t>(MinPerThread, 1)});
   if (threads <= 1) {
     Work(std::size_t{0}, Count);
     return;
@@ -61,7 +67,19 @@ void ForChunks(std::size_t Count, const F& Work) {
   }
 }
 
-}  // namespace dt_ctrl_import
+bool Dat_ContainsByte(std::string_view aText, char aByte) {
+  // Pieces of 256 KB, a thread from 4 MB on.
+  constexpr std::size_t kPiece = std::size_t{1} << 18;
+  const std::size_t pieces = (aText.size() + kPiece - 1) / kPiece;
+  std::atomic<bool> found{false};
+  Dat_ForChunks(pieces, 16, [&](std::size_t first, std::size_t last) {
+    for (std::size_t k = first; k < last && !found; ++k) {
+      const std::size_t at = k * kPiece;
+      if (std::memchr(aText.data() + at, aByte, std::min(kPiece, aText.size() - at)) != nullptr) found = true;
+    }
+  });
+  return found;
+}
 
 TDatCtrlImport::TDatCtrlImport(TDatFileTypes aFileType,
                                TDatImportCtrlFiles* aICFs,
@@ -373,8 +391,8 @@ void TDatCtrlImport::InterpretText(const std::shared_ptr<TDatPlainLineStore>& aS
   using dt_ctrl_import::PlainChunk;
   const std::string_view text = aStore->Text;
   const std::size_t size = text.size();
-  const bool hasCR = std::memchr(text.data(), '\r', size) != nullptr;
-  const auto lineEnd = [&](std::size_t p) {
+  // Lines without CR in a chunk (the usual case) end at the next LF, found by memchr.
+  const auto lineEnd = [&](std::size_t p, bool hasCR) {
     if (!hasCR) {
       const auto* lf = static_cast<const char*>(std::memchr(text.data() + p, '\n', size - p));
       return lf != nullptr ? static_cast<std::size_t>(lf - text.data()) : size;
@@ -401,13 +419,15 @@ void TDatCtrlImport::InterpretText(const std::shared_ptr<TDatPlainLineStore>& aS
     const std::size_t from = lineStartFrom(first * kBytesPerUnit);
     const std::size_t to = last >= units ? size : lineStartFrom(last * kBytesPerUnit);
     c.First = from;
+    // A line of the chunk ends before its end (which is a line start) or at the end of the text.
+    const bool hasCR = std::memchr(text.data() + from, '\r', to - from) != nullptr;
     // Room for a value per four bytes (the pages not written are never touched), so that the values are not
     // copied as they grow in usual number texts.
     c.Values.reserve((to - from) / 4 + 16);
     bool afterPlain = false;
     std::size_t index = 0;
     for (std::size_t p = from; p < to; ++index) {
-      const std::size_t end = lineEnd(p);
+      const std::size_t end = lineEnd(p, hasCR);
       const std::string_view line = text.substr(p, end - p);
       afterPlain = dt_ctrl_import::ReadPlainInto(c, index, line, static_cast<int64_t>(p), 0, afterPlain);
       if (!afterPlain) c.Others.emplace_back(index, line);

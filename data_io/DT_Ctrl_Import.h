@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "DT_Ctrl_Base.h"
@@ -194,3 +195,12 @@ class TDatCtrlImport : public TDatCtrlBase {
  public:
   TDatFileInfoObj FileInfo;
 };
+
+// Runs Work over [0, Count) in contiguous chunks, on threads of their own when each gets at least MinPerThread
+// (at most one per processor this process may run on, at most eight); Work(First, Last) must not depend on how
+// [0, Count) is cut.  The first exception of a chunk is raised after all chunks ended.
+void Dat_ForChunks(std::size_t Count,
+                   std::size_t MinPerThread,
+                   const std::function<void(std::size_t, std::size_t)>& Work);
+// Whether aByte occurs in aText (a large text looked through on threads).
+bool Dat_ContainsByte(std::string_view aText, char aByte);

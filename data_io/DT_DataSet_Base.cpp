@@ -4,11 +4,13 @@
 #include <atomic>
 #include <cmath>
 #include <exception>
+#include <limits>
 #include <new>
 #include <numbers>
 #include <numeric>
 #include <vector>
 
+#include "DT_Ctrl_Import.h"
 #include "W_Math0.h"
 #include "W_MathZ.h"
 #include "W_Physics.h"
@@ -20,6 +22,8 @@ std::atomic<DataLinkIDRegistry*> gLinkIDRegistry{nullptr};
 
 constexpr double kMergeRelTol = 1e-12;
 constexpr int32_t kAbscissaDigits = 6;
+// The checks of the points are shared out among threads from this many points per thread on.
+constexpr std::size_t kPointsPerThread = 65536;
 
 // A zero-filled block of n doubles; Exception "Out of memory" when it cannot be had, then the heap limit.  A large
 // block is advised onto large pages before it is zeroed (its first write), so that it faults in by few faults.
@@ -353,6 +357,28 @@ void TDatDataSetBase::CheckData() {
 
 void TDatDataSetBase::Remove_NaNs() {
   const auto bad = [](double v) { return !std::isfinite(v) || v == kNoValue; };
+  // Mostly no point goes: a look at every value first (by blocks of points, on threads for many), without a
+  // branch per value, and the points are moved only when one must go.
+  std::atomic<bool> anyBad{false};
+  const auto look = [&](std::size_t from, std::size_t to) {
+    const auto badIn = [&](const double* v) {
+      constexpr std::size_t kBlock = 4096;
+      for (std::size_t at = from; at < to; at += kBlock) {
+        const std::size_t end = std::min(to, at + kBlock);
+        bool any = false;
+        for (std::size_t i = at; i < end; ++i) {
+          any |= !(std::fabs(v[i]) <= std::numeric_limits<double>::max()) | (v[i] == kNoValue);
+        }
+        if (any) return true;
+      }
+      return false;
+    };
+    bool any = badIn(FXAxis.get());
+    for (int32_t c = 0; c < FNy && !any; ++c) any = badIn(FValuesT[static_cast<std::size_t>(c)].get());
+    if (any) anyBad = true;
+  };
+  Dat_ForChunks(static_cast<std::size_t>(FNx), dt_dataset_base::kPointsPerThread, look);
+  if (!anyBad) return;
   int32_t kept = 0;
   for (int32_t i = 0; i < FNx; ++i) {
     bool drop = bad(FXAxis[i]);
@@ -390,6 +416,21 @@ void TDatDataSetBase::Sort_Abscissa() {
 
 void TDatDataSetBase::Combine_NonUniqueAbsc() {
   if (FNx < 2) return;
+  // Points merge exactly when two neighbours are equal within the tolerance (the run search below compares each
+  // abscissa with the last distinct one, which is its neighbour while none are equal): that is looked at first,
+  // on threads for many points.
+  std::atomic<bool> anyEqual{false};
+  const auto look = [&](std::size_t from, std::size_t to) {
+    const double* x = FXAxis.get();
+    for (std::size_t i = from; i < to; ++i) {
+      if (Equal_RelTol(x[i], x[i + 1], dt_dataset_base::kMergeRelTol)) {
+        anyEqual = true;
+        return;
+      }
+    }
+  };
+  Dat_ForChunks(static_cast<std::size_t>(FNx) - 1, dt_dataset_base::kPointsPerThread, look);
+  if (!anyEqual) return;
   // The runs, found from the last point down: each abscissa is compared with the last distinct one.
   std::vector<int32_t> runStarts;
   int32_t anchor = FNx - 1;

@@ -5,6 +5,7 @@
 #include <climits>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "W_Strings.h"
 
@@ -17,6 +18,44 @@ std::string Format(const std::string& fmt, std::initializer_list<std::string> ar
 }
 
 std::string Num(int64_t n) { return std::to_string(n); }
+
+// Plain lines of a data block: Count lines of NumValues values each, the first at Values, filling the rows Row ..
+// Row + Count - 1; Ordinal counts the plain lines before them.
+struct PlainRows {
+  int64_t Ordinal;
+  int32_t Row;
+  int32_t Count;
+  int32_t NumValues;
+  const double* Values;
+};
+
+// A block of rows is shared out among threads from this many rows per thread on.
+constexpr std::size_t kRowsPerThread = 65536;
+
+// Lines From .. To - 1 of aRun into the rows: item FirstItem into the abscissa (when there is one), the next ones
+// into the columns while the line has items.
+void CopyRows(const PlainRows& aRun,
+              int64_t From,
+              int64_t To,
+              int32_t FirstItem,
+              double* Abscissa,
+              const std::vector<double*>& Columns) {
+  const int32_t n = aRun.NumValues;
+  const double* values = aRun.Values + From * n;
+  const int64_t row = aRun.Row + From;
+  const int64_t count = To - From;
+  int32_t k = FirstItem;
+  if (Abscissa != nullptr) {
+    if (k < n) {
+      for (int64_t j = 0; j < count; ++j) Abscissa[row + j] = values[j * n + k];
+    }
+    ++k;
+  }
+  for (std::size_t c = 0; c < Columns.size() && k < n; ++c, ++k) {
+    double* column = Columns[c] + row;
+    for (int64_t j = 0; j < count; ++j) column[j] = values[j * n + k];
+  }
+}
 
 // The five tests of a log-file row, in the order of the report.
 enum LogRowTest : int32_t { kAbscMismatch, kNoParameter, kNotNumeric, kQuery, kParamRange, kLogRowTests };
@@ -37,11 +76,9 @@ int32_t TDatDataSetText::LineNumberAt(int32_t Index) const {
 }
 
 void TDatDataSetText::Remove_NumberLines(int32_t First, int32_t Last, bool OnlyNumbers) {
-  int64_t i = -1;
-  FLines.RemoveIf([&](const TDatLineRef& line) {
-    ++i;
-    const bool inBlock = i >= First && i <= Last;
-    return inBlock && (OnlyNumbers ? line.IsJustNumValues() : line.Has_NumValues());
+  // Both tests answer alike for the lines of a plain run.
+  FLines.RemoveIfInRange(First, Last, [&](const TDatLineRef& line) {
+    return OnlyNumbers ? line.IsJustNumValues() : line.Has_NumValues();
   });
 }
 
@@ -104,18 +141,23 @@ void TDatDataSetText::Find_DataBlock(int32_t& First, int32_t& Last) const {
 }
 
 void TDatDataSetText::Read_Columns() {
+  using namespace dt_dataset_text;
   const TDatInterpreterRec& interp = FCtrl->Files.Interp;
   const bool sepAbscissa = HasBlockIdentifier(dbi_AbscStart);
   int32_t first = 0;
   int32_t last = -1;
   Find_DataBlock(first, last);
+  // The lines of the block by runs: a plain run's lines all hold numbers only, as many each.
+  const auto spanAt = [&](int32_t i, const TDatLineRef& line) { return std::min(line.RunLines(), last - i + 1); };
   // Rows are counted and filled by the same test, so the fill never meets more rows than were allocated.
   int32_t rows = 0;
   int32_t columns = 0;
-  for (int32_t i = first; i <= last; ++i) {
+  for (int32_t i = first; i <= last;) {
     const TDatLineRef line = FLines.Ref(static_cast<std::size_t>(i));
+    const int32_t span = spanAt(i, line);
+    i += span;
     if (!line.IsJustNumValues()) continue;
-    ++rows;
+    rows += span;
     columns = std::max(columns, line.NumberOfValues());
   }
   if (interp.SkipFirstRow && rows > 0) --rows;
@@ -129,28 +171,55 @@ void TDatDataSetText::Read_Columns() {
   if (!sepAbscissa) Alloc_xAxis(rows);
   Alloc_Values(columns);
 
+  // Line objects are read here; the plain runs (they hold no NaN) are noted and copied below, by rows.
+  const int32_t firstItem = interp.SkipFirstCol ? 1 : 0;
+  std::vector<PlainRows> runs;
+  int64_t plainRows = 0;
   int32_t row = 0;
   bool skip = interp.SkipFirstRow;
-  for (int32_t i = first; i <= last; ++i) {
+  for (int32_t i = first; i <= last;) {
     const TDatLineRef line = FLines.Ref(static_cast<std::size_t>(i));
+    int32_t span = spanAt(i, line);
+    i += span;
     if (!line.IsJustNumValues()) continue;
+    const double* plain = line.PlainValues();
+    const int32_t n = line.NumberOfValues();
     if (skip) {
       skip = false;
+      plain = plain != nullptr ? plain + n : nullptr;
+      if (--span == 0) continue;
+    }
+    if (plain != nullptr) {
+      runs.push_back({plainRows, row, span, n, plain});
+      plainRows += span;
+      row += span;
       continue;
     }
-    const int32_t n = line.NumberOfValues();
-    int32_t k = interp.SkipFirstCol ? 1 : 0;
-    // A plain line's values are read where they stand (it holds no NaN).
-    const double* plain = line.PlainValues();
+    int32_t k = firstItem;
     if (!sepAbscissa) {
-      Set_xAxisValue(row, k < n ? (plain != nullptr ? plain[k] : line.Get_NumValue(k, true)) : 0.0);
+      Set_xAxisValue(row, k < n ? line.Get_NumValue(k, true) : 0.0);
       ++k;
     }
-    for (int32_t c = 0; c < columns && k < n; ++c, ++k) {
-      Set_Value(c, row, plain != nullptr ? plain[k] : line.Get_NumValue(k, false));
-    }
+    for (int32_t c = 0; c < columns && k < n; ++c, ++k) Set_Value(c, row, line.Get_NumValue(k, false));
     ++row;
   }
+  // Each value of a plain line goes where the line-by-line fill would put it (short rows keep their zeros); a
+  // large block is shared out by rows among threads.
+  // (A plain row means the rows and columns were allocated.)
+  double* const abscissa = sepAbscissa || plainRows == 0 ? nullptr : FXAxis.get();
+  std::vector<double*> targets;
+  for (int32_t c = 0; c < columns && plainRows > 0; ++c) targets.push_back(FValuesT[static_cast<std::size_t>(c)].get());
+  const auto copyRows = [&](std::size_t from, std::size_t to) {
+    auto r = std::upper_bound(runs.begin(), runs.end(), static_cast<int64_t>(from),
+                              [](int64_t at, const PlainRows& run) { return at < run.Ordinal; });
+    if (r != runs.begin()) --r;
+    for (; r != runs.end() && r->Ordinal < static_cast<int64_t>(to); ++r) {
+      const int64_t a = std::max<int64_t>(static_cast<int64_t>(from), r->Ordinal) - r->Ordinal;
+      const int64_t b = std::min<int64_t>(static_cast<int64_t>(to), r->Ordinal + r->Count) - r->Ordinal;
+      CopyRows(*r, a, b, firstItem, abscissa, targets);
+    }
+  };
+  Dat_ForChunks(static_cast<std::size_t>(plainRows), kRowsPerThread, copyRows);
   Remove_NumberLines(first, last, true);
 }
 

@@ -787,7 +787,25 @@ void MarkSeparators(std::size_t Count, const RefAt& At) {
     lastSeparator = static_cast<int64_t>(index);
   };
 
-  for (std::size_t index = 0; index < Count; ++index) {
+  // The later lines of a plain run change only what they would change line by line: a run of number lines
+  // (with a first value each) goes on the run, its last line becomes the previous line with its abscissa step;
+  // blank lines and any line inside an abscissa block change nothing.
+  const auto skipRest = [&](std::size_t index) {
+    const TDatLineRef line = At(index);
+    const auto rest = static_cast<std::size_t>(line.RunLines() - 1);
+    if (rest == 0 || inAbscissa || line.IsGap()) return rest;
+    if (line.NumberOfValues() < 1) return std::size_t{0};
+    const std::size_t last = index + rest;
+    if (!inData && !abscissaIdents) {
+      const std::size_t before = rest >= 2 ? last - 1 : static_cast<std::size_t>(previous);
+      previousDiff = At(before).Get_NumValue(0, false) - At(last).Get_NumValue(0, false);
+    }
+    inRun = true;
+    previous = static_cast<int64_t>(last);
+    return rest;
+  };
+
+  for (std::size_t index = 0; index < Count; index += 1 + skipRest(index)) {
     TDatLineRef line = At(index);
     if (line.IsBlockIndentifier(dbi_AbscStart)) {
       abscissaIdents = true;
@@ -913,6 +931,20 @@ void TDatLineRef::SetDataSetIndex(int32_t aIndex) {
   }
   if (FPlain->DataSetIndex == aIndex) return;
   Isolate();
+  FPlain->DataSetIndex = aIndex;
+}
+
+void TDatLineRef::SetRunDataSetIndex(int32_t aIndex) {
+  if (FObject != nullptr) {
+    FObject->FDataSetIndex = aIndex;
+    return;
+  }
+  if (FPlain->DataSetIndex == aIndex) return;
+  if (FList != nullptr && FOffset > 0) {
+    FEntry = FList->SplitRun(FEntry, FOffset);
+    FOffset = 0;
+    FPlain = &FList->FEntries[FEntry];
+  }
   FPlain->DataSetIndex = aIndex;
 }
 
@@ -1109,6 +1141,19 @@ std::size_t TDatLineList::IsolateLine(std::size_t aEntry, int32_t aOffset) {
   FEntries.insert(FEntries.begin() + static_cast<std::ptrdiff_t>(aEntry), parts.begin(), parts.end());
   FStartsValid = false;
   return aEntry + (aOffset > 0 ? 1 : 0);
+}
+
+std::size_t TDatLineList::SplitRun(std::size_t aEntry, int32_t aOffset) {
+  const Entry run = FEntries[aEntry];
+  std::vector<Entry> parts;
+  int64_t textAt = run.TextStart;
+  int32_t textLine = 0;
+  AppendSegment(parts, run, 0, aOffset, textAt, textLine);
+  AppendSegment(parts, run, aOffset, run.Count, textAt, textLine);
+  FEntries[aEntry] = parts[0];
+  FEntries.insert(FEntries.begin() + static_cast<std::ptrdiff_t>(aEntry) + 1, parts[1]);
+  FStartsValid = false;
+  return aEntry + 1;
 }
 
 std::vector<const TDatLineStrings*> TDatLineList::ObjectLines() const {

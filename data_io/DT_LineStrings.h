@@ -260,6 +260,12 @@ class TDatLineRef {
   int32_t OrgLineNumber() const { return FObject != nullptr ? FObject->FOrgLineNumber : FPlain->Number + FOffset; }
   int32_t DataSetIndex() const { return FObject != nullptr ? FObject->FDataSetIndex : FPlain->DataSetIndex; }
   void SetDataSetIndex(int32_t aIndex);
+  // The lines from this one to the end of its run, this one included (1 for an object line).  They answer alike
+  // but for their numbers and values; only the run's first line may be a separator.
+  int32_t RunLines() const { return FObject != nullptr || FPlain == nullptr ? 1 : FPlain->Count - FOffset; }
+  // SetDataSetIndex for this line and every later line of its run at once (the lines before it in the run keep
+  // theirs).
+  void SetRunDataSetIndex(int32_t aIndex);
 
  private:
   // Line FOffset of a run changed alone: it becomes a run of its own first (this reference then points to it).
@@ -321,6 +327,11 @@ class TDatLineList {
   // in order.
   template <class Pred>
   void RemoveIf(const Pred& Remove);
+  // Removes the lines First .. Last for which Remove(Ref(i)) holds, the order of the others kept, as RemoveIf with
+  // a test that holds only in that range; Remove must answer alike for the lines of a run and is asked once per
+  // line object and once per run (or the part of a run in the range), in order.
+  template <class Pred>
+  void RemoveIfInRange(int64_t First, int64_t Last, const Pred& Remove);
 
   // Where the text of the line after the one starting at aStart begins (behind its CR LF, CR or LF).
   static int64_t NextLineStart(std::string_view aText, int64_t aStart);
@@ -353,6 +364,8 @@ class TDatLineList {
                      int32_t& TextLine) const;
   // Line aOffset of run aEntry made a run of its own; the index of its entry.
   std::size_t IsolateLine(std::size_t aEntry, int32_t aOffset);
+  // Run aEntry cut in two before its line aOffset (> 0); the index of the entry of the second part.
+  std::size_t SplitRun(std::size_t aEntry, int32_t aOffset);
 
   // Without FMixed, FObjects is the list; with it, FEntries is (FNumLines lines in all), and FObjects holds the
   // objects it points to.
@@ -415,6 +428,55 @@ void TDatLineList::RemoveIf(const Pred& Remove) {
       AppendSegment(kept, e, first, e.Count, textAt, textLine);
       lines += static_cast<std::size_t>(e.Count - first);
     }
+  }
+  FEntries = std::move(kept);
+  FObjects = std::move(objects);
+  FNumLines = lines;
+  FStartsValid = false;
+  DropStoreWhenUnused();
+}
+
+template <class Pred>
+void TDatLineList::RemoveIfInRange(int64_t First, int64_t Last, const Pred& Remove) {
+  if (!FMixed) {
+    int64_t i = -1;
+    RemoveIf([&](const TDatLineRef& line) {
+      ++i;
+      return i >= First && i <= Last && Remove(line);
+    });
+    return;
+  }
+  TDatLineStringsList objects;
+  std::vector<Entry> kept;
+  kept.reserve(FEntries.size() + 2);
+  std::size_t lines = 0;
+  int64_t at = 0;
+  for (std::size_t i = 0; i < FEntries.size(); ++i) {
+    const Entry e = FEntries[i];
+    const int64_t n = e.Object >= 0 ? 1 : e.Count;
+    const int64_t from = std::max(First, at) - at;
+    const int64_t to = std::min(Last + 1, at + n) - at;
+    at += n;
+    if (e.Object >= 0) {
+      if (from < to && Remove(EntryRef(i, 0))) continue;
+      objects.push_back(std::move(FObjects[static_cast<std::size_t>(e.Object)]));
+      Entry c = e;
+      c.Object = static_cast<int32_t>(objects.size()) - 1;
+      kept.push_back(c);
+      ++lines;
+      continue;
+    }
+    if (from >= to || !Remove(EntryRef(i, static_cast<int32_t>(from)))) {
+      kept.push_back(e);
+      lines += static_cast<std::size_t>(n);
+      continue;
+    }
+    // The lines of the run before and behind the range stay.
+    int64_t textAt = e.TextStart;
+    int32_t textLine = 0;
+    if (from > 0) AppendSegment(kept, e, 0, static_cast<int32_t>(from), textAt, textLine);
+    if (to < n) AppendSegment(kept, e, static_cast<int32_t>(to), static_cast<int32_t>(n), textAt, textLine);
+    lines += static_cast<std::size_t>(n - (to - from));
   }
   FEntries = std::move(kept);
   FObjects = std::move(objects);

@@ -27,7 +27,7 @@ TDatTextFile::TDatTextFile(TDatImportCtrlFiles* aICFs, bool aSkipData) : FCtrl(i
 
 void TDatTextFile::Split_StoreText() {
   const std::string& text = FStore->Text;
-  FHeadOnly = text.size() > dt_textfile::kHeadBytes && text.find(';') == std::string::npos;
+  FHeadOnly = text.size() > dt_textfile::kHeadBytes && !Dat_ContainsByte(text, ';');
   if (!FHeadOnly) {
     FStringLines = Split_TextViews(text);
     return;
@@ -140,10 +140,12 @@ void TDatTextFile::Prepare_Text() {
 }
 
 void TDatTextFile::Split_ByIdentifiers() {
+  // The lines of a plain run (no identifier among them) go to one data set.
   int32_t count = 0;
-  for (std::size_t i = 0; i < FLines.size(); ++i) {
+  for (std::size_t i = 0; i < FLines.size();) {
     TDatLineRef line = FLines.Ref(i);
-    line.SetDataSetIndex(count);
+    i += static_cast<std::size_t>(line.RunLines());
+    line.SetRunDataSetIndex(count);
     if (line.Is_Param_Identifier()) ++count;
   }
   FNumDataSets = count;
@@ -154,10 +156,12 @@ void TDatTextFile::Split_BySeparators() {
   // without any number gives none.
   int32_t index = 0;
   FNumDataSets = 0;
-  for (std::size_t i = 0; i < FLines.size(); ++i) {
+  // Only the first line of a plain run may be a separator, so the whole run goes to one data set.
+  for (std::size_t i = 0; i < FLines.size();) {
     TDatLineRef line = FLines.Ref(i);
+    i += static_cast<std::size_t>(line.RunLines());
     if (line.IsSeparator()) ++index;
-    line.SetDataSetIndex(index);
+    line.SetRunDataSetIndex(index);
     if (dt_textfile::IsDataLine(line)) FNumDataSets = index + 1;
   }
 }

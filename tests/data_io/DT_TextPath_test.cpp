@@ -260,9 +260,13 @@ TEST(TextPath, SameDataSetsForGeneratedTexts) {
   EXPECT_GT(withNumbers, 25u);
 }
 
-// A text large enough for the reader's threads (over 65536 lines): its data sets read the same on one processor
-// (no threads) as on all of them (the values of the threads' chunks joined in line order).
+// Texts large enough for the reader's threads (over 65536 lines, chunks that cut runs of plain lines), whose rows
+// are copied and checked on threads too: their data sets read the same on one processor (no threads) as on all of
+// them, and the big ones as the object path reads them.  Inside long runs: the no-value number and NaN items
+// (points removed), equal abscissas (merged), short rows, a gap between runs of opposite direction (a separator),
+// a data end line followed by number lines, the first row and column skipped, a separate abscissa.
 TEST(TextPath, LargeTextReadsTheSameOnOneProcessorAndOnMany) {
+  std::vector<std::string> texts;
   std::string text = "DateSeparator=-\n";
   for (int block = 0; block < 5; ++block) {
     text += block % 2 == 0 ? "StartString_Data=Begin\nBegin\n" : "// gap\n";
@@ -278,19 +282,69 @@ TEST(TextPath, LargeTextReadsTheSameOnOneProcessorAndOnMany) {
     }
     if (block % 2 == 0) text += "End\n";
   }
-  std::vector<std::string> one;
-  std::thread worker([&]() {
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    CPU_SET(0, &set);
-    pthread_setaffinity_np(pthread_self(), sizeof set, &set);
-    one = NewPath(text);
-  });
-  worker.join();
-  const std::vector<std::string> many = NewPath(text);
-  ASSERT_GT(one.size(), 10u);
-  ASSERT_EQ(one.size(), many.size());
-  for (std::size_t i = 0; i < one.size(); ++i) ASSERT_EQ(one[i], many[i]) << "entry " << i;
+  texts.push_back(text);
+  const auto runs = [](const std::string& head, int lines, bool descending) {
+    std::string t = head;
+    for (int i = 0; i < lines; ++i) {
+      const int k = descending ? lines - i : i;
+      if (i == 30001) {
+        t += std::to_string(k) + " 1.23456789e308 2\n";
+      } else if (i == 35003) {
+        t += std::to_string(k) + " NAN 2\n";
+      } else if (i == 38007 || i == 131079) {
+        t += std::to_string(k - 1) + " 4 5\n";
+      } else if (i % 30011 == 11) {
+        t += std::to_string(k) + " 7\n";
+      } else {
+        t += std::to_string(k) + " " + std::to_string(i % 1013) + ".5 -" + std::to_string(i % 89) + "e-3\n";
+      }
+    }
+    return t;
+  };
+  // (A data set of 140000 rows is copied and checked on two threads or more.)
+  texts.push_back(runs("", 140000, false) + "\n" + runs("", 40000, true));
+  texts.push_back(runs("Text_SkipFirstRow=True\nText_SkipFirstCol=True\nStartString_Data=D\nEndString_Data=E\nD\n", 40000,
+                       false) +
+                  "E\n" + runs("", 40000, true));
+  std::string abscissa = "StartString_Absc=A\nEndString_Absc=AE\nA\n";
+  for (int i = 0; i < 40000; ++i) abscissa += std::to_string(i) + "\n";
+  abscissa += "AE\n";
+  for (int i = 0; i < 40000; ++i) abscissa += std::to_string(i % 7) + " " + std::to_string(i % 11) + "\n";
+  texts.push_back(abscissa);
+  for (std::size_t t = 0; t < texts.size(); ++t) {
+    std::vector<std::string> one;
+    std::thread worker([&]() {
+      cpu_set_t set;
+      CPU_ZERO(&set);
+      CPU_SET(0, &set);
+      pthread_setaffinity_np(pthread_self(), sizeof set, &set);
+      one = NewPath(texts[t]);
+    });
+    worker.join();
+    const std::vector<std::string> many = NewPath(texts[t]);
+    ASSERT_GT(one.size(), 3u) << t;
+    ASSERT_EQ(one.size(), many.size()) << t;
+    for (std::size_t i = 0; i < one.size(); ++i) ASSERT_EQ(one[i], many[i]) << "text " << t << ", entry " << i;
+    if (t > 0) EXPECT_GT(ExpectSamePaths(texts[t], "large text " + std::to_string(t)), 0u);
+  }
+}
+
+// The separator marks and the data sets over runs taken whole: runs of one, two and more lines behind a gap between
+// directions (the step of the line before the gap counts for the run's second line), runs inside an abscissa block,
+// data sets by identifiers, each short and in a text long enough to be read while it is cut.
+TEST(TextPath, RunsTakenWholeMarkAndSplitAsLineByLine) {
+  const std::vector<std::string> texts = {
+      "1 2\n2 3\n\n5 1\n4 2\n\n6 1\n7 2\n",
+      "1 2\n2 3\n\n5 1\n\n4 2\n3 3\n\n\n9 9\n",
+      "3 1\n2 2\n1 3\n\n0 1\n\n\n1 1\n2 2\n3 3\n4 4\n\n2 1\n",
+      "StartString_Absc=A\nA\n1\n2\n3\n\n4\nStartString_Data=D\nD\n1 2\n2 3\n3 4\n\n5 6\n",
+      "Command=NoData\nParam_Identifier=a\n1 2\n2 3\n3 4\nParam_Identifier=b\n3 4\n4 5\n\n\n5 6\n",
+  };
+  for (std::size_t t = 0; t < texts.size(); ++t) {
+    EXPECT_GT(ExpectSamePaths(texts[t], "whole runs " + std::to_string(t)), 0u);
+    EXPECT_GT(ExpectSamePaths("// " + std::string(5000, 'x') + "\n" + texts[t], "long whole runs " + std::to_string(t)),
+              0u);
+  }
 }
 
 // The lines a caller reads from the list are the objects the interpreter makes, also for the plain lines that
