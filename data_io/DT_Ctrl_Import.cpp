@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <climits>
+#include <condition_variable>
 #include <cstdint>
 #include <cstring>
 #include <exception>
@@ -34,6 +35,99 @@ void ForChunks(std::size_t Count, const F& Work) {
   Dat_ForChunks(Count, kLinesPerThread, Work);
 }
 
+// A few threads kept for the process's lifetime that run the chunks of Dat_ForChunks: starting threads for every
+// call costs more than the work of a call on a virtual machine (some 0.2 ms per thread), five calls per import.
+// One caller at a time uses it; a caller that finds it busy runs its chunks itself.
+class ChunkPool {
+ public:
+  static ChunkPool& Instance() {
+    static ChunkPool pool;
+    return pool;
+  }
+  ChunkPool() = default;
+  ChunkPool(const ChunkPool&) = delete;
+  ChunkPool& operator=(const ChunkPool&) = delete;
+  ~ChunkPool() {
+    {
+      const std::lock_guard<std::mutex> lock(FMutex);
+      FStop = true;
+    }
+    FWake.notify_all();
+    for (std::thread& t : FThreads) t.join();
+  }
+
+  // Task(k) for every k in [0, Count), once each, on the caller's thread and on up to Workers threads of the pool
+  // (the tasks must not throw); false (nothing run) when another caller uses the pool.
+  bool Run(std::size_t Count, std::size_t Workers, const std::function<void(std::size_t)>& Task) {
+    // A task that cuts its own work into chunks runs them itself.
+    if (tInTask) return false;
+    const std::unique_lock<std::mutex> run(FRunMutex, std::try_to_lock);
+    if (!run.owns_lock()) return false;
+    {
+      const std::lock_guard<std::mutex> lock(FMutex);
+      try {
+        while (FThreads.size() < Workers) FThreads.emplace_back([this] { Loop(); });
+      } catch (const std::exception&) {
+        // Fewer threads: the caller and those there are run the tasks.
+      }
+      FTask = &Task;
+      FCount = Count;
+      FNext = 0;
+      FPending = Count;
+      ++FGeneration;
+    }
+    FWake.notify_all();
+    Drain();
+    std::unique_lock<std::mutex> lock(FMutex);
+    FDone.wait(lock, [&] { return FPending == 0; });
+    FTask = nullptr;
+    return true;
+  }
+
+ private:
+  // Claims and runs tasks of the current job until none is left.
+  void Drain() {
+    std::unique_lock<std::mutex> lock(FMutex);
+    while (FTask != nullptr && FNext < FCount) {
+      const std::size_t k = FNext++;
+      const std::function<void(std::size_t)>* task = FTask;
+      lock.unlock();
+      tInTask = true;
+      (*task)(k);
+      tInTask = false;
+      lock.lock();
+      if (--FPending == 0) FDone.notify_all();
+    }
+  }
+  void Loop() {
+    uint64_t seen = 0;
+    std::unique_lock<std::mutex> lock(FMutex);
+    for (;;) {
+      FWake.wait(lock, [&] { return FStop || FGeneration != seen; });
+      if (FStop) return;
+      seen = FGeneration;
+      lock.unlock();
+      Drain();
+      lock.lock();
+    }
+  }
+
+  static thread_local bool tInTask;
+  std::mutex FRunMutex;
+  std::mutex FMutex;
+  std::condition_variable FWake;
+  std::condition_variable FDone;
+  std::vector<std::thread> FThreads;
+  const std::function<void(std::size_t)>* FTask = nullptr;
+  std::size_t FCount = 0;
+  std::size_t FNext = 0;
+  std::size_t FPending = 0;
+  uint64_t FGeneration = 0;
+  bool FStop = false;
+};
+
+thread_local bool ChunkPool::tInTask = false;
+
 }  // namespace dt_ctrl_import
 
 void Dat_ForChunks(std::size_t Count,
@@ -48,19 +142,17 @@ void Dat_ForChunks(std::size_t Count,
     Work(std::size_t{0}, Count);
     return;
   }
+  // The chunks are the same whichever thread runs them.
   std::vector<std::exception_ptr> errors(threads);
-  {
-    std::vector<std::jthread> pool;
-    pool.reserve(threads - 1);
-    const auto chunk = [&](std::size_t k) {
-      try {
-        Work(Count * k / threads, Count * (k + 1) / threads);
-      } catch (...) {
-        errors[k] = std::current_exception();
-      }
-    };
-    for (std::size_t k = 1; k < threads; ++k) pool.emplace_back(chunk, k);
-    chunk(0);
+  const std::function<void(std::size_t)> chunk = [&](std::size_t k) {
+    try {
+      Work(Count * k / threads, Count * (k + 1) / threads);
+    } catch (...) {
+      errors[k] = std::current_exception();
+    }
+  };
+  if (!dt_ctrl_import::ChunkPool::Instance().Run(threads, threads - 1, chunk)) {
+    for (std::size_t k = 0; k < threads; ++k) chunk(k);
   }
   for (const std::exception_ptr& e : errors) {
     if (e) std::rethrow_exception(e);
