@@ -399,7 +399,12 @@ void TDatDataSetBase::Sort_Abscissa() {
   if (FNx < 2) return;
   const double* x = FXAxis.get();
   const auto n = static_cast<std::size_t>(FNx);
-  if (std::is_sorted(x, x + n)) return;
+  // Mostly sorted already: std::is_sorted by chunks of neighbours, on threads for many points.
+  std::atomic<bool> unsorted{false};
+  Dat_ForChunks(n - 1, dt_dataset_base::kPointsPerThread, [&](std::size_t from, std::size_t to) {
+    if (!std::is_sorted(x + from, x + to + 1)) unsorted = true;
+  });
+  if (!unsorted) return;
   // An index sort: O(n log n) whatever the order, with no recursion that the input could deepen, and every column
   // moved once.
   std::vector<int32_t> order(n);

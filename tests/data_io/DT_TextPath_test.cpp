@@ -264,7 +264,8 @@ TEST(TextPath, SameDataSetsForGeneratedTexts) {
 // are copied and checked on threads too: their data sets read the same on one processor (no threads) as on all of
 // them, and the big ones as the object path reads them.  Inside long runs: the no-value number and NaN items
 // (points removed), equal abscissas (merged), short rows, a gap between runs of opposite direction (a separator),
-// a data end line followed by number lines, the first row and column skipped, a separate abscissa.
+// a data end line followed by number lines, a point out of order (sorted), the first row and column skipped, a
+// separate abscissa.
 TEST(TextPath, LargeTextReadsTheSameOnOneProcessorAndOnMany) {
   std::vector<std::string> texts;
   std::string text = "DateSeparator=-\n";
@@ -293,6 +294,8 @@ TEST(TextPath, LargeTextReadsTheSameOnOneProcessorAndOnMany) {
         t += std::to_string(k) + " NAN 2\n";
       } else if (i == 38007 || i == 131079) {
         t += std::to_string(k - 1) + " 4 5\n";
+      } else if (i == 100003) {
+        t += std::to_string(k + 5) + " 3 4\n";
       } else if (i % 30011 == 11) {
         t += std::to_string(k) + " 7\n";
       } else {
