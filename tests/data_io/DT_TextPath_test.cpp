@@ -306,9 +306,9 @@ TEST(TextPath, LargeTextReadsTheSameOnOneProcessorAndOnMany) {
   };
   // (A data set of 140000 rows is copied and checked on two threads or more.)
   texts.push_back(runs("", 140000, false) + "\n" + runs("", 40000, true));
-  texts.push_back(runs("Text_SkipFirstRow=True\nText_SkipFirstCol=True\nStartString_Data=D\nEndString_Data=E\nD\n", 40000,
-                       false) +
-                  "E\n" + runs("", 40000, true));
+  texts.push_back(
+      runs("Text_SkipFirstRow=True\nText_SkipFirstCol=True\nStartString_Data=D\nEndString_Data=E\nD\n", 40000, false) +
+      "E\n" + runs("", 40000, true));
   std::string abscissa = "StartString_Absc=A\nEndString_Absc=AE\nA\n";
   for (int i = 0; i < 40000; ++i) abscissa += std::to_string(i) + "\n";
   abscissa += "AE\n";
