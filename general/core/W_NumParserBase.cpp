@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -833,7 +834,7 @@ bool TFormulaTerms::CanEvaluateBlock(const BlockInputs& aInputs, int64_t& aMaxDe
   return true;
 }
 
-void TFormulaTerms::EvaluateBlock(int32_t aCount, const BlockInputs& aInputs) {
+void TFormulaTerms::EvaluateBlock(int32_t aCount, const BlockInputs& aInputs, Complex* aOut) {
   using Kind = EvalStep::Kind;
   if (steps_.empty()) Compile();
   const int32_t n = std::clamp(aCount, 1, kMaxBlock);
@@ -850,24 +851,45 @@ void TFormulaTerms::EvaluateBlock(int32_t aCount, const BlockInputs& aInputs) {
     if (nv >= capacity) throw NumParserError("Format error (%s)", FNameStr);
     return level(nv++);
   };
-  // One pass per push: the sign factor and the turn by j of each value in the order Evaluate applies them.
-  const auto signedLanes = [](Complex* d, const Complex* src, int32_t count, double sig, bool imag) {
+  // One pass per push: the sign factor and the turn by j of each value (get(i), the value at point i) in the order
+  // Evaluate applies them.
+  const auto signedLanes = [](Complex* d, int32_t count, double sig, bool imag, const auto& get) {
     if (imag) {
       for (int32_t i = 0; i < count; ++i) {
-        const Complex v = src[i];
+        const Complex v = get(i);
         d[i] = Complex{0.0 - (v.y * sig + 0.0), v.x * sig + 0.0};
       }
     } else {
       for (int32_t i = 0; i < count; ++i) {
-        const Complex v = src[i];
+        const Complex v = get(i);
         d[i] = Complex{v.x * sig + 0.0, v.y * sig + 0.0};
       }
     }
   };
-  const auto signed_ = [&](Complex* d, int32_t count, double sig, bool imag) { signedLanes(d, d, count, sig, imag); };
+  const auto signed_ = [&](Complex* d, int32_t count, double sig, bool imag) {
+    signedLanes(d, count, sig, imag, [d](int32_t i) { return d[i]; });
+  };
   const auto pushLanes = [&](const Complex* src, double sig, bool imag) {
     Complex* d = pushLevel();
-    signedLanes(d, src, n, sig, imag);
+    signedLanes(d, n, sig, imag, [src](int32_t i) { return src[i]; });
+  };
+  // The column of a variable step's variable, or nullptr where the variable keeps its value.
+  const auto columnOf = [&aInputs](const EvalStep& step) {
+    const VariableColumn* column = nullptr;
+    for (const VariableColumn& c : aInputs.variables) {
+      if (c.variable == step.term->FConstTerm_Variable) column = &c;
+    }
+    return column;
+  };
+  // Calls f with the getter of a column's value at point i: a real column's values have the imaginary part 0.
+  const auto withLanes = [](const VariableColumn& c, const auto& f) {
+    if (c.reals != nullptr) {
+      const double* re = c.reals;
+      f([re](int32_t i) { return Complex{re[i], 0.0}; });
+    } else {
+      const Complex* v = c.values;
+      f([v](int32_t i) { return v[i]; });
+    }
   };
   const auto pushConstant = [&](const Complex& v, double sig, bool imag) {
     Complex* d = pushLevel();
@@ -875,18 +897,21 @@ void TFormulaTerms::EvaluateBlock(int32_t aCount, const BlockInputs& aInputs) {
     if (imag) r = Complex{0.0 - r.y, r.x};
     std::fill(d, d + n, r);
   };
-  // The result of an arithmetic step at every point: checked for a value that is not finite (the lanes are
-  // counted without a branch, so that the loop runs in vector registers), then without negative zeros.
+  // The result of an arithmetic step at every point: checked for a value that is not finite, then without
+  // negative zeros.  A double is not finite (infinite or NaN) when all its exponent bits are set; one added to the
+  // exponent field then carries into the sign bit.  The lanes are merged by integer operations without a branch, so
+  // that the loop runs in vector registers.
   const auto finish = [n](Complex* a, const auto& op) {
-    constexpr double kMax = std::numeric_limits<double>::max();
-    bool finite = true;
+    constexpr uint64_t kExponent = 0x7FF0000000000000;
+    constexpr uint64_t kExponentOne = 0x0010000000000000;
+    uint64_t bad = 0;
     for (int32_t i = 0; i < n; ++i) {
       const Complex r = op(i);
-      // Not finite: infinite or NaN (a NaN fails every comparison).
-      finite &= (std::fabs(r.x) <= kMax) & (std::fabs(r.y) <= kMax);
+      bad |= ((std::bit_cast<uint64_t>(r.x) & kExponent) + kExponentOne) |
+             ((std::bit_cast<uint64_t>(r.y) & kExponent) + kExponentOne);
       a[i] = Complex{r.x + 0.0, r.y + 0.0};
     }
-    if (!finite) throw EMathError::Invalid();
+    if ((bad >> 63) != 0) throw EMathError::Invalid();
   };
   // A push followed by an addition, subtraction or multiplication runs as one pass: the pushed value of each
   // point is made as the push makes it and goes straight into the operation, instead of through a level of the
@@ -915,26 +940,48 @@ void TFormulaTerms::EvaluateBlock(int32_t aCount, const BlockInputs& aInputs) {
         break;
     }
   };
+  // The fused push of the lanes get(i), with the push's sign factor and turn by j.
+  const auto fusedLanes = [&](Kind op, double sig, bool imag, const auto& get) {
+    if (imag) {
+      fusedOp(op, [&get, sig](int32_t i) {
+        const Complex v = get(i);
+        return Complex{0.0 - (v.y * sig + 0.0), v.x * sig + 0.0};
+      });
+    } else {
+      fusedOp(op, [&get, sig](int32_t i) {
+        const Complex v = get(i);
+        return Complex{v.x * sig + 0.0, v.y * sig + 0.0};
+      });
+    }
+  };
   const auto fusedPush = [&](const EvalStep& step, Kind op) {
     // The lanes of a reference or a variable column, else the one value of the push.
     const Complex* src = nullptr;
+    const VariableColumn* column = nullptr;
     if (step.kind == Kind::Const && step.term->FTermType == ter_Const) {
       src = step.term->FFormulaTerms_Ref->BlockValues();
     } else if (step.kind == Kind::Var) {
-      for (const auto& [variable, values] : aInputs.variables) {
-        if (variable == step.term->FConstTerm_Variable) src = values;
-      }
+      column = columnOf(step);
     }
     if (nv >= capacity) throw NumParserError("Format error (%s)", FNameStr);
     const double sig = step.sig;
-    if (src == nullptr) {
+    if (column != nullptr) {
+      withLanes(*column, [&](const auto& get) { fusedLanes(op, sig, step.imag, get); });
+    } else if (src != nullptr) {
+      fusedLanes(op, sig, step.imag, [src](int32_t i) { return src[i]; });
+    } else {
       Complex r{step.value->x * sig + 0.0, step.value->y * sig + 0.0};
       if (step.imag) r = Complex{0.0 - r.y, r.x};
-      fusedOp(op, [r](int32_t) { return r; });
-    } else if (step.imag) {
-      fusedOp(op, [src, sig](int32_t i) { return Complex{0.0 - (src[i].y * sig + 0.0), src[i].x * sig + 0.0}; });
-    } else {
-      fusedOp(op, [src, sig](int32_t i) { return Complex{src[i].x * sig + 0.0, src[i].y * sig + 0.0}; });
+      if (op == Kind::Mul && r.y == 0.0 && std::isfinite(r.x)) {
+        // A real factor c: where a is finite, a.x * c - a.y * 0 and a.x * 0 + a.y * c differ from a.x * c and
+        // a.y * c at most in the sign of a zero, which the result's + 0.0 clears; where a is not finite both
+        // forms give a value that is not finite and raise.  So the two products are the whole multiplication.
+        const double c = r.x;
+        Complex* a = level(nv - 1);
+        finish(a, [a, c](int32_t i) { return Complex{a[i].x * c, a[i].y * c}; });
+      } else {
+        fusedOp(op, [r](int32_t) { return r; });
+      }
     }
   };
   const auto isPush = [](Kind k) { return k == Kind::Number || k == Kind::Const || k == Kind::Var; };
@@ -958,12 +1005,9 @@ void TFormulaTerms::EvaluateBlock(int32_t aCount, const BlockInputs& aInputs) {
         }
         continue;
       case Kind::Var: {
-        const Complex* column = nullptr;
-        for (const auto& [variable, values] : aInputs.variables) {
-          if (variable == step.term->FConstTerm_Variable) column = values;
-        }
-        if (column != nullptr) {
-          pushLanes(column, step.sig, step.imag);
+        if (const VariableColumn* column = columnOf(step)) {
+          Complex* d = pushLevel();
+          withLanes(*column, [&](const auto& get) { signedLanes(d, n, step.sig, step.imag, get); });
         } else {
           pushConstant(*step.value, step.sig, step.imag);
         }
@@ -1042,8 +1086,12 @@ void TFormulaTerms::EvaluateBlock(int32_t aCount, const BlockInputs& aInputs) {
         break;
     }
   }
-  block_->values.assign(level(0), level(0) + n);
-  FValue = block_->values[static_cast<size_t>(n - 1)];
+  if (aOut != nullptr) {
+    std::copy(level(0), level(0) + n, aOut);
+  } else {
+    block_->values.assign(level(0), level(0) + n);
+  }
+  FValue = level(0)[n - 1];
 }
 
 std::unique_ptr<TFormulaTerms> TFormulaTerms::Clone(TNumParserBase* aParser) const {

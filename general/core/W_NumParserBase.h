@@ -121,17 +121,24 @@ class TFormulaTerms {
   static constexpr int32_t kMaxBlock = 256;
   // What a block evaluation takes from its caller: the variables that change from point to point, each with its
   // values, and the formulas already evaluated over the same points, whose values per point references read.
+  // A variable's values are complex, or real (reals: the value at point i is Complex{reals[i], 0.0}).
+  struct VariableColumn {
+    TConstTerm* variable = nullptr;
+    const Complex* values = nullptr;
+    const double* reals = nullptr;
+  };
   struct BlockInputs {
-    std::vector<std::pair<const TConstTerm*, const Complex*>> variables;
+    std::vector<VariableColumn> variables;
     std::vector<const TFormulaTerms*> done;
   };
   // True when every reference of the steps (arguments included) names a formula of aInputs.done, so that a block
   // evaluation reads per point what Evaluate would read; aMaxDepth grows to the deepest value stack met.
   bool CanEvaluateBlock(const BlockInputs& aInputs, int64_t& aMaxDepth);
-  // The steps at aCount points (1 .. kMaxBlock); BlockValues()[i] is the value at point i and FValue that of the
-  // last point.  Raises an error when any point fails, without saying which: the caller evaluates the points one
-  // by one to find it.
-  void EvaluateBlock(int32_t aCount, const BlockInputs& aInputs);
+  // The steps at aCount points (1 .. kMaxBlock); BlockValues()[i] is the value at point i (aOut[i] instead when
+  // aOut is given; BlockValues() then keeps what it held) and FValue that of the last point.  Raises an error when
+  // any point fails, without saying which and with aOut untouched: the caller evaluates the points one by one to
+  // find it.
+  void EvaluateBlock(int32_t aCount, const BlockInputs& aInputs, Complex* aOut = nullptr);
   const Complex* BlockValues() const { return block_->values.data(); }
 
   // A deep copy for aParser; references are re-linked by ResolveLinks.
