@@ -88,6 +88,13 @@ ENumParser TextTooLong(size_t bytes) {
                         std::to_string(bytes) + " bytes, at most " + std::to_string(TFormulaTerms::kMaxTextBytes));
 }
 
+// The external constants a name may resolve to: the parser's own list, else the process-wide collection.
+const TConstTermList* ExternalConstants(const TNumParserBase& aParser) {
+  const TConstTermList* ext = aParser.ExtConstants();
+  if (ext == nullptr || ext->Count() == 0) ext = Get_ConstCollection().Count() > 0 ? &Get_ConstCollection() : nullptr;
+  return ext;
+}
+
 [[noreturn]] void ThrowFloat(const Complex& r, bool zeroDivide) {
   if (zeroDivide) throw EMathError::ZeroDivide();
   if (std::isnan(r.x) || std::isnan(r.y)) throw EMathError::Invalid();
@@ -274,8 +281,7 @@ void TFormulaTerms::AddItem(const std::string& aTermStr, TOperatorTypes aOpType,
     } else if (TFormulaTerms* f = FNumParser->GetFormulaByName(aTermStr)) {
       Append(TFormulaTerm::Create_Const(idx, f, aSignum));
     } else {
-      const TConstTermList* ext = FNumParser->ExtConstants();
-      if (ext == nullptr || ext->Count() == 0) ext = Get_ConstCollection().Count() > 0 ? &Get_ConstCollection() : nullptr;
+      const TConstTermList* ext = ExternalConstants(*FNumParser);
       Complex c;
       TConstTerm* var = nullptr;
       if (ext != nullptr && ext->GetConst(aTermStr, c)) {
@@ -353,6 +359,33 @@ bool TFormulaTerms::FoldFunctionGroup(const std::string& s, size_t aBegin, size_
   return true;
 }
 
+bool TFormulaTerms::AppendVariableGroup(const std::string& s, size_t aBegin, size_t aEnd) {
+  if (!FNumParser->FFoldConstants) return false;
+  // The argument formula of a text with no operator, bracket or leading j is the one item of that text, which
+  // AddItem resolves as a formula name first, an external constant next and a variable last.
+  while (aBegin < aEnd && IsBlank(s[aBegin])) ++aBegin;
+  while (aEnd > aBegin && IsBlank(s[aEnd - 1])) --aEnd;
+  if (aBegin == aEnd || s[aBegin] == 'j') return false;
+  for (size_t i = aBegin; i < aEnd; ++i) {
+    if (IsOpChar(s[i]) || s[i] == ')') return false;
+  }
+  const std::string name = s.substr(aBegin, aEnd - aBegin);
+  double v = 0.0;
+  if (Classify_Token(name, v) != ter_Const || FNumParser->GetFormulaByName(name) != nullptr) return false;
+  Complex c;
+  const TConstTermList* ext = ExternalConstants(*FNumParser);
+  if (ext != nullptr && ext->GetConst(name, c)) return false;
+  TConstTerm* var = nullptr;
+  if (!FNumParser->GetVariableByName(name, var)) return false;
+  TFormulaTerm t(static_cast<int32_t>(FTerms.size()), sig_PosRe);
+  t.FTermType = ter_Subst;
+  t.FOpType = op_Subst;
+  t.FConstTerm_Variable = var;
+  t.FFolded = true;
+  Append(std::move(t));
+  return true;
+}
+
 void TFormulaTerms::Parse(const std::string& s, int32_t aDepth) {
   const size_t end = s.size();
   // The terms go into one block, reserved once: each term stands for an operator, bracket, sign or j outside the
@@ -373,7 +406,8 @@ void TFormulaTerms::Parse(const std::string& s, int32_t aDepth) {
       ++depth;
       // A function of one number in brackets, before a binary operator or the end, may fold into one term with
       // its function (FoldFunctionGroup): the bracket then takes no term of its own.
-      if (inItem && FNumParser->FFoldConstants) {
+      if (inItem && FNumParser->FFoldConstants && i + 1 < end &&
+          (std::isdigit(static_cast<unsigned char>(s[i + 1])) || s[i + 1] == '.')) {
         size_t k = i + 1;
         while (k < end && s[k] != ')' && !IsOpChar(s[k])) ++k;
         size_t next = k + 1;
@@ -460,7 +494,7 @@ void TFormulaTerms::Parse(const std::string& s, int32_t aDepth) {
       while (next < end && IsBlank(s[next])) ++next;
       const bool folds = !text.empty() && (next == end || (IsOpChar(s[next]) && s[next] != '(' && s[next] != ',')) &&
                          FoldFunctionGroup(s, q + 1, k);
-      if (!folds) AppendSubst(s.substr(q + 1, k - q - 1), aDepth + 1);
+      if (!folds && !AppendVariableGroup(s, q + 1, k)) AppendSubst(s.substr(q + 1, k - q - 1), aDepth + 1);
       pos = k + 1;
       skipBlanks();
       if (pos < end) {
@@ -590,6 +624,23 @@ void TFormulaTerms::Compile() {
   auto apply = [&](const TFormulaTerm& t) {
     switch (t.FOpType) {
       case op_Subst: {
+        if (t.IsVariableGroup()) {
+          // What the argument formula of the one push of the variable would do: its steps taken into these ones
+          // where its value fits the stack, else a Subst step.
+          if (t.FConstTerm_Variable != nullptr && nv + 1 <= kMaxStack) {
+            depth = std::max(depth, nv + 1);
+            emit(Kind::Var, &t, 0, &t.FConstTerm_Variable->FValue);
+            // The argument's push carries no sign; the group's own sign is a Sign step on it.
+            steps_.back().sig = 1.0;
+            steps_.back().imag = false;
+            if (t.FSig != 1.0 || t.FIsImag) emit(Kind::Sign, &t);
+          } else {
+            emit(Kind::Subst, &t);
+          }
+          pushed(1);
+          pendingArgs = 1;
+          return;
+        }
         // Arguments that leave one value and fit the stack run as part of these steps: the value they leave is
         // where the group pushes it, and a sign before the group is a Sign step on it.
         bool inline_ = true;
@@ -753,6 +804,13 @@ void TFormulaTerms::Evaluate() {
         continue;
       case Kind::Subst: {
         const TFormulaTerm& t = *step.term;
+        if (t.IsVariableGroup()) {
+          // The argument formula's push of the variable (an unnamed formula), then the group's push of its value.
+          if (t.FConstTerm_Variable == nullptr) throw NumParserError("Reference not found (%s)", std::string());
+          const Complex& v = t.FConstTerm_Variable->FValue;
+          push(Complex{v.x * 1.0 + 0.0, v.y * 1.0 + 0.0}, t.FSig, t.FIsImag);
+          continue;
+        }
         for (const auto& arg : step.owner->ArgumentsOf(t)) {
           arg->Evaluate();
           push(arg->FValue, t.FSig, t.FIsImag);
@@ -826,6 +884,7 @@ bool TFormulaTerms::CanEvaluateBlock(const BlockInputs& aInputs, int64_t& aMaxDe
       const TFormulaTerms* ref = step.term->FFormulaTerms_Ref;
       if (std::find(aInputs.done.begin(), aInputs.done.end(), ref) == aInputs.done.end()) return false;
     } else if (step.kind == Kind::Subst) {
+      // A variable group reads its variable as a Var step does.
       for (const auto& arg : step.owner->ArgumentsOf(*step.term)) {
         if (!arg->CanEvaluateBlock(aInputs, aMaxDepth)) return false;
       }
@@ -873,7 +932,8 @@ void TFormulaTerms::EvaluateBlock(int32_t aCount, const BlockInputs& aInputs, Co
     Complex* d = pushLevel();
     signedLanes(d, n, sig, imag, [src](int32_t i) { return src[i]; });
   };
-  // The column of a variable step's variable, or nullptr where the variable keeps its value.
+  // The column of a variable step's variable (or a variable group's), or nullptr where the variable keeps its
+  // value.
   const auto columnOf = [&aInputs](const EvalStep& step) {
     const VariableColumn* column = nullptr;
     for (const VariableColumn& c : aInputs.variables) {
@@ -1015,6 +1075,20 @@ void TFormulaTerms::EvaluateBlock(int32_t aCount, const BlockInputs& aInputs, Co
       }
       case Kind::Subst: {
         const TFormulaTerm& t = *step.term;
+        if (t.IsVariableGroup()) {
+          // As Evaluate: the argument's push of the variable, then the group's push of that value.
+          if (t.FConstTerm_Variable == nullptr) throw NumParserError("Reference not found (%s)", std::string());
+          const auto argumentPush = [](const Complex& v) { return Complex{v.x * 1.0 + 0.0, v.y * 1.0 + 0.0}; };
+          if (const VariableColumn* column = columnOf(step)) {
+            Complex* d = pushLevel();
+            withLanes(*column, [&](const auto& get) {
+              signedLanes(d, n, t.FSig, t.FIsImag, [&get, &argumentPush](int32_t i) { return argumentPush(get(i)); });
+            });
+          } else {
+            pushConstant(argumentPush(t.FConstTerm_Variable->FValue), t.FSig, t.FIsImag);
+          }
+          continue;
+        }
         for (const auto& arg : step.owner->ArgumentsOf(t)) {
           arg->EvaluateBlock(n, aInputs);
           pushLanes(arg->BlockValues(), t.FSig, t.FIsImag);
@@ -1112,7 +1186,7 @@ void TFormulaTerms::ResolveLinks(TNumParserBase& aParser) {
   for (TFormulaTerm& t : FTerms) {
     if (t.IsReference() && t.FFormulaTerms_Ref != nullptr)
       t.FFormulaTerms_Ref = aParser.GetFormulaByIndex(t.FFormulaTerms_Ref->FIndex);
-    if (t.FOpType == op_Var && t.FConstTerm_Variable != nullptr)
+    if ((t.FOpType == op_Var || t.IsVariableGroup()) && t.FConstTerm_Variable != nullptr)
       t.FConstTerm_Variable = aParser.GetVariableByIndex(t.FConstTerm_Variable->FIndex);
   }
   for (auto& a : FArguments) a->ResolveLinks(aParser);

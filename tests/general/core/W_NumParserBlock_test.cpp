@@ -316,6 +316,39 @@ TEST(W_NumParserBlock, ReferencesEmptyInputAndColumnsLeftOut) {
   EXPECT_EQ(p.Eval_Complex(), (Complex{6, 0}));
 }
 
+// Bracket groups of one variable (no argument formula) against their argument formulas (unfolded): with and
+// without a function, signs, j, lists, a formula or an external constant of the same kind of name, and on both
+// sides of the bounds of the value and operator stacks; by points and by blocks.
+TEST(W_NumParserBlock, VariableGroupsSameAsArgumentFormulas) {
+  std::vector<std::string> formulas = {
+      "abs(x)+abs(z)", "(x)*2 - (z)", "-(x) + j(z) - -(z)^2", "Sqr(x)^(z)", "Min((x), (z), 3) + Max( x , (z))",
+      "abs(x),(z)", "(x),abs(z)", "abs(x)(z)", "(x)", "abs( z )*Ln(x)", "y = z*2; abs(y) + (y) - (x)",
+      "1/(x) + Sqrt(z)", "Filter(x, 4, 1, 1)*(z)", "(jx) + (xz)", "abs(x", "abs(x)+", "(x)^(z)^(x)"};
+  for (int n = 996; n <= 1001; ++n) {
+    std::string list;
+    for (int i = 0; i < n; ++i) list += "x,";
+    formulas.push_back(list + "(x)+1");
+    formulas.push_back(list + "abs(z)+(x)");
+    formulas.push_back(std::string(static_cast<size_t>(2 * n), 'j') + "abs(x)+z");
+    formulas.push_back(std::string(static_cast<size_t>(2 * n), 'j') + "-(z)");
+  }
+  uint32_t seed = 1300;
+  for (const std::string& f : formulas) ExpectSameFolded(f, f.size() < 100 ? 300 : 3, seed++);
+  // The groups hold their variable; an external constant or a formula of the name is no variable group.
+  TNumParser p;
+  ASSERT_TRUE(Parsed(p, "abs(x)+abs(z)*(x)"));
+  EXPECT_TRUE(p.FFormulaTermsList[0]->FArguments.empty());
+  TNumParser global;
+  global.Interpret("x = 5", 1);
+  global.Eval_Complex();
+  TNumParser q;
+  q.AssignGlobalNumParser(global);
+  ASSERT_TRUE(Parsed(q, "abs(x)+(z)"));
+  EXPECT_EQ(q.FFormulaTermsList[0]->FArguments.size(), 1u);
+  q.SetVariable("z", 2.0);
+  EXPECT_EQ(q.Eval_Complex(), (Complex{7, 0}));
+}
+
 // The columns of special values: infinities, NaN, negative zeros, subnormal and huge numbers among ordinary ones,
 // real (imaginary part 0) or complex.
 std::vector<Complex> SpecialPoints(size_t n, uint32_t seed, bool real) {
