@@ -611,6 +611,11 @@ void TFormulaTerms::Compile() {
       step.sig = t->FSig;
       step.imag = t->FIsImag;
     }
+    // A term makes at most one step of its own (inlined arguments add theirs, folds take steps away): once the
+    // steps of a long formula are many, room for one a term is taken at once instead of growing the block
+    // several times (each time a fresh block whose pages fault in).
+    if (steps_.size() == steps_.capacity() && steps_.size() >= 1024)
+      steps_.reserve(std::max(FTerms.size() + 1, 2 * steps_.size()));
     steps_.push_back(step);
   };
   auto stop = [&](Kind k) {
@@ -776,7 +781,8 @@ void TFormulaTerms::Compile() {
   for (EvalStep& step : steps_) {
     if (step.kind == Kind::Number && step.value == nullptr) step.value = &consts_[static_cast<size_t>(step.args)];
   }
-  steps_.shrink_to_fit();
+  // Trimmed where the block holds more than an eighth unused (a copy of the steps).
+  if (steps_.capacity() - steps_.size() > steps_.size() / 8) steps_.shrink_to_fit();
   // As deep as the steps go, at most kMaxStack: a push beyond that raises the format error.
   values_.assign(static_cast<size_t>(std::min<int64_t>(depth, kMaxStack)), Complex{});
 }
