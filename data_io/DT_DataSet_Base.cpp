@@ -203,38 +203,63 @@ void TDatDataSetBase::Get_Values(int32_t YIndex, int32_t First, int32_t Count, C
     return;
   }
   constexpr int32_t kChunk = 4096;
+  if (!d.IsVector) {
+    // Scalar values take the steps of Get_ValueBeforeFormula with the settings looked up once (the parser is made,
+    // or its error raised, before the first point as there).  Their imaginary part is 0, so they go to the
+    // formula as real columns: the stored values themselves where nothing scales them.
+    const bool hasFormula = FCtrl->Create_Proc_Formula(FProc_Formula_NumParser);
+    const double* stored = FValuesT[static_cast<std::size_t>(column)].get() + First;
+    const double* absc = FXAxis.get() + First;
+    const TDatFormatTypes f = d.FormatType;
+    const TCurveScaleAxisRec& xScale = FCtrl->Scaling_Pre.XAxis;
+    const TCurveScaleValueRec& vScale = FCtrl->Scaling_Pre.Values;
+    const bool levels = DatFormat_IsLeveldB(f);
+    const bool rms = DatFormat_IsRms(f);
+    const bool plainZ = !vScale.HasScale && !levels && !rms;
+    const bool plainX = !xScale.HasScale;
+    const auto valueAt = [&](int32_t i) {
+      double z = vScale.HasScale ? stored[i] * vScale.Ampl + vScale.DCOffset : stored[i];
+      if (levels) z = LevelToLinear(z);
+      if (rms) z *= std::numbers::sqrt2;
+      return z;
+    };
+    if (!hasFormula) {
+      for (int32_t i = 0; i < Count; ++i) Values[i] = Complex{valueAt(i), 0.0};
+      return;
+    }
+    // The parser's variables are "z" and "x", in that order.
+    if (plainZ && plainX) {
+      const double* columns[2] = {stored, absc};
+      FProc_Formula_NumParser->Eval_ComplexBlock(columns, 2, Count, Values);
+      return;
+    }
+    std::vector<double> zs(plainZ ? 0 : static_cast<std::size_t>(std::min(kChunk, Count)));
+    std::vector<double> xs(plainX ? 0 : static_cast<std::size_t>(std::min(kChunk, Count)));
+    for (int32_t start = 0; start < Count; start += kChunk) {
+      const int32_t n = std::min(kChunk, Count - start);
+      if (!plainZ) {
+        for (int32_t i = 0; i < n; ++i) zs[static_cast<std::size_t>(i)] = valueAt(start + i);
+      }
+      if (!plainX) {
+        for (int32_t i = 0; i < n; ++i)
+          xs[static_cast<std::size_t>(i)] = absc[start + i] * xScale.Stretch + xScale.Shift;
+      }
+      const double* columns[2] = {plainZ ? stored + start : zs.data(), plainX ? absc + start : xs.data()};
+      FProc_Formula_NumParser->Eval_ComplexBlock(columns, 2, n, Values + start);
+    }
+    return;
+  }
   std::vector<Complex> zs;
   std::vector<Complex> xs;
-  // Scalar values take the steps of Get_ValueBeforeFormula with the settings looked up once per chunk (the
-  // parser is made, or its error raised, before the first point as there).
-  const TDatFormatTypes f = d.FormatType;
-  const TCurveScaleAxisRec& xScale = FCtrl->Scaling_Pre.XAxis;
-  const TCurveScaleValueRec& vScale = FCtrl->Scaling_Pre.Values;
   for (int32_t start = 0; start < Count; start += kChunk) {
     const int32_t n = std::min(kChunk, Count - start);
     zs.resize(static_cast<std::size_t>(n));
     xs.resize(static_cast<std::size_t>(n));
     bool hasFormula = false;
-    if (!d.IsVector) {
-      hasFormula = FCtrl->Create_Proc_Formula(FProc_Formula_NumParser);
-      const double* stored = FValuesT[static_cast<std::size_t>(column)].get() + First + start;
-      const double* absc = FXAxis.get() + First + start;
-      const bool levels = DatFormat_IsLeveldB(f);
-      const bool rms = DatFormat_IsRms(f);
-      for (int32_t i = 0; i < n; ++i) {
-        const double x = xScale.HasScale ? absc[i] * xScale.Stretch + xScale.Shift : absc[i];
-        double z = vScale.HasScale ? stored[i] * vScale.Ampl + vScale.DCOffset : stored[i];
-        if (levels) z = LevelToLinear(z);
-        if (rms) z *= std::numbers::sqrt2;
-        zs[static_cast<std::size_t>(i)] = Complex{z, 0.0};
-        xs[static_cast<std::size_t>(i)] = Complex{x, 0.0};
-      }
-    } else {
-      for (int32_t i = 0; i < n; ++i) {
-        double x = 0.0;
-        zs[static_cast<std::size_t>(i)] = Get_ValueBeforeFormula(First + start + i, YIndex, x, hasFormula);
-        xs[static_cast<std::size_t>(i)] = Complex{x, 0.0};
-      }
+    for (int32_t i = 0; i < n; ++i) {
+      double x = 0.0;
+      zs[static_cast<std::size_t>(i)] = Get_ValueBeforeFormula(First + start + i, YIndex, x, hasFormula);
+      xs[static_cast<std::size_t>(i)] = Complex{x, 0.0};
     }
     if (!hasFormula) {
       std::copy(zs.begin(), zs.end(), Values + start);

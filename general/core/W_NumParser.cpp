@@ -56,16 +56,41 @@ void TNumParser::Eval_ComplexBlock(const Complex* const* aVariables,
                                    int32_t aCount,
                                    Complex* aValues) {
   if (aCount <= 0) return;
-  std::vector<std::pair<TConstTerm*, const Complex*>> columns;
+  std::vector<TFormulaTerms::VariableColumn> columns;
   const int32_t numColumns = std::min(aNumVariables, FConstTermList_Variables.Count());
   for (int32_t k = 0; k < numColumns; ++k) {
-    if (aVariables[k] != nullptr) columns.emplace_back(FConstTermList_Variables.Items(k), aVariables[k]);
+    if (aVariables[k] != nullptr) columns.push_back({FConstTermList_Variables.Items(k), aVariables[k], nullptr});
   }
+  EvalBlock(columns, aCount, aValues);
+}
+
+void TNumParser::Eval_ComplexBlock(const double* const* aVariables,
+                                   int32_t aNumVariables,
+                                   int32_t aCount,
+                                   Complex* aValues) {
+  if (aCount <= 0) return;
+  std::vector<TFormulaTerms::VariableColumn> columns;
+  const int32_t numColumns = std::min(aNumVariables, FConstTermList_Variables.Count());
+  for (int32_t k = 0; k < numColumns; ++k) {
+    if (aVariables[k] != nullptr) columns.push_back({FConstTermList_Variables.Items(k), nullptr, aVariables[k]});
+  }
+  EvalBlock(columns, aCount, aValues);
+}
+
+void TNumParser::EvalBlock(const std::vector<TFormulaTerms::VariableColumn>& aColumns,
+                           int32_t aCount,
+                           Complex* aValues) {
+  const auto valueAt = [](const TFormulaTerms::VariableColumn& c, int32_t i) {
+    return c.reals != nullptr ? Complex{c.reals[i], 0.0} : c.values[i];
+  };
+  const auto setVariables = [&](int32_t i) {
+    for (const auto& c : aColumns) c.variable->FValue = valueAt(c, i);
+  };
   TFormulaTerms::BlockInputs inputs;
-  for (const auto& [variable, values] : columns) inputs.variables.emplace_back(variable, values);
+  inputs.variables = aColumns;
   // Point by point, as a caller of SetVariable and Eval_Complex would go.
   const auto evaluatePoint = [&](int32_t i) {
-    for (const auto& [variable, values] : columns) variable->FValue = values[i];
+    setVariables(i);
     aValues[i] = Eval_Complex();
   };
   bool byBlock = !FFormulaTermsList.empty();
@@ -84,21 +109,30 @@ void TNumParser::Eval_ComplexBlock(const Complex* const* aVariables,
   const auto lanes = static_cast<int32_t>(std::clamp<int64_t>(
       kStackBytes / (maxDepth * static_cast<int64_t>(sizeof(Complex))), 1, TFormulaTerms::kMaxBlock));
   TFormulaTerms::BlockInputs block = inputs;
+  TFormulaTerms& last = *FFormulaTermsList.back();
   for (int32_t start = 0; start < aCount; start += lanes) {
     const int32_t n = std::min(lanes, aCount - start);
-    for (size_t k = 0; k < inputs.variables.size(); ++k) block.variables[k].second = inputs.variables[k].second + start;
-    for (int32_t i = 0; i < n; ++i) platform::Hook_Wait_EscapeUp();
+    for (size_t k = 0; k < aColumns.size(); ++k) {
+      const TFormulaTerms::VariableColumn& c = aColumns[k];
+      block.variables[k].values = c.values != nullptr ? c.values + start : nullptr;
+      block.variables[k].reals = c.reals != nullptr ? c.reals + start : nullptr;
+    }
+    // Waiting until Escape is up returns at once when it is up; the points of the block are all evaluated after
+    // the wait, as after the waits of their Eval_Complex calls, so one wait per block does what one per point did.
+    platform::Hook_Wait_EscapeUp();
     try {
-      for (const auto& f : FFormulaTermsList) f->EvaluateBlock(n, block);
+      for (const auto& f : FFormulaTermsList) {
+        if (f.get() != &last) f->EvaluateBlock(n, block);
+      }
+      // The last formula's values go straight to the caller (an error leaves them untouched).
+      last.EvaluateBlock(n, block, aValues + start);
     } catch (const std::exception&) {
       // Some point of the block fails: the points one by one raise the error where Eval_Complex raises it.
       for (int32_t i = start; i < start + n; ++i) evaluatePoint(i);
       continue;
     }
-    const Complex* values = FFormulaTermsList.back()->BlockValues();
-    std::copy(values, values + n, aValues + start);
   }
-  for (const auto& [variable, values] : columns) variable->FValue = values[aCount - 1];
+  setVariables(aCount - 1);
 }
 
 void TNumParser::Eval_Real(double& aValue) {

@@ -4,6 +4,7 @@
 // Typical use: MakeVariables("f"), Interpret(text, cursor), then per data point SetVariable and Eval_Complex.
 
 #include <string>
+#include <vector>
 
 #include "W_NumParserBase.h"
 
@@ -25,7 +26,11 @@ class TNumParser : public TNumParserBase {
   // gives bit for bit, and an error is raised at the point and with the text Eval_Complex raises it, the values of
   // the points before it written.  Afterwards the variables and formulas hold the values of the last point
   // evaluated.  Formulas that read a formula evaluated after them are evaluated point by point.
+  // Waits until Escape is up once per block of points (all points of a block are evaluated after the wait, as
+  // after the waits of their Eval_Complex calls).
   void Eval_ComplexBlock(const Complex* const* aVariables, int32_t aNumVariables, int32_t aCount, Complex* aValues);
+  // The same with real values: at point i the variable of index k holds Complex{aVariables[k][i], 0.0}.
+  void Eval_ComplexBlock(const double* const* aVariables, int32_t aNumVariables, int32_t aCount, Complex* aValues);
   void Eval_Real(double& aValue);
   double Eval_Real();
   void EvalInConstCol();
@@ -33,4 +38,8 @@ class TNumParser : public TNumParserBase {
   const TConstTermList* ExtConstants() const override;
 
   TConstTermList FConstTermList_Ref;
+
+ private:
+  // Eval_ComplexBlock over the variable columns given (complex or real, none nullptr).
+  void EvalBlock(const std::vector<TFormulaTerms::VariableColumn>& aColumns, int32_t aCount, Complex* aValues);
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -85,6 +86,13 @@ int MaxNesting(const std::string& s) {
 ENumParser TextTooLong(size_t bytes) {
   return NumParserError("Text too long (%s)",
                         std::to_string(bytes) + " bytes, at most " + std::to_string(TFormulaTerms::kMaxTextBytes));
+}
+
+// The external constants a name may resolve to: the parser's own list, else the process-wide collection.
+const TConstTermList* ExternalConstants(const TNumParserBase& aParser) {
+  const TConstTermList* ext = aParser.ExtConstants();
+  if (ext == nullptr || ext->Count() == 0) ext = Get_ConstCollection().Count() > 0 ? &Get_ConstCollection() : nullptr;
+  return ext;
 }
 
 [[noreturn]] void ThrowFloat(const Complex& r, bool zeroDivide) {
@@ -273,8 +281,7 @@ void TFormulaTerms::AddItem(const std::string& aTermStr, TOperatorTypes aOpType,
     } else if (TFormulaTerms* f = FNumParser->GetFormulaByName(aTermStr)) {
       Append(TFormulaTerm::Create_Const(idx, f, aSignum));
     } else {
-      const TConstTermList* ext = FNumParser->ExtConstants();
-      if (ext == nullptr || ext->Count() == 0) ext = Get_ConstCollection().Count() > 0 ? &Get_ConstCollection() : nullptr;
+      const TConstTermList* ext = ExternalConstants(*FNumParser);
       Complex c;
       TConstTerm* var = nullptr;
       if (ext != nullptr && ext->GetConst(aTermStr, c)) {
@@ -352,6 +359,33 @@ bool TFormulaTerms::FoldFunctionGroup(const std::string& s, size_t aBegin, size_
   return true;
 }
 
+bool TFormulaTerms::AppendVariableGroup(const std::string& s, size_t aBegin, size_t aEnd) {
+  if (!FNumParser->FFoldConstants) return false;
+  // The argument formula of a text with no operator, bracket or leading j is the one item of that text, which
+  // AddItem resolves as a formula name first, an external constant next and a variable last.
+  while (aBegin < aEnd && IsBlank(s[aBegin])) ++aBegin;
+  while (aEnd > aBegin && IsBlank(s[aEnd - 1])) --aEnd;
+  if (aBegin == aEnd || s[aBegin] == 'j') return false;
+  for (size_t i = aBegin; i < aEnd; ++i) {
+    if (IsOpChar(s[i]) || s[i] == ')') return false;
+  }
+  const std::string name = s.substr(aBegin, aEnd - aBegin);
+  double v = 0.0;
+  if (Classify_Token(name, v) != ter_Const || FNumParser->GetFormulaByName(name) != nullptr) return false;
+  Complex c;
+  const TConstTermList* ext = ExternalConstants(*FNumParser);
+  if (ext != nullptr && ext->GetConst(name, c)) return false;
+  TConstTerm* var = nullptr;
+  if (!FNumParser->GetVariableByName(name, var)) return false;
+  TFormulaTerm t(static_cast<int32_t>(FTerms.size()), sig_PosRe);
+  t.FTermType = ter_Subst;
+  t.FOpType = op_Subst;
+  t.FConstTerm_Variable = var;
+  t.FFolded = true;
+  Append(std::move(t));
+  return true;
+}
+
 void TFormulaTerms::Parse(const std::string& s, int32_t aDepth) {
   const size_t end = s.size();
   // The terms go into one block, reserved once: each term stands for an operator, bracket, sign or j outside the
@@ -372,7 +406,8 @@ void TFormulaTerms::Parse(const std::string& s, int32_t aDepth) {
       ++depth;
       // A function of one number in brackets, before a binary operator or the end, may fold into one term with
       // its function (FoldFunctionGroup): the bracket then takes no term of its own.
-      if (inItem && FNumParser->FFoldConstants) {
+      if (inItem && FNumParser->FFoldConstants && i + 1 < end &&
+          (std::isdigit(static_cast<unsigned char>(s[i + 1])) || s[i + 1] == '.')) {
         size_t k = i + 1;
         while (k < end && s[k] != ')' && !IsOpChar(s[k])) ++k;
         size_t next = k + 1;
@@ -459,7 +494,7 @@ void TFormulaTerms::Parse(const std::string& s, int32_t aDepth) {
       while (next < end && IsBlank(s[next])) ++next;
       const bool folds = !text.empty() && (next == end || (IsOpChar(s[next]) && s[next] != '(' && s[next] != ',')) &&
                          FoldFunctionGroup(s, q + 1, k);
-      if (!folds) AppendSubst(s.substr(q + 1, k - q - 1), aDepth + 1);
+      if (!folds && !AppendVariableGroup(s, q + 1, k)) AppendSubst(s.substr(q + 1, k - q - 1), aDepth + 1);
       pos = k + 1;
       skipBlanks();
       if (pos < end) {
@@ -576,6 +611,11 @@ void TFormulaTerms::Compile() {
       step.sig = t->FSig;
       step.imag = t->FIsImag;
     }
+    // A term makes at most one step of its own (inlined arguments add theirs, folds take steps away): once the
+    // steps of a long formula are many, room for one a term is taken at once instead of growing the block
+    // several times (each time a fresh block whose pages fault in).
+    if (steps_.size() == steps_.capacity() && steps_.size() >= 1024)
+      steps_.reserve(std::max(FTerms.size() + 1, 2 * steps_.size()));
     steps_.push_back(step);
   };
   auto stop = [&](Kind k) {
@@ -589,6 +629,23 @@ void TFormulaTerms::Compile() {
   auto apply = [&](const TFormulaTerm& t) {
     switch (t.FOpType) {
       case op_Subst: {
+        if (t.IsVariableGroup()) {
+          // What the argument formula of the one push of the variable would do: its steps taken into these ones
+          // where its value fits the stack, else a Subst step.
+          if (t.FConstTerm_Variable != nullptr && nv + 1 <= kMaxStack) {
+            depth = std::max(depth, nv + 1);
+            emit(Kind::Var, &t, 0, &t.FConstTerm_Variable->FValue);
+            // The argument's push carries no sign; the group's own sign is a Sign step on it.
+            steps_.back().sig = 1.0;
+            steps_.back().imag = false;
+            if (t.FSig != 1.0 || t.FIsImag) emit(Kind::Sign, &t);
+          } else {
+            emit(Kind::Subst, &t);
+          }
+          pushed(1);
+          pendingArgs = 1;
+          return;
+        }
         // Arguments that leave one value and fit the stack run as part of these steps: the value they leave is
         // where the group pushes it, and a sign before the group is a Sign step on it.
         bool inline_ = true;
@@ -724,7 +781,8 @@ void TFormulaTerms::Compile() {
   for (EvalStep& step : steps_) {
     if (step.kind == Kind::Number && step.value == nullptr) step.value = &consts_[static_cast<size_t>(step.args)];
   }
-  steps_.shrink_to_fit();
+  // Trimmed where the block holds more than an eighth unused (a copy of the steps).
+  if (steps_.capacity() - steps_.size() > steps_.size() / 8) steps_.shrink_to_fit();
   // As deep as the steps go, at most kMaxStack: a push beyond that raises the format error.
   values_.assign(static_cast<size_t>(std::min<int64_t>(depth, kMaxStack)), Complex{});
 }
@@ -752,6 +810,13 @@ void TFormulaTerms::Evaluate() {
         continue;
       case Kind::Subst: {
         const TFormulaTerm& t = *step.term;
+        if (t.IsVariableGroup()) {
+          // The argument formula's push of the variable (an unnamed formula), then the group's push of its value.
+          if (t.FConstTerm_Variable == nullptr) throw NumParserError("Reference not found (%s)", std::string());
+          const Complex& v = t.FConstTerm_Variable->FValue;
+          push(Complex{v.x * 1.0 + 0.0, v.y * 1.0 + 0.0}, t.FSig, t.FIsImag);
+          continue;
+        }
         for (const auto& arg : step.owner->ArgumentsOf(t)) {
           arg->Evaluate();
           push(arg->FValue, t.FSig, t.FIsImag);
@@ -825,6 +890,7 @@ bool TFormulaTerms::CanEvaluateBlock(const BlockInputs& aInputs, int64_t& aMaxDe
       const TFormulaTerms* ref = step.term->FFormulaTerms_Ref;
       if (std::find(aInputs.done.begin(), aInputs.done.end(), ref) == aInputs.done.end()) return false;
     } else if (step.kind == Kind::Subst) {
+      // A variable group reads its variable as a Var step does.
       for (const auto& arg : step.owner->ArgumentsOf(*step.term)) {
         if (!arg->CanEvaluateBlock(aInputs, aMaxDepth)) return false;
       }
@@ -833,7 +899,7 @@ bool TFormulaTerms::CanEvaluateBlock(const BlockInputs& aInputs, int64_t& aMaxDe
   return true;
 }
 
-void TFormulaTerms::EvaluateBlock(int32_t aCount, const BlockInputs& aInputs) {
+void TFormulaTerms::EvaluateBlock(int32_t aCount, const BlockInputs& aInputs, Complex* aOut) {
   using Kind = EvalStep::Kind;
   if (steps_.empty()) Compile();
   const int32_t n = std::clamp(aCount, 1, kMaxBlock);
@@ -850,24 +916,46 @@ void TFormulaTerms::EvaluateBlock(int32_t aCount, const BlockInputs& aInputs) {
     if (nv >= capacity) throw NumParserError("Format error (%s)", FNameStr);
     return level(nv++);
   };
-  // One pass per push: the sign factor and the turn by j of each value in the order Evaluate applies them.
-  const auto signedLanes = [](Complex* d, const Complex* src, int32_t count, double sig, bool imag) {
+  // One pass per push: the sign factor and the turn by j of each value (get(i), the value at point i) in the order
+  // Evaluate applies them.
+  const auto signedLanes = [](Complex* d, int32_t count, double sig, bool imag, const auto& get) {
     if (imag) {
       for (int32_t i = 0; i < count; ++i) {
-        const Complex v = src[i];
+        const Complex v = get(i);
         d[i] = Complex{0.0 - (v.y * sig + 0.0), v.x * sig + 0.0};
       }
     } else {
       for (int32_t i = 0; i < count; ++i) {
-        const Complex v = src[i];
+        const Complex v = get(i);
         d[i] = Complex{v.x * sig + 0.0, v.y * sig + 0.0};
       }
     }
   };
-  const auto signed_ = [&](Complex* d, int32_t count, double sig, bool imag) { signedLanes(d, d, count, sig, imag); };
+  const auto signed_ = [&](Complex* d, int32_t count, double sig, bool imag) {
+    signedLanes(d, count, sig, imag, [d](int32_t i) { return d[i]; });
+  };
   const auto pushLanes = [&](const Complex* src, double sig, bool imag) {
     Complex* d = pushLevel();
-    signedLanes(d, src, n, sig, imag);
+    signedLanes(d, n, sig, imag, [src](int32_t i) { return src[i]; });
+  };
+  // The column of a variable step's variable (or a variable group's), or nullptr where the variable keeps its
+  // value.
+  const auto columnOf = [&aInputs](const EvalStep& step) {
+    const VariableColumn* column = nullptr;
+    for (const VariableColumn& c : aInputs.variables) {
+      if (c.variable == step.term->FConstTerm_Variable) column = &c;
+    }
+    return column;
+  };
+  // Calls f with the getter of a column's value at point i: a real column's values have the imaginary part 0.
+  const auto withLanes = [](const VariableColumn& c, const auto& f) {
+    if (c.reals != nullptr) {
+      const double* re = c.reals;
+      f([re](int32_t i) { return Complex{re[i], 0.0}; });
+    } else {
+      const Complex* v = c.values;
+      f([v](int32_t i) { return v[i]; });
+    }
   };
   const auto pushConstant = [&](const Complex& v, double sig, bool imag) {
     Complex* d = pushLevel();
@@ -875,18 +963,21 @@ void TFormulaTerms::EvaluateBlock(int32_t aCount, const BlockInputs& aInputs) {
     if (imag) r = Complex{0.0 - r.y, r.x};
     std::fill(d, d + n, r);
   };
-  // The result of an arithmetic step at every point: checked for a value that is not finite (the lanes are
-  // counted without a branch, so that the loop runs in vector registers), then without negative zeros.
+  // The result of an arithmetic step at every point: checked for a value that is not finite, then without
+  // negative zeros.  A double is not finite (infinite or NaN) when all its exponent bits are set; one added to the
+  // exponent field then carries into the sign bit.  The lanes are merged by integer operations without a branch, so
+  // that the loop runs in vector registers.
   const auto finish = [n](Complex* a, const auto& op) {
-    constexpr double kMax = std::numeric_limits<double>::max();
-    bool finite = true;
+    constexpr uint64_t kExponent = 0x7FF0000000000000;
+    constexpr uint64_t kExponentOne = 0x0010000000000000;
+    uint64_t bad = 0;
     for (int32_t i = 0; i < n; ++i) {
       const Complex r = op(i);
-      // Not finite: infinite or NaN (a NaN fails every comparison).
-      finite &= (std::fabs(r.x) <= kMax) & (std::fabs(r.y) <= kMax);
+      bad |= ((std::bit_cast<uint64_t>(r.x) & kExponent) + kExponentOne) |
+             ((std::bit_cast<uint64_t>(r.y) & kExponent) + kExponentOne);
       a[i] = Complex{r.x + 0.0, r.y + 0.0};
     }
-    if (!finite) throw EMathError::Invalid();
+    if ((bad >> 63) != 0) throw EMathError::Invalid();
   };
   // A push followed by an addition, subtraction or multiplication runs as one pass: the pushed value of each
   // point is made as the push makes it and goes straight into the operation, instead of through a level of the
@@ -915,26 +1006,48 @@ void TFormulaTerms::EvaluateBlock(int32_t aCount, const BlockInputs& aInputs) {
         break;
     }
   };
+  // The fused push of the lanes get(i), with the push's sign factor and turn by j.
+  const auto fusedLanes = [&](Kind op, double sig, bool imag, const auto& get) {
+    if (imag) {
+      fusedOp(op, [&get, sig](int32_t i) {
+        const Complex v = get(i);
+        return Complex{0.0 - (v.y * sig + 0.0), v.x * sig + 0.0};
+      });
+    } else {
+      fusedOp(op, [&get, sig](int32_t i) {
+        const Complex v = get(i);
+        return Complex{v.x * sig + 0.0, v.y * sig + 0.0};
+      });
+    }
+  };
   const auto fusedPush = [&](const EvalStep& step, Kind op) {
     // The lanes of a reference or a variable column, else the one value of the push.
     const Complex* src = nullptr;
+    const VariableColumn* column = nullptr;
     if (step.kind == Kind::Const && step.term->FTermType == ter_Const) {
       src = step.term->FFormulaTerms_Ref->BlockValues();
     } else if (step.kind == Kind::Var) {
-      for (const auto& [variable, values] : aInputs.variables) {
-        if (variable == step.term->FConstTerm_Variable) src = values;
-      }
+      column = columnOf(step);
     }
     if (nv >= capacity) throw NumParserError("Format error (%s)", FNameStr);
     const double sig = step.sig;
-    if (src == nullptr) {
+    if (column != nullptr) {
+      withLanes(*column, [&](const auto& get) { fusedLanes(op, sig, step.imag, get); });
+    } else if (src != nullptr) {
+      fusedLanes(op, sig, step.imag, [src](int32_t i) { return src[i]; });
+    } else {
       Complex r{step.value->x * sig + 0.0, step.value->y * sig + 0.0};
       if (step.imag) r = Complex{0.0 - r.y, r.x};
-      fusedOp(op, [r](int32_t) { return r; });
-    } else if (step.imag) {
-      fusedOp(op, [src, sig](int32_t i) { return Complex{0.0 - (src[i].y * sig + 0.0), src[i].x * sig + 0.0}; });
-    } else {
-      fusedOp(op, [src, sig](int32_t i) { return Complex{src[i].x * sig + 0.0, src[i].y * sig + 0.0}; });
+      if (op == Kind::Mul && r.y == 0.0 && std::isfinite(r.x)) {
+        // A real factor c: where a is finite, a.x * c - a.y * 0 and a.x * 0 + a.y * c differ from a.x * c and
+        // a.y * c at most in the sign of a zero, which the result's + 0.0 clears; where a is not finite both
+        // forms give a value that is not finite and raise.  So the two products are the whole multiplication.
+        const double c = r.x;
+        Complex* a = level(nv - 1);
+        finish(a, [a, c](int32_t i) { return Complex{a[i].x * c, a[i].y * c}; });
+      } else {
+        fusedOp(op, [r](int32_t) { return r; });
+      }
     }
   };
   const auto isPush = [](Kind k) { return k == Kind::Number || k == Kind::Const || k == Kind::Var; };
@@ -958,12 +1071,9 @@ void TFormulaTerms::EvaluateBlock(int32_t aCount, const BlockInputs& aInputs) {
         }
         continue;
       case Kind::Var: {
-        const Complex* column = nullptr;
-        for (const auto& [variable, values] : aInputs.variables) {
-          if (variable == step.term->FConstTerm_Variable) column = values;
-        }
-        if (column != nullptr) {
-          pushLanes(column, step.sig, step.imag);
+        if (const VariableColumn* column = columnOf(step)) {
+          Complex* d = pushLevel();
+          withLanes(*column, [&](const auto& get) { signedLanes(d, n, step.sig, step.imag, get); });
         } else {
           pushConstant(*step.value, step.sig, step.imag);
         }
@@ -971,6 +1081,20 @@ void TFormulaTerms::EvaluateBlock(int32_t aCount, const BlockInputs& aInputs) {
       }
       case Kind::Subst: {
         const TFormulaTerm& t = *step.term;
+        if (t.IsVariableGroup()) {
+          // As Evaluate: the argument's push of the variable, then the group's push of that value.
+          if (t.FConstTerm_Variable == nullptr) throw NumParserError("Reference not found (%s)", std::string());
+          const auto argumentPush = [](const Complex& v) { return Complex{v.x * 1.0 + 0.0, v.y * 1.0 + 0.0}; };
+          if (const VariableColumn* column = columnOf(step)) {
+            Complex* d = pushLevel();
+            withLanes(*column, [&](const auto& get) {
+              signedLanes(d, n, t.FSig, t.FIsImag, [&get, &argumentPush](int32_t i) { return argumentPush(get(i)); });
+            });
+          } else {
+            pushConstant(argumentPush(t.FConstTerm_Variable->FValue), t.FSig, t.FIsImag);
+          }
+          continue;
+        }
         for (const auto& arg : step.owner->ArgumentsOf(t)) {
           arg->EvaluateBlock(n, aInputs);
           pushLanes(arg->BlockValues(), t.FSig, t.FIsImag);
@@ -1042,8 +1166,12 @@ void TFormulaTerms::EvaluateBlock(int32_t aCount, const BlockInputs& aInputs) {
         break;
     }
   }
-  block_->values.assign(level(0), level(0) + n);
-  FValue = block_->values[static_cast<size_t>(n - 1)];
+  if (aOut != nullptr) {
+    std::copy(level(0), level(0) + n, aOut);
+  } else {
+    block_->values.assign(level(0), level(0) + n);
+  }
+  FValue = level(0)[n - 1];
 }
 
 std::unique_ptr<TFormulaTerms> TFormulaTerms::Clone(TNumParserBase* aParser) const {
@@ -1064,7 +1192,7 @@ void TFormulaTerms::ResolveLinks(TNumParserBase& aParser) {
   for (TFormulaTerm& t : FTerms) {
     if (t.IsReference() && t.FFormulaTerms_Ref != nullptr)
       t.FFormulaTerms_Ref = aParser.GetFormulaByIndex(t.FFormulaTerms_Ref->FIndex);
-    if (t.FOpType == op_Var && t.FConstTerm_Variable != nullptr)
+    if ((t.FOpType == op_Var || t.IsVariableGroup()) && t.FConstTerm_Variable != nullptr)
       t.FConstTerm_Variable = aParser.GetVariableByIndex(t.FConstTerm_Variable->FIndex);
   }
   for (auto& a : FArguments) a->ResolveLinks(aParser);

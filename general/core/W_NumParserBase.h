@@ -63,6 +63,9 @@ class TFormulaTerm {
   static TFormulaTerm Create_Var(int32_t aIndex, TConstTerm* aVariable, TSignumTypes aSignum);
 
   bool IsReference() const { return FOpType == op_Const && FTermType == ter_Const; }
+  // A bracket group of one variable, such as (x) in abs(x): it holds the variable (FConstTerm_Variable) instead
+  // of an argument formula that would be the one push of it.
+  bool IsVariableGroup() const { return FOpType == op_Subst && FFolded; }
   bool GetConstant(Complex& aValue) const;
   bool GetVariable(Complex& aValue) const;
 
@@ -76,8 +79,8 @@ class TFormulaTerm {
   double FSig = 1.0;
   union {
     TFormulaTerms* FFormulaTerms_Ref = nullptr;  // a reference (IsReference), not owned
-    TConstTerm* FConstTerm_Variable;             // op_Var, not owned
-    ArgRange FArgs;                              // op_Subst
+    TConstTerm* FConstTerm_Variable;             // op_Var and a variable group (IsVariableGroup), not owned
+    ArgRange FArgs;                              // every other op_Subst
   };
   int32_t FIndex = 0;
   TTermTypes FTermType = ter_nix;
@@ -85,7 +88,7 @@ class TFormulaTerm {
   bool FIsImag = false;
   // A group of a function of one number, such as abs(1), whose value was taken when it was parsed: a number that
   // stands on the operator stack for the function and its group, so that the evaluation steps and their errors
-  // are the ones of the group.
+  // are the ones of the group.  On a bracket group: the group is one variable (IsVariableGroup).
   bool FFolded = false;
 };
 
@@ -96,6 +99,7 @@ class TFormulaTerm {
 // before its parent's first evaluation.  Constant parts are taken once where that changes no value and no error
 // (TNumParserBase::FFoldConstants): a function of a number in brackets when the formula is parsed (abs(1) is one
 // term, with no argument formula), a function, a sign, + or - applied to pushed numbers when the steps are made.
+// A bracket group of one variable holds the variable instead of an argument formula (the same flag).
 // AddOp, AddItem and ResolveLinks drop the steps.
 class TFormulaTerms {
  public:
@@ -121,17 +125,24 @@ class TFormulaTerms {
   static constexpr int32_t kMaxBlock = 256;
   // What a block evaluation takes from its caller: the variables that change from point to point, each with its
   // values, and the formulas already evaluated over the same points, whose values per point references read.
+  // A variable's values are complex, or real (reals: the value at point i is Complex{reals[i], 0.0}).
+  struct VariableColumn {
+    TConstTerm* variable = nullptr;
+    const Complex* values = nullptr;
+    const double* reals = nullptr;
+  };
   struct BlockInputs {
-    std::vector<std::pair<const TConstTerm*, const Complex*>> variables;
+    std::vector<VariableColumn> variables;
     std::vector<const TFormulaTerms*> done;
   };
   // True when every reference of the steps (arguments included) names a formula of aInputs.done, so that a block
   // evaluation reads per point what Evaluate would read; aMaxDepth grows to the deepest value stack met.
   bool CanEvaluateBlock(const BlockInputs& aInputs, int64_t& aMaxDepth);
-  // The steps at aCount points (1 .. kMaxBlock); BlockValues()[i] is the value at point i and FValue that of the
-  // last point.  Raises an error when any point fails, without saying which: the caller evaluates the points one
-  // by one to find it.
-  void EvaluateBlock(int32_t aCount, const BlockInputs& aInputs);
+  // The steps at aCount points (1 .. kMaxBlock); BlockValues()[i] is the value at point i (aOut[i] instead when
+  // aOut is given; BlockValues() then keeps what it held) and FValue that of the last point.  Raises an error when
+  // any point fails, without saying which and with aOut untouched: the caller evaluates the points one by one to
+  // find it.
+  void EvaluateBlock(int32_t aCount, const BlockInputs& aInputs, Complex* aOut = nullptr);
   const Complex* BlockValues() const { return block_->values.data(); }
 
   // A deep copy for aParser; references are re-linked by ResolveLinks.
@@ -147,7 +158,9 @@ class TFormulaTerms {
   // The argument formulas of all bracket groups of the terms, group by group (TFormulaTerm::FArgs).
   std::vector<std::unique_ptr<TFormulaTerms>> FArguments;
 
+  // The argument formulas of a bracket group (none for a variable group).
   std::span<const std::unique_ptr<TFormulaTerms>> ArgumentsOf(const TFormulaTerm& aTerm) const {
+    if (aTerm.IsVariableGroup()) return {};
     return {FArguments.data() + aTerm.FArgs.first, static_cast<size_t>(aTerm.FArgs.count)};
   }
 
@@ -161,6 +174,9 @@ class TFormulaTerms {
   // Takes the group of aFStr[aBegin, aEnd) into the function term just appended, where the group is one number
   // and the function of it can be taken now without raising (FFolded); false leaves the terms as they were.
   bool FoldFunctionGroup(const std::string& aFStr, size_t aBegin, size_t aEnd);
+  // Appends the group of aFStr[aBegin, aEnd) as a variable group where its text is one name that its argument
+  // formula would resolve to a variable; false appends nothing.
+  bool AppendVariableGroup(const std::string& aFStr, size_t aBegin, size_t aEnd);
   // One step of the evaluation: push a value, apply an operator term, or raise a structural error.
   struct EvalStep {
     enum class Kind : uint8_t {
@@ -239,8 +255,9 @@ class TNumParserBase {
   std::vector<std::unique_ptr<TFormulaTerms>> FFormulaTermsList;
   TConstTermList FConstTermList_Variables;
   // Constant operations (a function of a number, a sign, + and - of numbers) are taken once when a formula is
-  // parsed and compiled, where that gives the values and errors of the evaluation bit for bit; off only for the
-  // tests that compare against the unfolded evaluation.
+  // parsed and compiled, where that gives the values and errors of the evaluation bit for bit, and a bracket
+  // group of one variable is no argument formula; off only for the tests that compare against the unfolded
+  // evaluation.
   bool FFoldConstants = true;
   TTransferFunExList FFilters;
 };

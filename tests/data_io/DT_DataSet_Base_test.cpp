@@ -223,6 +223,62 @@ TEST(DataSetBase, ScaledScalarRangeIsEachPoint) {
   }
 }
 
+// The scalar range with only the abscissa or only the values scaled (one variable read where it is stored, the
+// other computed) and stored values that are not finite: the same bits as Get_Value, and an error at the point
+// where Get_Value raises it, with the same text and the points before it written.
+TEST(DataSetBase, PartlyScaledRangeWithSpecialValuesIsEachPoint) {
+  constexpr int32_t kN = 9000;
+  constexpr int32_t kFirst = 100;
+  std::vector<double> x(kN);
+  Columns columns(1, std::vector<double>(kN));
+  for (int32_t i = 0; i < kN; ++i) {
+    x[i] = 0.37 * i - 5.0;
+    columns[0][i] = std::sin(0.01 * i) * 3.0;
+  }
+  columns[0][5000] = -0.0;
+  columns[0][6000] = std::numeric_limits<double>::quiet_NaN();
+  columns[0][7000] = std::numeric_limits<double>::infinity();
+  for (const char* formula : {"z*2 + x", "x*0.5 - z*z", "z", "-z*-3"}) {
+    for (const bool scaleX : {false, true}) {
+      for (const bool scaleValues : {false, true}) {
+        SCOPED_TRACE(std::string(formula) + (scaleX ? ", x scaled" : "") + (scaleValues ? ", values scaled" : ""));
+        auto one = MakeSet(x, columns);
+        auto range = MakeSet(x, columns);
+        for (auto* set : {one.get(), range.get()}) {
+          set->Ctrl().Scaling_Pre.Formula = formula;
+          set->Ctrl().Scaling_Pre.XAxis = {scaleX, -1.25, 1.5};
+          set->Ctrl().Scaling_Pre.Values.HasScale = scaleValues;
+          set->Ctrl().Scaling_Pre.Values.Ampl = 0.7;
+          set->Ctrl().Scaling_Pre.Values.DCOffset = 0.1;
+        }
+        std::vector<Complex> want(kN - kFirst);
+        int32_t failedAt = kN - kFirst;
+        std::string error;
+        for (int32_t i = 0; i < kN - kFirst && failedAt == kN - kFirst; ++i) {
+          try {
+            want[i] = one->Get_Value(kFirst + i, 0);
+          } catch (const Exception& e) {
+            failedAt = i;
+            error = e.what();
+          }
+        }
+        std::vector<Complex> got(kN - kFirst);
+        std::string gotError;
+        try {
+          range->Get_Values(0, kFirst, kN - kFirst, got.data());
+        } catch (const Exception& e) {
+          gotError = e.what();
+        }
+        EXPECT_EQ(gotError, error);
+        for (int32_t i = 0; i < failedAt; ++i) {
+          ASSERT_EQ(std::bit_cast<uint64_t>(got[i].x), std::bit_cast<uint64_t>(want[i].x)) << i;
+          ASSERT_EQ(std::bit_cast<uint64_t>(got[i].y), std::bit_cast<uint64_t>(want[i].y)) << i;
+        }
+      }
+    }
+  }
+}
+
 TEST(DataSetBase, StoresRefuseIndicesOutsideTheAllocation) {
   auto set = MakeSet({1.0, 2.0}, {{1.0, 2.0}});
   EXPECT_THROW(set->Set_Value(0, 2, 1.0), EMTSystem);

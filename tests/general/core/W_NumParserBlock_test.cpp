@@ -7,11 +7,14 @@
 
 #include <bit>
 #include <cstdint>
+#include <iterator>
+#include <limits>
 #include <random>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "PlatformHooks.h"
 #include "ReferenceTable.h"
 #include "W_NumParser.h"
 
@@ -311,6 +314,158 @@ TEST(W_NumParserBlock, ReferencesEmptyInputAndColumnsLeftOut) {
   p.Eval_ComplexBlock(columns, 1, 3, values.data());
   EXPECT_EQ(values[1], (Complex{4, 0}));
   EXPECT_EQ(p.Eval_Complex(), (Complex{6, 0}));
+}
+
+// Bracket groups of one variable (no argument formula) against their argument formulas (unfolded): with and
+// without a function, signs, j, lists, a formula or an external constant of the same kind of name, and on both
+// sides of the bounds of the value and operator stacks; by points and by blocks.
+TEST(W_NumParserBlock, VariableGroupsSameAsArgumentFormulas) {
+  std::vector<std::string> formulas = {
+      "abs(x)+abs(z)", "(x)*2 - (z)", "-(x) + j(z) - -(z)^2", "Sqr(x)^(z)", "Min((x), (z), 3) + Max( x , (z))",
+      "abs(x),(z)", "(x),abs(z)", "abs(x)(z)", "(x)", "abs( z )*Ln(x)", "y = z*2; abs(y) + (y) - (x)",
+      "1/(x) + Sqrt(z)", "Filter(x, 4, 1, 1)*(z)", "(jx) + (xz)", "abs(x", "abs(x)+", "(x)^(z)^(x)"};
+  for (int n = 996; n <= 1001; ++n) {
+    std::string list;
+    for (int i = 0; i < n; ++i) list += "x,";
+    formulas.push_back(list + "(x)+1");
+    formulas.push_back(list + "abs(z)+(x)");
+    formulas.push_back(std::string(static_cast<size_t>(2 * n), 'j') + "abs(x)+z");
+    formulas.push_back(std::string(static_cast<size_t>(2 * n), 'j') + "-(z)");
+  }
+  uint32_t seed = 1300;
+  for (const std::string& f : formulas) ExpectSameFolded(f, f.size() < 100 ? 300 : 3, seed++);
+  // The groups hold their variable; an external constant or a formula of the name is no variable group.
+  TNumParser p;
+  ASSERT_TRUE(Parsed(p, "abs(x)+abs(z)*(x)"));
+  EXPECT_TRUE(p.FFormulaTermsList[0]->FArguments.empty());
+  TNumParser global;
+  global.Interpret("x = 5", 1);
+  global.Eval_Complex();
+  TNumParser q;
+  q.AssignGlobalNumParser(global);
+  ASSERT_TRUE(Parsed(q, "abs(x)+(z)"));
+  EXPECT_EQ(q.FFormulaTermsList[0]->FArguments.size(), 1u);
+  q.SetVariable("z", 2.0);
+  EXPECT_EQ(q.Eval_Complex(), (Complex{7, 0}));
+}
+
+// The columns of special values: infinities, NaN, negative zeros, subnormal and huge numbers among ordinary ones,
+// real (imaginary part 0) or complex.
+std::vector<Complex> SpecialPoints(size_t n, uint32_t seed, bool real) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double special[] = {inf, -inf, nan, -0.0, 0.0, 5e-324, -2e-310, 1e308, -1e308, 1e-300, 3.0, -0.5};
+  std::mt19937_64 rng(seed);
+  std::uniform_real_distribution<double> u(-10.0, 10.0);
+  std::uniform_int_distribution<int> rare(0, 99);
+  std::uniform_int_distribution<size_t> pick(0, std::size(special) - 1);
+  std::vector<Complex> out;
+  for (size_t i = 0; i < n; ++i) {
+    const double re = rare(rng) < 8 ? special[pick(rng)] : u(rng);
+    const double im = real ? 0.0 : rare(rng) < 8 ? special[pick(rng)] : rare(rng) < 50 ? u(rng) : 0.0;
+    out.push_back(Complex{re, im});
+  }
+  return out;
+}
+
+// Through Eval_ComplexBlock of real columns (the real parts of x and z), as ByBlock goes.
+std::vector<Outcome> ByRealBlock(const std::string& text,
+                                 const std::vector<Complex>& x,
+                                 const std::vector<Complex>& z,
+                                 const std::vector<Outcome>& reference) {
+  TNumParser p;
+  if (!Parsed(p, text)) return {};
+  const auto n = static_cast<int32_t>(x.size());
+  std::vector<double> xr, zr;
+  for (size_t i = 0; i < x.size(); ++i) {
+    xr.push_back(x[i].x);
+    zr.push_back(z[i].x);
+  }
+  std::vector<Complex> values(x.size());
+  std::vector<Outcome> out;
+  int32_t start = 0;
+  while (start < n) {
+    const double* columns[2] = {xr.data() + start, zr.data() + start};
+    int32_t end = start;
+    while (end < n && reference[static_cast<size_t>(end)].error.empty()) ++end;
+    try {
+      p.Eval_ComplexBlock(columns, 2, n - start, values.data() + start);
+      for (int32_t i = start; i < n; ++i) out.push_back(Of(values[static_cast<size_t>(i)]));
+      break;
+    } catch (const std::exception& e) {
+      for (int32_t i = start; i < end; ++i) out.push_back(Of(values[static_cast<size_t>(i)]));
+      out.push_back({0, 0, e.what()});
+      start = end + 1;
+    }
+  }
+  return out;
+}
+
+void ExpectSameOutcomes(const std::string& text, const char* how, const std::vector<Outcome>& got,
+                        const std::vector<Outcome>& want) {
+  EXPECT_EQ(got.size(), want.size()) << text << " " << how;
+  for (size_t i = 0; i < got.size() && i < want.size(); ++i) {
+    if (!(got[i] == want[i])) {
+      ADD_FAILURE() << text << " " << how << " at point " << i << ": block " << got[i] << ", by point " << want[i];
+      break;
+    }
+  }
+}
+
+// Products with a real factor (a number or a folded constant; a formula named in another is a column), sums and
+// the formulas of every kind of step over columns with special values: by blocks of complex columns and of real
+// columns the same bits or the same error at the same point as point by point.
+TEST(W_NumParserBlock, RealFactorsAndRealColumnsSameAsPointByPoint) {
+  const char* formulas[] = {
+      "x*2",
+      "x*-2 + z*0.5",
+      "z*0 - x*1e-300",
+      "x*1e308*z",
+      "2*x*3*z - x*-0",
+      "x*(2) + z*Sqr(3) - x*1e-320",
+      "x*j + j2*z - z*(1+0*j)",
+      "k = 4; x*k + z*0.25",
+      "20*Log(Abs(z))+x*0.5",
+      "x/z - z*x",
+      "z^x",
+      "Sqrt(z) + Ln(z) - Exp(x/10)",
+      "a = x*2; b = a + z; a*b - Sqr(b)",
+      "Min(x, z, 3) + Max(-x, 2) + if(x, 1, z)",
+      "Abs(Filter(x, 4, 1, 1))*3",
+      "x, z*2",
+      "-x*-1 + j*z*1",
+  };
+  uint32_t seed = 900;
+  for (const char* f : formulas) {
+    for (const bool real : {true, false}) {
+      const std::vector<Complex> x = SpecialPoints(3000, seed++, real);
+      const std::vector<Complex> z = SpecialPoints(3000, seed++, real);
+      const std::vector<Outcome> want = ByPoint(f, x, z);
+      ASSERT_EQ(want.size(), x.size()) << f << " did not parse";
+      ExpectSameOutcomes(f, "complex columns", ByBlock(f, x, z, want), want);
+      if (real) ExpectSameOutcomes(f, "real columns", ByRealBlock(f, x, z, want), want);
+    }
+  }
+}
+
+// A real column that is nullptr keeps the variable's value, and afterwards the variables hold the last point's;
+// the block waits until Escape is up before it evaluates.
+int gEscapeWaits = 0;
+void CountEscapeWait() { ++gEscapeWaits; }
+
+TEST(W_NumParserBlock, RealColumnsLeftOutAndEscapeWait) {
+  TNumParser p;
+  ASSERT_TRUE(Parsed(p, "x*2 + z"));
+  p.SetVariable("z", Complex{0.5, 1.0});
+  const std::vector<double> xs = {1.0, 2.0, 3.0};
+  const double* columns[2] = {xs.data(), nullptr};
+  std::vector<Complex> values(3);
+  platform::Install_EscapeHooks(nullptr, &CountEscapeWait);
+  p.Eval_ComplexBlock(columns, 2, 3, values.data());
+  platform::Install_EscapeHooks(nullptr, nullptr);
+  EXPECT_GE(gEscapeWaits, 1);
+  EXPECT_EQ(values[1], (Complex{4.5, 1.0}));
+  EXPECT_EQ(p.Eval_Complex(), (Complex{6.5, 1.0}));
 }
 
 }  // namespace w_numparser_block_test
