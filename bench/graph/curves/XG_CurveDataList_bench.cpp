@@ -6,6 +6,8 @@
 //   StreamWrite, StreamRead  a shared list of 2664 curves x 241 complex points into and out of a memory stream
 //   FileWrite, FileRead    fwrite / fread of the same number of bytes through a temporary file (page cache);
 //                          FileRead/1 reads into a buffer allocated per read, as a loader does
+//   StreamWriteWarm, StreamReadWarm  the same with 64 curves, whose list and stream stay in the cache: the work per
+//                          curve without the waits for memory
 //   ConvertToContPhase     Convert_ToContPhase of that list (smoothing and unwrapping of every curve)
 
 #include <benchmark/benchmark.h>
@@ -120,6 +122,7 @@ BENCHMARK(BilinearReference)->Unit(benchmark::kMillisecond);
 
 constexpr int32_t kBalloonCurves = 2664;
 constexpr int32_t kBalloonPoints = 241;
+constexpr int32_t kWarmCurves = 64;
 
 TCurveDataListBallon& Balloon() {
   static TCurveDataListBallon list;
@@ -164,6 +167,43 @@ void StreamRead(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
 }
 BENCHMARK(StreamRead)->Unit(benchmark::kMillisecond);
+
+// A list of 64 curves and its stream, small enough to stay in the cache between iterations.
+TCurveDataListBallon& WarmList() {
+  static TCurveDataListBallon list;
+  static bool filled = false;
+  if (!filled) {
+    FillShared(list, kBalloonPoints, kWarmCurves, 1.0, true);
+    filled = true;
+  }
+  return list;
+}
+
+void StreamWriteWarm(benchmark::State& state) {
+  TCurveDataListBallon& list = WarmList();
+  for (auto _ : state) {
+    auto s = TWStreamer::Create_Memory();
+    list.StreamWriter(*s);
+    benchmark::DoNotOptimize(s->Size());
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kWarmCurves);
+}
+BENCHMARK(StreamWriteWarm)->Unit(benchmark::kMicrosecond);
+
+void StreamReadWarm(benchmark::State& state) {
+  auto written = TWStreamer::Create_Memory();
+  WarmList().StreamWriter(*written);
+  const std::vector<uint8_t> bytes(written->Memory(), written->Memory() + written->Size());
+  for (auto _ : state) {
+    auto s = TWStreamer::Create_OnStream(std::make_unique<TWMemoryReadOnlyStream>(bytes.data(), bytes.size()));
+    TCurveDataListBallon list;
+    list.StreamReader(*s, true);
+    list.AfterLoad();
+    benchmark::DoNotOptimize(list.Get_NumCurves());
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kWarmCurves);
+}
+BENCHMARK(StreamReadWarm)->Unit(benchmark::kMicrosecond);
 
 void FileWrite(benchmark::State& state) {
   const std::vector<uint8_t>& bytes = BalloonBytes();

@@ -837,6 +837,18 @@ void StreamWriter_CurvePointsRec(const TCurvePointsRec& aRec, TWStreamer& aStrea
 
 namespace xg_filer {
 
+// A value block copied out of the run in pieces of 1 KB, the odd piece first, so that every piece fetches the bytes
+// after it ahead (the last one the fields that follow the block).  One copy of a whole block of a few KB is done by
+// the library's string-move instruction, which on a block just read from memory waits for every line in turn;
+// copies of 1 KB run as vector loads and stores that the fetched-ahead lines keep busy.  The bytes are the same.
+void ReadValuePieces(TWFieldReader& aRun, void* aValues, int64_t aBytes) {
+  constexpr int64_t kPiece = 1024;
+  auto* to = static_cast<uint8_t*>(aValues);
+  int64_t piece = aBytes % kPiece;
+  if (piece == 0) piece = kPiece;
+  for (int64_t done = 0; done < aBytes; done += piece, piece = kPiece) aRun.Bytes(to + done, piece);
+}
+
 // The content of the points block (version 2).
 void ReadCurvePoints(TCurvePointsRec& aRec, TWFieldReader& aRun) {
   int32_t n = 0;
@@ -853,7 +865,7 @@ void ReadCurvePoints(TCurvePointsRec& aRec, TWFieldReader& aRun) {
     Alloc_CurvePointsRecForOverwrite(aRec, n);
     void* values = aRec.IsVector ? static_cast<void*>(aRec.C()) : static_cast<void*>(aRec.R());
     try {
-      aRun.Bytes(values, bytes);
+      ReadValuePieces(aRun, values, bytes);
     } catch (...) {
       Clear_CurvePointsRec(aRec);
       throw;
