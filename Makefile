@@ -36,7 +36,7 @@ configure-test: setup
 
 check: configure-test
 	cmake --build $(TEST_BUILD) -j $(JOBS)
-	cd $(TEST_BUILD) && xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j $(JOBS)
+	cd $(TEST_BUILD) && $(CURDIR)/scripts/with_xserver.sh ctest --output-on-failure -j $(JOBS)
 
 check-tsan: setup
 	cmake -S . -B $(TSAN_BUILD) $(TSAN_CONFIG)

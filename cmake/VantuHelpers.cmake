@@ -84,8 +84,8 @@ endfunction()
 
 # vantu_test(NAME <target> DIRS <test folder>... LINKS <lib>... [GUI] [DISPLAY] [XVFB] [SHARDS <n>] [TSAN])
 #   One GoogleTest program per source folder, made of every *_test.cpp in the folders.  GUI tests run on the
-#   offscreen platform; DISPLAY tests need an X server and are run through xvfb-run by the test command; XVFB
-#   tests start an X server of their own through xvfb-run (for tests that type into windows).
+#   offscreen platform; DISPLAY tests need an X server and are run on one by the test command; XVFB tests start
+#   an X server of their own through scripts/with_xserver.sh (for tests that type into windows).
 #   SHARDS splits a long-running program into n ctest entries (GoogleTest's own sharding), so that ctest can run
 #   them side by side; every test of the program must then be independent of the others.
 #   TSAN marks a program that starts threads: in the ThreadSanitizer build (VANTU_TSAN, build/tsan of `make
@@ -142,10 +142,9 @@ function(vantu_test)
     endforeach()
   elseif(T_XVFB)
     # An X server of its own: keyboard focus and windows are not shared with the other display tests.
-    add_test(NAME ${T_NAME} COMMAND xvfb-run -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:${T_NAME}> --gtest_brief=1)
-    # Run alone: it drives the program by keys and waits for its windows, which a machine loaded by the other
-    # tests delayed past the waits (a start without a window in 90 s, an Alt+F4 not done in 30 s).
-    set_tests_properties(${T_NAME} PROPERTIES ENVIRONMENT "${env}" RUN_SERIAL TRUE)
+    add_test(NAME ${T_NAME} COMMAND "${CMAKE_SOURCE_DIR}/scripts/with_xserver.sh" $<TARGET_FILE:${T_NAME}>
+                                    --gtest_brief=1)
+    set_tests_properties(${T_NAME} PROPERTIES ENVIRONMENT "${env}")
     list(APPEND tests ${T_NAME})
   else()
     add_test(NAME ${T_NAME} COMMAND ${T_NAME} --gtest_brief=1)

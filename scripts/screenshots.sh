@@ -28,6 +28,6 @@ for scale in 1 2; do
     VANTU_SCREENSHOT_DIR="$out" QT_SCALE_FACTOR=$scale QT_QPA_PLATFORM="offscreen:configfile=$screen" \
       "$program" --gtest_filter='ScreensTest.*' --gtest_brief=1 &&
     VANTU_SCREENSHOT_DIR="$out" QT_SCALE_FACTOR=$scale QT_QPA_PLATFORM=xcb \
-      xvfb-run -a -s "-screen 0 $((1280 * scale))x$((1024 * scale))x24" "$program" --gtest_filter='ScreensTest.StyleTestGraph' --gtest_brief=1)
+      "$top/scripts/with_xserver.sh" -s "-screen 0 $((1280 * scale))x$((1024 * scale))x24" "$program" --gtest_filter='ScreensTest.StyleTestGraph' --gtest_brief=1)
   echo "screenshots: $(ls "$out" | wc -l) pictures in $out"
 done

@@ -1,4 +1,4 @@
-// The designer as a user starts it: bin/Vantu itself on an X server of its own (the test runs under xvfb-run),
+// The designer as a user starts it: bin/Vantu itself on an X server of its own (scripts/with_xserver.sh),
 // driven through X11 with a synthetic keyboard (outside::kXdotool), its window photographed (outside::kImport).
 // A fresh HOME: the main window, then the default-units question, answered by keys; Alt+F4 ends the program with
 // exit status 0 and no sanitizer report.  The question shows at every start; the second start finds the
@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <cstdio>
 #include <string>
 
 #include "OutsidePrograms.h"
@@ -81,6 +82,9 @@ int ScreenshotColours(const QString& aWindow, const QString& aFile) {
 // What a failed wait saw: whether the program still runs, its standard error so far, the titles of the windows
 // on the display.
 std::string WhatWasThere(QProcess& aVantu) {
+  // Without an event loop QProcess learns of the program's end only in a wait; a program that has quit would
+  // otherwise read as running, its standard error unread.
+  aVantu.waitForFinished(200);
   std::string text = aVantu.state() == QProcess::NotRunning
                          ? "the program ended (exit code " + std::to_string(aVantu.exitCode()) + ")"
                          : std::string("the program still runs");
@@ -146,13 +150,33 @@ class VantuProcess : public ::testing::Test {
     ASSERT_TRUE(aVantu.waitForStarted(10000)) << "bin/Vantu did not start";
   }
 
-  // Alt+F4 to the main window; the program must end on its own with status 0 and no sanitizer report.
-  void CloseWithAltF4(QProcess& aVantu, const QString& aMain) {
-    SendKeys(aMain, QStringLiteral("alt+F4"));
-    const bool ended = aVantu.waitForFinished(kExitDeadlineMs);
+  // Alt+F4 to the main window; the program must end on its own with status 0 and no sanitizer report.  Without a
+  // window manager the focus that the test gives the main window just after a modal question closed can be lost
+  // to Qt, which then holds no window active and matches no shortcut (seen in a few of thirty runs on a loaded
+  // machine: the main window shown, focused and idle, the program still running 30 s and three plain presses later).
+  // So a second and third press first move the focus to the root window and back, which Qt sees, and the test
+  // records how many presses it took.
+  void CloseWithAltF4(QProcess& aVantu, const QString& aMain, int aLine = __builtin_LINE()) {
+    SCOPED_TRACE("closed from line " + std::to_string(aLine));
+    bool ended = false;
+    int presses = 0;
+    while (!ended && presses < 3) {
+      if (presses > 0) {
+        // Focus the root window and then the main window again, so that Qt sees the main window gain focus.
+        const QString root = RunOutside(outside::kXdotool, {QStringLiteral("search"), QStringLiteral("--maxdepth"),
+                                                            QStringLiteral("0"), QStringLiteral("--name"), QString()});
+        RunOutside(outside::kXdotool, {QStringLiteral("windowfocus"), QStringLiteral("--sync"), root});
+      }
+      SendKeys(aMain, QStringLiteral("alt+F4"));
+      ++presses;
+      ended = aVantu.waitForFinished(kExitDeadlineMs / 3);
+    }
+    RecordProperty("alt_f4_presses_line_" + std::to_string(aLine), presses);
+    if (presses > 1) std::fprintf(stderr, "Alt+F4 pressed %d times (line %d)\n", presses, aLine);
+    const std::string there = ended ? std::string() : WhatWasThere(aVantu);
     if (!ended) aVantu.kill(), aVantu.waitForFinished(5000);
     const QString err = QString::fromLocal8Bit(aVantu.readAllStandardError());
-    ASSERT_TRUE(ended) << "Alt+F4 did not end the program";
+    ASSERT_TRUE(ended) << "Alt+F4 did not end the program: " << there;
     EXPECT_EQ(aVantu.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(aVantu.exitCode(), 0) << err.toStdString();
     EXPECT_FALSE(HasSanitizerReport(err)) << err.toStdString();
