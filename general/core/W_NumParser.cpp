@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -51,17 +52,34 @@ Complex TNumParser::Eval_Complex() {
   return z;
 }
 
+namespace w_numparser {
+
+// The columns given for the first variables of aList (a null column leaves its variable as it is).
+template <class Value>
+std::vector<TFormulaTerms::VariableColumn> VariableColumns(const TConstTermList& aList,
+                                                           const Value* const* aVariables,
+                                                           int32_t aNumVariables) {
+  std::vector<TFormulaTerms::VariableColumn> columns;
+  const int32_t numColumns = std::min(aNumVariables, aList.Count());
+  for (int32_t k = 0; k < numColumns; ++k) {
+    if (aVariables[k] == nullptr) continue;
+    if constexpr (std::is_same_v<Value, double>) {
+      columns.push_back({aList.Items(k), nullptr, aVariables[k]});
+    } else {
+      columns.push_back({aList.Items(k), aVariables[k], nullptr});
+    }
+  }
+  return columns;
+}
+
+}  // namespace w_numparser
+
 void TNumParser::Eval_ComplexBlock(const Complex* const* aVariables,
                                    int32_t aNumVariables,
                                    int32_t aCount,
                                    Complex* aValues) {
   if (aCount <= 0) return;
-  std::vector<TFormulaTerms::VariableColumn> columns;
-  const int32_t numColumns = std::min(aNumVariables, FConstTermList_Variables.Count());
-  for (int32_t k = 0; k < numColumns; ++k) {
-    if (aVariables[k] != nullptr) columns.push_back({FConstTermList_Variables.Items(k), aVariables[k], nullptr});
-  }
-  EvalBlock(columns, aCount, aValues);
+  EvalBlock(w_numparser::VariableColumns(FConstTermList_Variables, aVariables, aNumVariables), aCount, aValues);
 }
 
 void TNumParser::Eval_ComplexBlock(const double* const* aVariables,
@@ -69,12 +87,7 @@ void TNumParser::Eval_ComplexBlock(const double* const* aVariables,
                                    int32_t aCount,
                                    Complex* aValues) {
   if (aCount <= 0) return;
-  std::vector<TFormulaTerms::VariableColumn> columns;
-  const int32_t numColumns = std::min(aNumVariables, FConstTermList_Variables.Count());
-  for (int32_t k = 0; k < numColumns; ++k) {
-    if (aVariables[k] != nullptr) columns.push_back({FConstTermList_Variables.Items(k), nullptr, aVariables[k]});
-  }
-  EvalBlock(columns, aCount, aValues);
+  EvalBlock(w_numparser::VariableColumns(FConstTermList_Variables, aVariables, aNumVariables), aCount, aValues);
 }
 
 void TNumParser::EvalBlock(const std::vector<TFormulaTerms::VariableColumn>& aColumns,

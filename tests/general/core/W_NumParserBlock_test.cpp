@@ -68,10 +68,11 @@ std::vector<Outcome> ByPoint(const std::string& text, const std::vector<Complex>
 
 // Through Eval_ComplexBlock: after an error the next call starts at the point behind the one the reference
 // raised at, so both go through the same points in the same order.
-std::vector<Outcome> ByBlock(const std::string& text,
-                             const std::vector<Complex>& x,
-                             const std::vector<Complex>& z,
-                             const std::vector<Outcome>& reference) {
+template <class Value>
+std::vector<Outcome> ByBlockOf(const std::string& text,
+                               const std::vector<Value>& x,
+                               const std::vector<Value>& z,
+                               const std::vector<Outcome>& reference) {
   TNumParser p;
   if (!Parsed(p, text)) return {};
   const auto n = static_cast<int32_t>(x.size());
@@ -79,7 +80,7 @@ std::vector<Outcome> ByBlock(const std::string& text,
   std::vector<Outcome> out;
   int32_t start = 0;
   while (start < n) {
-    const Complex* columns[2] = {x.data() + start, z.data() + start};
+    const Value* columns[2] = {x.data() + start, z.data() + start};
     int32_t end = start;
     while (end < n && reference[static_cast<size_t>(end)].error.empty()) ++end;
     try {
@@ -94,6 +95,13 @@ std::vector<Outcome> ByBlock(const std::string& text,
     }
   }
   return out;
+}
+
+std::vector<Outcome> ByBlock(const std::string& text,
+                             const std::vector<Complex>& x,
+                             const std::vector<Complex>& z,
+                             const std::vector<Outcome>& reference) {
+  return ByBlockOf(text, x, z, reference);
 }
 
 // Random points: mostly ordinary values, now and then one that makes some formulas fail (zero, a huge value, a
@@ -373,32 +381,12 @@ std::vector<Outcome> ByRealBlock(const std::string& text,
                                  const std::vector<Complex>& x,
                                  const std::vector<Complex>& z,
                                  const std::vector<Outcome>& reference) {
-  TNumParser p;
-  if (!Parsed(p, text)) return {};
-  const auto n = static_cast<int32_t>(x.size());
   std::vector<double> xr, zr;
   for (size_t i = 0; i < x.size(); ++i) {
     xr.push_back(x[i].x);
     zr.push_back(z[i].x);
   }
-  std::vector<Complex> values(x.size());
-  std::vector<Outcome> out;
-  int32_t start = 0;
-  while (start < n) {
-    const double* columns[2] = {xr.data() + start, zr.data() + start};
-    int32_t end = start;
-    while (end < n && reference[static_cast<size_t>(end)].error.empty()) ++end;
-    try {
-      p.Eval_ComplexBlock(columns, 2, n - start, values.data() + start);
-      for (int32_t i = start; i < n; ++i) out.push_back(Of(values[static_cast<size_t>(i)]));
-      break;
-    } catch (const std::exception& e) {
-      for (int32_t i = start; i < end; ++i) out.push_back(Of(values[static_cast<size_t>(i)]));
-      out.push_back({0, 0, e.what()});
-      start = end + 1;
-    }
-  }
-  return out;
+  return ByBlockOf(text, xr, zr, reference);
 }
 
 void ExpectSameOutcomes(const std::string& text, const char* how, const std::vector<Outcome>& got,
