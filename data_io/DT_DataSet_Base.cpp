@@ -26,13 +26,16 @@ constexpr int32_t kAbscissaDigits = 6;
 constexpr std::size_t kPointsPerThread = 65536;
 
 // A zero-filled block of n doubles; Exception "Out of memory" when it cannot be had, then the heap limit.  A large
-// block is advised onto large pages before it is zeroed (its first write), so that it faults in by few faults.
-std::unique_ptr<double[]> AllocZeroed(int32_t n) {
-  const auto count = static_cast<std::size_t>(n);
-  std::unique_ptr<double[]> block(new (std::nothrow) double[count]);
-  if (!block) throw Exception("Out of memory");
-  Advise_LargePages(block.get(), count * sizeof(double));
-  std::fill_n(block.get(), count, 0.0);
+// block is a mapping of its own on large pages, zero already: its pages fault in by few faults where they are first
+// written (the rows' copy on the threads), and it is not filled here.
+TDatColumn AllocZeroed(int32_t n) {
+  const std::size_t bytes = static_cast<std::size_t>(n) * sizeof(double);
+  TDatColumn block;
+  try {
+    block = TDatColumn(static_cast<double*>(Alloc_ZeroedLargePageBlock(bytes)), TDatColumnFree{bytes});
+  } catch (const std::bad_alloc&) {
+    throw Exception("Out of memory");
+  }
   Check_HeapLimit(0);
   return block;
 }

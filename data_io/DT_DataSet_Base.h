@@ -39,6 +39,14 @@ DataLinkIDRegistry* Get_DataLinkIDRegistry();
 inline constexpr int32_t kCheckDataSetAbscIndex = 4101;
 inline constexpr int32_t kCheckDataSetValueIndex = 4102;
 
+// A column of a data set: a block of Alloc_ZeroedLargePageBlock (from 4 MB on a mapping of its own on large pages,
+// so that a large import faults its columns in by a few faults whatever the heap held before), freed with its size.
+struct TDatColumnFree {
+  std::size_t Bytes = 0;
+  void operator()(double* Data) const noexcept { Free_LargePageBlock(Data, Bytes); }
+};
+using TDatColumn = std::unique_ptr<double[], TDatColumnFree>;
+
 // One data set.  It owns its columns, its control record (made by the subclass), its value-formula parser, its
 // link identifiers and its curve informations.  An identity type; one thread at a time.
 class TDatDataSetBase : public TObject {
@@ -48,7 +56,8 @@ class TDatDataSetBase : public TObject {
   TDatDataSetBase(const TDatDataSetBase&) = delete;
   TDatDataSetBase& operator=(const TDatDataSetBase&) = delete;
 
-  // ---- Storage.  Columns are raw arrays of doubles, each allocated once at its final size and zero-filled.
+  // ---- Storage.  Columns are raw arrays of doubles (TDatColumn), each allocated once at its final size and
+  // zero-filled.
   // Frees the abscissa and every column; afterwards nothing is allocated.
   virtual void FreeValues();
   // Clears the curve informations; with an abscissa allocated, aNumColumns zero-filled columns of its length.
@@ -143,8 +152,8 @@ class TDatDataSetBase : public TObject {
   std::unique_ptr<TNumParser> FProc_Formula_NumParser;  // created on first use
   std::vector<std::unique_ptr<TGraphLinkIDClass>> FLinkIDs;
   std::unique_ptr<TDatCtrlBase> FCtrl;              // created by the subclass
-  std::vector<std::unique_ptr<double[]>> FValuesT;  // column c, point i
-  std::unique_ptr<double[]> FXAxis;
+  std::vector<TDatColumn> FValuesT;  // column c, point i
+  TDatColumn FXAxis;
   int32_t FNx = 0;
   int32_t FNy = 0;
   int32_t FNxMem = 0;

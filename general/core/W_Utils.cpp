@@ -329,6 +329,16 @@ void* Alloc_LargePageBlock(std::size_t Bytes) {
   return ::operator new(Bytes);
 }
 
+void* Alloc_ZeroedLargePageBlock(std::size_t Bytes) {
+  using namespace w_utils_largepages;
+  void* block = Alloc_LargePageBlock(Bytes);
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+  if (Bytes >= kMappedFrom && Bytes <= SIZE_MAX / 2) return block;
+#endif
+  std::memset(block, 0, Bytes);
+  return block;
+}
+
 void Free_LargePageBlock(void* Data, std::size_t Bytes) noexcept {
   using namespace w_utils_largepages;
   if (Data == nullptr) return;

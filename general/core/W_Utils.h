@@ -919,6 +919,10 @@ void Advise_LargePages(void* Data, std::size_t Bytes);
 // cannot be had.  Free_LargePageBlock takes the same Bytes.
 void* Alloc_LargePageBlock(std::size_t Bytes);
 void Free_LargePageBlock(void* Data, std::size_t Bytes) noexcept;
+// A block as Alloc_LargePageBlock whose bytes are all zero.  A mapping of its own is zero already (its pages are
+// zeroed by the system where they are first touched, so a writer that touches them on several threads shares that
+// work out); only a block from operator new is filled.  Freed by Free_LargePageBlock with the same Bytes.
+void* Alloc_ZeroedLargePageBlock(std::size_t Bytes);
 // The allocator of containers that grow to many MB and are written once (Alloc_LargePageBlock).
 template <class T>
 struct TLargePageAllocator {

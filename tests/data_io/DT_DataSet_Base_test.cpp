@@ -515,4 +515,71 @@ TEST(DataSetBase, LargeColumnsAndValueBlocksKeepTheirContents) {
   EXPECT_LT(Get_HeapCommittedBytes() - before, int64_t{1} << 20);
 }
 
+// Columns of 4 MB and more are mappings of their own, zero without a fill: they start zeroed also where earlier
+// columns held values, keep their values through the checks that remove, sort and merge points in place, and
+// count in the committed heap the memory checks read until the abscissa is allocated again or the values are
+// freed.  An imported text of that size (rows copied on threads, short rows keeping their zeros) reads its values.
+TEST(DataSetBase, LargeColumnsKeepTheirValues) {
+  constexpr int32_t n = 600000;  // 4.8 MB a column
+  const int64_t before = Get_HeapCommittedBytes();
+  TDatDataSetText set(nullptr, 0);
+  set.Alloc_xAxis(n);
+  set.Alloc_Values(2);
+  EXPECT_GE(Get_HeapCommittedBytes() - before, int64_t{3} * n * 8);
+  // Descending abscissas; point 5 takes point 4's (a pair to merge, so n - 6 is missing), point 100 a NaN.
+  const auto value = [](int32_t c, double x) { return c * 1e6 + x * 0.5; };
+  for (int32_t i = 0; i < n; ++i) {
+    const double x = i == 5 ? n - 5 : n - 1 - i;
+    set.Set_xAxisValue(i, x);
+    set.Set_Value(0, i, value(0, x));
+    set.Set_Value(1, i, i == 100 ? std::numeric_limits<double>::quiet_NaN() : value(1, x));
+  }
+  set.CheckData();
+  ASSERT_EQ(set.Get_NumAbsc(), n - 2);
+  bool same = true;
+  for (int32_t i = 0, x = 0; i < n - 2 && same; ++i, ++x) {
+    if (x == n - 101 || x == n - 6) ++x;
+    same = set.Get_StoredAbscissa(i) == x && set.Get_StoredValue(0, i) == value(0, x) &&
+           set.Get_StoredValue(1, i) == value(1, x);
+    EXPECT_TRUE(same) << i;
+  }
+  EXPECT_EQ(set.Ctrl().Warnings().Texts(), (TStringVector{"Number of combined non-unique abscissa points: 1",
+                                                          "Number of removed \"NaN\" and \"Inf\" points: 1"}));
+  const auto allZero = [&set](int32_t columns) {
+    bool zero = true;
+    for (int32_t c = 0; c < columns; ++c) {
+      for (int32_t i = 0; i < n && zero; ++i) zero = set.Get_StoredValue(c, i) == 0.0;
+    }
+    return zero;
+  };
+  set.Alloc_Values(3);
+  EXPECT_TRUE(allZero(3));
+  set.Alloc_xAxis(10);
+  EXPECT_EQ(set.Get_NumColumns(), 0);
+  EXPECT_LT(Get_HeapCommittedBytes() - before, int64_t{2} << 20);
+  set.Alloc_xAxis(n);
+  set.Alloc_Values(1);
+  EXPECT_TRUE(allZero(1));
+  set.FreeValues();
+  EXPECT_LT(Get_HeapCommittedBytes() - before, int64_t{2} << 20);
+
+  std::string text;
+  for (int32_t i = 0; i < n; ++i) {
+    text += std::to_string(i) + " " + std::to_string(i % 1000) + ".25";
+    text += i % 4099 == 7 ? "\n" : " -" + std::to_string(i % 333) + ".5\n";
+  }
+  const auto sets = ImportText(text);
+  ASSERT_EQ(sets.size(), 1u);
+  const TDatDataSetText& read = *sets[0];
+  ASSERT_EQ(read.Get_NumAbsc(), n);
+  ASSERT_EQ(read.Get_NumColumns(), 2);
+  same = true;
+  for (int32_t i = 0; i < n && same; ++i) {
+    const double z = i % 4099 == 7 ? 0.0 : -(i % 333 + 0.5);
+    same = read.Get_StoredAbscissa(i) == i && read.Get_StoredValue(0, i) == (i % 1000) + 0.25 &&
+           read.Get_StoredValue(1, i) == z;
+    EXPECT_TRUE(same) << i;
+  }
+}
+
 }  // namespace dt_dataset_base_test

@@ -6,6 +6,7 @@
 #include <cfenv>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <thread>
 
@@ -235,6 +236,31 @@ TEST(MemoryGuards, BoundsAndZeroCounts) {
   }
   EXPECT_EQ(BytesToMBytes(3 * 1048576 - 1), 2);
   EXPECT_EQ(BytesToMBytes(int64_t{5000} * 1048576), 5000);
+}
+
+// Zeroed blocks are zero to their last byte on both sides of the mapping threshold, also where the heap or an
+// earlier mapping held other bytes; the mapped ones count in the committed heap the memory checks read.
+TEST(MemoryGuards, ZeroedLargePageBlocks) {
+  constexpr std::size_t kMB = std::size_t{1} << 20;
+  for (const std::size_t bytes : {std::size_t{24}, 4 * kMB - 8, 4 * kMB, 6 * kMB + 8}) {
+    for (int round = 0; round < 2; ++round) {
+      // The heap's freed bytes (or the previous round's mapping) are dirty.
+      void* dirty = Alloc_LargePageBlock(bytes);
+      std::memset(dirty, 0x5a, bytes);
+      Free_LargePageBlock(dirty, bytes);
+      const int64_t before = Get_HeapCommittedBytes();
+      auto* block = static_cast<unsigned char*>(Alloc_ZeroedLargePageBlock(bytes));
+      ASSERT_NE(block, nullptr);
+      if (bytes >= 4 * kMB) EXPECT_GE(Get_HeapCommittedBytes() - before, static_cast<int64_t>(bytes)) << bytes;
+      bool zero = block[bytes - 1] == 0;
+      for (std::size_t at = 0; at < bytes && zero; at += 4093) zero = block[at] == 0;
+      EXPECT_TRUE(zero) << bytes;
+      std::memset(block, 0xa5, bytes);
+      EXPECT_EQ(block[bytes - 1], 0xa5);
+      Free_LargePageBlock(block, bytes);
+      EXPECT_LT(Get_HeapCommittedBytes() - before, static_cast<int64_t>(kMB)) << bytes;
+    }
+  }
 }
 
 TEST(MemoryGuards, ClipboardBlock) {
