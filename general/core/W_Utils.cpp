@@ -266,6 +266,8 @@ namespace w_utils_largepages {
 constexpr std::size_t kLargePage = std::size_t{2} << 20;
 constexpr std::size_t kMappedFrom = 2 * kLargePage;
 std::size_t MappedBytes(std::size_t Bytes) { return (Bytes + kLargePage - 1) & ~(kLargePage - 1); }
+// Whether Alloc_LargePageBlock maps a block of Bytes itself (else it comes from operator new).
+constexpr bool IsMappedBlock(std::size_t Bytes) { return Bytes >= kMappedFrom && Bytes <= SIZE_MAX / 2; }
 // Bytes of the blocks Alloc_LargePageBlock mapped itself: neither malloc's statistics nor the sanitizer's see them.
 std::atomic<int64_t> gMappedBlockBytes{0};
 }  // namespace w_utils_largepages
@@ -310,7 +312,7 @@ void Advise_LargePages(void* Data, std::size_t Bytes) {
 void* Alloc_LargePageBlock(std::size_t Bytes) {
   using namespace w_utils_largepages;
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
-  if (Bytes >= kMappedFrom && Bytes <= SIZE_MAX / 2) {
+  if (IsMappedBlock(Bytes)) {
     // Mapped with a large page of slack, then cut to the aligned part.
     const std::size_t size = MappedBytes(Bytes);
     void* raw = mmap(nullptr, size + kLargePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -333,7 +335,7 @@ void* Alloc_ZeroedLargePageBlock(std::size_t Bytes) {
   using namespace w_utils_largepages;
   void* block = Alloc_LargePageBlock(Bytes);
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
-  if (Bytes >= kMappedFrom && Bytes <= SIZE_MAX / 2) return block;
+  if (IsMappedBlock(Bytes)) return block;
 #endif
   std::memset(block, 0, Bytes);
   return block;
@@ -343,7 +345,7 @@ void Free_LargePageBlock(void* Data, std::size_t Bytes) noexcept {
   using namespace w_utils_largepages;
   if (Data == nullptr) return;
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
-  if (Bytes >= kMappedFrom && Bytes <= SIZE_MAX / 2) {
+  if (IsMappedBlock(Bytes)) {
     munmap(Data, MappedBytes(Bytes));
     gMappedBlockBytes.fetch_sub(static_cast<int64_t>(MappedBytes(Bytes)), std::memory_order_relaxed);
     return;
