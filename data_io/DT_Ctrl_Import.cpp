@@ -3,6 +3,7 @@
 #include <sched.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <climits>
 #include <condition_variable>
@@ -30,9 +31,9 @@ constexpr const char* kHeaderFailure = "Some error occured during interpretation
 constexpr const char* kSettingsFailure = "Some error occured during interpretation of settings in data file.";
 
 template <class F>
-void ForChunks(std::size_t Count, const F& Work) {
+void ForChunks(std::size_t Count, const F& Work, std::size_t PiecesPerThread = 1) {
   constexpr std::size_t kLinesPerThread = 32768;
-  Dat_ForChunks(Count, kLinesPerThread, Work);
+  Dat_ForChunks(Count, kLinesPerThread, Work, PiecesPerThread);
 }
 
 // A few threads kept for the process's lifetime that run the chunks of Dat_ForChunks: starting threads for every
@@ -132,7 +133,8 @@ thread_local bool ChunkPool::tInTask = false;
 
 void Dat_ForChunks(std::size_t Count,
                    std::size_t MinPerThread,
-                   const std::function<void(std::size_t, std::size_t)>& Work) {
+                   const std::function<void(std::size_t, std::size_t)>& Work,
+                   std::size_t PiecesPerThread) {
   std::size_t threads = 1;
   cpu_set_t set;
   CPU_ZERO(&set);
@@ -142,17 +144,19 @@ void Dat_ForChunks(std::size_t Count,
     Work(std::size_t{0}, Count);
     return;
   }
-  // The chunks are the same whichever thread runs them.
-  std::vector<std::exception_ptr> errors(threads);
+  // The chunks are the same whichever thread runs them.  More chunks than threads let the threads that run on
+  // faster (or less busy) processors take more of them.
+  const std::size_t tasks = threads * std::max<std::size_t>(PiecesPerThread, 1);
+  std::vector<std::exception_ptr> errors(tasks);
   const std::function<void(std::size_t)> chunk = [&](std::size_t k) {
     try {
-      Work(Count * k / threads, Count * (k + 1) / threads);
+      Work(Count * k / tasks, Count * (k + 1) / tasks);
     } catch (...) {
       errors[k] = std::current_exception();
     }
   };
-  if (!dt_ctrl_import::ChunkPool::Instance().Run(threads, threads - 1, chunk)) {
-    for (std::size_t k = 0; k < threads; ++k) chunk(k);
+  if (!dt_ctrl_import::ChunkPool::Instance().Run(tasks, threads - 1, chunk)) {
+    for (std::size_t k = 0; k < tasks; ++k) chunk(k);
   }
   for (const std::exception_ptr& e : errors) {
     if (e) std::rethrow_exception(e);
@@ -353,15 +357,21 @@ struct PlainChunk {
   std::vector<TDatPlainLine> Runs;
   std::vector<std::size_t> RunFirst;
   DatValueBlock Values;
+  // The values are in the shared block Slot instead of Values (when not -1); their starts count in that block.
+  int32_t Slot = -1;
   std::vector<std::pair<std::size_t, std::string_view>> Others;
 };
 
 // Reads line aIndex (of the chunk) into the chunk's values and runs; false when it is no plain line.  The line
 // continues the chunk's last run when Continues (it follows that run's last line directly in the text and in
 // number) and it is of the run's kind.
-bool ReadPlainInto(
-    PlainChunk& c, std::size_t aIndex, std::string_view aLine, int64_t aTextStart, int32_t aNumber, bool Continues) {
-  DatValueBlock& values = c.Values;
+bool ReadPlainInto(PlainChunk& c,
+                   DatValueBlock& values,
+                   std::size_t aIndex,
+                   std::string_view aLine,
+                   int64_t aTextStart,
+                   int32_t aNumber,
+                   bool Continues) {
   const std::size_t before = values.size();
   bool blank = false;
   if (!Read_PlainNumberLine(aLine, values)) {
@@ -390,12 +400,14 @@ bool ReadPlainInto(
 }
 
 // The chunks' runs in line order (each run's first line moved by the lines of the chunks before it), each chunk's
-// values a block of the store, the other lines with their index in the source.
+// values a block of the store (or the shared blocks Slots, in their order, for chunks that wrote there), the other
+// lines with their index in the source.
 void JoinChunks(std::vector<PlainChunk>& Chunks,
                 TDatPlainLineStore& aStore,
                 std::vector<TDatCtrlImport::PlainRun>& Runs,
                 std::vector<std::pair<std::size_t, std::string_view>>& Others,
-                bool Renumber) {
+                bool Renumber,
+                std::vector<DatValueBlock>* Slots = nullptr) {
   std::sort(Chunks.begin(), Chunks.end(), [](const PlainChunk& a, const PlainChunk& b) { return a.First < b.First; });
   std::size_t numRuns = 0;
   std::size_t numOthers = 0;
@@ -406,8 +418,9 @@ void JoinChunks(std::vector<PlainChunk>& Chunks,
   Runs.reserve(numRuns);
   Others.reserve(numOthers);
   std::size_t base = 0;
+  const auto firstSlot = static_cast<int32_t>(aStore.Blocks.size());
   for (PlainChunk& c : Chunks) {
-    const auto block = static_cast<int32_t>(aStore.Blocks.size());
+    const auto block = c.Slot >= 0 ? firstSlot + c.Slot : static_cast<int32_t>(aStore.Blocks.size());
     for (std::size_t k = 0; k < c.Runs.size(); ++k) {
       TDatCtrlImport::PlainRun r{base + c.RunFirst[k], c.Runs[k]};
       r.Line.Block = block;
@@ -415,10 +428,13 @@ void JoinChunks(std::vector<PlainChunk>& Chunks,
       Runs.push_back(r);
     }
     for (const auto& o : c.Others) Others.emplace_back(base + o.first, o.second);
-    aStore.Blocks.push_back(std::move(c.Values));
+    if (c.Slot < 0) aStore.Blocks.push_back(std::move(c.Values));
     base += c.NumLines;
     std::vector<TDatPlainLine>().swap(c.Runs);
     std::vector<std::pair<std::size_t, std::string_view>>().swap(c.Others);
+  }
+  if (Slots != nullptr) {
+    for (DatValueBlock& b : *Slots) aStore.Blocks.push_back(std::move(b));
   }
 }
 
@@ -464,7 +480,7 @@ void TDatCtrlImport::InterpretLines(const DatTextViews& StringLines,
       const DatTextView& v = StringLines[i];
       const bool continues = afterPlain && follows(i - 1, i);
       afterPlain =
-          dt_ctrl_import::ReadPlainInto(c, i - first, v.Text, v.Text.data() - text.data(), v.Number, continues);
+          dt_ctrl_import::ReadPlainInto(c, c.Values, i - first, v.Text, v.Text.data() - text.data(), v.Number, continues);
     }
     const std::lock_guard<std::mutex> lock(chunkMutex);
     chunks.push_back(std::move(c));
@@ -506,33 +522,47 @@ void TDatCtrlImport::InterpretText(const std::shared_ptr<TDatPlainLineStore>& aS
   const std::size_t units = size / kBytesPerUnit;
   std::vector<PlainChunk> chunks;
   std::mutex chunkMutex;
+  // The text is cut into more chunks than threads, so that threads on faster processors take more of them; the
+  // chunks that run one after another take their values into one shared block (a slot held while a chunk runs:
+  // never more chunks run at once than there are slots), so that the values stay in few large blocks.
+  constexpr std::size_t kPiecesPerThread = 4;
+  constexpr std::size_t kSlots = 8;
+  std::vector<DatValueBlock> slots(kSlots);
+  std::array<std::mutex, kSlots> slotHeld;
   const auto readPlain = [&](std::size_t first, std::size_t last) {
     PlainChunk c;
     const std::size_t from = lineStartFrom(first * kBytesPerUnit);
     const std::size_t to = last >= units ? size : lineStartFrom(last * kBytesPerUnit);
     c.First = from;
+    std::size_t slot = 0;
+    while (!slotHeld[slot].try_lock()) slot = (slot + 1) % kSlots;
+    const std::lock_guard<std::mutex> held(slotHeld[slot], std::adopt_lock);
+    c.Slot = static_cast<int32_t>(slot);
+    // Held apart from the other slots while it grows (their ends share cache lines).
+    DatValueBlock values = std::move(slots[slot]);
+    // Room for a value per four bytes of the chunks a thread takes on average (the pages not written are never
+    // touched), so that the values are seldom copied as they grow in usual number texts.
+    if (values.capacity() == 0) values.reserve(std::min(size, (to - from) * kPiecesPerThread) / 4 + 16);
     // A line of the chunk ends before its end (which is a line start) or at the end of the text.
     const bool hasCR = std::memchr(text.data() + from, '\r', to - from) != nullptr;
-    // Room for a value per four bytes (the pages not written are never touched), so that the values are not
-    // copied as they grow in usual number texts.
-    c.Values.reserve((to - from) / 4 + 16);
     bool afterPlain = false;
     std::size_t index = 0;
     for (std::size_t p = from; p < to; ++index) {
       const std::size_t end = lineEnd(p, hasCR);
       const std::string_view line = text.substr(p, end - p);
-      afterPlain = dt_ctrl_import::ReadPlainInto(c, index, line, static_cast<int64_t>(p), 0, afterPlain);
+      afterPlain = dt_ctrl_import::ReadPlainInto(c, values, index, line, static_cast<int64_t>(p), 0, afterPlain);
       if (!afterPlain) c.Others.emplace_back(index, line);
       p = nextStart(end);
     }
     c.NumLines = index;
+    slots[slot] = std::move(values);
     const std::lock_guard<std::mutex> lock(chunkMutex);
     chunks.push_back(std::move(c));
   };
-  dt_ctrl_import::ForChunks(units, readPlain);
+  dt_ctrl_import::ForChunks(units, readPlain, kPiecesPerThread);
   std::vector<PlainRun> runs;
   std::vector<std::pair<std::size_t, std::string_view>> others;
-  dt_ctrl_import::JoinChunks(chunks, *aStore, runs, others, true);
+  dt_ctrl_import::JoinChunks(chunks, *aStore, runs, others, true, &slots);
   std::size_t count = 0;
   for (const PlainChunk& c : chunks) count += c.NumLines;
   std::vector<PlainChunk>().swap(chunks);
