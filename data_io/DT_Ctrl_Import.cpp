@@ -30,6 +30,7 @@ namespace dt_ctrl_import {
 constexpr const char* kHeaderFailure = "Some error occured during interpretation of general settings in data file.";
 constexpr const char* kSettingsFailure = "Some error occured during interpretation of settings in data file.";
 
+// The lines' chunks.  The line-index readings keep a value block per chunk, so they take one chunk a thread.
 template <class F>
 void ForChunks(std::size_t Count, const F& Work, std::size_t PiecesPerThread = 1) {
   constexpr std::size_t kLinesPerThread = 32768;

@@ -198,10 +198,11 @@ class TDatCtrlImport : public TDatCtrlBase {
 
 // Runs Work over [0, Count) in contiguous chunks, on threads of their own when each gets at least MinPerThread
 // (at most one per processor this process may run on, at most eight), PiecesPerThread chunks a thread, which the
-// threads take as they come free; Work(First, Last) must not depend on how [0, Count) is cut.  The first exception of a chunk is raised after all chunks ended.
+// threads take as they come free (so that threads on slower or busier processors take fewer); Work(First, Last)
+// must not depend on how [0, Count) is cut.  The first exception of a chunk is raised after all chunks ended.
 void Dat_ForChunks(std::size_t Count,
                    std::size_t MinPerThread,
                    const std::function<void(std::size_t, std::size_t)>& Work,
-                   std::size_t PiecesPerThread = 1);
+                   std::size_t PiecesPerThread = 4);
 // Whether aByte occurs in aText (a large text looked through on threads).
 bool Dat_ContainsByte(std::string_view aText, char aByte);

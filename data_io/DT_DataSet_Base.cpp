@@ -405,7 +405,7 @@ void TDatDataSetBase::Remove_NaNs() {
     for (int32_t c = 0; c < FNy && !any; ++c) any = badIn(FValuesT[static_cast<std::size_t>(c)].get());
     if (any) anyBad = true;
   };
-  Dat_ForChunks(static_cast<std::size_t>(FNx), dt_dataset_base::kPointsPerThread, look, 4);
+  Dat_ForChunks(static_cast<std::size_t>(FNx), dt_dataset_base::kPointsPerThread, look);
   if (!anyBad) return;
   int32_t kept = 0;
   for (int32_t i = 0; i < FNx; ++i) {
@@ -462,7 +462,7 @@ void TDatDataSetBase::Combine_NonUniqueAbsc() {
       }
     }
   };
-  Dat_ForChunks(static_cast<std::size_t>(FNx) - 1, dt_dataset_base::kPointsPerThread, look, 4);
+  Dat_ForChunks(static_cast<std::size_t>(FNx) - 1, dt_dataset_base::kPointsPerThread, look);
   if (!anyEqual) return;
   // The runs, found from the last point down: each abscissa is compared with the last distinct one.
   std::vector<int32_t> runStarts;

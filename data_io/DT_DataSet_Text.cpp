@@ -219,7 +219,7 @@ void TDatDataSetText::Read_Columns() {
       CopyRows(*r, a, b, firstItem, abscissa, targets);
     }
   };
-  Dat_ForChunks(static_cast<std::size_t>(plainRows), kRowsPerThread, copyRows, 4);
+  Dat_ForChunks(static_cast<std::size_t>(plainRows), kRowsPerThread, copyRows);
   Remove_NumberLines(first, last, true);
 }
 
