@@ -25,6 +25,27 @@ constexpr int32_t kAbscissaDigits = 6;
 // The checks of the points are shared out among threads from this many points per thread on.
 constexpr std::size_t kPointsPerThread = 65536;
 
+// Whether a pair (x[i], x[i + 1]) with From <= i < To is equal within the merge tolerance: Equal_RelTol's test,
+// written out by blocks of pairs without a branch per pair, four lanes counted apart, so that it vectorises.
+bool AnyEqualNeighbours(const double* x, std::size_t From, std::size_t To) {
+  const auto equal = [x](std::size_t i) {
+    const double sum = std::fabs(x[i]) + std::fabs(x[i + 1]);
+    return ((sum < 1e-20) | (std::fabs(x[i] - x[i + 1]) / sum < kMergeRelTol)) ? 1.0 : 0.0;
+  };
+  constexpr std::size_t kBlock = 1024;
+  for (std::size_t at = From; at < To; at += kBlock) {
+    const std::size_t end = std::min(To, at + kBlock);
+    double lane[4] = {0.0, 0.0, 0.0, 0.0};
+    std::size_t i = at;
+    for (; i + 4 <= end; i += 4) {
+      for (std::size_t k = 0; k < 4; ++k) lane[k] += equal(i + k);
+    }
+    for (; i < end; ++i) lane[0] += equal(i);
+    if (lane[0] + lane[1] + lane[2] + lane[3] > 0.0) return true;
+  }
+  return false;
+}
+
 // A zero-filled block of n doubles; Exception "Out of memory" when it cannot be had, then the heap limit.  A large
 // block is a mapping of its own on large pages, zero already: its pages fault in by few faults where they are first
 // written (the rows' copy on the threads), and it is not filled here.
@@ -378,35 +399,68 @@ void TDatDataSetBase::CheckData() {
     Report("No data-values found.");
     return;
   }
-  Remove_NaNs();
-  Sort_Abscissa();
-  if (!FCtrl->Files.Interp.SkipUniqueAbscCheck) Combine_NonUniqueAbsc();
+  // Mostly none of the three passes has work: one look at every point (on threads for many) finds which has.  A
+  // pass that moves points leaves the next ones to look for themselves.
+  const bool merge = !FCtrl->Files.Interp.SkipUniqueAbscCheck;
+  std::atomic<bool> anyBad{false};
+  std::atomic<bool> unsorted{false};
+  std::atomic<bool> anyEqual{false};
+  const auto n = static_cast<std::size_t>(FNx);
+  Dat_ForChunks(n, dt_dataset_base::kPointsPerThread, [&](std::size_t from, std::size_t to) {
+    if (AnyBadValueIn(from, to)) anyBad = true;
+    // The pairs (i, i + 1) from this chunk's points on: the chunk's abscissas are in the cache now.
+    const double* x = FXAxis.get();
+    const std::size_t pairsEnd = std::min(to, n - 1);
+    if (from < pairsEnd && !std::is_sorted(x + from, x + pairsEnd + 1)) unsorted = true;
+    if (merge && dt_dataset_base::AnyEqualNeighbours(x, from, pairsEnd)) anyEqual = true;
+  });
+  if (anyBad) {
+    Remove_NaNs(false);
+    Sort_Abscissa();
+    if (merge) Combine_NonUniqueAbsc();
+  } else if (unsorted) {
+    Sort_Abscissa(false);
+    if (merge) Combine_NonUniqueAbsc();
+  } else if (anyEqual) {
+    Combine_NonUniqueAbsc(false);
+  }
 }
 
-void TDatDataSetBase::Remove_NaNs() {
-  const auto bad = [](double v) { return !std::isfinite(v) || v == kNoValue; };
-  // Mostly no point goes: a look at every value first (by blocks of points, on threads for many), without a
-  // branch per value, and the points are moved only when one must go.
-  std::atomic<bool> anyBad{false};
-  const auto look = [&](std::size_t from, std::size_t to) {
-    const auto badIn = [&](const double* v) {
-      constexpr std::size_t kBlock = 4096;
-      for (std::size_t at = from; at < to; at += kBlock) {
-        const std::size_t end = std::min(to, at + kBlock);
-        bool any = false;
-        for (std::size_t i = at; i < end; ++i) {
-          any |= !(std::fabs(v[i]) <= std::numeric_limits<double>::max()) | (v[i] == kNoValue);
-        }
-        if (any) return true;
+bool TDatDataSetBase::AnyBadValueIn(std::size_t From, std::size_t To) const {
+  // By blocks of points, without a branch per value, four lanes summed apart so that it vectorises: v - v is NaN
+  // for an infinity or a NaN and 0 otherwise, and each no-value number adds 1, so a lane is not 0 when its
+  // values hold a bad one.
+  const auto badIn = [&](const double* v) {
+    constexpr std::size_t kBlock = 4096;
+    for (std::size_t at = From; at < To; at += kBlock) {
+      const std::size_t end = std::min(To, at + kBlock);
+      double lane[4] = {0.0, 0.0, 0.0, 0.0};
+      std::size_t i = at;
+      for (; i + 4 <= end; i += 4) {
+        for (std::size_t k = 0; k < 4; ++k) lane[k] += (v[i + k] - v[i + k]) + (v[i + k] == kNoValue ? 1.0 : 0.0);
       }
-      return false;
-    };
-    bool any = badIn(FXAxis.get());
-    for (int32_t c = 0; c < FNy && !any; ++c) any = badIn(FValuesT[static_cast<std::size_t>(c)].get());
-    if (any) anyBad = true;
+      for (; i < end; ++i) lane[0] += (v[i] - v[i]) + (v[i] == kNoValue ? 1.0 : 0.0);
+      if (lane[0] != 0.0 || lane[1] != 0.0 || lane[2] != 0.0 || lane[3] != 0.0) return true;
+    }
+    return false;
   };
-  Dat_ForChunks(static_cast<std::size_t>(FNx), dt_dataset_base::kPointsPerThread, look);
-  if (!anyBad) return;
+  bool any = badIn(FXAxis.get());
+  for (int32_t c = 0; c < FNy && !any; ++c) any = badIn(FValuesT[static_cast<std::size_t>(c)].get());
+  return any;
+}
+
+void TDatDataSetBase::Remove_NaNs(bool Look) {
+  const auto bad = [](double v) { return !std::isfinite(v) || v == kNoValue; };
+  // Mostly no point goes: a look at every value first (on threads for many), and the points are moved only when
+  // one must go.
+  if (Look) {
+    std::atomic<bool> anyBad{false};
+    Dat_ForChunks(static_cast<std::size_t>(FNx), dt_dataset_base::kPointsPerThread,
+                  [&](std::size_t from, std::size_t to) {
+                    if (AnyBadValueIn(from, to)) anyBad = true;
+                  });
+    if (!anyBad) return;
+  }
   int32_t kept = 0;
   for (int32_t i = 0; i < FNx; ++i) {
     bool drop = bad(FXAxis[i]);
@@ -423,16 +477,18 @@ void TDatDataSetBase::Remove_NaNs() {
   if (removed > 0) Report(dt_dataset_base::CountText("Number of removed \"NaN\" and \"Inf\" points: %d", removed));
 }
 
-void TDatDataSetBase::Sort_Abscissa() {
+void TDatDataSetBase::Sort_Abscissa(bool Look) {
   if (FNx < 2) return;
   const double* x = FXAxis.get();
   const auto n = static_cast<std::size_t>(FNx);
   // Mostly sorted already: std::is_sorted by chunks of neighbours, on threads for many points.
-  std::atomic<bool> unsorted{false};
-  Dat_ForChunks(n - 1, dt_dataset_base::kPointsPerThread, [&](std::size_t from, std::size_t to) {
-    if (!std::is_sorted(x + from, x + to + 1)) unsorted = true;
-  });
-  if (!unsorted) return;
+  if (Look) {
+    std::atomic<bool> unsorted{false};
+    Dat_ForChunks(n - 1, dt_dataset_base::kPointsPerThread, [&](std::size_t from, std::size_t to) {
+      if (!std::is_sorted(x + from, x + to + 1)) unsorted = true;
+    });
+    if (!unsorted) return;
+  }
   // An index sort: O(n log n) whatever the order, with no recursion that the input could deepen, and every column
   // moved once.
   std::vector<int32_t> order(n);
@@ -447,23 +503,20 @@ void TDatDataSetBase::Sort_Abscissa() {
   for (int32_t c = 0; c < FNy; ++c) permute(FValuesT[c].get());
 }
 
-void TDatDataSetBase::Combine_NonUniqueAbsc() {
+void TDatDataSetBase::Combine_NonUniqueAbsc(bool Look) {
   if (FNx < 2) return;
   // Points merge exactly when two neighbours are equal within the tolerance (the run search below compares each
   // abscissa with the last distinct one, which is its neighbour while none are equal): that is looked at first,
   // on threads for many points.
-  std::atomic<bool> anyEqual{false};
-  const auto look = [&](std::size_t from, std::size_t to) {
+  if (Look) {
+    std::atomic<bool> anyEqual{false};
     const double* x = FXAxis.get();
-    for (std::size_t i = from; i < to; ++i) {
-      if (Equal_RelTol(x[i], x[i + 1], dt_dataset_base::kMergeRelTol)) {
-        anyEqual = true;
-        return;
-      }
-    }
-  };
-  Dat_ForChunks(static_cast<std::size_t>(FNx) - 1, dt_dataset_base::kPointsPerThread, look);
-  if (!anyEqual) return;
+    Dat_ForChunks(static_cast<std::size_t>(FNx) - 1, dt_dataset_base::kPointsPerThread,
+                  [&](std::size_t from, std::size_t to) {
+                    if (dt_dataset_base::AnyEqualNeighbours(x, from, to)) anyEqual = true;
+                  });
+    if (!anyEqual) return;
+  }
   // The runs, found from the last point down: each abscissa is compared with the last distinct one.
   std::vector<int32_t> runStarts;
   int32_t anchor = FNx - 1;

@@ -165,9 +165,13 @@ class TDatDataSetBase : public TObject {
   // follows (the formula is parsed at the first call).
   Complex Get_ValueBeforeFormula(int32_t XIndex, int32_t YIndex, double& x, bool& hasFormula);
 
-  void Remove_NaNs();
-  void Sort_Abscissa();
-  void Combine_NonUniqueAbsc();
+  // Each pass first looks whether it has work (a bad value, a pair out of order, equal neighbours) unless Look is
+  // false: CheckData's one look at every point found that it has.
+  // Whether a value of points From .. To - 1 (abscissa or a column) is not finite or the no-value number.
+  bool AnyBadValueIn(std::size_t From, std::size_t To) const;
+  void Remove_NaNs(bool Look = true);
+  void Sort_Abscissa(bool Look = true);
+  void Combine_NonUniqueAbsc(bool Look = true);
   void Setup_LinkIDs();
   void Report(const std::string& aText);
 };

@@ -331,6 +331,53 @@ TEST(DataSetBase, CheckDataRemovesNonFinitePointsSortsAndMergesEqualAbscissas) {
   EXPECT_EQ(none->Ctrl().HistoryStr(), "No data-values found.");
 }
 
+TEST(DataSetBase, OneLookAtManyPointsFindsEachKindOfWorkWherever) {
+  // Many points (the look runs on threads, by blocks and lanes), one point of trouble at places around the lanes,
+  // blocks and chunks: each is found and handled as the pass alone would; values that are not bad stay.
+  constexpr int32_t n = 140001;
+  enum Kind { kNaN, kInfinity, kNoNumber, kEqual, kOutOfOrder, kFine };
+  const double inf = std::numeric_limits<double>::infinity();
+  const int32_t places[] = {0, 1, 3, 4, 1023, 1024, 4095, 4096, 65535, 65536, 70000, n - 2, n - 1};
+  for (const Kind kind : {kNaN, kInfinity, kNoNumber, kEqual, kOutOfOrder, kFine}) {
+    for (const int32_t p : places) {
+      std::vector<double> x(n);
+      Columns columns(2, std::vector<double>(n));
+      for (int32_t i = 0; i < n; ++i) {
+        x[static_cast<std::size_t>(i)] = 10.0 + i;
+        columns[0][static_cast<std::size_t>(i)] = -0.5 * i;
+        columns[1][static_cast<std::size_t>(i)] = i % 3 == 0 ? -0.0 : std::numeric_limits<double>::max();
+      }
+      const auto at = static_cast<std::size_t>(p);
+      const auto next = static_cast<std::size_t>(p < n - 1 ? p + 1 : p - 1);
+      std::string report;
+      int32_t left = n;
+      switch (kind) {
+        case kNaN: columns[1][at] = std::numeric_limits<double>::quiet_NaN(); break;
+        case kInfinity: x[at] = -inf; break;
+        case kNoNumber: columns[0][at] = kNoValue; break;
+        case kEqual: x[next] = x[at] * (1.0 + 1e-14); break;
+        case kOutOfOrder: std::swap(x[at], x[next]); break;
+        case kFine: columns[0][at] = std::numeric_limits<double>::denorm_min(); break;
+      }
+      if (kind <= kNoNumber) {
+        report = "Number of removed \"NaN\" and \"Inf\" points: 1";
+        left = n - 1;
+      } else if (kind == kEqual) {
+        report = "Number of combined non-unique abscissa points: 1";
+        left = n - 1;
+      }
+      auto set = MakeSet(x, columns);
+      set->CheckData();
+      const std::string what = std::to_string(kind) + " at " + std::to_string(p);
+      ASSERT_EQ(set->Get_NumAbsc(), left) << what;
+      EXPECT_EQ(set->Ctrl().Warnings().Texts(), report.empty() ? TStringVector{} : TStringVector{report}) << what;
+      for (int32_t i = 1; i < left; ++i) {
+        if (!(set->Get_StoredAbscissa(i - 1) < set->Get_StoredAbscissa(i))) FAIL() << what << ": order at " << i;
+      }
+    }
+  }
+}
+
 TEST(DataSetBase, SortingSurvivesAdversarialOrders) {
   // The order that makes a quicksort with the middle element as pivot split off one point per pass: at each
   // step the largest remaining value sits in the middle and is swapped to the end.
