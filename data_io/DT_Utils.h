@@ -588,6 +588,9 @@ std::string Get_FirstLines(const DatTextViews& List, int32_t N);
 // zero and not every byte at the even ones, or the other way round for big-endian) decodes as UTF-16.  Anything
 // else is 8-bit text: valid UTF-8 kept, every other byte Windows-1252.
 std::string Decode_DataText(std::string_view Bytes);
+// The same, taking over the bytes themselves where they are the text already (valid UTF-8 without a byte-order
+// mark, the usual file), so that a large text is not copied.
+std::string Decode_DataText(std::string&& Bytes);
 // The whole file through Decode_DataText.  EStreamError "Cannot open file ..." when it cannot be opened.
 std::string Load_DataTextFile(const std::string& FileName);
 

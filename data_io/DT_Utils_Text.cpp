@@ -160,11 +160,20 @@ std::string Decode_DataText(std::string_view Bytes) {
   return platform::DecodeText8(Bytes);
 }
 
+std::string Decode_DataText(std::string&& Bytes) {
+  const std::string_view bytes = Bytes;
+  const bool plain = bytes.substr(0, 3) != "\xEF\xBB\xBF" && bytes.substr(0, 2) != "\xFF\xFE" &&
+                     bytes.substr(0, 2) != "\xFE\xFF" &&
+                     dt_utils_text::FindUtf16Pattern(bytes) == dt_utils_text::Utf16Pattern::None;
+  if (plain && platform::IsValidUtf8(bytes)) return std::move(Bytes);
+  return Decode_DataText(bytes);
+}
+
 std::string Load_DataTextFile(const std::string& FileName) {
   const std::unique_ptr<FileByteStream> file = FileByteStream::OpenRead(FileName);
   std::string bytes(static_cast<std::size_t>(std::max<int64_t>(file->Size(), 0)), '\0');
   bytes.resize(file->Read(bytes.data(), bytes.size()));
-  return Decode_DataText(bytes);
+  return Decode_DataText(std::move(bytes));
 }
 
 void Split_SingleLineCommaText(DatTextLines& List) {

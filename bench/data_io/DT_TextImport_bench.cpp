@@ -3,6 +3,9 @@
 //                             (lines cut, interpreted, separators, header), the data set's settings, the rows read
 //                             (Read_Columns) and CheckData
 //   FromCharsReference/<lines> the same text parsed by a plain std::from_chars loop into three vectors
+//   LoadTextFile/<lines>      that text from a file through Load_DataTextFile (read and decoded), as a file import
+//                             loads it
+//   FreadReference/<lines>    fopen and fread of the same file into a new buffer
 //   DamagedText/<kind>/<size>  damaged shapes at two sizes each (below)
 //   CheckData                 10^6 points x 4 columns in random order, 10 % of them duplicate abscissas: sort,
 //                             merge of equal abscissas (1e-12 relative) into their means
@@ -15,6 +18,7 @@
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <charconv>
@@ -129,6 +133,44 @@ void FromCharsReference(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
 }
 BENCHMARK(FromCharsReference)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// The text of TextImport written to a temporary file and loaded as a file import loads it (Load_DataTextFile: the
+// bytes read and decoded), against a plain fread of the same bytes into a new buffer.
+struct TextFile {
+  std::string path;
+  std::size_t size = 0;
+  explicit TextFile(int64_t n) {
+    const std::string text = Lines(n);
+    char name[] = "/tmp/vantu-bench-text-XXXXXX";
+    const int fd = mkstemp(name);
+    if (fd < 0) std::abort();
+    path = name;
+    std::FILE* f = fdopen(fd, "wb");
+    std::fwrite(text.data(), 1, text.size(), f);
+    std::fclose(f);
+    size = text.size();
+  }
+  ~TextFile() { std::remove(path.c_str()); }
+};
+
+void LoadTextFile(benchmark::State& state) {
+  const TextFile file(state.range(0));
+  for (auto _ : state) benchmark::DoNotOptimize(Load_DataTextFile(file.path));
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(file.size));
+}
+BENCHMARK(LoadTextFile)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+void FreadReference(benchmark::State& state) {
+  const TextFile file(state.range(0));
+  for (auto _ : state) {
+    std::FILE* f = std::fopen(file.path.c_str(), "rb");
+    std::unique_ptr<char[]> into(new char[file.size]);
+    benchmark::DoNotOptimize(std::fread(into.get(), 1, file.size, f));
+    std::fclose(f);
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(file.size));
+}
+BENCHMARK(FreadReference)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 // Damaged shapes through the whole text path, at two sizes each, so that the times show how they grow:
 //   DamagedText/0/<bytes>   one line of "1.25 " repeated, without a line end

@@ -1,6 +1,7 @@
 #include "TextCodec.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace platform {
 namespace {
@@ -56,6 +57,12 @@ bool IsValidUtf8(std::string_view bytes) {
   std::size_t pos = 0;
   char32_t cp = 0;
   while (pos < bytes.size()) {
+    // Runs of ASCII, the usual text, eight bytes at a time.
+    uint64_t word = 0;
+    if (pos + 8 <= bytes.size() && (std::memcpy(&word, bytes.data() + pos, 8), (word & 0x8080808080808080ULL) == 0)) {
+      pos += 8;
+      continue;
+    }
     const std::size_t len = ValidSequenceLength(bytes, pos, cp);
     if (len == 0) return false;
     pos += len;

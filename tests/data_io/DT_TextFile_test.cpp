@@ -96,6 +96,8 @@ TEST(TextFile, StreamsOfEachEncodingGiveTheSameLines) {
                          7),  // the text ends at its first NUL
   };
   for (const std::string& bytes : sources) {
+    // A file's bytes taken over decode as the same bytes viewed.
+    EXPECT_EQ(Decode_DataText(std::string(bytes)), Decode_DataText(std::string_view(bytes)));
     TDatTextFile file(nullptr, false);
     auto stream = StreamOf(bytes);
     file.Start_Stream(stream);

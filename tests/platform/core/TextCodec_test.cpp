@@ -27,7 +27,15 @@ TEST(TextCodec, ValidUtf8IsKeptAndBrokenBytesAreWindows1252) {
        "a\xF0\x9F\x98\x80"
        "b"},
   };
-  for (const Case& c : cases) EXPECT_EQ(platform::DecodeText8(c.in), c.out) << c.in;
+  for (const Case& c : cases) {
+    EXPECT_EQ(platform::DecodeText8(c.in), c.out) << c.in;
+    // Behind and before runs of ASCII of every length around the eight bytes read at once.
+    for (std::size_t k = 0; k <= 9; ++k) {
+      const std::string pad(k, 'x');
+      EXPECT_EQ(platform::DecodeText8(pad + c.in + pad), pad + c.out + pad) << k << " " << c.in;
+      EXPECT_EQ(platform::IsValidUtf8(pad + c.in + pad), c.in == c.out) << k << " " << c.in;
+    }
+  }
   EXPECT_TRUE(platform::IsValidUtf8("\xC3\xA9"));
   EXPECT_FALSE(platform::IsValidUtf8("\xE9"));
 }
