@@ -25,25 +25,30 @@ constexpr int32_t kAbscissaDigits = 6;
 // The checks of the points are shared out among threads from this many points per thread on.
 constexpr std::size_t kPointsPerThread = 65536;
 
-// Whether a pair (x[i], x[i + 1]) with From <= i < To is equal within the merge tolerance: Equal_RelTol's test,
-// written out by blocks of pairs without a branch per pair, four lanes counted apart, so that it vectorises.
-bool AnyEqualNeighbours(const double* x, std::size_t From, std::size_t To) {
-  const auto equal = [x](std::size_t i) {
-    const double sum = std::fabs(x[i]) + std::fabs(x[i + 1]);
-    return ((sum < 1e-20) | (std::fabs(x[i] - x[i + 1]) / sum < kMergeRelTol)) ? 1.0 : 0.0;
-  };
-  constexpr std::size_t kBlock = 1024;
+// Whether Mark(i) is not 0 for some i in [From, To) (a NaN counts): by blocks, four lanes summed apart and no
+// branch per point, so that the loop vectorises.
+template <class F>
+bool AnyMarked(std::size_t From, std::size_t To, const F& Mark) {
+  constexpr std::size_t kBlock = 2048;
   for (std::size_t at = From; at < To; at += kBlock) {
     const std::size_t end = std::min(To, at + kBlock);
     double lane[4] = {0.0, 0.0, 0.0, 0.0};
     std::size_t i = at;
     for (; i + 4 <= end; i += 4) {
-      for (std::size_t k = 0; k < 4; ++k) lane[k] += equal(i + k);
+      for (std::size_t k = 0; k < 4; ++k) lane[k] += Mark(i + k);
     }
-    for (; i < end; ++i) lane[0] += equal(i);
-    if (lane[0] + lane[1] + lane[2] + lane[3] > 0.0) return true;
+    for (; i < end; ++i) lane[0] += Mark(i);
+    if (lane[0] != 0.0 || lane[1] != 0.0 || lane[2] != 0.0 || lane[3] != 0.0) return true;
   }
   return false;
+}
+
+// Whether a pair (x[i], x[i + 1]) with From <= i < To is equal within the merge tolerance (Equal_RelTol's test).
+bool AnyEqualNeighbours(const double* x, std::size_t From, std::size_t To) {
+  return AnyMarked(From, To, [x](std::size_t i) {
+    const double sum = std::fabs(x[i]) + std::fabs(x[i + 1]);
+    return ((sum < 1e-20) | (std::fabs(x[i] - x[i + 1]) / sum < kMergeRelTol)) ? 1.0 : 0.0;
+  });
 }
 
 // A zero-filled block of n doubles; Exception "Out of memory" when it cannot be had, then the heap limit.  A large
@@ -427,22 +432,11 @@ void TDatDataSetBase::CheckData() {
 }
 
 bool TDatDataSetBase::AnyBadValueIn(std::size_t From, std::size_t To) const {
-  // By blocks of points, without a branch per value, four lanes summed apart so that it vectorises: v - v is NaN
-  // for an infinity or a NaN and 0 otherwise, and each no-value number adds 1, so a lane is not 0 when its
-  // values hold a bad one.
+  // v - v is NaN for an infinity or a NaN and 0 otherwise; the no-value number is marked by 1.
   const auto badIn = [&](const double* v) {
-    constexpr std::size_t kBlock = 4096;
-    for (std::size_t at = From; at < To; at += kBlock) {
-      const std::size_t end = std::min(To, at + kBlock);
-      double lane[4] = {0.0, 0.0, 0.0, 0.0};
-      std::size_t i = at;
-      for (; i + 4 <= end; i += 4) {
-        for (std::size_t k = 0; k < 4; ++k) lane[k] += (v[i + k] - v[i + k]) + (v[i + k] == kNoValue ? 1.0 : 0.0);
-      }
-      for (; i < end; ++i) lane[0] += (v[i] - v[i]) + (v[i] == kNoValue ? 1.0 : 0.0);
-      if (lane[0] != 0.0 || lane[1] != 0.0 || lane[2] != 0.0 || lane[3] != 0.0) return true;
-    }
-    return false;
+    return dt_dataset_base::AnyMarked(From, To, [v](std::size_t i) {
+      return (v[i] - v[i]) + (v[i] == kNoValue ? 1.0 : 0.0);
+    });
   };
   bool any = badIn(FXAxis.get());
   for (int32_t c = 0; c < FNy && !any; ++c) any = badIn(FValuesT[static_cast<std::size_t>(c)].get());
