@@ -82,6 +82,20 @@ class MemoryByteStream final : public MemoryBackedStream {
   // Makes room for at least capacity bytes in one allocation (a writer that knows roughly how much follows
   // spares the copies of repeated growth); size and contents stay.
   void Reserve(std::size_t capacity);
+  // Writing in place (TWFieldWriter): Room makes room for at least count bytes at the position (zeros fill a gap
+  // between the end and the position, as Write does; the size stays) and returns the end of the room; Written takes count bytes
+  // the caller has put at the position into the stream and moves the position past them.  Memory() may move in
+  // Room, never in Written.
+  uint8_t* Room(std::size_t count) {
+    const std::size_t end = pos_ + count;
+    if (end > capacity_) Grow(end);
+    if (pos_ > size_) std::memset(data_ + size_, 0, pos_ - size_);
+    return data_ + capacity_;
+  }
+  void Written(std::size_t count) {
+    pos_ += count;
+    if (pos_ > size_) size_ = pos_;
+  }
 
  private:
   void Grow(std::size_t needed);

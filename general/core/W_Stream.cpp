@@ -1,7 +1,9 @@
 #include "W_Stream.h"
 
 #include <climits>
+#include <cstdint>
 #include <cstring>
+#include <new>
 
 #include "BuildVersion.h"
 #include "TextCodec.h"
@@ -297,15 +299,101 @@ void TWStreamer::ReadBytes(void* Value, int32_t NumBytes, int32_t Vmin, int32_t 
   GetRaw(Value, static_cast<std::size_t>(NumBytes));
 }
 
-void TWFieldPacker::DummyBytes(int32_t NumBytes) {
+TWFieldWriter::TWFieldWriter(TWStreamer& aStreamer) : FStreamer(aStreamer), FMemory(aStreamer.FGrowable) {
+  if (FMemory != nullptr) {
+    View(0);
+  } else {
+    FStart = FCur = FBuffer;
+    FEnd = FBuffer + sizeof FBuffer;
+  }
+}
+
+TWFieldWriter::~TWFieldWriter() {
+  try {
+    Finish();
+  } catch (...) {
+  }
+}
+
+void TWFieldWriter::View(std::size_t n) {
+  uint8_t* end = FMemory->Room(n);
+  FBase = FMemory->Memory();
+  FStart = FCur = FBase + FMemory->Pos();
+  FEnd = end;
+}
+
+void TWFieldWriter::Finish() {
+  if (FMemory != nullptr) {
+    FMemory->Written(static_cast<std::size_t>(FCur - FStart));
+    // Others may write the stream now: the next field takes a new view.
+    FBase = FStart = FCur = FEnd = nullptr;
+    return;
+  }
+  const auto n = static_cast<std::size_t>(FCur - FBuffer);
+  // The buffer is emptied first: a failing write is not repeated by the destructor.
+  FCur = FBuffer;
+  if (n > 0) FStreamer.PutRaw(FBuffer, n);
+}
+
+void TWFieldWriter::Make_Room(std::size_t n) {
+  Finish();
+  if (FMemory != nullptr) View(n);
+}
+
+void TWFieldWriter::Bytes_Slow(const void* Value, int64_t NumBytes) {
+  if (FMemory != nullptr) {
+    if (static_cast<uint64_t>(NumBytes) > SIZE_MAX - FMemory->Pos()) throw std::bad_alloc();
+    Make_Room(static_cast<std::size_t>(NumBytes));
+    w_stream::CopyBytes(FCur, Value, static_cast<std::size_t>(NumBytes));
+    FCur += NumBytes;
+    return;
+  }
+  Finish();
+  FStreamer.PutRaw(Value, static_cast<std::size_t>(NumBytes));
+}
+
+void TWFieldWriter::Throw_TooLong(std::size_t n) { throw EStreamError::StringTooLong(n); }
+
+void TWFieldWriter::DummyBytes(int32_t NumBytes) {
   static const uint8_t zeros[8] = {};
   for (int32_t left = NumBytes; left > 0; left -= 8) Put(zeros, static_cast<std::size_t>(left < 8 ? left : 8));
 }
 
-void TWFieldPacker::Flush() {
-  if (FCount == 0) return;
-  FStreamer.WriteBytes(FBuffer, static_cast<int32_t>(FCount));
-  FCount = 0;
+void TWFieldWriter::Begin(int32_t Version) {
+  if (FMemory == nullptr) {
+    Finish();
+    FStreamer.WriteBegin(Version);
+    return;
+  }
+  // WriteBegin's frame: the version word, the Int64 end position (its own position until End patches it).
+  TWVersionCtrlObj entry;
+  entry.CheckIndex = FStreamer.FCheckIndex + 1;
+  entry.CurVersion = Version + 100;
+  Int(entry.CurVersion);
+  entry.StreamPosTag = CursorPos();
+  Int64(entry.StreamPosTag);
+  FStreamer.FVersionCtrl.push_back(entry);
+  FStreamer.FCheckIndex = entry.CheckIndex;
+}
+
+void TWFieldWriter::End() {
+  std::vector<TWVersionCtrlObj>& blocks = FStreamer.FVersionCtrl;
+  if (FMemory != nullptr && !blocks.empty() && blocks.back().CheckIndex == FStreamer.FCheckIndex) {
+    if (FStart == nullptr) View(0);
+    const int64_t end = CursorPos();
+    const TWVersionCtrlObj& entry = blocks.back();
+    if (entry.StreamPosTag >= 0 && entry.StreamPosTag + 8 <= end) {
+      --FStreamer.FCheckIndex;
+      std::memcpy(FBase + entry.StreamPosTag, &end, 8);
+      Int(entry.CurVersion);
+      blocks.pop_back();
+      return;
+    }
+  }
+  // Misuse (the streamer raises its error) and the frames the streamer patches by seeking.
+  Finish();
+  FStreamer.WriteEnd();
+  if (FMemory != nullptr) View(0);
 }
 
 void TWFieldReader::Bytes_Slow(void* Value, int64_t NumBytes) {

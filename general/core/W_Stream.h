@@ -56,25 +56,68 @@ class TWMemoryReadOnlyStream final : public MemoryBackedStream {
   void Write(const void* buffer, std::size_t count) override;
 };
 
+namespace w_stream {
+
+// Copies n bytes (at least 64; the two ranges apart) in steps of 64 by unaligned 16-byte vector loads and stores,
+// the last step overlapping the one before it.  A copy of a few KB whose length the compiler cannot see is made a
+// string-move instruction, which on bytes that come from memory waits for each line in turn; the steps keep
+// several lines in flight.
+inline void CopyInSteps(uint8_t* to, const uint8_t* from, std::size_t n) {
+  using Step = uint64_t __attribute__((vector_size(16)));
+  const auto step = [](uint8_t* t, const uint8_t* f) {
+    Step a, b, c, d;
+    std::memcpy(&a, f, 16);
+    std::memcpy(&b, f + 16, 16);
+    std::memcpy(&c, f + 32, 16);
+    std::memcpy(&d, f + 48, 16);
+    std::memcpy(t, &a, 16);
+    std::memcpy(t + 16, &b, 16);
+    std::memcpy(t + 32, &c, 16);
+    std::memcpy(t + 48, &d, 16);
+  };
+  std::size_t k = 0;
+  for (; k + 64 <= n; k += 64) step(to + k, from + k);
+  if (k < n) step(to + n - 64, from + n - 64);
+}
+
+// A copy of n bytes (the ranges apart): small ones by the library, larger ones in steps.
+inline void CopyBytes(void* to, const void* from, std::size_t n) {
+  if (n < 64) {
+    std::memcpy(to, from, n);
+  } else {
+    CopyInSteps(static_cast<uint8_t*>(to), static_cast<const uint8_t*>(from), n);
+  }
+}
+
+}  // namespace w_stream
+
 class TWStreamer;
 
-// A run of fixed-size fields packed in the stream's layout (the typed writes of TWStreamer below) into a bounded
-// buffer and handed to the stream in one write by Flush (and whenever the buffer is full): a writer of many small
-// fields spares the stream a call per field.  Flush before anything else is written to the stream.
-class TWFieldPacker {
+// A run of the typed writes (and nested blocks) of one block's writer, straight into a growable memory stream's
+// bytes: the run keeps a cursor into the stream's block (grown, as the stream grows, when a field does not fit),
+// so a field costs one comparison of two pointers and a copy, and Begin and End keep their frames on the
+// streamer's block stack and patch the end position in place.  On other streams the fields are gathered in a
+// small buffer handed to the stream in one write (before every block frame, text or large byte run, which go
+// through the streamer).  The bytes, the block stack and the errors are those of TWStreamer's typed writes, Begin
+// and End those of WriteBegin and WriteEnd.  Nothing else writes the stream while the run is open; Finish hands
+// the written bytes and the position to the stream (the destructor does so too), after which the run may write on.
+class TWFieldWriter {
  public:
-  explicit TWFieldPacker(TWStreamer& aStreamer) : FStreamer(aStreamer) {}
-  TWFieldPacker(const TWFieldPacker&) = delete;
-  TWFieldPacker& operator=(const TWFieldPacker&) = delete;
+  explicit TWFieldWriter(TWStreamer& aStreamer);
+  // Hands over what was written; a failing write of a buffered stream is dropped here (call Finish to see it).
+  ~TWFieldWriter();
+  TWFieldWriter(const TWFieldWriter&) = delete;
+  TWFieldWriter& operator=(const TWFieldWriter&) = delete;
 
   void Int(int32_t Value) { Put(&Value, 4); }
+  void Int64(int64_t Value) { Put(&Value, 8); }
+  void ID(int64_t Value) { Put(&Value, 8); }
+  void Zahl(double Value) { Put(&Value, 8); }
+  void DateTime(TDateTime Value) { Put(&Value, 8); }
   void Boolean(bool Value) {
     const uint8_t b = Value ? 1 : 0;
     Put(&b, 1);
   }
-  void Zahl(double Value) { Put(&Value, 8); }
-  void ID(int64_t Value) { Put(&Value, 8); }
-  void DateTime(TDateTime Value) { Put(&Value, 8); }
   template <class E>
   void Type(E Value) {
     static_assert(std::is_enum_v<E>);
@@ -82,20 +125,61 @@ class TWFieldPacker {
   }
   template <class T>
   void Record(const T& Value) {
-    static_assert(std::is_trivially_copyable_v<T> && sizeof(T) % 8 == 0 && sizeof(T) <= 64);
+    static_assert(std::is_trivially_copyable_v<T> && sizeof(T) % 8 == 0 && sizeof(T) <= kMaxField);
     Put(&Value, sizeof(T));
   }
   void DummyBytes(int32_t NumBytes);
-  void Flush();
+  // NumBytes raw bytes (nothing for a count below 1).
+  void Bytes(const void* Value, int64_t NumBytes) {
+    if (NumBytes <= 0) return;
+    if (static_cast<uint64_t>(NumBytes) <= static_cast<std::size_t>(FEnd - FCur)) {
+      w_stream::CopyBytes(FCur, Value, static_cast<std::size_t>(NumBytes));
+      FCur += NumBytes;
+    } else {
+      Bytes_Slow(Value, NumBytes);
+    }
+  }
+  // A text as TWStreamer::WriteString (EStreamError::StringTooLong before anything is written).
+  void String(const std::string& Value) {
+    if (Value.size() > static_cast<std::size_t>(kDefaultMaxStreamStringBytes)) Throw_TooLong(Value.size());
+    const int32_t n = static_cast<int32_t>(Value.size());
+    Put(&n, 4);
+    Bytes(Value.data(), n);
+  }
+  // A nested block opened as TWStreamer::WriteBegin opens it.
+  void Begin(int32_t Version);
+  // Closes the innermost open block as TWStreamer::WriteEnd does (EMTSystem 279 without one, 281 when it is not
+  // the streamer's innermost).
+  void End();
+  // Hands the written bytes and the position to the stream.
+  void Finish();
 
  private:
+  static constexpr std::size_t kMaxField = 64;
+
   void Put(const void* data, std::size_t n) {
-    if (n > sizeof FBuffer - FCount) Flush();
-    std::memcpy(FBuffer + FCount, data, n);
-    FCount += n;
+    if (n > static_cast<std::size_t>(FEnd - FCur)) Make_Room(n);
+    std::memcpy(FCur, data, n);
+    FCur += n;
   }
+  // Room for n more bytes at the cursor: the memory stream grown, or the buffer handed to the stream.
+  void Make_Room(std::size_t n);
+  void Bytes_Slow(const void* Value, int64_t NumBytes);
+  [[noreturn]] static void Throw_TooLong(std::size_t n);
+  // Views the memory stream's block from its position to its capacity, with room for at least n bytes.
+  void View(std::size_t n);
+  // The stream's position at the cursor (memory streams).
+  int64_t CursorPos() const { return static_cast<int64_t>(FCur - FBase); }
+
   TWStreamer& FStreamer;
-  std::size_t FCount = 0;
+  MemoryByteStream* FMemory;
+  // FBase the start of the memory stream's block, FStart the cursor when the bytes were last handed over (the
+  // stream's position), FCur the cursor, FEnd the end of the room, all nullptr when there is no view (after
+  // Finish); on other streams the three cursors are in FBuffer.
+  uint8_t* FBase = nullptr;
+  uint8_t* FStart = nullptr;
+  uint8_t* FCur = nullptr;
+  uint8_t* FEnd = nullptr;
   uint8_t FBuffer[256];
 };
 
@@ -147,7 +231,7 @@ class TWFieldReader {
     if (NumBytes <= 0) return;
     if (static_cast<uint64_t>(NumBytes) <= static_cast<std::size_t>(FEnd - FCur)) {
       if (NumBytes >= kFetchAheadFrom) Fetch_Ahead(FCur + NumBytes);
-      std::memcpy(Value, FCur, static_cast<std::size_t>(NumBytes));
+      w_stream::CopyBytes(Value, FCur, static_cast<std::size_t>(NumBytes));
       FCur += NumBytes;
     } else {
       Bytes_Slow(Value, NumBytes);
@@ -243,6 +327,7 @@ struct TWVersionCtrlObj {
 
 class TWStreamer {
   friend class TWFieldReader;
+  friend class TWFieldWriter;
 
  public:
   // Opens an existing file for reading (EStreamError "Cannot open file ..." when it cannot be opened).

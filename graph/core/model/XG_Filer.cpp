@@ -25,20 +25,6 @@ void WriteRaw(TWStreamer& s, const void* data, int64_t count) {
   }
 }
 
-// WriteRaw of a large block in pieces, each piece's successor fetched ahead while it is copied: the hardware's
-// own prefetch stops at every page boundary of the source, and a value block is read from memory, not the cache.
-void WriteRaw_FetchAhead(TWStreamer& s, const void* data, int64_t count) {
-  constexpr int64_t kPiece = 1024;
-  const auto* p = static_cast<const uint8_t*>(data);
-  while (count > 0) {
-    const int64_t n = std::min(count, kPiece);
-    for (int64_t k = n; k < n + kPiece && k < count; k += 64) __builtin_prefetch(p + k);
-    s.WriteBytes(p, static_cast<int32_t>(n));
-    p += n;
-    count -= n;
-  }
-}
-
 void ReadRaw(TWStreamer& s, void* data, int64_t count) {
   auto* p = static_cast<uint8_t*>(data);
   while (count > 0) {
@@ -814,25 +800,31 @@ void StreamReader_GraphCopyPicRec(TGraphCopyPicRec& aRec, TWStreamer& aStreamer)
 // ---------------------------------------------------------------------------------------------------------------
 // Curve, paint-style and balloon records
 
-void StreamWriter_CurvePointsRec(const TCurvePointsRec& aRec, TWStreamer& aStreamer) {
-  aStreamer.WriteBegin(2);
-  aStreamer.WriteInt(aRec.N);
-  aStreamer.WriteBoolean(aRec.IsShared);
-  aStreamer.WriteBoolean(aRec.IsVector);
-  aStreamer.WriteBoolean(aRec.IsContPhase);
+void RunWriter_CurvePointsRec(const TCurvePointsRec& aRec, TWFieldWriter& aRun) {
+  aRun.Begin(2);
+  aRun.Int(aRec.N);
+  aRun.Boolean(aRec.IsShared);
+  aRun.Boolean(aRec.IsVector);
+  aRun.Boolean(aRec.IsContPhase);
   if (aRec.N > 0 && !aRec.IsShared) {
     const int64_t valueSize = Get_CurvePointsValueSize(aRec);
     // A block shorter than N (a record whose N was set without reallocating) is completed with zeros, so the
     // stream always holds the N values it announces.
     const int64_t have = std::min<int64_t>(aRec.BlockCount(), aRec.N);
     const void* values = aRec.IsVector ? static_cast<const void*>(aRec.C()) : static_cast<const void*>(aRec.R());
-    if (have > 0) xg_filer::WriteRaw_FetchAhead(aStreamer, values, have * valueSize);
+    if (have > 0) aRun.Bytes(values, have * valueSize);
     if (have < aRec.N) {
       const std::vector<uint8_t> zeros(static_cast<std::size_t>((aRec.N - have) * valueSize), 0);
-      xg_filer::WriteRaw(aStreamer, zeros.data(), static_cast<int64_t>(zeros.size()));
+      aRun.Bytes(zeros.data(), static_cast<int64_t>(zeros.size()));
     }
   }
-  aStreamer.WriteEnd();
+  aRun.End();
+}
+
+void StreamWriter_CurvePointsRec(const TCurvePointsRec& aRec, TWStreamer& aStreamer) {
+  TWFieldWriter run(aStreamer);
+  RunWriter_CurvePointsRec(aRec, run);
+  run.Finish();
 }
 
 namespace xg_filer {
@@ -914,14 +906,20 @@ void StreamReader_CurvePointsRec(TCurvePointsRec& aRec, TWStreamer& aStreamer) {
   xg_filer::ReadRecordBlock(aStreamer, 2, aRec, xg_filer::ReadCurvePoints);
 }
 
+void RunWriter_CurvePaintStyleRec(const TCurvePaintStyleRec& aRec, TWFieldWriter& aRun) {
+  aRun.Begin(1);
+  aRun.DummyBytes(4);
+  aRun.Int(aRec.ColorIndex);
+  aRun.Boolean(aRec.ForceSolid);
+  aRun.Type(aRec.Symbol);
+  aRun.Boolean(aRec.Hide);
+  aRun.End();
+}
+
 void StreamWriter_CurvePaintStyleRec(const TCurvePaintStyleRec& aRec, TWStreamer& aStreamer) {
-  aStreamer.WriteBegin(1);
-  aStreamer.WriteDummyBytes(4);
-  aStreamer.WriteInt(aRec.ColorIndex);
-  aStreamer.WriteBoolean(aRec.ForceSolid);
-  aStreamer.WriteType(aRec.Symbol);
-  aStreamer.WriteBoolean(aRec.Hide);
-  aStreamer.WriteEnd();
+  TWFieldWriter run(aStreamer);
+  RunWriter_CurvePaintStyleRec(aRec, run);
+  run.Finish();
 }
 
 void RunReader_CurvePaintStyleRec(TCurvePaintStyleRec& aRec, TWFieldReader& aRun) {

@@ -209,11 +209,14 @@ void StreamReader_GraphCopyPicRec(TGraphCopyPicRec& aRec, TWStreamer& aStreamer)
 // Reading replaces the record's block: N values of the stored kind, or no block at all (R() and C() nullptr) when
 // the points are shared or N is 0 or less (N then reads as 0).  A value block larger than the bytes left is damage.
 void StreamWriter_CurvePointsRec(const TCurvePointsRec& aRec, TWStreamer& aStreamer);
+// The same written by the run of the enclosing block's writer (a curve writes its points blocks so).
+void RunWriter_CurvePointsRec(const TCurvePointsRec& aRec, TWFieldWriter& aRun);
 void StreamReader_CurvePointsRec(TCurvePointsRec& aRec, TWStreamer& aStreamer);
 // The same read by the run of the enclosing block's reader (a curve reads its points blocks so).
 void RunReader_CurvePointsRec(TCurvePointsRec& aRec, TWFieldReader& aRun);
 // Block 1: reserved 4; Int ColorIndex; Bool ForceSolid; Type Symbol; Bool Hide.
 void StreamWriter_CurvePaintStyleRec(const TCurvePaintStyleRec& aRec, TWStreamer& aStreamer);
+void RunWriter_CurvePaintStyleRec(const TCurvePaintStyleRec& aRec, TWFieldWriter& aRun);
 void StreamReader_CurvePaintStyleRec(TCurvePaintStyleRec& aRec, TWStreamer& aStreamer);
 void RunReader_CurvePaintStyleRec(TCurvePaintStyleRec& aRec, TWFieldReader& aRun);
 // Block 1: Type Props.Domain; Zahl Props.LevelRef; Type Props.LevelType; Zahl Amplification; Zahl Phase.t, x, phi;

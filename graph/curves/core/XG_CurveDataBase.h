@@ -481,6 +481,9 @@ class TCurveDataBase : public TObject {
   // Points a shared curve at aXAxis after loading; EBrokenStream when aXAxis holds fewer values than the curve
   // claims.  Nothing for an unshared curve.
   void Attach_SharedxAxis(TCurvePointsRec& aXAxis);
+  // The curve-data block written by aRun (StreamWriter's bytes; IDPrev := ID first): a graph curve writes its own
+  // block after it by the same run.
+  void Write_CurveBlock(TWFieldWriter& aRun);
 
   int64_t FID = 0;
   int64_t FIDPrev = 0;

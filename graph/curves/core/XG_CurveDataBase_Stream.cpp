@@ -43,14 +43,18 @@ struct LevelFlags {
 }  // namespace curve_stream
 
 void TCurveDataBase::StreamWriter(TWStreamer& S) {
+  TWFieldWriter run(S);
+  Write_CurveBlock(run);
+  run.Finish();
+}
+
+void TCurveDataBase::Write_CurveBlock(TWFieldWriter& run) {
   FIDPrev = FID;
   curve_stream::LevelFlags flags;
   LevelType_ToFlags(Scaling.Props.LevelType, flags.IsSound, flags.IsPower, flags.IsImpedance);
   flags.LevelRefIsOne = Scaling.Props.LevelRef == 1.0;
 
-  S.WriteBegin(kCurveDataBlockVersion);
-  // The fixed-size runs between the points blocks and texts are packed and written at once.
-  TWFieldPacker run(S);
+  run.Begin(kCurveDataBlockVersion);
   run.ID(FID);
   run.Int(FCount);
   run.Boolean(IsCircularCompleted);
@@ -72,12 +76,10 @@ void TCurveDataBase::StreamWriter(TWStreamer& S) {
   run.Type(xUnits);
   run.Record(FXRange);
   run.Record(FXOptRange);
-  run.Flush();
-  StreamWriter_CurvePointsRec(FXAxis, S);
+  RunWriter_CurvePointsRec(FXAxis, run);
   run.Zahl(FYAxis);
   run.Type(ValUnits);
-  run.Flush();
-  StreamWriter_CurvePointsRec(FValues, S);
+  RunWriter_CurvePointsRec(FValues, run);
   for (const int32_t tag : Tags) run.Int(tag);
   run.Int(SortingIndex);
   run.Type(ExtParam.CoordType);
@@ -89,17 +91,15 @@ void TCurveDataBase::StreamWriter(TWStreamer& S) {
   run.DummyBytes(1);
   run.Record(ExtParam.CoordFront);
   run.Record(ExtParam.CoordTop);
-  run.Flush();
-  S.WriteString(LinkIDStr);
+  run.String(LinkIDStr);
   const int32_t size = std::max(UserParam.Size, 0);
-  S.WriteInt(size);
-  S.WriteString(UserParam.IDStr);
+  run.Int(size);
+  run.String(UserParam.IDStr);
   if (size > 0) {
     // The block holds Size bytes; a record whose Data fell short of its Size is completed with zeros.
-    std::vector<uint8_t> bytes(UserParam.Data.begin(),
-                               UserParam.Data.begin() + std::min<std::size_t>(UserParam.Data.size(), size));
-    bytes.resize(static_cast<std::size_t>(size), 0);
-    S.WriteBytes(bytes.data(), size);
+    const std::size_t have = std::min<std::size_t>(UserParam.Data.size(), static_cast<std::size_t>(size));
+    run.Bytes(UserParam.Data.data(), static_cast<int64_t>(have));
+    run.DummyBytes(size - static_cast<int32_t>(have));
   }
   run.Zahl(Scaling.ScaleValue.DCOffset);
   run.Zahl(Scaling.Props.LevelRef);
@@ -107,8 +107,7 @@ void TCurveDataBase::StreamWriter(TWStreamer& S) {
   run.DateTime(ExtParam.Date);
   run.Type(Scaling.Props.LevelType);
   run.Record(Coord);
-  run.Flush();
-  S.WriteEnd();
+  run.End();
 }
 
 void TCurveDataBase::StreamReader(TWStreamer& S, bool WithID) {

@@ -66,22 +66,25 @@ std::unique_ptr<TCurveDataGraph> TCurveDataGraph::MakeCopy(bool aForceUnshared, 
 // Stream
 
 void TCurveDataGraph::StreamWriter(TWStreamer& S) {
-  TCurveDataBase::StreamWriter(S);
-  S.WriteBegin(kCurveGraphBlockVersion);
-  S.WriteBoolean(FIsCopy);
-  S.WriteType(FOrdiLocation);
-  S.WriteType(FCurveSourceType);
-  StreamWriter_CurvePaintStyleRec(CurvePaintStyle, S);
-  S.WriteString(FLegendStr);
-  S.WriteString(FHistoryStr);
-  S.WriteString(FCurvename);
-  S.WriteString(FFilename);
-  S.WriteString(FOrgInfoStr);
-  S.WriteDateTime(FOrgDate);
-  S.WriteInt(FDataSetIndex);
-  S.WriteInt64(RefID);
-  S.WriteString(FExtStr);
-  S.WriteEnd();
+  // Both blocks, the points and paint-style blocks inside them, by one run.
+  TWFieldWriter run(S);
+  Write_CurveBlock(run);
+  run.Begin(kCurveGraphBlockVersion);
+  run.Boolean(FIsCopy);
+  run.Type(FOrdiLocation);
+  run.Type(FCurveSourceType);
+  RunWriter_CurvePaintStyleRec(CurvePaintStyle, run);
+  run.String(FLegendStr);
+  run.String(FHistoryStr);
+  run.String(FCurvename);
+  run.String(FFilename);
+  run.String(FOrgInfoStr);
+  run.DateTime(FOrgDate);
+  run.Int(FDataSetIndex);
+  run.Int64(RefID);
+  run.String(FExtStr);
+  run.End();
+  run.Finish();
 }
 
 void TCurveDataGraph::StreamReader(TWStreamer& S, bool WithID) {

@@ -23,13 +23,14 @@ int64_t BlockBytes(const TCurvePointsRec& aRec) {
   return aRec.IsShared ? 0 : static_cast<int64_t>(std::max(aRec.N, 0)) * Get_CurvePointsValueSize(aRec);
 }
 
-// The start of a curve's value block fetched while the curve before it is written: the blocks lie apart in memory,
-// and the first bytes of each would otherwise be waited for.
+// A curve's value block (its first 4 KB) fetched while the curve before it is written: the blocks lie apart in
+// memory, the hardware's prefetch stops at every page boundary, and a copy that waits for each line in turn takes
+// about half again as long as one whose lines are on their way (a balloon curve's block is 3.8 KB).
 void FetchAhead_Values(const TCurvePointsRec& aRec) {
   const void* values = aRec.IsVector ? static_cast<const void*>(aRec.C()) : static_cast<const void*>(aRec.R());
   if (values == nullptr) return;
   const auto* p = static_cast<const char*>(values);
-  const int64_t bytes = std::min<int64_t>(BlockBytes(aRec), 768);
+  const int64_t bytes = std::min<int64_t>(BlockBytes(aRec), 4096);
   for (int64_t k = 0; k < bytes; k += 64) __builtin_prefetch(p + k);
 }
 

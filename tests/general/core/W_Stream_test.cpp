@@ -1001,3 +1001,122 @@ TEST(W_Stream, FieldRunOrdinalsAndMisuse) {
   auto outside = ReaderOf(Bytes(8, 0));
   EXPECT_EQ(SystemNumber([&] { TWFieldReader run(*outside); }), kCheckReadOutsideBlock);
 }
+
+// ---------------------------------------------------------------------------------------------------------------
+// Field writers
+
+namespace {
+
+// The same fields through the typed writes (run == nullptr) or a field writer: every kind, a text, a byte run
+// larger than the writer's buffer and the memory stream's first room, nested blocks, streamer writes between two
+// parts of the run, and the outer block, opened by the streamer, closed by the run.
+void WriteFields(TWStreamer& s, bool byRun) {
+  Bytes raw(3000);
+  for (std::size_t i = 0; i < raw.size(); ++i) raw[i] = static_cast<uint8_t>(i * 7);
+  s.WriteBegin(3);
+  if (!byRun) {
+    s.WriteInt(-7);
+    s.WriteID(0x0123456789ABCDEFLL);
+    s.WriteBoolean(true);
+    s.WriteType(btLevel);
+    s.WriteZahl(-1.0 / 3.0);
+    s.WriteDateTime(45658.75);
+    s.Write3Vector({1, -1, 2});
+    s.WriteDummyBytes(11);
+    s.WriteString("");
+    s.WriteString(kRunText);
+    s.WriteBegin(1);
+    s.WriteBytes(raw.data(), static_cast<int32_t>(raw.size()));
+    s.WriteBegin(2);
+    s.WriteInt64(-9876543210123LL);
+    s.WriteEnd();
+    s.WriteEnd();
+    s.WriteZahl(2.5);
+    s.WriteEnd();
+    return;
+  }
+  TWFieldWriter run(s);
+  run.Int(-7);
+  run.ID(0x0123456789ABCDEFLL);
+  run.Boolean(true);
+  run.Type(btLevel);
+  run.Zahl(-1.0 / 3.0);
+  run.DateTime(45658.75);
+  run.Record(T3Vector{1, -1, 2});
+  run.DummyBytes(11);
+  run.String("");
+  run.String(kRunText);
+  run.Begin(1);
+  run.Bytes(raw.data(), static_cast<int64_t>(raw.size()));
+  run.Finish();
+  s.WriteBegin(2);
+  s.WriteInt64(-9876543210123LL);
+  s.WriteEnd();
+  run.End();
+  run.Zahl(2.5);
+  run.End();
+  run.Finish();
+}
+
+Bytes FileBytes(const std::string& path, bool byRun) {
+  {
+    auto s = TWStreamer::Create_SaveFile(path);
+    WriteFields(*s, byRun);
+    s->Commit_SaveFile();
+  }
+  const std::string text = ReadFile(path);
+  std::remove(path.c_str());
+  return Bytes(text.begin(), text.end());
+}
+
+}  // namespace
+
+TEST(W_Stream, FieldWriterWritesTheTypedWritesBytes) {
+  auto typed = TWStreamer::Create_Memory();
+  WriteFields(*typed, false);
+  const Bytes expected = BytesOf(*typed);
+  ASSERT_TRUE(typed->Memory() != nullptr);
+
+  auto fresh = TWStreamer::Create_Memory();
+  WriteFields(*fresh, true);
+  EXPECT_EQ(BytesOf(*fresh), expected);
+  EXPECT_EQ(fresh->Position(), fresh->Size());
+
+  // Written after a gap beyond the end: the gap reads as zeros, as it does for the typed writes.
+  auto gapTyped = TWStreamer::Create_Memory();
+  auto gapRun = TWStreamer::Create_Memory();
+  for (TWStreamer* s : {gapTyped.get(), gapRun.get()}) {
+    s->WriteInt(5);
+    s->Seek(9);
+  }
+  WriteFields(*gapTyped, false);
+  WriteFields(*gapRun, true);
+  EXPECT_EQ(BytesOf(*gapRun), BytesOf(*gapTyped));
+
+  const std::string path = testing::TempDir() + "field_writer.vtl";
+  EXPECT_EQ(FileBytes(path, true), expected);
+}
+
+TEST(W_Stream, FieldWriterRaisesTheStreamersErrors) {
+  auto s = TWStreamer::Create_Memory();
+  {
+    TWFieldWriter run(*s);
+    run.Int(1);
+    EXPECT_EQ(SystemNumber([&] { run.End(); }), kCheckWriteEndNoBlock);
+    run.Begin(1);
+    EXPECT_THROW(run.String(std::string(kDefaultMaxStreamStringBytes + 1, 'x')), EStreamError);
+    run.End();
+  }
+  // What was written before and after the errors is what the typed writes leave.
+  auto typed = TWStreamer::Create_Memory();
+  typed->WriteInt(1);
+  typed->WriteBegin(1);
+  typed->WriteEnd();
+  EXPECT_EQ(BytesOf(*s), BytesOf(*typed));
+
+  // A read-only view refuses the bytes when the run hands them over.
+  auto view = TWStreamer::Create_MemoryReadOnly(*s);
+  TWFieldWriter run(*view);
+  run.Int(2);
+  EXPECT_THROW(run.Finish(), EStreamError);
+}
