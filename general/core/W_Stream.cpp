@@ -263,13 +263,7 @@ void TWStreamer::ReadEnd() {
   if (FIsErrorPartialRead) return;
   if (FVersionCtrl.empty()) throw EMTSystem(kCheckReadEndNoBlock);
   if (FVersionCtrl.back().CheckIndex != FCheckIndex) throw EMTSystem(kCheckReadEndDepth);
-  const TWVersionCtrlObj entry = FVersionCtrl.back();
-  FVersionCtrl.pop_back();
-  --FCheckIndex;
-  FLimit = entry.EnclosingLimit;
-  FCurVersion = FVersionCtrl.empty() ? 0
-                                     : (FVersionCtrl.back().CurVersion >= 100 ? FVersionCtrl.back().CurVersion - 100
-                                                                              : FVersionCtrl.back().CurVersion);
+  const TWVersionCtrlObj entry = Leave_Block();
   if (entry.CurVersion >= 100) {
     const int64_t end = entry.StreamPosTag + FStreamPosTagOffset;
     const int64_t pos = StreamPos();
@@ -421,6 +415,24 @@ int32_t TWFieldReader::Begin(int32_t Version) {
 
 void TWFieldReader::End() {
   if (FDepth == 0) throw EMTSystem(kCheckReadEndDepth);
+  TWStreamer& s = FStreamer;
+  if (FStart != nullptr && !s.FIsErrorPartialRead && !s.FVersionCtrl.empty() &&
+      s.FVersionCtrl.back().CheckIndex == s.FCheckIndex && s.FVersionCtrl.back().CurVersion >= 100) {
+    // ReadEnd of a current-form block inside the view: the checks and the block stack as there, the position
+    // moved to the block's end and the trailer taken in the run.
+    const TWVersionCtrlObj entry = s.Leave_Block();
+    --FDepth;
+    FVersion = s.FCurVersion;
+    const int64_t end = entry.StreamPosTag + s.FStreamPosTagOffset;
+    const uint8_t* data = FMemory->Data();
+    const int64_t pos = FCur - data;
+    if (pos < end) s.FIsNewerStream = true;
+    if (pos > end) TWStreamer::ThrowBroken();
+    FCur = data + end;
+    FEnd = data + s.MemoryLimit();
+    (void)Take(4);
+    return;
+  }
   Finish();
   FStreamer.ReadEnd();
   --FDepth;

@@ -573,6 +573,17 @@ class TWStreamer {
   // ReadBegin after the frame's words (the position at the block's content): the checks, the block pushed, the
   // read bound narrowed to the block's end; the stored version.
   int32_t Enter_Block(int32_t Version, int32_t word, int64_t endPos);
+  // ReadEnd after its checks: the innermost block popped, the read bound and version of the enclosing one back.
+  TWVersionCtrlObj Leave_Block() {
+    const TWVersionCtrlObj entry = FVersionCtrl.back();
+    FVersionCtrl.pop_back();
+    --FCheckIndex;
+    FLimit = entry.EnclosingLimit;
+    FCurVersion = FVersionCtrl.empty() ? 0
+                                       : (FVersionCtrl.back().CurVersion >= 100 ? FVersionCtrl.back().CurVersion - 100
+                                                                                : FVersionCtrl.back().CurVersion);
+    return entry;
+  }
 
   template <class T>
   void GetField(T& value, int32_t Vmin, int32_t Vmax) {
