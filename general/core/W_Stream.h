@@ -59,9 +59,9 @@ class TWMemoryReadOnlyStream final : public MemoryBackedStream {
 namespace w_stream {
 
 // Copies n bytes (at least 64; the two ranges apart) in steps of 64 by unaligned 16-byte vector loads and stores,
-// the last step overlapping the one before it.  A copy of a few KB whose length the compiler cannot see is made a
-// string-move instruction, which on bytes that come from memory waits for each line in turn; the steps keep
-// several lines in flight.
+// the last step overlapping the one before it.  The compiler makes a copy whose length it can only bound (a piece
+// of at most 1 KB) a string-move instruction, and the C library takes one from about 2 KB on; on bytes that come
+// from memory that instruction waits for each line in turn, while the steps keep several lines in flight.
 inline void CopyInSteps(uint8_t* to, const uint8_t* from, std::size_t n) {
   using Step = uint64_t __attribute__((vector_size(16)));
   const auto step = [](uint8_t* t, const uint8_t* f) {
