@@ -4,7 +4,6 @@
 #include <atomic>
 #include <cmath>
 #include <exception>
-#include <limits>
 #include <new>
 #include <numbers>
 #include <numeric>
@@ -404,57 +403,47 @@ void TDatDataSetBase::CheckData() {
     Report("No data-values found.");
     return;
   }
-  // Mostly none of the three passes has work: one look at every point (on threads for many) finds which has.  A
-  // pass that moves points leaves the next ones to look for themselves.
+  // Mostly none of the three passes has work: one look at every point finds which has, taken again after a pass
+  // that moved points.
   const bool merge = !FCtrl->Files.Interp.SkipUniqueAbscCheck;
+  PointLook look = Look_AtPoints(merge);
+  if (look.AnyBad) {
+    Remove_NaNs();
+    look = Look_AtPoints(merge);
+  }
+  if (look.Unsorted) {
+    Sort_Abscissa();
+    look = Look_AtPoints(merge);
+  }
+  if (look.AnyEqual) Combine_NonUniqueAbsc();
+}
+
+TDatDataSetBase::PointLook TDatDataSetBase::Look_AtPoints(bool Merge) const {
   std::atomic<bool> anyBad{false};
   std::atomic<bool> unsorted{false};
   std::atomic<bool> anyEqual{false};
   const auto n = static_cast<std::size_t>(FNx);
+  const double* x = FXAxis.get();
   Dat_ForChunks(n, dt_dataset_base::kPointsPerThread, [&](std::size_t from, std::size_t to) {
-    if (AnyBadValueIn(from, to)) anyBad = true;
+    // v - v is NaN for an infinity or a NaN and 0 otherwise; the no-value number is marked by 1.
+    const auto badIn = [from, to](const double* v) {
+      return dt_dataset_base::AnyMarked(from, to, [v](std::size_t i) {
+        return (v[i] - v[i]) + (v[i] == kNoValue ? 1.0 : 0.0);
+      });
+    };
+    bool bad = badIn(x);
+    for (int32_t c = 0; c < FNy && !bad; ++c) bad = badIn(FValuesT[static_cast<std::size_t>(c)].get());
+    if (bad) anyBad = true;
     // The pairs (i, i + 1) from this chunk's points on: the chunk's abscissas are in the cache now.
-    const double* x = FXAxis.get();
-    const std::size_t pairsEnd = std::min(to, n - 1);
+    const std::size_t pairsEnd = n == 0 ? 0 : std::min(to, n - 1);
     if (from < pairsEnd && !std::is_sorted(x + from, x + pairsEnd + 1)) unsorted = true;
-    if (merge && dt_dataset_base::AnyEqualNeighbours(x, from, pairsEnd)) anyEqual = true;
+    if (Merge && dt_dataset_base::AnyEqualNeighbours(x, from, pairsEnd)) anyEqual = true;
   });
-  if (anyBad) {
-    Remove_NaNs(false);
-    Sort_Abscissa();
-    if (merge) Combine_NonUniqueAbsc();
-  } else if (unsorted) {
-    Sort_Abscissa(false);
-    if (merge) Combine_NonUniqueAbsc();
-  } else if (anyEqual) {
-    Combine_NonUniqueAbsc(false);
-  }
+  return {anyBad, unsorted, anyEqual};
 }
 
-bool TDatDataSetBase::AnyBadValueIn(std::size_t From, std::size_t To) const {
-  // v - v is NaN for an infinity or a NaN and 0 otherwise; the no-value number is marked by 1.
-  const auto badIn = [&](const double* v) {
-    return dt_dataset_base::AnyMarked(From, To, [v](std::size_t i) {
-      return (v[i] - v[i]) + (v[i] == kNoValue ? 1.0 : 0.0);
-    });
-  };
-  bool any = badIn(FXAxis.get());
-  for (int32_t c = 0; c < FNy && !any; ++c) any = badIn(FValuesT[static_cast<std::size_t>(c)].get());
-  return any;
-}
-
-void TDatDataSetBase::Remove_NaNs(bool Look) {
+void TDatDataSetBase::Remove_NaNs() {
   const auto bad = [](double v) { return !std::isfinite(v) || v == kNoValue; };
-  // Mostly no point goes: a look at every value first (on threads for many), and the points are moved only when
-  // one must go.
-  if (Look) {
-    std::atomic<bool> anyBad{false};
-    Dat_ForChunks(static_cast<std::size_t>(FNx), dt_dataset_base::kPointsPerThread,
-                  [&](std::size_t from, std::size_t to) {
-                    if (AnyBadValueIn(from, to)) anyBad = true;
-                  });
-    if (!anyBad) return;
-  }
   int32_t kept = 0;
   for (int32_t i = 0; i < FNx; ++i) {
     bool drop = bad(FXAxis[i]);
@@ -471,18 +460,10 @@ void TDatDataSetBase::Remove_NaNs(bool Look) {
   if (removed > 0) Report(dt_dataset_base::CountText("Number of removed \"NaN\" and \"Inf\" points: %d", removed));
 }
 
-void TDatDataSetBase::Sort_Abscissa(bool Look) {
+void TDatDataSetBase::Sort_Abscissa() {
   if (FNx < 2) return;
   const double* x = FXAxis.get();
   const auto n = static_cast<std::size_t>(FNx);
-  // Mostly sorted already: std::is_sorted by chunks of neighbours, on threads for many points.
-  if (Look) {
-    std::atomic<bool> unsorted{false};
-    Dat_ForChunks(n - 1, dt_dataset_base::kPointsPerThread, [&](std::size_t from, std::size_t to) {
-      if (!std::is_sorted(x + from, x + to + 1)) unsorted = true;
-    });
-    if (!unsorted) return;
-  }
   // An index sort: O(n log n) whatever the order, with no recursion that the input could deepen, and every column
   // moved once.
   std::vector<int32_t> order(n);
@@ -497,20 +478,8 @@ void TDatDataSetBase::Sort_Abscissa(bool Look) {
   for (int32_t c = 0; c < FNy; ++c) permute(FValuesT[c].get());
 }
 
-void TDatDataSetBase::Combine_NonUniqueAbsc(bool Look) {
+void TDatDataSetBase::Combine_NonUniqueAbsc() {
   if (FNx < 2) return;
-  // Points merge exactly when two neighbours are equal within the tolerance (the run search below compares each
-  // abscissa with the last distinct one, which is its neighbour while none are equal): that is looked at first,
-  // on threads for many points.
-  if (Look) {
-    std::atomic<bool> anyEqual{false};
-    const double* x = FXAxis.get();
-    Dat_ForChunks(static_cast<std::size_t>(FNx) - 1, dt_dataset_base::kPointsPerThread,
-                  [&](std::size_t from, std::size_t to) {
-                    if (dt_dataset_base::AnyEqualNeighbours(x, from, to)) anyEqual = true;
-                  });
-    if (!anyEqual) return;
-  }
   // The runs, found from the last point down: each abscissa is compared with the last distinct one.
   std::vector<int32_t> runStarts;
   int32_t anchor = FNx - 1;

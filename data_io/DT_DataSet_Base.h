@@ -165,13 +165,20 @@ class TDatDataSetBase : public TObject {
   // follows (the formula is parsed at the first call).
   Complex Get_ValueBeforeFormula(int32_t XIndex, int32_t YIndex, double& x, bool& hasFormula);
 
-  // Each pass first looks whether it has work (a bad value, a pair out of order, equal neighbours) unless Look is
-  // false: CheckData's one look at every point found that it has.
-  // Whether a value of points From .. To - 1 (abscissa or a column) is not finite or the no-value number.
-  bool AnyBadValueIn(std::size_t From, std::size_t To) const;
-  void Remove_NaNs(bool Look = true);
-  void Sort_Abscissa(bool Look = true);
-  void Combine_NonUniqueAbsc(bool Look = true);
+  // What one look at every point finds (on threads for many): a value that is not finite or the no-value number,
+  // a pair out of order, and (when Merge) neighbours equal within the merge tolerance, the only case in which
+  // Combine_NonUniqueAbsc merges points (its run search compares each abscissa with the last distinct one, which
+  // is its neighbour while none are equal).
+  struct PointLook {
+    bool AnyBad = false;
+    bool Unsorted = false;
+    bool AnyEqual = false;
+  };
+  PointLook Look_AtPoints(bool Merge) const;
+  // The passes of CheckData, each run where the look found its work.
+  void Remove_NaNs();
+  void Sort_Abscissa();
+  void Combine_NonUniqueAbsc();
   void Setup_LinkIDs();
   void Report(const std::string& aText);
 };
