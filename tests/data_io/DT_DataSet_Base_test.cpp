@@ -36,6 +36,35 @@ std::unique_ptr<TDatDataSetText> MakeSet(const std::vector<double>& x, const Col
   return set;
 }
 
+// Get_Values of column 0 over Count points from First on against Get_Value point by point (two sets of the same
+// settings, so that neither reads what the other parsed): the same bits, and an error at the same point with the
+// same text, the points before it written.
+void ExpectRangeIsEachPoint(TDatDataSetBase& one, TDatDataSetBase& range, int32_t First, int32_t Count) {
+  std::vector<Complex> want(static_cast<std::size_t>(Count));
+  int32_t failedAt = Count;
+  std::string error;
+  for (int32_t i = 0; i < Count && failedAt == Count; ++i) {
+    try {
+      want[i] = one.Get_Value(First + i, 0);
+    } catch (const Exception& e) {
+      failedAt = i;
+      error = e.what();
+    }
+  }
+  std::vector<Complex> got(static_cast<std::size_t>(Count), Complex{-1.0, -1.0});
+  std::string gotError;
+  try {
+    range.Get_Values(0, First, Count, got.data());
+  } catch (const Exception& e) {
+    gotError = e.what();
+  }
+  EXPECT_EQ(gotError, error);
+  for (int32_t i = 0; i < failedAt; ++i) {
+    ASSERT_EQ(std::bit_cast<uint64_t>(got[i].x), std::bit_cast<uint64_t>(want[i].x)) << First + i;
+    ASSERT_EQ(std::bit_cast<uint64_t>(got[i].y), std::bit_cast<uint64_t>(want[i].y)) << First + i;
+  }
+}
+
 void SetFormat(TDatCtrlBase& c, TDatFormatTypes format) {
   c.Data.FormatType = format;
   Check_DatDataRec(c.Data);
@@ -158,29 +187,7 @@ TEST(DataSetBase, ValuesOfARangeAreThoseOfEachPoint) {
       SetFormat(set->Ctrl(), c.format);
       set->Ctrl().Scaling_Pre.Formula = c.formula;
     }
-    std::vector<Complex> want(kN);
-    int32_t failedAt = kN;
-    std::string error;
-    for (int32_t i = 0; i < kN && failedAt == kN; ++i) {
-      try {
-        want[i] = one->Get_Value(i, 0);
-      } catch (const Exception& e) {
-        failedAt = i;
-        error = e.what();
-      }
-    }
-    std::vector<Complex> got(kN, Complex{-1.0, -1.0});
-    std::string gotError;
-    try {
-      range->Get_Values(0, 0, kN, got.data());
-    } catch (const Exception& e) {
-      gotError = e.what();
-    }
-    EXPECT_EQ(gotError, error);
-    for (int32_t i = 0; i < failedAt; ++i) {
-      ASSERT_EQ(std::bit_cast<uint64_t>(got[i].x), std::bit_cast<uint64_t>(want[i].x)) << i;
-      ASSERT_EQ(std::bit_cast<uint64_t>(got[i].y), std::bit_cast<uint64_t>(want[i].y)) << i;
-    }
+    ExpectRangeIsEachPoint(*one, *range, 0, kN);
   }
   // A range beyond the stored points raises the index error at its first point outside, as Get_Value does.
   auto set = MakeSet({1.0, 2.0}, {{3.0, 4.0}});
@@ -251,29 +258,7 @@ TEST(DataSetBase, PartlyScaledRangeWithSpecialValuesIsEachPoint) {
           set->Ctrl().Scaling_Pre.Values.Ampl = 0.7;
           set->Ctrl().Scaling_Pre.Values.DCOffset = 0.1;
         }
-        std::vector<Complex> want(kN - kFirst);
-        int32_t failedAt = kN - kFirst;
-        std::string error;
-        for (int32_t i = 0; i < kN - kFirst && failedAt == kN - kFirst; ++i) {
-          try {
-            want[i] = one->Get_Value(kFirst + i, 0);
-          } catch (const Exception& e) {
-            failedAt = i;
-            error = e.what();
-          }
-        }
-        std::vector<Complex> got(kN - kFirst);
-        std::string gotError;
-        try {
-          range->Get_Values(0, kFirst, kN - kFirst, got.data());
-        } catch (const Exception& e) {
-          gotError = e.what();
-        }
-        EXPECT_EQ(gotError, error);
-        for (int32_t i = 0; i < failedAt; ++i) {
-          ASSERT_EQ(std::bit_cast<uint64_t>(got[i].x), std::bit_cast<uint64_t>(want[i].x)) << i;
-          ASSERT_EQ(std::bit_cast<uint64_t>(got[i].y), std::bit_cast<uint64_t>(want[i].y)) << i;
-        }
+        ExpectRangeIsEachPoint(*one, *range, kFirst, kN - kFirst);
       }
     }
   }
