@@ -124,83 +124,69 @@ constexpr int32_t kBalloonCurves = 2664;
 constexpr int32_t kBalloonPoints = 241;
 constexpr int32_t kWarmCurves = 64;
 
-TCurveDataListBallon& Balloon() {
-  static TCurveDataListBallon list;
-  static bool filled = false;
-  if (!filled) {
-    FillShared(list, kBalloonPoints, kBalloonCurves, 1.0, true);
-    filled = true;
-  }
-  return list;
-}
-
-std::vector<uint8_t>& BalloonBytes() {
-  static std::vector<uint8_t> bytes;
-  if (bytes.empty()) {
+// A balloon list of that many curves, filled once, and the bytes of its stream.
+struct BalloonList {
+  TCurveDataListBallon list;
+  std::vector<uint8_t> bytes;
+  explicit BalloonList(int32_t curves) {
+    FillShared(list, kBalloonPoints, curves, 1.0, true);
     auto s = TWStreamer::Create_Memory();
-    Balloon().StreamWriter(*s);
+    list.StreamWriter(*s);
     bytes.assign(s->Memory(), s->Memory() + s->Size());
   }
-  return bytes;
+};
+
+BalloonList& Balloon() {
+  static BalloonList large(kBalloonCurves);
+  return large;
 }
 
-void StreamWrite(benchmark::State& state) {
-  TCurveDataListBallon& list = Balloon();
+const std::vector<uint8_t>& BalloonBytes() { return Balloon().bytes; }
+
+// A list of 64 curves and its stream, small enough to stay in the cache between iterations.
+BalloonList& WarmList() {
+  static BalloonList warm(kWarmCurves);
+  return warm;
+}
+
+void WriteList(benchmark::State& state, TCurveDataListBallon& list) {
   for (auto _ : state) {
     auto s = TWStreamer::Create_Memory();
     list.StreamWriter(*s);
     benchmark::DoNotOptimize(s->Size());
   }
+}
+
+void ReadList(benchmark::State& state, const std::vector<uint8_t>& bytes) {
+  for (auto _ : state) {
+    auto s = TWStreamer::Create_OnStream(std::make_unique<TWMemoryReadOnlyStream>(bytes.data(), bytes.size()));
+    TCurveDataListBallon list;
+    list.StreamReader(*s, true);
+    list.AfterLoad();
+    benchmark::DoNotOptimize(list.Get_NumCurves());
+  }
+}
+
+void StreamWrite(benchmark::State& state) {
+  WriteList(state, Balloon().list);
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * BalloonBytes().size()));
 }
 BENCHMARK(StreamWrite)->Unit(benchmark::kMillisecond);
 
 void StreamRead(benchmark::State& state) {
-  const std::vector<uint8_t>& bytes = BalloonBytes();
-  for (auto _ : state) {
-    auto s = TWStreamer::Create_OnStream(std::make_unique<TWMemoryReadOnlyStream>(bytes.data(), bytes.size()));
-    TCurveDataListBallon list;
-    list.StreamReader(*s, true);
-    list.AfterLoad();
-    benchmark::DoNotOptimize(list.Get_NumCurves());
-  }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
+  ReadList(state, BalloonBytes());
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * BalloonBytes().size()));
 }
 BENCHMARK(StreamRead)->Unit(benchmark::kMillisecond);
 
-// A list of 64 curves and its stream, small enough to stay in the cache between iterations.
-TCurveDataListBallon& WarmList() {
-  static TCurveDataListBallon list;
-  static bool filled = false;
-  if (!filled) {
-    FillShared(list, kBalloonPoints, kWarmCurves, 1.0, true);
-    filled = true;
-  }
-  return list;
-}
-
 void StreamWriteWarm(benchmark::State& state) {
-  TCurveDataListBallon& list = WarmList();
-  for (auto _ : state) {
-    auto s = TWStreamer::Create_Memory();
-    list.StreamWriter(*s);
-    benchmark::DoNotOptimize(s->Size());
-  }
+  WriteList(state, WarmList().list);
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kWarmCurves);
 }
 BENCHMARK(StreamWriteWarm)->Unit(benchmark::kMicrosecond);
 
 void StreamReadWarm(benchmark::State& state) {
-  auto written = TWStreamer::Create_Memory();
-  WarmList().StreamWriter(*written);
-  const std::vector<uint8_t> bytes(written->Memory(), written->Memory() + written->Size());
-  for (auto _ : state) {
-    auto s = TWStreamer::Create_OnStream(std::make_unique<TWMemoryReadOnlyStream>(bytes.data(), bytes.size()));
-    TCurveDataListBallon list;
-    list.StreamReader(*s, true);
-    list.AfterLoad();
-    benchmark::DoNotOptimize(list.Get_NumCurves());
-  }
+  ReadList(state, WarmList().bytes);
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kWarmCurves);
 }
 BENCHMARK(StreamReadWarm)->Unit(benchmark::kMicrosecond);
