@@ -40,20 +40,25 @@ void CopyRows(const PlainRows& aRun,
               int32_t FirstItem,
               double* Abscissa,
               const std::vector<double*>& Columns) {
+  // By tiles of rows, so that the values of a tile are read from memory once and stay in the first-level cache
+  // while each column takes its share.
+  constexpr int64_t kTileRows = 512;
   const int32_t n = aRun.NumValues;
-  const double* values = aRun.Values + From * n;
-  const int64_t row = aRun.Row + From;
-  const int64_t count = To - From;
-  int32_t k = FirstItem;
-  if (Abscissa != nullptr) {
-    if (k < n) {
-      for (int64_t j = 0; j < count; ++j) Abscissa[row + j] = values[j * n + k];
+  for (int64_t tile = From; tile < To; tile += kTileRows) {
+    const double* values = aRun.Values + tile * n;
+    const int64_t row = aRun.Row + tile;
+    const int64_t count = std::min(kTileRows, To - tile);
+    int32_t k = FirstItem;
+    if (Abscissa != nullptr) {
+      if (k < n) {
+        for (int64_t j = 0; j < count; ++j) Abscissa[row + j] = values[j * n + k];
+      }
+      ++k;
     }
-    ++k;
-  }
-  for (std::size_t c = 0; c < Columns.size() && k < n; ++c, ++k) {
-    double* column = Columns[c] + row;
-    for (int64_t j = 0; j < count; ++j) column[j] = values[j * n + k];
+    for (std::size_t c = 0; c < Columns.size() && k < n; ++c, ++k) {
+      double* column = Columns[c] + row;
+      for (int64_t j = 0; j < count; ++j) column[j] = values[j * n + k];
+    }
   }
 }
 

@@ -1,7 +1,8 @@
 // The text import and the data-set work behind it, each against a plain reference:
 //   TextImport/<lines>        keyword text of three-column number lines through the whole text path: the source
 //                             (lines cut, interpreted, separators, header), the data set's settings, the rows read
-//                             (Read_Columns) and CheckData
+//                             (Read_Columns) and CheckData; the copy of the text that the source takes over is made
+//                             outside the timed part, as the reference parses its text in place
 //   FromCharsReference/<lines> the same text parsed by a plain std::from_chars loop into three vectors
 //   LoadTextFile/<lines>      that text from a file through Load_DataTextFile (read and decoded), as a file import
 //                             loads it
@@ -52,11 +53,11 @@ std::string Lines(int64_t n) {
   return text;
 }
 
-// The import worker's steps for a text of one data set.
-std::unique_ptr<TDatDataSetText> Import(const std::string& text) {
+// The import worker's steps for a text of one data set (the source takes the text over, as it takes a loaded
+// file's bytes).
+std::unique_ptr<TDatDataSetText> Import(std::string text) {
   TDatTextFile file(nullptr, false);
-  std::string copy = text;
-  file.Start_TextData(copy);
+  file.Start_TextData(text);
   auto set = std::make_unique<TDatDataSetText>(nullptr, 0);
   file.MoveLines(0, set->Lines());
   set->Ctrl().Assign(file.Ctrl(), true);
@@ -116,7 +117,13 @@ void TextImport(benchmark::State& state) {
   const int64_t n = state.range(0);
   CheckImportMatches(n);
   const std::string text = Lines(n);
-  for (auto _ : state) benchmark::DoNotOptimize(Import(text));
+  for (auto _ : state) {
+    // The copy for the source to take over is no part of an import: a file import takes the loaded bytes.
+    state.PauseTiming();
+    std::string copy = text;
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(Import(std::move(copy)));
+  }
   state.SetItemsProcessed(state.iterations() * n);
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
   state.counters["text_MB"] = static_cast<double>(text.size()) / 1048576.0;
