@@ -523,10 +523,11 @@ void TDatCtrlImport::InterpretText(const std::shared_ptr<TDatPlainLineStore>& aS
   const std::size_t units = size / kBytesPerUnit;
   std::vector<PlainChunk> chunks;
   std::mutex chunkMutex;
-  // The text is cut into more chunks than threads, so that threads on faster processors take more of them; the
+  // The text is cut into more chunks than threads, so that threads on faster processors take more of them (eight a
+  // thread: the last chunk a slow processor takes ends the round, and with four the others waited 1-2 ms for it); the
   // chunks that run one after another take their values into one shared block (a slot held while a chunk runs:
   // never more chunks run at once than there are slots), so that the values stay in few large blocks.
-  constexpr std::size_t kPiecesPerThread = 4;
+  constexpr std::size_t kPiecesPerThread = 8;
   constexpr std::size_t kSlots = 8;
   std::vector<DatValueBlock> slots(kSlots);
   std::array<std::mutex, kSlots> slotHeld;
