@@ -40,14 +40,14 @@ void CopyRows(const PlainRows& aRun,
               int32_t FirstItem,
               double* Abscissa,
               const std::vector<double*>& Columns) {
-  // By tiles of rows, so that the values of a tile are read from memory once and stay in the first-level cache
-  // while each column takes its share.
-  constexpr int64_t kTileRows = 512;
+  // By tiles of rows of about 2048 values (16 KB), so that the values of a tile are read from memory once and stay
+  // in the first-level cache while each column takes its share.
   const int32_t n = aRun.NumValues;
-  for (int64_t tile = From; tile < To; tile += kTileRows) {
+  const int64_t tileRows = std::max<int64_t>(64, 2048 / std::max(n, 1));
+  for (int64_t tile = From; tile < To; tile += tileRows) {
     const double* values = aRun.Values + tile * n;
     const int64_t row = aRun.Row + tile;
-    const int64_t count = std::min(kTileRows, To - tile);
+    const int64_t count = std::min(tileRows, To - tile);
     int32_t k = FirstItem;
     if (Abscissa != nullptr) {
       if (k < n) {
