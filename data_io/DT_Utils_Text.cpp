@@ -142,19 +142,40 @@ Utf16Pattern FindUtf16Pattern(std::string_view bytes) {
   return Utf16Pattern::None;
 }
 
+// How a data text's bytes are encoded: a byte-order mark, the zero bytes of UTF-16 without one, or 8-bit text.
+enum class TextEncoding { Utf8Bom, Utf16LeBom, Utf16BeBom, Utf16Le, Utf16Be, EightBit };
+
+TextEncoding EncodingOf(std::string_view Bytes) {
+  if (Bytes.substr(0, 3) == "\xEF\xBB\xBF") return TextEncoding::Utf8Bom;
+  if (Bytes.substr(0, 2) == "\xFF\xFE") return TextEncoding::Utf16LeBom;
+  if (Bytes.substr(0, 2) == "\xFE\xFF") return TextEncoding::Utf16BeBom;
+  switch (FindUtf16Pattern(Bytes)) {
+    case Utf16Pattern::LittleEndian:
+      return TextEncoding::Utf16Le;
+    case Utf16Pattern::BigEndian:
+      return TextEncoding::Utf16Be;
+    case Utf16Pattern::None:
+      break;
+  }
+  return TextEncoding::EightBit;
+}
+
 }  // namespace dt_utils_text
 
 std::string Decode_DataText(std::string_view Bytes) {
-  using dt_utils_text::Utf16Pattern;
-  if (Bytes.substr(0, 3) == "\xEF\xBB\xBF") return platform::DecodeText8(Bytes.substr(3));
-  if (Bytes.substr(0, 2) == "\xFF\xFE") return platform::Utf16ToUtf8(Bytes.substr(2), false);
-  if (Bytes.substr(0, 2) == "\xFE\xFF") return platform::Utf16ToUtf8(Bytes.substr(2), true);
-  switch (dt_utils_text::FindUtf16Pattern(Bytes)) {
-    case Utf16Pattern::LittleEndian:
+  using dt_utils_text::TextEncoding;
+  switch (dt_utils_text::EncodingOf(Bytes)) {
+    case TextEncoding::Utf8Bom:
+      return platform::DecodeText8(Bytes.substr(3));
+    case TextEncoding::Utf16LeBom:
+      return platform::Utf16ToUtf8(Bytes.substr(2), false);
+    case TextEncoding::Utf16BeBom:
+      return platform::Utf16ToUtf8(Bytes.substr(2), true);
+    case TextEncoding::Utf16Le:
       return platform::Utf16ToUtf8(Bytes, false);
-    case Utf16Pattern::BigEndian:
+    case TextEncoding::Utf16Be:
       return platform::Utf16ToUtf8(Bytes, true);
-    case Utf16Pattern::None:
+    case TextEncoding::EightBit:
       break;
   }
   return platform::DecodeText8(Bytes);
@@ -162,11 +183,9 @@ std::string Decode_DataText(std::string_view Bytes) {
 
 std::string Decode_DataText(std::string&& Bytes) {
   const std::string_view bytes = Bytes;
-  const bool plain = bytes.substr(0, 3) != "\xEF\xBB\xBF" && bytes.substr(0, 2) != "\xFF\xFE" &&
-                     bytes.substr(0, 2) != "\xFE\xFF" &&
-                     dt_utils_text::FindUtf16Pattern(bytes) == dt_utils_text::Utf16Pattern::None;
-  if (plain && platform::IsValidUtf8(bytes)) return std::move(Bytes);
-  return Decode_DataText(bytes);
+  if (dt_utils_text::EncodingOf(bytes) != dt_utils_text::TextEncoding::EightBit) return Decode_DataText(bytes);
+  if (platform::IsValidUtf8(bytes)) return std::move(Bytes);
+  return platform::DecodeText8(bytes);
 }
 
 std::string Load_DataTextFile(const std::string& FileName) {
