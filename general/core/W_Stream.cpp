@@ -267,9 +267,7 @@ void TWStreamer::ReadEnd() {
   if (entry.CurVersion >= 100) {
     const int64_t end = entry.StreamPosTag + FStreamPosTagOffset;
     const int64_t pos = StreamPos();
-    // Unread content is data of a newer program; reading past the end means the stream is damaged.
-    if (pos < end) FIsNewerStream = true;
-    if (pos > end) ThrowBroken();
+    Check_BlockEnd(pos, end);
     if (pos != end) FStream->Seek(end);
   }
   int32_t trailer = 0;
@@ -425,9 +423,7 @@ void TWFieldReader::End() {
     FVersion = s.FCurVersion;
     const int64_t end = entry.StreamPosTag + s.FStreamPosTagOffset;
     const uint8_t* data = FMemory->Data();
-    const int64_t pos = FCur - data;
-    if (pos < end) s.FIsNewerStream = true;
-    if (pos > end) TWStreamer::ThrowBroken();
+    s.Check_BlockEnd(FCur - data, end);
     FCur = data + end;
     FEnd = data + s.MemoryLimit();
     (void)Take(4);

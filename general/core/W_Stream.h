@@ -573,6 +573,12 @@ class TWStreamer {
   // ReadBegin after the frame's words (the position at the block's content): the checks, the block pushed, the
   // read bound narrowed to the block's end; the stored version.
   int32_t Enter_Block(int32_t Version, int32_t word, int64_t endPos);
+  // A block's reader ended at Pos, the block at End: unread content is data of a newer program, reading past the
+  // end means the stream is damaged (EBrokenStream).
+  void Check_BlockEnd(int64_t Pos, int64_t End) {
+    if (Pos < End) FIsNewerStream = true;
+    if (Pos > End) ThrowBroken();
+  }
   // ReadEnd after its checks: the innermost block popped, the read bound and version of the enclosing one back.
   TWVersionCtrlObj Leave_Block() {
     const TWVersionCtrlObj entry = FVersionCtrl.back();
