@@ -213,6 +213,7 @@ std::recursive_mutex& GlobalLock() {
 }  // namespace
 
 int64_t Get_NextUniqueID() { return Counter().value.fetch_add(1) + 1; }
+int64_t Get_NextUniqueIDs(int32_t aCount) { return Counter().value.fetch_add(std::max(aCount, 1)) + 1; }
 int64_t Get_UniqueIDSeed() { return Counter().seed; }
 
 void Enter_GlobalLock() { GlobalLock().lock(); }

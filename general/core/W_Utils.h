@@ -883,6 +883,9 @@ void Set_PointDecimalSeparator();
 // (day number, 0001-01-01 = day 1) << 32 | milliseconds since local midnight, so each run starts above any run
 // started earlier on the same clock; the first ID of a run is the seed + 1.
 int64_t Get_NextUniqueID();
+// The first of aCount (at least 1) consecutive IDs drawn in one step, for a reader that makes many objects at once:
+// each draw is an atomic step that waits for the writes before it, such as those of a just-made object.
+int64_t Get_NextUniqueIDs(int32_t aCount);
 // The seed of this run (for tests).
 int64_t Get_UniqueIDSeed();
 // The seed for a local date and time (day number of the date << 32 | milliseconds since midnight).

@@ -35,8 +35,12 @@ int32_t Find_xIndex(const double* a, int32_t n, double x) {
 TCurveDataBase::TCurveDataBase(int32_t NumPoints, bool anIsVector)
     : TCurveDataBase(NumPoints, anIsVector, Now_DateTime()) {}
 
-TCurveDataBase::TCurveDataBase(int32_t NumPoints, bool anIsVector, TDateTime aDate) {
-  Update_ID();
+TCurveDataBase::TCurveDataBase(int32_t NumPoints, bool anIsVector, TDateTime aDate, int64_t anID) {
+  if (anID != 0) {
+    FID = FIDPrev = anID;
+  } else {
+    Update_ID();
+  }
   // The members start as Init_CurveScaleRec and Init_CurveExtParamRec leave them, and empty blocks are what
   // Alloc_Data(0) makes: a curve about to be read allocates nothing here.
   ExtParam.Date = aDate;

@@ -113,8 +113,9 @@ class TCurveDataBase : public TObject {
   // the initial parameters (Init_CurveExtParamRec: spherical, Coord and CoordFront (1, 90, 0), CoordTop (1, 0, 0),
   // AsYAxis cpy_x3, Date now), then Alloc_Data(NumPoints) of the value kind anIsVector.
   TCurveDataBase(int32_t NumPoints, bool anIsVector);
-  // The same with the parameters' Date := aDate.
-  TCurveDataBase(int32_t NumPoints, bool anIsVector, TDateTime aDate);
+  // The same with the parameters' Date := aDate; an identity anID other than 0 (drawn ahead by Get_NextUniqueIDs)
+  // instead of a new one.
+  TCurveDataBase(int32_t NumPoints, bool anIsVector, TDateTime aDate, int64_t anID = 0);
   ~TCurveDataBase() override = default;
   TCurveDataBase(const TCurveDataBase&) = delete;
   TCurveDataBase& operator=(const TCurveDataBase&) = delete;

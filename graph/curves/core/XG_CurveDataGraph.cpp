@@ -20,8 +20,8 @@ constexpr double kSameAbscTol = 1e-12;
 
 TCurveDataGraph::TCurveDataGraph(CurveGraphLink* aGraph) : TCurveDataGraph(aGraph, Now_DateTime()) {}
 
-TCurveDataGraph::TCurveDataGraph(CurveGraphLink* aGraph, TDateTime aDate)
-    : TCurveDataBase(0, false, aDate), FGraph(aGraph) {
+TCurveDataGraph::TCurveDataGraph(CurveGraphLink* aGraph, TDateTime aDate, int64_t anID)
+    : TCurveDataBase(0, false, aDate, anID), FGraph(aGraph) {
   FOrgDate = aDate;
 }
 

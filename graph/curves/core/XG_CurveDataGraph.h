@@ -41,8 +41,8 @@ class TCurveDataGraph : public TCurveDataBase {
   // An empty real curve: OrgDate now, the left ordinate, linked to aGraph (may be null).
   explicit TCurveDataGraph(CurveGraphLink* aGraph);
   // The same dated aDate (OrgDate and the parameters' Date): a reader that makes many curves, all overwritten
-  // from the stream, takes the clock once.
-  TCurveDataGraph(CurveGraphLink* aGraph, TDateTime aDate);
+  // from the stream, takes the clock once and may draw their identities at once (anID other than 0).
+  TCurveDataGraph(CurveGraphLink* aGraph, TDateTime aDate, int64_t anID = 0);
   // NumPoints points of the value kind anIsVector, then SetLegendStr(aLegendStr).
   TCurveDataGraph(CurveGraphLink* aGraph, int32_t NumPoints, bool anIsVector, const std::string& aLegendStr);
   // The first form, then Reset_Shared(SharedXAxis, anIsVector, False): a curve on a list's shared abscissa, which

@@ -57,7 +57,7 @@ TCurveDataListBase::TCurveDataListBase(CurveGraphLink* aGraph)
 
 TCurveDataListBase::~TCurveDataListBase() {
   // The curves view the shared abscissa: they go first.
-  FCurves.clear();
+  Release_Curves();
   Free_CurvePointsRec(FSharedxAxis);
 }
 
@@ -147,8 +147,10 @@ void TCurveDataListBase::StreamReader(TWStreamer& S, bool WithID) {
   FCurves.reserve(static_cast<std::size_t>(count));
   // The curves' dates come from the stream (older blocks without them keep the time of reading).
   const TDateTime now = Now_DateTime();
+  // One draw of the curves' identities: a draw per curve would wait each time for the writes that made it.
+  const int64_t firstID = count > 0 ? Get_NextUniqueIDs(count) : 0;
   for (int32_t i = 0; i < count; ++i) {
-    FCurves.push_back(std::make_unique<TCurveDataGraph>(FGraph, now));
+    FCurves.push_back(std::make_unique<TCurveDataGraph>(FGraph, now, firstID + i));
     FCurves.back()->StreamReader(S, WithID);
   }
   std::string linkIDStr;
@@ -179,14 +181,14 @@ void TCurveDataListBase::AfterLoad() {
 }
 
 void TCurveDataListBase::Clear() {
-  FCurves.clear();
+  Release_Curves();
   Free_CurvePointsRec(FSharedxAxis);
   FHistoryStr.clear();
 }
 
 void TCurveDataListBase::Create_SharedCurves(const TCreateSharedCurveRec& aParam) {
   // Curves already listed would view the abscissa about to be replaced: the new layout replaces them.
-  FCurves.clear();
+  Release_Curves();
   Alloc_SharedxAxis(aParam.NumAbscPoints);
   FCurves.reserve(static_cast<std::size_t>(std::max(aParam.NumCurves, 0)));
   for (int32_t i = 0; i < aParam.NumCurves; ++i) {
@@ -394,6 +396,14 @@ void TCurveDataListBase::Erase_Curve(int32_t i) {
   // The curve leaves the list before it is freed, so its destructor's notices never find it listed.
   std::unique_ptr<TCurveDataGraph> gone = std::move(FCurves[static_cast<std::size_t>(i)]);
   FCurves.erase(FCurves.begin() + i);
+}
+
+void TCurveDataListBase::Release_Curves() {
+  // As Erase_Curve, each curve leaves the list before it is freed.
+  while (!FCurves.empty()) {
+    std::unique_ptr<TCurveDataGraph> gone = std::move(FCurves.back());
+    FCurves.pop_back();
+  }
 }
 
 void TCurveDataListBase::Delete_FlaggedCurves_Basic() {

@@ -188,6 +188,11 @@ TEST(UniqueIds, SeedIsDayNumberAndMilliseconds) {
   const int64_t a = Get_NextUniqueID();
   const int64_t b = Get_NextUniqueID();
   EXPECT_EQ(b, a + 1);
+  // A draw of many takes them all at once; a draw of none still takes one.
+  const int64_t first = Get_NextUniqueIDs(5);
+  EXPECT_EQ(first, b + 1);
+  EXPECT_EQ(Get_NextUniqueIDs(0), first + 5);
+  EXPECT_EQ(Get_NextUniqueID(), first + 6);
   EXPECT_GT(a, Get_UniqueIDSeed());
   EXPECT_GT(Get_UniqueIDSeed(), Make_UniqueIDSeed(2025, 1, 1, 0));
 }

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,18 @@ TEST(CurveListStream, PeriodicListWithScalingAndLinkReadsBackIdenticallyAndWitho
   EXPECT_EQ(other.RefID(), 5);
   EXPECT_EQ(other.LinkIDStr(), "mine");
   EXPECT_EQ(other.Get_NumCurves(), 8);
+  // Its curves take fresh identities, one each, drawn after the list's own and never drawn again; each keeps the
+  // stored one as IDPrev.
+  const int64_t next = Get_NextUniqueID();
+  std::set<int64_t> ids;
+  for (int32_t i = 0; i < 8; ++i) {
+    const TCurveDataGraph& c = *other.Get_Curve(i);
+    EXPECT_GT(c.ID(), ownID);
+    EXPECT_LT(c.ID(), next);
+    EXPECT_EQ(c.IDPrev(), list.Get_Curve(i)->ID());
+    ids.insert(c.ID());
+  }
+  EXPECT_EQ(ids.size(), 8u);
 
   TCurveDataListGraph copy(nullptr);
   copy.Assign(list);

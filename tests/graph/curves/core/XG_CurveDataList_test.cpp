@@ -178,6 +178,26 @@ TEST(CurveList, RemovalAndDeletionOfIndependentCurves) {
   EXPECT_EQ(link.destroyed.size(), 3u);
 }
 
+TEST(CurveList, ClearAndDestructionFreeTheLastCurveFirstEachAfterItLeftTheList) {
+  // (curve index, curves still listed when it is freed)
+  std::vector<std::pair<int32_t, int32_t>> freed;
+  {
+    TCurveDataListGraph list(nullptr);
+    for (int32_t round = 0; round < 2; ++round) {
+      for (int32_t i = 0; i < 3; ++i) {
+        list.Add_Curve(nullptr, 2, false, "c").SetOnFree([&freed, &list, i](TObject*) {
+          freed.emplace_back(i, list.Get_NumCurves());
+        });
+      }
+      if (round == 0) list.Clear();
+    }
+  }  // the second three go with the list
+  const std::vector<std::pair<int32_t, int32_t>> once = {{2, 2}, {1, 1}, {0, 0}};
+  std::vector<std::pair<int32_t, int32_t>> twice = once;
+  twice.insert(twice.end(), once.begin(), once.end());
+  EXPECT_EQ(freed, twice);
+}
+
 TEST(CurveListGraph, PeriodicListOf36CurvesWrapsIndicesAndRanges) {
   TCurveDataListGraph list(nullptr);
   MakeShared(list, Steps(0, 10, 36));
