@@ -256,7 +256,7 @@ class TCurveDataListBase : public TObject {
   void Erase_Curve(int32_t i);
   // Frees every curve, the last first: a list's curves and their blocks usually lie in the heap in the order they
   // were made, so each one freed from the end joins the free memory behind it at once, where freed from the start
-  // each one is joined to the one before and filed again (a read list of 2664 curves goes a fifth faster).
+  // each one is joined to the one before and filed again (a read list of 2664 curves is freed a fifth faster).
   void Release_Curves();
 
   TCurvePointsRec FSharedxAxis;
