@@ -1,7 +1,9 @@
 #include "W_MathFilter.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <complex>
 #include <limits>
 #include <numbers>
@@ -11,6 +13,11 @@
 #include "W_MathMuller.h"
 #include "W_MathZ.h"
 #include "W_Strings.h"
+
+double w_math_filter::TimesPow2(double x, int e) {
+  if (e < -1022 || e > 1023) return std::ldexp(x, e);
+  return x * std::bit_cast<double>(static_cast<uint64_t>(e + 1023) << 52);
+}
 
 namespace {
 
@@ -162,7 +169,7 @@ Complex PoleZeroResponse(const PoleZeroForm& f, double w) {
   const double qx = (num.x * den.x + num.y * den.y) / d * f.gainMantissa;
   const double qy = (num.y * den.x - num.x * den.y) / d * f.gainMantissa;
   const int e = num.e - den.e + f.gainExponent;
-  const Complex r = e == 0 ? Complex{qx, qy} : Complex{std::ldexp(qx, e), std::ldexp(qy, e)};
+  const Complex r = e == 0 ? Complex{qx, qy} : Complex{w_math_filter::TimesPow2(qx, e), w_math_filter::TimesPow2(qy, e)};
   if (!std::isfinite(r.x) || !std::isfinite(r.y)) {
     if (std::isnan(r.x) || std::isnan(r.y)) throw EMathError::Invalid();
     throw EMathError::Overflow();
@@ -446,9 +453,11 @@ std::string PolyText(const TZahlVector& c, int32_t p) {
 std::string TTransferFun::Num2String() const { return PolyText(NumCoeffs(), GetNumOrder()); }
 std::string TTransferFun::Denom2String() const { return PolyText(DenomCoeffs(), GetDenomOrder()); }
 
-void TTransferFun::GetResponse(Complex& Z, double s_wo) const {
-  if (const PoleZeroForm* f = Get_PoleZero()) {
-    Z = PoleZeroResponse(*f, s_wo);
+void TTransferFun::GetResponse(Complex& Z, double s_wo) const { GetResponse(Z, s_wo, Get_PoleZero()); }
+
+void TTransferFun::GetResponse(Complex& Z, double s_wo, const PoleZeroForm* aKnownForm) const {
+  if (aKnownForm != nullptr) {
+    Z = PoleZeroResponse(*aKnownForm, s_wo);
     return;
   }
   const Complex n = Value(NRe, NIm, s_wo);

@@ -51,6 +51,12 @@ class TPolynom2 : public TObjList {
   void CopyFrom(const TPolynom2& Source);
 };
 
+namespace w_math_filter {
+// x 2^e as std::ldexp gives it, bit for bit: a multiplication by the exact power of two rounds the exact product
+// once, as ldexp does (a subnormal or overflowing result included), without the library call.
+double TimesPow2(double x, int e);
+}  // namespace w_math_filter
+
 // H(s) = gain * prod(s - zeros[i]) / prod(s - poles[k]) with gain = gainMantissa * 2^gainExponent: the gain of a
 // bandpass of order 100 lies far outside the range of a double.
 struct PoleZeroForm {
@@ -97,6 +103,9 @@ class TTransferFun {
   // H(j s_wo); N(j s_wo) alone without a denominator.  A zero denominator raises EMathError.  Evaluated from the
   // pole-zero form while there is one.
   void GetResponse(Complex& Z, double s_wo) const;
+  // The same with aKnownForm what Get_PoleZero gave while the coefficients have stayed as they are (a caller that
+  // evaluates one unchanged function at many points looks once).
+  void GetResponse(Complex& Z, double s_wo, const PoleZeroForm* aKnownForm) const;
   // Z := Z H(j s_wo).
   void Response(Complex& Z, double s_wo) const;
   double SqrMagToZeroFun(double SqrMag, double s_wo) const;

@@ -251,7 +251,17 @@ void Apply_FunctionN(int32_t Index, double Sig, bool IsImag, Complex* Stack, int
       break;
     case ter_Filter: {
       if (ArgCount < 4) throw NumParserError("Filter(,,,,,) number of arguments");
-      TZahlVector v(static_cast<size_t>(std::max(ArgCount, 6)), 0.0);
+      // The six places of the standard form lie on the stack (a filter runs at every point of a curve, and a
+      // vector per point was a heap block per point); only more arguments take a vector.  Places beyond the
+      // arguments are 0.
+      const int32_t places = std::max(ArgCount, 6);
+      double standard[6] = {};
+      TZahlVector more;
+      double* v = standard;
+      if (places > 6) {
+        more.assign(static_cast<size_t>(places), 0.0);
+        v = more.data();
+      }
       for (int32_t i = 0; i < ArgCount; ++i) {
         v[i] = Arg_Real(Index, a[i]);
         // A frequency or parameter beyond the range (Inf, NaN included) is refused by name, like the argument of a
@@ -262,7 +272,7 @@ void Apply_FunctionN(int32_t Index, double Sig, bool IsImag, Complex* Stack, int
       const int32_t type = Arg_Integer(Index, a[2]);
       if (type < 0) {
         // Only the given coefficients count; the zero padding never becomes a coefficient.
-        TZahlVector c(v.begin() + 3, v.end());
+        TZahlVector c(v + 3, v + places);
         Filters.Calculate(v[0], order, ArgCount - 3, c, r);
       } else {
         Filters.Calculate(v[0], order, type, Arg_Integer(Index, a[3]), v[4], v[5], r);
@@ -366,6 +376,14 @@ TTransferFunEx& TTransferFunExList::Keep(std::unique_ptr<TTransferFunEx> item) {
   return *FTrans.front();
 }
 
+void TTransferFunExList::Respond(TTransferFunEx& aHit, double f_fo, Complex& Z) {
+  if (!aHit.FFormKnown) {
+    aHit.FKnownForm = aHit.FTran.Get_PoleZero();
+    aHit.FFormKnown = true;
+  }
+  aHit.FTran.GetResponse(Z, f_fo, aHit.FKnownForm);
+}
+
 void TTransferFunExList::Calculate(double f_fo, int32_t Order, int32_t FilterType, int32_t TransformType,
                                    double Param1, double Param2, Complex& Z) {
   if (FilterType < 0 || FilterType > 5) throw NumParserError("Filter type index out of range");
@@ -392,7 +410,7 @@ void TTransferFunExList::Calculate(double f_fo, int32_t Order, int32_t FilterTyp
   }
   if (!(f_fo > 0.0 || hit->FTransformType == ftt_none || hit->FOrder <= 0))
     throw NumParserError("Filter frequency should be > 0");
-  hit->FTran.GetResponse(Z, f_fo);
+  Respond(*hit, f_fo, Z);
 }
 
 void TTransferFunExList::Calculate(double f_fo, int32_t Order, int32_t NumCoeffs, const TZahlVector& Coeffs,
@@ -416,5 +434,5 @@ void TTransferFunExList::Calculate(double f_fo, int32_t Order, int32_t NumCoeffs
     item->Setup_Coeff(Order, NumCoeffs, Coeffs);
     hit = &Keep(std::move(item));
   }
-  hit->FTran.GetResponse(Z, f_fo);
+  Respond(*hit, f_fo, Z);
 }

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <complex>
+#include <cstdint>
+#include <limits>
+#include <random>
 #include <string>
 
 #include "ReferenceTable.h"
@@ -15,6 +19,25 @@ namespace {
 void ExpectCoeffs(const TZahlVector& got, const TZahlVector& want, double tol, const std::string& what) {
   ASSERT_EQ(got.size(), want.size()) << what;
   for (size_t i = 0; i < want.size(); ++i) EXPECT_NEAR(got[i], want[i], tol * std::max(1.0, std::fabs(want[i]))) << what << " s^" << i;
+}
+
+TEST(W_MathFilter, TimesPow2IsLdexpBitForBit) {
+  // Normal, subnormal and overflowing results, both signs, zeros, infinities, and exponents outside the range of a
+  // power of two that a double holds.
+  std::vector<double> xs = {1.0, -1.5, 0.7e-300, 3.3e300, std::numeric_limits<double>::min(),
+                            std::numeric_limits<double>::denorm_min(), -std::numeric_limits<double>::max(),
+                            0.0, -0.0, std::numeric_limits<double>::infinity(), 1.0000000000000002, 0.75};
+  std::mt19937_64 rng(11);
+  std::uniform_real_distribution<double> m(-2.0, 2.0);
+  std::uniform_int_distribution<int> p(-1100, 1100);
+  for (int i = 0; i < 2000; ++i) xs.push_back(std::ldexp(m(rng), p(rng)));
+  const int es[] = {-2200, -1100, -1075, -1074, -1060, -1023, -1022, -600, -1, 0, 1, 52, 600, 1023, 1024, 2200};
+  for (double x : xs) {
+    for (int e : es) {
+      EXPECT_EQ(std::bit_cast<uint64_t>(w_math_filter::TimesPow2(x, e)), std::bit_cast<uint64_t>(std::ldexp(x, e)))
+          << x << " * 2^" << e;
+    }
+  }
 }
 
 TEST(W_MathFilter, PrototypesEqualPublishedPolynomials) {

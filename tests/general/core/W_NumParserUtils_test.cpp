@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <tuple>
 
 namespace {
 
@@ -43,6 +44,25 @@ TEST(W_NumParserUtils, CoefficientFilterAndCache) {
   list.Calculate(0.5, 3, 2, 1, 0, 0, b);
   EXPECT_EQ(list.Count(), 1u);
   EXPECT_EQ(a, b);
+  // The cache looks up a filter's pole-zero form once; its responses are those of a filter made afresh, bit for
+  // bit, in a list and in a copy of it (a Butterworth highpass, and a bandpass of order 40 whose gain lies far outside
+  // a double), with other filters taken between.
+  TTransferFunExList copy;
+  copy.Assign(list);
+  for (const auto& [order, type, transform, p2] : {std::tuple{3, 1, 1, 0.0}, std::tuple{40, 1, 2, 0.3}}) {
+    TTransferFunEx fresh;
+    fresh.Setup_Standard(order, 0, p2, type, transform);
+    ASSERT_NE(fresh.FTran.Get_PoleZero(), nullptr);
+    for (double x = 0.05; x < 20; x *= 1.37) {
+      Complex want, got, other;
+      fresh.FTran.GetResponse(want, x);
+      list.Calculate(x, order, type, transform, 0, p2, got);
+      EXPECT_EQ(got, want) << order << " at " << x;
+      copy.Calculate(x, 2, 1, 0, 0, 0, other);
+      copy.Calculate(x, order, type, transform, 0, p2, got);
+      EXPECT_EQ(got, want) << order << " at " << x << " (copy)";
+    }
+  }
   EXPECT_THROW(list.Calculate(0.0, 3, 2, 1, 0, 0, a), ENumParser);  // a highpass at f = 0
   EXPECT_THROW(list.Calculate(1.0, 2, 6, 0, 0, 0, a), ENumParser);
   EXPECT_THROW(list.Calculate(1.0, 2, 1, 4, 0, 0, a), ENumParser);
