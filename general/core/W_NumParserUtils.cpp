@@ -325,6 +325,7 @@ std::unique_ptr<TTransferFunEx> TTransferFunEx::Create_Assign(const TTransferFun
   r->FLowpassType = aSource.FLowpassType;
   r->FTransformType = aSource.FTransformType;
   r->FCoeffs = aSource.FCoeffs;
+  r->FKnownForm = r->FTran.Get_PoleZero();
   return r;
 }
 
@@ -355,6 +356,7 @@ void TTransferFunEx::Setup_Standard(int32_t aOrder, double aParam1, double aPara
     case ftt_LPAP: Transform_LPAP(FTran); break;
     default: break;
   }
+  FKnownForm = FTran.Get_PoleZero();
 }
 
 void TTransferFunEx::Setup_Coeff(int32_t aOrder, int32_t aNumCoeffs, const TZahlVector& aCoeffs) {
@@ -364,6 +366,7 @@ void TTransferFunEx::Setup_Coeff(int32_t aOrder, int32_t aNumCoeffs, const TZahl
   const int32_t n = aOrder, m = aNumCoeffs - aOrder - 2;
   for (int32_t k = 0; k <= m; ++k) FTran.InsertNumCoeff(k, FCoeffs[k]);
   for (int32_t k = 0; k <= n; ++k) FTran.InsertDenomCoeff(k, FCoeffs[m + 1 + k]);
+  FKnownForm = FTran.Get_PoleZero();
 }
 
 void TTransferFunExList::Assign(const TTransferFunExList& aSource) {
@@ -374,14 +377,6 @@ TTransferFunEx& TTransferFunExList::Keep(std::unique_ptr<TTransferFunEx> item) {
   FTrans.push_front(std::move(item));
   while (FTrans.size() > kMaxItems) FTrans.pop_back();
   return *FTrans.front();
-}
-
-void TTransferFunExList::Respond(TTransferFunEx& aHit, double f_fo, Complex& Z) {
-  if (!aHit.FFormKnown) {
-    aHit.FKnownForm = aHit.FTran.Get_PoleZero();
-    aHit.FFormKnown = true;
-  }
-  aHit.FTran.GetResponse(Z, f_fo, aHit.FKnownForm);
 }
 
 void TTransferFunExList::Calculate(double f_fo, int32_t Order, int32_t FilterType, int32_t TransformType,
@@ -410,7 +405,7 @@ void TTransferFunExList::Calculate(double f_fo, int32_t Order, int32_t FilterTyp
   }
   if (!(f_fo > 0.0 || hit->FTransformType == ftt_none || hit->FOrder <= 0))
     throw NumParserError("Filter frequency should be > 0");
-  Respond(*hit, f_fo, Z);
+  hit->FTran.GetResponse(Z, f_fo, hit->FKnownForm);
 }
 
 void TTransferFunExList::Calculate(double f_fo, int32_t Order, int32_t NumCoeffs, const TZahlVector& Coeffs,
@@ -434,5 +429,5 @@ void TTransferFunExList::Calculate(double f_fo, int32_t Order, int32_t NumCoeffs
     item->Setup_Coeff(Order, NumCoeffs, Coeffs);
     hit = &Keep(std::move(item));
   }
-  Respond(*hit, f_fo, Z);
+  hit->FTran.GetResponse(Z, f_fo, hit->FKnownForm);
 }

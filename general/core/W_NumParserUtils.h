@@ -77,9 +77,8 @@ class TTransferFunEx {
   int32_t FLowpassType = 0;
   int32_t FTransformType = 0;
   TZahlVector FCoeffs;
-  // Set by the filter cache for its own filters (what FTran.Get_PoleZero gave at the first response); a copy
-  // starts without.
-  bool FFormKnown = false;
+  // FTran.Get_PoleZero() as the setup (or the copy) left FTran, so that the cache, whose filters never change once
+  // made, does not compare the coefficients with the form again at every response of a filter run at every point.
   const PoleZeroForm* FKnownForm = nullptr;
 };
 
@@ -99,8 +98,5 @@ class TTransferFunExList {
 
  private:
   TTransferFunEx& Keep(std::unique_ptr<TTransferFunEx> item);
-  // aHit's response, its pole-zero form looked up at its first response only: a formula evaluates one filter at
-  // every point of a curve, and the filters of the list never change once made.
-  static void Respond(TTransferFunEx& aHit, double f_fo, Complex& Z);
   std::list<std::unique_ptr<TTransferFunEx>> FTrans;  // most recently used first
 };
