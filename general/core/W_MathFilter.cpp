@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
-#include <cstdint>
 #include <complex>
+#include <cstdint>
 #include <limits>
 #include <numbers>
 #include <vector>
@@ -169,7 +169,8 @@ Complex PoleZeroResponse(const PoleZeroForm& f, double w) {
   const double qx = (num.x * den.x + num.y * den.y) / d * f.gainMantissa;
   const double qy = (num.y * den.x - num.x * den.y) / d * f.gainMantissa;
   const int e = num.e - den.e + f.gainExponent;
-  const Complex r = e == 0 ? Complex{qx, qy} : Complex{w_math_filter::TimesPow2(qx, e), w_math_filter::TimesPow2(qy, e)};
+  const Complex r =
+      e == 0 ? Complex{qx, qy} : Complex{w_math_filter::TimesPow2(qx, e), w_math_filter::TimesPow2(qy, e)};
   if (!std::isfinite(r.x) || !std::isfinite(r.y)) {
     if (std::isnan(r.x) || std::isnan(r.y)) throw EMathError::Invalid();
     throw EMathError::Overflow();
