@@ -1,7 +1,7 @@
 // Eval_Complex of a level formula and of a Filter formula over a million points against hand-written
 // std::complex code of the same arithmetic, a formula with a filter parsed and evaluated at 10^5 points (point by
-// point and by blocks) against the same in std::complex, the cost of the Escape hook alone, a formula of 20,000 bracket groups
-// (parse and evaluate, with the bytes it holds and the peak of the bytes it allocates as counters), and
+// point and by blocks) against the same in std::complex, the cost of the Escape hook alone, a formula of 20,000 bracket
+// groups (parse and evaluate, with the bytes it holds and the peak of the bytes it allocates as counters), and
 // Poly_RootsMuller on Bessel denominators with the largest root distance to Eigen's companion-matrix eigenvalues as a
 // counter.
 
@@ -147,19 +147,24 @@ void BM_EvalComplex_FilterFormula(benchmark::State& state) {
 }
 BENCHMARK(BM_EvalComplex_FilterFormula)->Unit(benchmark::kMillisecond);
 
+// Butterworth-4 highpass, s^4 / (1 + 2.6131 s + 3.4142 s^2 + 2.6131 s^3 + s^4), at s = j w by Horner's rule: the
+// C++ form of "Filter(w, 4, 1, 1)".
+std::complex<double> ButterworthHighpass4(double w) {
+  static constexpr double a[5] = {1, 2.6131259297527531, 3.4142135623730950, 2.6131259297527531, 1};
+  const std::complex<double> s(0.0, w);
+  std::complex<double> d = a[4];
+  for (int k = 3; k >= 0; --k) d = d * s + a[k];
+  const std::complex<double> s2 = s * s;
+  return s2 * s2 / d;
+}
+
 void BM_StdComplex_FilterFormula(benchmark::State& state) {
-  // Butterworth-4 highpass: s^4 / (1 + 2.6131 s + 3.4142 s^2 + 2.6131 s^3 + s^4) at s = j/x.
-  const double a[5] = {1, 2.6131259297527531, 3.4142135623730950, 2.6131259297527531, 1};
   for (auto _ : state) {
     double sum = 0;
     for (int i = 0; i < kPoints; ++i) {
       const double w = 0.01 + i * 1e-5;
       benchmark::DoNotOptimize(w);
-      const std::complex<double> s(0.0, w);
-      std::complex<double> d = a[4];
-      for (int k = 3; k >= 0; --k) d = d * s + a[k];
-      const std::complex<double> s2 = s * s;
-      sum += (s2 * s2 / d).real();
+      sum += ButterworthHighpass4(w).real();
     }
     benchmark::DoNotOptimize(sum);
   }
@@ -204,21 +209,16 @@ void BM_ParseAndEvaluateBlock_1e5Points(benchmark::State& state) {
 }
 BENCHMARK(BM_ParseAndEvaluateBlock_1e5Points)->Unit(benchmark::kMillisecond);
 
-// The same expression written in std::complex: the Butterworth-4 highpass by Horner's rule at s = j x, its level
-// and the square-root term, at the same 10^5 points.
+// The same expression written in std::complex (the filter as in BM_StdComplex_FilterFormula), at the same 10^5
+// points.
 void BM_StdComplex_ParseAndEvaluate_1e5Points(benchmark::State& state) {
   constexpr int kCurvePoints = 100000;
-  const double a[5] = {1, 2.6131259297527531, 3.4142135623730950, 2.6131259297527531, 1};
   for (auto _ : state) {
     double sum = 0;
     for (int i = 0; i < kCurvePoints; ++i) {
       const double x = 20.0 + i * 0.2;
       benchmark::DoNotOptimize(x);
-      const std::complex<double> s(0.0, x);
-      std::complex<double> d = a[4];
-      for (int k = 3; k >= 0; --k) d = d * s + a[k];
-      const std::complex<double> s2 = s * s;
-      sum += 20.0 * std::log10(std::abs(s2 * s2 / d)) + std::sqrt(x) * 0.01;
+      sum += 20.0 * std::log10(std::abs(ButterworthHighpass4(x))) + std::sqrt(x) * 0.01;
     }
     benchmark::DoNotOptimize(sum);
   }
