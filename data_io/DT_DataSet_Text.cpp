@@ -48,17 +48,16 @@ void CopyRows(const PlainRows& aRun,
     const double* values = aRun.Values + tile * n;
     const int64_t row = aRun.Row + tile;
     const int64_t count = std::min(tileRows, To - tile);
+    // Item k of the tile's rows into a column from the tile's first row on.
+    const auto copyItem = [&](double* column, int32_t k) {
+      for (int64_t j = 0; j < count; ++j) column[row + j] = values[j * n + k];
+    };
     int32_t k = FirstItem;
     if (Abscissa != nullptr) {
-      if (k < n) {
-        for (int64_t j = 0; j < count; ++j) Abscissa[row + j] = values[j * n + k];
-      }
+      if (k < n) copyItem(Abscissa, k);
       ++k;
     }
-    for (std::size_t c = 0; c < Columns.size() && k < n; ++c, ++k) {
-      double* column = Columns[c] + row;
-      for (int64_t j = 0; j < count; ++j) column[j] = values[j * n + k];
-    }
+    for (std::size_t c = 0; c < Columns.size() && k < n; ++c, ++k) copyItem(Columns[c], k);
   }
 }
 
